@@ -1,0 +1,358 @@
+#include "Platform/Defaults.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/Log.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFormatVersion = 1;
+
+const char* typeName(Defaults::Type type)
+{
+    switch (type) {
+    case Defaults::Type::Bool: return "bool";
+    case Defaults::Type::Int: return "int";
+    case Defaults::Type::Double: return "double";
+    case Defaults::Type::String: return "string";
+    case Defaults::Type::Data: return "data";
+    case Defaults::Type::Array: return "array";
+    case Defaults::Type::Dictionary: return "dictionary";
+    }
+    return "";
+}
+
+std::optional<Defaults::Type> typeFromName(const QString& name)
+{
+    static const QHash<QString, Defaults::Type> types = {
+        {QStringLiteral("bool"), Defaults::Type::Bool},
+        {QStringLiteral("int"), Defaults::Type::Int},
+        {QStringLiteral("double"), Defaults::Type::Double},
+        {QStringLiteral("string"), Defaults::Type::String},
+        {QStringLiteral("data"), Defaults::Type::Data},
+        {QStringLiteral("array"), Defaults::Type::Array},
+        {QStringLiteral("dictionary"), Defaults::Type::Dictionary},
+    };
+    const auto it = types.constFind(name);
+    if (it == types.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+// The rename of the temporary file is only durable once the folder's entry is
+// on disk as well.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+Defaults::Defaults(const QString& filePath)
+    : m_filePath(filePath)
+{
+    if (!m_filePath.isEmpty())
+        load();
+}
+
+Defaults& Defaults::standard()
+{
+    static Defaults instance(AppPaths::defaultsFile());
+    return instance;
+}
+
+QJsonObject Defaults::encodeEntry(const Entry& entry)
+{
+    QJsonObject json;
+    json.insert(QStringLiteral("type"), QString::fromLatin1(typeName(entry.type)));
+    QJsonValue value;
+    switch (entry.type) {
+    case Type::Bool: value = entry.value.toBool(); break;
+    // JSON numbers are doubles; an Int is written as text so 64-bit values survive.
+    case Type::Int: value = QString::number(entry.value.toLongLong()); break;
+    case Type::Double: value = entry.value.toDouble(); break;
+    case Type::String: value = entry.value.toString(); break;
+    case Type::Data: value = QString::fromLatin1(entry.value.toByteArray().toBase64()); break;
+    case Type::Array: value = entry.value.toJsonArray(); break;
+    case Type::Dictionary: value = entry.value.toJsonObject(); break;
+    }
+    json.insert(QStringLiteral("value"), value);
+    return json;
+}
+
+std::optional<Defaults::Entry> Defaults::decodeEntry(const QJsonValue& json)
+{
+    if (!json.isObject())
+        return std::nullopt;
+    const QJsonObject object = json.toObject();
+    const auto type = typeFromName(object.value(QStringLiteral("type")).toString());
+    if (!type)
+        return std::nullopt;
+    const QJsonValue value = object.value(QStringLiteral("value"));
+    switch (*type) {
+    case Type::Bool:
+        if (!value.isBool())
+            return std::nullopt;
+        return Entry{*type, value.toBool()};
+    case Type::Int: {
+        bool ok = false;
+        const qint64 number = value.toString().toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        return Entry{*type, number};
+    }
+    case Type::Double:
+        if (!value.isDouble())
+            return std::nullopt;
+        return Entry{*type, value.toDouble()};
+    case Type::String:
+        if (!value.isString())
+            return std::nullopt;
+        return Entry{*type, value.toString()};
+    case Type::Data:
+        if (!value.isString())
+            return std::nullopt;
+        return Entry{*type, QByteArray::fromBase64(value.toString().toLatin1())};
+    case Type::Array:
+        if (!value.isArray())
+            return std::nullopt;
+        return Entry{*type, value.toArray()};
+    case Type::Dictionary:
+        if (!value.isObject())
+            return std::nullopt;
+        return Entry{*type, value.toObject()};
+    }
+    return std::nullopt;
+}
+
+void Defaults::setAsideLocked(const QString& reason)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = m_filePath + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 1; QFileInfo::exists(target); ++n)
+        target = m_filePath + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (QFile::rename(m_filePath, target)) {
+        m_setAsidePath = target;
+        qCWarning(lcDefaults).noquote() << "settings file" << m_filePath << reason << "- kept as" << target
+                                        << "and starting with default settings";
+    } else {
+        // The file can be neither read nor moved: never write over it.
+        m_readOnly = true;
+        qCWarning(lcDefaults).noquote() << "settings file" << m_filePath << reason
+                                        << "and cannot be moved aside; settings changes will not be saved";
+    }
+}
+
+void Defaults::load()
+{
+    QMutexLocker lock(&m_mutex);
+    QFile file(m_filePath);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        setAsideLocked(QStringLiteral("cannot be read (%1)").arg(file.errorString()));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        setAsideLocked(QStringLiteral("is not valid JSON"));
+        return;
+    }
+    const QJsonObject root = document.object();
+    if (root.value(QStringLiteral("format")).toInt() != kFormatVersion
+        || !root.value(QStringLiteral("values")).isObject()) {
+        setAsideLocked(QStringLiteral("has an unknown format"));
+        return;
+    }
+    const QJsonObject values = root.value(QStringLiteral("values")).toObject();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        // One damaged entry costs only that entry; it is dropped at the next write.
+        if (const auto entry = decodeEntry(it.value()))
+            m_values.insert(it.key(), *entry);
+        else
+            qCWarning(lcDefaults).noquote() << "ignoring unreadable setting" << it.key();
+    }
+}
+
+bool Defaults::writeLocked()
+{
+    if (m_filePath.isEmpty())
+        return true;
+    if (m_readOnly)
+        return false;
+
+    QJsonObject values;
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+        values.insert(it.key(), encodeEntry(it.value()));
+    QJsonObject root;
+    root.insert(QStringLiteral("format"), kFormatVersion);
+    root.insert(QStringLiteral("values"), values);
+
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    AppPaths::ensureFolder(folder);
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcDefaults).noquote() << "cannot write settings:" << file.errorString();
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    // commit() fsyncs the temporary file before renaming it over the old one.
+    if (!file.commit()) {
+        qCWarning(lcDefaults).noquote() << "cannot write settings:" << file.errorString();
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+void Defaults::set(const QString& key, Type type, const QVariant& value)
+{
+    QMutexLocker lock(&m_mutex);
+    m_values.insert(key, Entry{type, value});
+    m_lastWriteOk = writeLocked();
+}
+
+void Defaults::remove(const QString& key)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_values.remove(key) > 0)
+        m_lastWriteOk = writeLocked();
+}
+
+bool Defaults::contains(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.contains(key);
+}
+
+std::optional<Defaults::Type> Defaults::type(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
+        return std::nullopt;
+    return it->type;
+}
+
+QStringList Defaults::keys() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.keys();
+}
+
+QVariant Defaults::object(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.value(key, Entry{Type::Bool, QVariant()}).value;
+}
+
+std::optional<bool> Defaults::boolValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd() || it->type != Type::Bool)
+        return std::nullopt;
+    return it->value.toBool();
+}
+
+std::optional<qint64> Defaults::intValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd() || it->type != Type::Int)
+        return std::nullopt;
+    return it->value.toLongLong();
+}
+
+std::optional<double> Defaults::numberValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
+        return std::nullopt;
+    if (it->type == Type::Double)
+        return it->value.toDouble();
+    if (it->type == Type::Int)
+        return double(it->value.toLongLong());
+    return std::nullopt;
+}
+
+std::optional<QString> Defaults::stringValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd() || it->type != Type::String)
+        return std::nullopt;
+    return it->value.toString();
+}
+
+std::optional<QByteArray> Defaults::dataValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd() || it->type != Type::Data)
+        return std::nullopt;
+    return it->value.toByteArray();
+}
+
+std::optional<QJsonArray> Defaults::arrayValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd() || it->type != Type::Array)
+        return std::nullopt;
+    return it->value.toJsonArray();
+}
+
+std::optional<QJsonObject> Defaults::dictionaryValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd() || it->type != Type::Dictionary)
+        return std::nullopt;
+    return it->value.toJsonObject();
+}
+
+void Defaults::setBool(const QString& key, bool value) { set(key, Type::Bool, value); }
+void Defaults::setInt(const QString& key, qint64 value) { set(key, Type::Int, value); }
+void Defaults::setDouble(const QString& key, double value) { set(key, Type::Double, value); }
+void Defaults::setString(const QString& key, const QString& value) { set(key, Type::String, value); }
+void Defaults::setData(const QString& key, const QByteArray& value) { set(key, Type::Data, value); }
+void Defaults::setArray(const QString& key, const QJsonArray& value) { set(key, Type::Array, value); }
+void Defaults::setDictionary(const QString& key, const QJsonObject& value) { set(key, Type::Dictionary, value); }
+
+QString Defaults::setAsidePath() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_setAsidePath;
+}
+
+bool Defaults::lastWriteSucceeded() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastWriteOk;
+}
+
+bool Defaults::isReadOnly() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_readOnly;
+}

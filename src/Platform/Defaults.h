@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMutex>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// The user-defaults store: typed values under string keys, persisted to one
+// JSON file. Every write goes to disk before the setter returns (an atomic
+// replace through a temporary file, fsynced), so nothing needs flushing at quit
+// and a crash mid-write leaves either the old or the new file.
+//
+// Types are kept apart: a value stored as a String never reads as a Bool, an
+// Int reads as a number but not as a Bool, and so on. Callers that need "absent
+// or of the wrong type gives the default" get exactly that from the optional
+// getters.
+//
+// A Defaults built with an empty path keeps its values in memory only; tests
+// use that as the fake.
+class Defaults
+{
+public:
+    enum class Type { Bool, Int, Double, String, Data, Array, Dictionary };
+
+    explicit Defaults(const QString& filePath = QString());
+    Defaults(const Defaults&) = delete;
+    Defaults& operator=(const Defaults&) = delete;
+
+    // The process-wide store in AppPaths::defaultsFile(). Tests that need
+    // their own store build one instead of using this.
+    static Defaults& standard();
+
+    QString filePath() const { return m_filePath; }
+
+    bool contains(const QString& key) const;
+    std::optional<Type> type(const QString& key) const;
+    QStringList keys() const;
+
+    // Untyped read: a Bool as bool, Int as qint64, Double as double, String as
+    // QString, Data as QByteArray, Array as QJsonArray, Dictionary as
+    // QJsonObject; an invalid QVariant when absent.
+    QVariant object(const QString& key) const;
+
+    std::optional<bool> boolValue(const QString& key) const;       // Bool only
+    std::optional<qint64> intValue(const QString& key) const;      // Int only
+    std::optional<double> numberValue(const QString& key) const;   // Int or Double
+    std::optional<QString> stringValue(const QString& key) const;  // String only
+    std::optional<QByteArray> dataValue(const QString& key) const; // Data only
+    std::optional<QJsonArray> arrayValue(const QString& key) const;
+    std::optional<QJsonObject> dictionaryValue(const QString& key) const;
+
+    void setBool(const QString& key, bool value);
+    void setInt(const QString& key, qint64 value);
+    void setDouble(const QString& key, double value);
+    void setString(const QString& key, const QString& value);
+    void setData(const QString& key, const QByteArray& value);
+    void setArray(const QString& key, const QJsonArray& value);
+    void setDictionary(const QString& key, const QJsonObject& value);
+    void remove(const QString& key);
+
+    // Where an unreadable or corrupt file was moved at load, empty when the
+    // file loaded cleanly (or did not exist).
+    QString setAsidePath() const;
+    // False when the last write to disk failed; the value is still held in
+    // memory for this run.
+    bool lastWriteSucceeded() const;
+    // True when the file could not be read and could not be moved aside
+    // either; the store then never writes, so the user's file is not lost.
+    bool isReadOnly() const;
+
+private:
+    struct Entry {
+        Type type;
+        QVariant value;
+    };
+
+    void load();
+    void set(const QString& key, Type type, const QVariant& value);
+    bool writeLocked();
+    void setAsideLocked(const QString& reason);
+    static QJsonObject encodeEntry(const Entry& entry);
+    static std::optional<Entry> decodeEntry(const QJsonValue& json);
+
+    QString m_filePath;
+    mutable QMutex m_mutex;
+    QHash<QString, Entry> m_values;
+    QString m_setAsidePath;
+    bool m_lastWriteOk = true;
+    bool m_readOnly = false;
+};

@@ -1,0 +1,45 @@
+#include "Platform/NotificationCenter.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+NotificationCenter::NotificationCenter(QObject* parent)
+    : QObject(parent)
+{
+}
+
+NotificationCenter& NotificationCenter::defaultCenter()
+{
+    static NotificationCenter* instance = [] {
+        auto* center = new NotificationCenter;
+        // Deliveries from other threads are queued to the main thread.
+        if (QCoreApplication::instance())
+            center->moveToThread(QCoreApplication::instance()->thread());
+        return center;
+    }();
+    return *instance;
+}
+
+QMetaObject::Connection NotificationCenter::observe(const QString& name, QObject* context, Handler handler)
+{
+    return connect(this, &NotificationCenter::posted, context,
+                   [name, handler = std::move(handler)](const Notification& notification) {
+                       if (notification.name == name)
+                           handler(notification);
+                   });
+}
+
+void NotificationCenter::post(const QString& name, const QVariantMap& userInfo)
+{
+    Notification notification{name, userInfo};
+    if (QThread::currentThread() == thread()) {
+        deliver(notification);
+        return;
+    }
+    QMetaObject::invokeMethod(this, [this, notification] { deliver(notification); }, Qt::QueuedConnection);
+}
+
+void NotificationCenter::deliver(const Notification& notification)
+{
+    Q_EMIT posted(notification);
+}

@@ -1,0 +1,7 @@
+// Kivo: a tray application that turns the desktop into a calm, live wallpaper.
+#include "App/KivoApplication.h"
+
+int main(int argc, char** argv)
+{
+    return KivoApplication::run(argc, argv);
+}
