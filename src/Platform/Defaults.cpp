@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <fcntl.h>
@@ -156,9 +157,24 @@ void Defaults::setAsideLocked(const QString& reason)
     }
 }
 
+// A write killed between creating its temporary file and renaming it leaves
+// that temporary file behind; it holds nothing the real file lacks.
+static void removeStaleTemporaries(const QString& filePath)
+{
+    const QFileInfo info(filePath);
+    const QRegularExpression pattern(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+                                         .arg(QRegularExpression::escape(info.fileName())));
+    const QDir dir = info.absoluteDir();
+    for (const QString& name : dir.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
+        if (pattern.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
+    }
+}
+
 void Defaults::load()
 {
     QMutexLocker lock(&m_mutex);
+    removeStaleTemporaries(m_filePath);
     QFile file(m_filePath);
     if (!file.exists())
         return;

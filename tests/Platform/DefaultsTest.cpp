@@ -1,0 +1,219 @@
+#include "Platform/Defaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class DefaultsFile : public ::testing::Test
+{
+protected:
+    QString path() const { return m_dir.path() + QStringLiteral("/Zelt/defaults.json"); }
+    void writeRaw(const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QStringList folderEntries() const { return QFileInfo(path()).absoluteDir().entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST(Defaults, TypedGettersAnswerOnlyForTheirOwnType)
+{
+    Defaults defaults;
+    defaults.setBool(QStringLiteral("b"), true);
+    defaults.setInt(QStringLiteral("i"), 7);
+    defaults.setDouble(QStringLiteral("d"), 0.35);
+    defaults.setString(QStringLiteral("s"), QStringLiteral("true"));
+    defaults.setData(QStringLiteral("data"), QByteArray("\x00\x01", 2));
+
+    struct Row {
+        const char* key;
+        bool isBool, isInt, isNumber, isString, isData;
+    };
+    const Row rows[] = {
+        {"b", true, false, false, false, false},
+        {"i", false, true, true, false, false},
+        {"d", false, false, true, false, false},
+        {"s", false, false, false, true, false},
+        {"data", false, false, false, false, true},
+        {"absent", false, false, false, false, false},
+    };
+    for (const Row& row : rows) {
+        const QString key = QString::fromLatin1(row.key);
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(defaults.boolValue(key).has_value(), row.isBool);
+        EXPECT_EQ(defaults.intValue(key).has_value(), row.isInt);
+        EXPECT_EQ(defaults.numberValue(key).has_value(), row.isNumber);
+        EXPECT_EQ(defaults.stringValue(key).has_value(), row.isString);
+        EXPECT_EQ(defaults.dataValue(key).has_value(), row.isData);
+        EXPECT_EQ(defaults.contains(key), QString::fromLatin1(row.key) != QStringLiteral("absent"));
+    }
+    EXPECT_EQ(*defaults.numberValue(QStringLiteral("i")), 7.0);
+    EXPECT_EQ(defaults.object(QStringLiteral("s")).toString(), QStringLiteral("true"));
+    EXPECT_FALSE(defaults.object(QStringLiteral("absent")).isValid());
+
+    // Re-setting under another type replaces the type too.
+    defaults.setString(QStringLiteral("b"), QStringLiteral("yes"));
+    EXPECT_FALSE(defaults.boolValue(QStringLiteral("b")).has_value());
+    defaults.remove(QStringLiteral("b"));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("b")));
+}
+
+TEST_F(DefaultsFile, EveryTypeSurvivesARestartUnchanged)
+{
+    const QByteArray binary("\x00\xff\x10zelt", 7);
+    QJsonArray array{QStringLiteral("clock"), 3, true};
+    QJsonObject dictionary{{QStringLiteral("clock"), QStringLiteral("always")}};
+    {
+        Defaults defaults(path());
+        defaults.setBool(QStringLiteral("zelt.onboarded"), false);
+        defaults.setInt(QStringLiteral("big"), std::numeric_limits<qint64>::max());
+        defaults.setDouble(QStringLiteral("dim"), 0.35);
+        defaults.setString(QStringLiteral("hex"), QStringLiteral("#0D0F1F"));
+        defaults.setData(QStringLiteral("blob"), binary);
+        defaults.setArray(QStringLiteral("list"), array);
+        defaults.setDictionary(QStringLiteral("map"), dictionary);
+        defaults.setString(QStringLiteral("gone"), QStringLiteral("x"));
+        defaults.remove(QStringLiteral("gone"));
+        EXPECT_TRUE(defaults.lastWriteSucceeded());
+    }
+    Defaults reread(path());
+    EXPECT_EQ(reread.boolValue(QStringLiteral("zelt.onboarded")), false);
+    EXPECT_EQ(reread.intValue(QStringLiteral("big")), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(reread.numberValue(QStringLiteral("dim")), 0.35);
+    EXPECT_EQ(reread.stringValue(QStringLiteral("hex")), QStringLiteral("#0D0F1F"));
+    EXPECT_EQ(reread.dataValue(QStringLiteral("blob")), binary);
+    EXPECT_EQ(reread.arrayValue(QStringLiteral("list")), array);
+    EXPECT_EQ(reread.dictionaryValue(QStringLiteral("map")), dictionary);
+    EXPECT_FALSE(reread.contains(QStringLiteral("gone")));
+    EXPECT_TRUE(reread.setAsidePath().isEmpty());
+}
+
+TEST_F(DefaultsFile, FileAndFolderAreOwnerOnly)
+{
+    Defaults defaults(path());
+    defaults.setString(QStringLiteral("secret-ish"), QStringLiteral("value"));
+    struct stat fileStat = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &fileStat), 0);
+    EXPECT_EQ(fileStat.st_mode & 0777, 0600u);
+    struct stat folderStat = {};
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(path()).absolutePath()).constData(), &folderStat), 0);
+    EXPECT_EQ(folderStat.st_mode & 0077, 0u);
+}
+
+TEST_F(DefaultsFile, DamagedFileIsKeptAsideAndNeverOverwritten)
+{
+    const QByteArray damaged[] = {
+        QByteArray("{\"format\":1,\"values\":{\"a\":{\"type\":\"bool\",\"val"), // torn
+        QByteArray("not json at all"),
+        QByteArray("{\"format\":99,\"values\":{}}"), // from a future version
+        QByteArray("[1,2,3]"),
+    };
+    for (const QByteArray& bytes : damaged) {
+        SCOPED_TRACE(bytes.constData());
+        QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+        writeRaw(bytes);
+
+        Defaults defaults(path());
+        EXPECT_FALSE(defaults.contains(QStringLiteral("a")));
+        ASSERT_FALSE(defaults.setAsidePath().isEmpty());
+        QFile aside(defaults.setAsidePath());
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), bytes);
+
+        defaults.setBool(QStringLiteral("a"), true);
+        EXPECT_EQ(Defaults(path()).boolValue(QStringLiteral("a")), true);
+        aside.close();
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), bytes) << "the kept copy must stay as it was";
+    }
+}
+
+TEST_F(DefaultsFile, OneDamagedEntryCostsOnlyThatEntry)
+{
+    writeRaw(R"({"format":1,"values":{
+        "good":{"type":"string","value":"kept"},
+        "badType":{"type":"colour","value":"red"},
+        "badValue":{"type":"bool","value":"yes"},
+        "badInt":{"type":"int","value":"12x"}}})");
+    Defaults defaults(path());
+    EXPECT_TRUE(defaults.setAsidePath().isEmpty());
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("good")), QStringLiteral("kept"));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("badType")));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("badValue")));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("badInt")));
+}
+
+TEST_F(DefaultsFile, UnreadableFileThatCannotBeMovedMakesTheStoreReadOnly)
+{
+    // A folder standing where the file should be: it can be neither read as
+    // a file nor written over.
+    QDir().mkpath(path());
+    QFile::setPermissions(QFileInfo(path()).absolutePath(), QFile::ReadOwner | QFile::ExeOwner);
+    Defaults defaults(path());
+    const bool movedAside = !defaults.setAsidePath().isEmpty();
+    QFile::setPermissions(QFileInfo(path()).absolutePath(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (movedAside)
+        GTEST_SKIP() << "running with rights that allow the move (root)";
+    EXPECT_TRUE(defaults.isReadOnly());
+    defaults.setBool(QStringLiteral("a"), true);
+    EXPECT_FALSE(defaults.lastWriteSucceeded());
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("a")), true) << "the value is still held for this run";
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+TEST_F(DefaultsFile, KillDuringWritesLeavesAConsistentFile)
+{
+    const QString tool = qEnvironmentVariable("KIVO_TOOLS_DIR") + QStringLiteral("/tool_defaults_writer");
+    if (!QFileInfo::exists(tool))
+        GTEST_SKIP() << "writer tool not built: " << tool.toStdString();
+
+    qint64 lastCounter = 0;
+    for (int round = 0; round < 12; ++round) {
+        QProcess writer;
+        writer.start(tool, {path()});
+        ASSERT_TRUE(writer.waitForStarted());
+        ASSERT_TRUE(writer.waitForReadyRead(10000));
+        // Let it write for a random while, then kill it without warning.
+        QThread::msleep(20 + QRandomGenerator::global()->bounded(120));
+        writer.kill();
+        writer.waitForFinished();
+
+        Defaults reread(path());
+        ASSERT_TRUE(reread.setAsidePath().isEmpty()) << "torn file after kill in round " << round;
+        const auto counter = reread.intValue(QStringLiteral("counter"));
+        const auto blob = reread.stringValue(QStringLiteral("blob"));
+        if (!counter)
+            continue; // killed before the first complete round
+        ASSERT_TRUE(blob.has_value());
+        EXPECT_GE(*counter, lastCounter);
+        lastCounter = *counter;
+        // The blob is written just before the counter, so it belongs to the
+        // counter's round or the next one.
+        const auto matches = [&](qint64 n) {
+            return blob->size() == 20000 + int(n % 977) && blob->at(0) == QChar(u'a' + int(n % 26));
+        };
+        EXPECT_TRUE(matches(*counter) || matches(*counter + 1));
+    }
+    EXPECT_GT(lastCounter, 0);
+    // Temporary files of killed writes are cleaned up at the next load.
+    for (const QString& name : folderEntries())
+        EXPECT_TRUE(name == QStringLiteral("defaults.json")) << name.toStdString();
+}

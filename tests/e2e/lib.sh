@@ -1,0 +1,69 @@
+# Shared helpers for the end-to-end tests. Each test runs inside
+# scripts/with-desktop with KIVO_BIN pointing at the program.
+
+set -uo pipefail
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${KIVO_LOG:-}" ] && [ -f "$KIVO_LOG" ]; then
+    echo "---- kivo log ----" >&2
+    cat "$KIVO_LOG" >&2
+  fi
+  exit 1
+}
+
+# A private home so the program never sees the user's settings.
+make_private_home() {
+  E2E_HOME="$(mktemp -d "${TMPDIR:-/tmp}/kivo-e2e-home.XXXXXX")"
+  export HOME="$E2E_HOME"
+  export XDG_CONFIG_HOME="$E2E_HOME/.config"
+  export XDG_DATA_HOME="$E2E_HOME/.local/share"
+  export XDG_CACHE_HOME="$E2E_HOME/.cache"
+  export XDG_STATE_HOME="$E2E_HOME/.local/state"
+  export XDG_RUNTIME_DIR="$E2E_HOME/runtime"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  export KIVO_INSTANCE_NAME="kivo-e2e-$$"
+  KIVO_LOG="$E2E_HOME/kivo.log"
+}
+
+start_kivo() {
+  QT_QPA_PLATFORM=xcb "$KIVO_BIN" "$@" >"$KIVO_LOG" 2>&1 &
+  KIVO_PID=$!
+}
+
+stop_kivo() {
+  if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
+    kill -TERM "$KIVO_PID"
+    for _ in $(seq 1 50); do
+      kill -0 "$KIVO_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
+  wait "$KIVO_PID" 2>/dev/null
+  KIVO_STATUS=$?
+}
+
+# Warnings and errors the program may print without a fault of its own (the
+# virtual desktop lacks a few services). Anything else in the log fails.
+KIVO_ALLOWED_WARNINGS='XDG_RUNTIME_DIR|QStandardPaths'
+
+check_log_clean() {
+  local bad
+  bad="$(grep -E -i 'warning|critical|fatal|error' "$KIVO_LOG" | grep -v -E "$KIVO_ALLOWED_WARNINGS" || true)"
+  if [ -n "$bad" ]; then
+    fail "unexpected warnings in the log:
+$bad"
+  fi
+}
+
+# Waits up to $2 seconds (default 10) for command $1 to succeed.
+wait_until() {
+  local cmd="$1" limit="${2:-10}"
+  for _ in $(seq 1 $((limit * 10))); do
+    if eval "$cmd" >/dev/null 2>&1; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
