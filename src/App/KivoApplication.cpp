@@ -1,7 +1,31 @@
 #include "App/KivoApplication.h"
 
+#include "App/Analytics.h"
+#include "App/AppDelegate.h"
+#include "App/AppState.h"
+#include "App/DesktopIconsManager.h"
+#include "App/FeatureHubs.h"
+#include "App/LaunchAtLogin.h"
+#include "App/PreferencesStore.h"
+#include "App/UpdaterController.h"
+#include "Permissions/PermissionsManager.h"
+#include "Pet/PetRootView.h"
+#include "Platform/ActivationPolicy.h"
+#include "Platform/Clock.h"
 #include "Platform/Defaults.h"
+#include "Platform/DesktopWindowing.h"
 #include "Platform/Log.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/QtStatusItem.h"
+#include "Platform/Scheduler.h"
+#include "Platform/Screens.h"
+#include "Platform/SingleInstance.h"
+#include "Views/RootWallpaperView.h"
+#include "Window/DesktopWindowsController.h"
+#include "Window/MenuBarController.h"
+#include "Window/MenuProviders.h"
+#include "Window/SettingsWindowHost.h"
+#include "Window/SpacesManager.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -48,12 +72,84 @@ int KivoApplication::run(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Kivo"));
     QApplication::setOrganizationName(QStringLiteral("Zelt"));
     QApplication::setApplicationVersion(QStringLiteral(KIVO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("kivo"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // One Kivo per user: a second launch hands its kivo:// URLs (or a
+    // reopen request) to the running one and leaves.
+    SingleInstance instance;
+    const QStringList arguments = QApplication::arguments().mid(1);
+    switch (instance.start(arguments)) {
+    case SingleInstance::Role::Secondary:
+        return 0;
+    case SingleInstance::Role::Failed:
+        qCWarning(lcApp) << "another Kivo seems to be running but does not answer; not starting a second one";
+        return 1;
+    case SingleInstance::Role::Primary:
+        break;
+    }
     installTerminationHandler(app);
 
     // Load the settings before anything reads them, so a damaged file is set
     // aside and reported once, at start.
-    Defaults::standard();
+    Defaults& defaults = Defaults::standard();
+    PreferencesStore& prefs = PreferencesStore::shared();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    Analytics& analytics = Analytics::shared();
+
+    AppState state;
+    ActivationPolicy policy;
+    FeatureHubs hubs;
+    QtStatusItem statusItem;
+    SettingsWindowHost settingsWindow(state, policy);
+
+    std::unique_ptr<MenuBarController> menuBar;
+    AppDelegate::Services services {
+        defaults,
+        prefs,
+        center,
+        analytics,
+        policy,
+        hubs,
+        Scheduler::system(),
+        &Screens::system(),
+        &SpacesManager::shared(),
+        [&prefs](AppState& model) {
+            return std::make_unique<DesktopWindowsController>(
+                model, prefs, Screens::system(), DesktopWindowing::system(), SpacesManager::shared(),
+                [&model, &prefs](const ScreenInfo&) { return new RootWallpaperView(model, prefs); },
+                [&prefs](const ScreenInfo&) { return new PetRootView(prefs); });
+        },
+        [&](AppState& model) {
+            MenuBarController::Services menuServices {prefs, defaults, center, analytics, Clock::system(),
+                MenuProviders::shared(), settingsWindow, UpdaterController::shared().controller(),
+                [&hubs] { hubs.persistCoordinator(); }};
+            menuBar = std::make_unique<MenuBarController>(&model, statusItem, menuServices);
+        },
+        [&menuBar, &settingsWindow] {
+            if (menuBar)
+                menuBar->openSettings();
+            else
+                settingsWindow.showSettingsWindow();
+        },
+        [&defaults] { DesktopIconsManager::shared().applyStoredWish(defaults); },
+        [&defaults] { LaunchAtLogin::shared().enableAtFirstLaunch(defaults); },
+        [] { UpdaterController::shared(); },
+        [] { return PermissionsManager::shared().accessibilityGranted(); },
+        QStringLiteral(KIVO_VERSION),
+    };
+    AppDelegate delegate(state, services);
+
+    QObject::connect(
+        &instance, &SingleInstance::urlReceived, &delegate, [&delegate](const QUrl& url) { delegate.openUrls({url}); });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
+        [&delegate] { delegate.applicationShouldHandleReopen(); });
+    QObject::connect(
+        &app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+
+    delegate.applicationDidFinishLaunching();
+    // URLs given to the first launch itself open the settings too.
+    delegate.openUrls(SingleInstance::appUrls(arguments));
     qCInfo(lcApp) << "Kivo" << KIVO_VERSION << "started";
 
     const int status = app.exec();

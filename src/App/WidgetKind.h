@@ -1,16 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
-#include <QHashFunctions>
 #include <optional>
 #include <vector>
 
 // The key of every widget the app can show. The raw value of each kind is its
 // case name; the declaration order is the catalogue order (placement defaults
 // and the notch test follow it). The order widgets are drawn in is a separate
-// list, WidgetLayoutCatalog's render order.
+// list, WidgetKinds::renderOrder().
 enum class WidgetKind {
     clock,
     weather,
@@ -85,6 +85,9 @@ QString rawValue(WidgetKind kind);
 // "saas" and "aiUsage") gives no kind.
 std::optional<WidgetKind> fromRawValue(const QString& text);
 int catalogueIndex(WidgetKind kind);
+// All 61 kinds in the order widgets are laid out on a surface, memories first
+// and the clock last. Distinct from the catalogue order of allCases().
+const std::vector<WidgetKind>& renderOrder();
 
 // Catalogue texts.
 QString title(WidgetKind kind);

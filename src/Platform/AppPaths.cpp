@@ -10,7 +10,7 @@ const QString kFolderName = QStringLiteral("Zelt");
 
 QString AppPaths::xdgFolder(const char* variable, const QString& fallbackBelowHome)
 {
-    // The XDG specification says a relative value is invalid and must be ignored.
+    // A relative value is invalid under the XDG base-directory rules and is ignored.
     const QString value = qEnvironmentVariable(variable);
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return QDir::cleanPath(value);

@@ -21,13 +21,20 @@ constexpr int kFormatVersion = 1;
 const char* typeName(Defaults::Type type)
 {
     switch (type) {
-    case Defaults::Type::Bool: return "bool";
-    case Defaults::Type::Int: return "int";
-    case Defaults::Type::Double: return "double";
-    case Defaults::Type::String: return "string";
-    case Defaults::Type::Data: return "data";
-    case Defaults::Type::Array: return "array";
-    case Defaults::Type::Dictionary: return "dictionary";
+    case Defaults::Type::Bool:
+        return "bool";
+    case Defaults::Type::Int:
+        return "int";
+    case Defaults::Type::Double:
+        return "double";
+    case Defaults::Type::String:
+        return "string";
+    case Defaults::Type::Data:
+        return "data";
+    case Defaults::Type::Array:
+        return "array";
+    case Defaults::Type::Dictionary:
+        return "dictionary";
     }
     return "";
 }
@@ -81,14 +88,28 @@ QJsonObject Defaults::encodeEntry(const Entry& entry)
     json.insert(QStringLiteral("type"), QString::fromLatin1(typeName(entry.type)));
     QJsonValue value;
     switch (entry.type) {
-    case Type::Bool: value = entry.value.toBool(); break;
+    case Type::Bool:
+        value = entry.value.toBool();
+        break;
     // JSON numbers are doubles; an Int is written as text so 64-bit values survive.
-    case Type::Int: value = QString::number(entry.value.toLongLong()); break;
-    case Type::Double: value = entry.value.toDouble(); break;
-    case Type::String: value = entry.value.toString(); break;
-    case Type::Data: value = QString::fromLatin1(entry.value.toByteArray().toBase64()); break;
-    case Type::Array: value = entry.value.toJsonArray(); break;
-    case Type::Dictionary: value = entry.value.toJsonObject(); break;
+    case Type::Int:
+        value = QString::number(entry.value.toLongLong());
+        break;
+    case Type::Double:
+        value = entry.value.toDouble();
+        break;
+    case Type::String:
+        value = entry.value.toString();
+        break;
+    case Type::Data:
+        value = QString::fromLatin1(entry.value.toByteArray().toBase64());
+        break;
+    case Type::Array:
+        value = entry.value.toJsonArray();
+        break;
+    case Type::Dictionary:
+        value = entry.value.toJsonObject();
+        break;
     }
     json.insert(QStringLiteral("value"), value);
     return json;
@@ -107,34 +128,34 @@ std::optional<Defaults::Entry> Defaults::decodeEntry(const QJsonValue& json)
     case Type::Bool:
         if (!value.isBool())
             return std::nullopt;
-        return Entry{*type, value.toBool()};
+        return Entry {*type, value.toBool()};
     case Type::Int: {
         bool ok = false;
         const qint64 number = value.toString().toLongLong(&ok);
         if (!ok)
             return std::nullopt;
-        return Entry{*type, number};
+        return Entry {*type, number};
     }
     case Type::Double:
         if (!value.isDouble())
             return std::nullopt;
-        return Entry{*type, value.toDouble()};
+        return Entry {*type, value.toDouble()};
     case Type::String:
         if (!value.isString())
             return std::nullopt;
-        return Entry{*type, value.toString()};
+        return Entry {*type, value.toString()};
     case Type::Data:
         if (!value.isString())
             return std::nullopt;
-        return Entry{*type, QByteArray::fromBase64(value.toString().toLatin1())};
+        return Entry {*type, QByteArray::fromBase64(value.toString().toLatin1())};
     case Type::Array:
         if (!value.isArray())
             return std::nullopt;
-        return Entry{*type, value.toArray()};
+        return Entry {*type, value.toArray()};
     case Type::Dictionary:
         if (!value.isObject())
             return std::nullopt;
-        return Entry{*type, value.toObject()};
+        return Entry {*type, value.toObject()};
     }
     return std::nullopt;
 }
@@ -162,8 +183,8 @@ void Defaults::setAsideLocked(const QString& reason)
 static void removeStaleTemporaries(const QString& filePath)
 {
     const QFileInfo info(filePath);
-    const QRegularExpression pattern(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
-                                         .arg(QRegularExpression::escape(info.fileName())));
+    const QRegularExpression pattern(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
     const QDir dir = info.absoluteDir();
     for (const QString& name : dir.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
         if (pattern.match(name).hasMatch())
@@ -242,7 +263,7 @@ bool Defaults::writeLocked()
 void Defaults::set(const QString& key, Type type, const QVariant& value)
 {
     QMutexLocker lock(&m_mutex);
-    m_values.insert(key, Entry{type, value});
+    m_values.insert(key, Entry {type, value});
     m_lastWriteOk = writeLocked();
 }
 
@@ -277,7 +298,7 @@ QStringList Defaults::keys() const
 QVariant Defaults::object(const QString& key) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_values.value(key, Entry{Type::Bool, QVariant()}).value;
+    return m_values.value(key, Entry {Type::Bool, QVariant()}).value;
 }
 
 std::optional<bool> Defaults::boolValue(const QString& key) const
@@ -347,13 +368,34 @@ std::optional<QJsonObject> Defaults::dictionaryValue(const QString& key) const
     return it->value.toJsonObject();
 }
 
-void Defaults::setBool(const QString& key, bool value) { set(key, Type::Bool, value); }
-void Defaults::setInt(const QString& key, qint64 value) { set(key, Type::Int, value); }
-void Defaults::setDouble(const QString& key, double value) { set(key, Type::Double, value); }
-void Defaults::setString(const QString& key, const QString& value) { set(key, Type::String, value); }
-void Defaults::setData(const QString& key, const QByteArray& value) { set(key, Type::Data, value); }
-void Defaults::setArray(const QString& key, const QJsonArray& value) { set(key, Type::Array, value); }
-void Defaults::setDictionary(const QString& key, const QJsonObject& value) { set(key, Type::Dictionary, value); }
+void Defaults::setBool(const QString& key, bool value)
+{
+    set(key, Type::Bool, value);
+}
+void Defaults::setInt(const QString& key, qint64 value)
+{
+    set(key, Type::Int, value);
+}
+void Defaults::setDouble(const QString& key, double value)
+{
+    set(key, Type::Double, value);
+}
+void Defaults::setString(const QString& key, const QString& value)
+{
+    set(key, Type::String, value);
+}
+void Defaults::setData(const QString& key, const QByteArray& value)
+{
+    set(key, Type::Data, value);
+}
+void Defaults::setArray(const QString& key, const QJsonArray& value)
+{
+    set(key, Type::Array, value);
+}
+void Defaults::setDictionary(const QString& key, const QJsonObject& value)
+{
+    set(key, Type::Dictionary, value);
+}
 
 QString Defaults::setAsidePath() const
 {

@@ -45,10 +45,10 @@ public:
     // QJsonObject; an invalid QVariant when absent.
     QVariant object(const QString& key) const;
 
-    std::optional<bool> boolValue(const QString& key) const;       // Bool only
-    std::optional<qint64> intValue(const QString& key) const;      // Int only
-    std::optional<double> numberValue(const QString& key) const;   // Int or Double
-    std::optional<QString> stringValue(const QString& key) const;  // String only
+    std::optional<bool> boolValue(const QString& key) const; // Bool only
+    std::optional<qint64> intValue(const QString& key) const; // Int only
+    std::optional<double> numberValue(const QString& key) const; // Int or Double
+    std::optional<QString> stringValue(const QString& key) const; // String only
     std::optional<QByteArray> dataValue(const QString& key) const; // Data only
     std::optional<QJsonArray> arrayValue(const QString& key) const;
     std::optional<QJsonObject> dictionaryValue(const QString& key) const;

@@ -23,20 +23,21 @@ NotificationCenter& NotificationCenter::defaultCenter()
 QMetaObject::Connection NotificationCenter::observe(const QString& name, QObject* context, Handler handler)
 {
     return connect(this, &NotificationCenter::posted, context,
-                   [name, handler = std::move(handler)](const Notification& notification) {
-                       if (notification.name == name)
-                           handler(notification);
-                   });
+        [name, handler = std::move(handler)](const Notification& notification) {
+            if (notification.name == name)
+                handler(notification);
+        });
 }
 
 void NotificationCenter::post(const QString& name, const QVariantMap& userInfo)
 {
-    Notification notification{name, userInfo};
+    Notification notification {name, userInfo};
     if (QThread::currentThread() == thread()) {
         deliver(notification);
         return;
     }
-    QMetaObject::invokeMethod(this, [this, notification] { deliver(notification); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, notification] { deliver(notification); }, Qt::QueuedConnection);
 }
 
 void NotificationCenter::deliver(const Notification& notification)

@@ -22,10 +22,12 @@ class Scheduler
 public:
     virtual ~Scheduler() = default;
 
-    virtual std::unique_ptr<TimerHandle> singleShot(std::chrono::milliseconds delay, std::function<void()> callback) = 0;
+    virtual std::unique_ptr<TimerHandle> singleShot(std::chrono::milliseconds delay, std::function<void()> callback)
+        = 0;
     // Fires every interval until cancelled; a slow callback does not make
     // ticks pile up.
-    virtual std::unique_ptr<TimerHandle> repeating(std::chrono::milliseconds interval, std::function<void()> callback) = 0;
+    virtual std::unique_ptr<TimerHandle> repeating(std::chrono::milliseconds interval, std::function<void()> callback)
+        = 0;
 
     static Scheduler& system();
 };

@@ -78,8 +78,8 @@ TEST(Defaults, TypedGettersAnswerOnlyForTheirOwnType)
 TEST_F(DefaultsFile, EveryTypeSurvivesARestartUnchanged)
 {
     const QByteArray binary("\x00\xff\x10zelt", 7);
-    QJsonArray array{QStringLiteral("clock"), 3, true};
-    QJsonObject dictionary{{QStringLiteral("clock"), QStringLiteral("always")}};
+    QJsonArray array {QStringLiteral("clock"), 3, true};
+    QJsonObject dictionary {{QStringLiteral("clock"), QStringLiteral("always")}};
     {
         Defaults defaults(path());
         defaults.setBool(QStringLiteral("zelt.onboarded"), false);
@@ -168,8 +168,7 @@ TEST_F(DefaultsFile, UnreadableFileThatCannotBeMovedMakesTheStoreReadOnly)
     QFile::setPermissions(QFileInfo(path()).absolutePath(), QFile::ReadOwner | QFile::ExeOwner);
     Defaults defaults(path());
     const bool movedAside = !defaults.setAsidePath().isEmpty();
-    QFile::setPermissions(QFileInfo(path()).absolutePath(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(QFileInfo(path()).absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (movedAside)
         GTEST_SKIP() << "running with rights that allow the move (root)";
     EXPECT_TRUE(defaults.isReadOnly());

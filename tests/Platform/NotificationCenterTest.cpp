@@ -1,5 +1,5 @@
-#include "Platform/Coalescer.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/Coalescer.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -13,11 +13,12 @@ TEST(NotificationCenter, DeliversByNameInOrderAndStopsWithTheContext)
     center.observe(QStringLiteral("zelt.a"), context.get(), [&](const Notification& n) {
         seen << QStringLiteral("first:") + n.userInfo.value(QStringLiteral("tab")).toString();
     });
-    center.observe(QStringLiteral("zelt.a"), context.get(), [&](const Notification&) { seen << QStringLiteral("second"); });
+    center.observe(
+        QStringLiteral("zelt.a"), context.get(), [&](const Notification&) { seen << QStringLiteral("second"); });
     center.observe(QStringLiteral("zelt.b"), context.get(), [&](const Notification&) { seen << QStringLiteral("b"); });
 
     center.post(QStringLiteral("zelt.a"), {{QStringLiteral("tab"), QStringLiteral("wallpaper")}});
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("first:wallpaper"), QStringLiteral("second")}))
+    EXPECT_EQ(seen, (QStringList {QStringLiteral("first:wallpaper"), QStringLiteral("second")}))
         << "a post on the main thread is delivered before post() returns";
 
     context.reset();

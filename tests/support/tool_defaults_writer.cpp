@@ -17,7 +17,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     for (;;) {
         ++counter;
-        defaults.setString(QStringLiteral("blob"), QString(20000 + int(counter % 977), QChar(u'a' + int(counter % 26))));
+        defaults.setString(
+            QStringLiteral("blob"), QString(20000 + int(counter % 977), QChar(u'a' + int(counter % 26))));
         defaults.setInt(QStringLiteral("counter"), counter);
     }
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+class AppState;
+
+// The parts of the program that start-up drives but that live elsewhere: the
+// sampling coordinator, the notch panel and the feature hubs. Each call does
+// nothing here; the program's own FeatureHubs subclass connects those parts,
+// and tests record the calls.
+class FeatureHubs
+{
+public:
+    virtual ~FeatureHubs() = default;
+
+    // Sampling.
+    virtual void createCoordinator(AppState&) { }
+    virtual void startCoordinator() { }
+    // Writes today's totals; runs at quit.
+    virtual void persistCoordinator() { }
+    // Starts counting input once access has been granted.
+    virtual void startInputMonitor() { }
+
+    // Notch panel.
+    virtual void startNotchPanel() { }
+    virtual void stopNotchPanel() { }
+    virtual void notchScreensChanged() { }
+
+    // Feature hubs, in start-up order.
+    virtual void startMedia(AppState&) { }
+    virtual void startWellbeing(AppState&) { }
+    virtual void startEveryday(AppState&) { }
+    virtual void startConnected(AppState&) { }
+    virtual void startStorage() { }
+    virtual void migrateKeychain() { }
+};

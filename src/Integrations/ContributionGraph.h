@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Integrations/ContributionRow.h"
+
+#include <QList>
+
+struct ContributionGraph {
+    QList<ContributionRow> rows; // newest period first
+    qint64 grandTotal = 0;
+};

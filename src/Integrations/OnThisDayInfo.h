@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// One historical event of today's date.
+struct OnThisDayInfo {
+    QString year;
+    QString text;
+};

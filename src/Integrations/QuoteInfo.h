@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+struct QuoteInfo {
+    QString text;
+    QString author;
+};

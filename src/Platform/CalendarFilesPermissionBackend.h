@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Platform/CalendarPermissionBackend.h"
+
+#include <QString>
+#include <QStringList>
+
+class Defaults;
+
+// Calendars and reminders are iCalendar files the user keeps on disk, so
+// "access" means at least one calendar source can be read. The sources are
+//  - the paths listed under the user-defaults key "zelt.calendar.sources"
+//    (an array of absolute paths of .ics files or of folders holding them,
+//    such as a vdir collection; other entries are ignored), and
+//  - the desktop's local calendar folders where they exist: the Evolution
+//    data folder (calendar/ for events, tasks/ for reminders) and ~/.calendars.
+// A source is readable when a file in it exists and can be opened. A folder
+// is searched two levels deep (collection/item.ics) for files ending in .ics.
+//
+// Nothing configured or found: notDetermined (adding a source may help);
+// files found but none of them can be opened: denied; one opens: granted.
+// Nothing here prompts: a request re-checks and reports the result.
+class CalendarFilesPermissionBackend : public CalendarPermissionBackend
+{
+public:
+    static inline const QString sourcesKey = QStringLiteral("zelt.calendar.sources");
+
+    // homeFolder and dataHome default to the user's ($HOME, $XDG_DATA_HOME).
+    explicit CalendarFilesPermissionBackend(
+        Defaults& defaults, const QString& homeFolder = QString(), const QString& dataHome = QString());
+
+    AuthorizationStatus status(Entity entity) override;
+    void requestAccess(Entity entity, std::function<void(bool granted)> completion) override;
+
+    // Every source looked at for entity, configured ones first.
+    QStringList sources(Entity entity) const;
+    // The verdict over a list of files and folders, as described above.
+    static AuthorizationStatus statusOfSources(const QStringList& paths);
+
+private:
+    Defaults& m_defaults;
+    QString m_homeFolder;
+    QString m_dataHome;
+};

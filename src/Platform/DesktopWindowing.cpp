@@ -1,0 +1,64 @@
+#include "Platform/DesktopWindowing.h"
+
+#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11DesktopWindowing.h"
+#include "Platform/NullDesktopWindowing.h"
+
+#include <QWidget>
+#include <QWindow>
+
+Qt::WindowFlags DesktopWindowing::windowFlags()
+{
+    // WindowStaysOnBottomHint becomes the "below" state on X11, a second
+    // hint for window managers that stack desktop windows unusually.
+    return Qt::Window | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus
+        | Qt::WindowTransparentForInput | Qt::WindowStaysOnBottomHint;
+}
+
+void DesktopWindowing::makeDesktopWindow(QWidget* widget, const QRect& geometry, quint32 desktop)
+{
+    if (!widget)
+        return;
+    const bool wasVisible = widget->isVisible();
+    if (wasVisible)
+        widget->hide();
+    widget->setWindowFlags(windowFlags());
+    widget->setAttribute(Qt::WA_TranslucentBackground);
+    widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    widget->setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    // Qt keeps this type through later flag changes; the native layer also
+    // writes it, so the window is right even where Qt ignores the attribute.
+    widget->setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
+    widget->setAttribute(Qt::WA_DeleteOnClose, false);
+    widget->setGeometry(geometry);
+    widget->winId(); // the native window exists from here on
+    applyNativeProperties(widget->windowHandle(), desktop);
+    if (wasVisible)
+        widget->show();
+}
+
+void DesktopWindowing::makeDesktopWindow(QWindow* window, const QRect& geometry, quint32 desktop)
+{
+    if (!window)
+        return;
+    const bool wasVisible = window->isVisible();
+    if (wasVisible)
+        window->hide();
+    window->setFlags(windowFlags());
+    window->setGeometry(geometry);
+    window->create();
+    applyNativeProperties(window, desktop);
+    if (wasVisible)
+        window->show();
+}
+
+DesktopWindowing& DesktopWindowing::system()
+{
+    static DesktopWindowing* instance = []() -> DesktopWindowing* {
+        if (X11Connection* connection = X11Connection::shared())
+            return new X11DesktopWindowing(*connection);
+        static NullDesktopWindowing fallback;
+        return &fallback;
+    }();
+    return *instance;
+}

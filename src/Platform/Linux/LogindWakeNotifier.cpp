@@ -1,0 +1,34 @@
+#include "Platform/Linux/LogindWakeNotifier.h"
+
+#include "Platform/Log.h"
+
+#include <QDBusConnection>
+
+LogindWakeNotifier::LogindWakeNotifier(QObject* parent)
+    : WakeNotifier(parent)
+{
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
+        qCInfo(lcPlatform) << "no system bus: wake from sleep goes unnoticed";
+        return;
+    }
+    m_available = bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
+        SLOT(onPrepareForSleep(bool)));
+    if (!m_available)
+        qCInfo(lcPlatform) << "logind does not answer: wake from sleep goes unnoticed";
+}
+
+void LogindWakeNotifier::onPrepareForSleep(bool goingToSleep)
+{
+    if (!goingToSleep)
+        Q_EMIT didWake();
+}
+
+WakeNotifier& WakeNotifier::system()
+{
+    // Never destroyed: the bus connection must not be torn down after the
+    // application object is gone.
+    static auto* notifier = new LogindWakeNotifier;
+    return *notifier;
+}

@@ -1,0 +1,14 @@
+#include "Platform/PermissionBackends.h"
+
+#include "Platform/Linux/GeoClueLocationBackend.h"
+#include "Platform/Linux/XInputAccessibilityBackend.h"
+
+std::unique_ptr<AccessibilityPermissionBackend> PermissionBackends::systemAccessibility()
+{
+    return std::make_unique<XInputAccessibilityBackend>();
+}
+
+std::unique_ptr<LocationPermissionBackend> PermissionBackends::systemLocation()
+{
+    return std::make_unique<GeoClueLocationBackend>(QDBusConnection::systemBus());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Platform/DesktopWindowing.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QList>
+#include <QSet>
+
+class X11Connection;
+
+// Desktop-level windows on an X11 display with an EWMH window manager: the
+// desktop window type, skip-taskbar, skip-pager and below states, no input
+// focus and an empty input shape so every click reaches what lies beneath.
+//
+// Window managers that reparent put the window in a frame of their own, and
+// not all of them give the frame the window's input shape (openbox does
+// not); such a frame would still catch every click. So the frame gets an
+// empty input shape too, each time the window is reparented, which is why
+// this watches Qt's X events.
+class X11DesktopWindowing : public DesktopWindowing, public QAbstractNativeEventFilter
+{
+public:
+    explicit X11DesktopWindowing(X11Connection& connection);
+    ~X11DesktopWindowing() override;
+
+    bool isAvailable() const override { return true; }
+    void setDesktop(QWindow* window, quint32 desktop) override;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+protected:
+    void applyNativeProperties(QWindow* window, quint32 desktop) override;
+
+private:
+    // The type and states, written while the window is withdrawn.
+    void writeTypeAndStates(QWindow* window);
+    void clearInputShape(unsigned long window);
+    QList<unsigned long> framesAround(unsigned long window) const;
+
+    X11Connection& m_connection;
+    // The native windows made desktop-level, to recognise their reparenting.
+    QSet<unsigned long> m_windows;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One running Kivo per user. The first launch listens on a per-user local
+// socket; a later launch hands its "kivo" URLs (or, with none, a request to
+// reopen) to that one and leaves. Only the same user may connect: the socket
+// is owner-only and each side checks the other's user id. A socket file left
+// by a process that died is removed and taken over.
+//
+// Wire format, all ASCII lines ending in "\n":
+//   KIVO-INSTANCE 1
+//   reopen            or one or more   url <percent-encoded URL>
+//   end
+// Anything else, an unfinished message or one over kMaxMessageBytes is
+// dropped whole.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Role {
+        Primary, // listening; this process carries on
+        Secondary, // the running instance has the message; this process should exit 0
+        Failed, // neither: the name is held by something that does not answer, or listening failed
+    };
+
+    struct Message {
+        bool reopen = false;
+        QList<QUrl> urls;
+    };
+
+    static constexpr qsizetype kMaxMessageBytes = 16 * 1024;
+    static constexpr qsizetype kMaxUrlBytes = 2048;
+    static constexpr int kMaxUrls = 16;
+
+    explicit SingleInstance(const QString& serverName = defaultServerName(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // KIVO_INSTANCE_NAME when set; else "kivo-<uid>.socket" in
+    // $XDG_RUNTIME_DIR, or "kivo-<uid>" in the temporary folder without one.
+    static QString defaultServerName();
+
+    // The app's URL filter: a URL is ours when its scheme, lower-cased, is "kivo".
+    static bool isAppUrl(const QUrl& url);
+    // The app URLs among command-line arguments (without the program name),
+    // in order; other arguments, overlong URLs and any beyond kMaxUrls are left out.
+    static QList<QUrl> appUrls(const QStringList& arguments);
+
+    static QByteArray encodeMessage(const Message& message);
+    // The message, with URLs that are not app URLs skipped; empty when the
+    // data does not follow the wire format.
+    static std::optional<Message> decodeMessage(const QByteArray& data);
+
+    // Becomes the primary instance, or forwards arguments to the running one
+    // (their app URLs, or a reopen request when they hold none). Blocks for
+    // at most about a second; meant for start-up, before the event loop.
+    Role start(const QStringList& arguments);
+
+    bool isPrimary() const;
+    QString serverName() const { return m_serverName; }
+
+Q_SIGNALS:
+    void urlReceived(const QUrl& url);
+    void reopenRequested();
+
+private:
+    bool forward(QLocalSocket& socket, const QStringList& arguments);
+    bool listen();
+    void acceptConnections();
+    void deliver(const Message& message);
+
+    QString m_serverName;
+    QLocalServer* m_server = nullptr;
+};

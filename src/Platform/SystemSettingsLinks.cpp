@@ -1,0 +1,39 @@
+#include "Platform/SystemSettingsLinks.h"
+
+#include "App/NotificationNames.h"
+#include "Platform/NotificationCenter.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+SystemSettingsLinks::SystemSettingsLinks(NotificationCenter& center)
+    : m_center(center)
+{
+}
+
+QString SystemSettingsLinks::tabOf(const QString& link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("kivo") || url.host() != QLatin1String("settings"))
+        return QString();
+    QString tab = url.path();
+    if (tab.startsWith(QLatin1Char('/')))
+        tab.remove(0, 1);
+    return tab;
+}
+
+bool SystemSettingsLinks::open(const QString& link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        return false;
+    if (url.scheme() == QLatin1String("kivo") && url.host() == QLatin1String("settings")) {
+        const QString tab = tabOf(link);
+        QVariantMap userInfo;
+        if (!tab.isEmpty())
+            userInfo.insert(QStringLiteral("tab"), tab);
+        m_center.post(NotificationNames::zeltOpenSettingsTab, userInfo);
+        return true;
+    }
+    return QDesktopServices::openUrl(url);
+}

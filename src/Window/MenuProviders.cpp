@@ -1,0 +1,7 @@
+#include "Window/MenuProviders.h"
+
+MenuProviders& MenuProviders::shared()
+{
+    static MenuProviders providers;
+    return providers;
+}

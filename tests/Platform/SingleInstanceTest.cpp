@@ -1,0 +1,274 @@
+#include "Platform/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs the event loop until done() holds or a generous guard runs out; the
+// guard only stops a broken test from hanging.
+bool processUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer guard(10000);
+    while (!done() && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Lets every queued socket event run, for checks that something did NOT happen.
+void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct Received {
+    QList<QUrl> urls;
+    int reopens = 0;
+};
+
+void record(SingleInstance& instance, Received& received)
+{
+    QObject::connect(
+        &instance, &SingleInstance::urlReceived, [&received](const QUrl& url) { received.urls.append(url); });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, [&received] { ++received.reopens; });
+}
+
+TEST(SingleInstanceUrls, TheAppTakesOnlyKivoUrlsInAnyCase)
+{
+    const std::vector<std::pair<QString, bool>> cases = {
+        {QStringLiteral("kivo://settings"), true},
+        {QStringLiteral("KIVO://settings"), true},
+        {QStringLiteral("Kivo:open"), true},
+        {QStringLiteral("kivo:"), true},
+        {QStringLiteral("https://kivo.app/"), false},
+        {QStringLiteral("kivox://settings"), false},
+        {QStringLiteral("file:///home/kivo"), false},
+        {QStringLiteral("kivo"), false},
+        {QString(), false},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(SingleInstance::isAppUrl(QUrl(text)), expected) << text.toStdString();
+}
+
+TEST(SingleInstanceUrls, ArgumentsKeepTheirAppUrlsInOrder)
+{
+    const QString overlong = QStringLiteral("kivo://x/") + QString(SingleInstance::kMaxUrlBytes, QLatin1Char('a'));
+    const QList<QUrl> urls = SingleInstance::appUrls({QStringLiteral("--verbose"), QStringLiteral("KIVO://b"),
+        QStringLiteral("https://a"), overlong, QStringLiteral("kivo://a?x=1"), QStringLiteral("/tmp/file")});
+    EXPECT_EQ(urls, (QList<QUrl> {QUrl(QStringLiteral("KIVO://b")), QUrl(QStringLiteral("kivo://a?x=1"))}));
+
+    QStringList many;
+    for (int i = 0; i < SingleInstance::kMaxUrls + 5; ++i)
+        many.append(QStringLiteral("kivo://n/%1").arg(i));
+    EXPECT_EQ(SingleInstance::appUrls(many).size(), SingleInstance::kMaxUrls);
+}
+
+TEST(SingleInstanceMessages, RoundTrip)
+{
+    SingleInstance::Message reopen;
+    reopen.reopen = true;
+    const std::optional<SingleInstance::Message> decodedReopen
+        = SingleInstance::decodeMessage(SingleInstance::encodeMessage(reopen));
+    ASSERT_TRUE(decodedReopen);
+    EXPECT_TRUE(decodedReopen->reopen);
+    EXPECT_TRUE(decodedReopen->urls.isEmpty());
+
+    SingleInstance::Message urls;
+    urls.urls = {QUrl(QStringLiteral("kivo://settings/tab?name=wall paper&x=ü")), QUrl(QStringLiteral("KIVO:open"))};
+    const std::optional<SingleInstance::Message> decodedUrls
+        = SingleInstance::decodeMessage(SingleInstance::encodeMessage(urls));
+    ASSERT_TRUE(decodedUrls);
+    EXPECT_FALSE(decodedUrls->reopen);
+    EXPECT_EQ(decodedUrls->urls, urls.urls);
+}
+
+TEST(SingleInstanceMessages, AnythingOffTheFormatIsDroppedWhole)
+{
+    QByteArray tooMany = "KIVO-INSTANCE 1\n";
+    for (int i = 0; i <= SingleInstance::kMaxUrls; ++i)
+        tooMany += "url kivo://n/" + QByteArray::number(i) + '\n';
+    tooMany += "end\n";
+
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"empty", QByteArray()},
+        {"no header", "reopen\nend\n"},
+        {"another version", "KIVO-INSTANCE 2\nreopen\nend\n"},
+        {"no end", "KIVO-INSTANCE 1\nreopen\n"},
+        {"no final newline", "KIVO-INSTANCE 1\nreopen\nend"},
+        {"nothing inside", "KIVO-INSTANCE 1\nend\n"},
+        {"unknown line", "KIVO-INSTANCE 1\nquit\nend\n"},
+        {"reopen and a url", "KIVO-INSTANCE 1\nreopen\nurl kivo://a\nend\n"},
+        {"two reopens", "KIVO-INSTANCE 1\nreopen\nreopen\nend\n"},
+        {"empty url", "KIVO-INSTANCE 1\nurl \nend\n"},
+        {"space in url", "KIVO-INSTANCE 1\nurl kivo://a b\nend\n"},
+        {"control character", "KIVO-INSTANCE 1\nurl kivo://a\x01\nend\n"},
+        {"raw non-ASCII", "KIVO-INSTANCE 1\nurl kivo://\xc3\xbc\nend\n"},
+        {"carriage return", "KIVO-INSTANCE 1\r\nreopen\r\nend\r\n"},
+        {"overlong url", "KIVO-INSTANCE 1\nurl kivo://" + QByteArray(SingleInstance::kMaxUrlBytes, 'a') + "\nend\n"},
+        {"too many urls", tooMany},
+        {"oversized",
+            "KIVO-INSTANCE 1\nurl kivo://a\n" + QByteArray(SingleInstance::kMaxMessageBytes, '#') + "\nend\n"},
+    };
+    for (const auto& [name, data] : cases)
+        EXPECT_FALSE(SingleInstance::decodeMessage(data)) << name;
+}
+
+TEST(SingleInstanceMessages, UrlsOfOtherSchemesAreSkippedNotForwarded)
+{
+    const std::optional<SingleInstance::Message> message = SingleInstance::decodeMessage(
+        "KIVO-INSTANCE 1\nurl https://example.org\nurl kivo://settings\nurl %%%\nend\n");
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->reopen);
+    EXPECT_EQ(message->urls, QList<QUrl> {QUrl(QStringLiteral("kivo://settings"))});
+}
+
+class SingleInstanceRun : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString name() const { return dir.filePath(QStringLiteral("kivo.socket")); }
+
+    // Sends raw bytes as a foreign program would and waits for the server
+    // to hang up.
+    void sendRaw(const QByteArray& data)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(name());
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write(data);
+        ASSERT_TRUE(socket.waitForBytesWritten(2000) || socket.bytesToWrite() == 0);
+        EXPECT_TRUE(processUntil([&socket] { return socket.state() == QLocalSocket::UnconnectedState; }));
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SingleInstanceRun, ASecondLaunchForwardsItsUrlsAndTheFirstEmitsThem)
+{
+    SingleInstance first(name());
+    Received received;
+    record(first, received);
+    ASSERT_EQ(first.start({}), SingleInstance::Role::Primary);
+    EXPECT_TRUE(first.isPrimary());
+    // Owner-only socket.
+    EXPECT_EQ(
+        QFile::permissions(name()) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+        QFile::Permissions());
+
+    SingleInstance second(name());
+    EXPECT_EQ(second.start({QStringLiteral("kivo://settings/general"), QStringLiteral("--verbose"),
+                  QStringLiteral("https://example.org"), QStringLiteral("KIVO://tour")}),
+        SingleInstance::Role::Secondary);
+    EXPECT_FALSE(second.isPrimary());
+
+    ASSERT_TRUE(processUntil([&] { return received.urls.size() == 2; }));
+    EXPECT_EQ(received.urls,
+        (QList<QUrl> {QUrl(QStringLiteral("kivo://settings/general")), QUrl(QStringLiteral("KIVO://tour"))}));
+    EXPECT_EQ(received.reopens, 0);
+}
+
+TEST_F(SingleInstanceRun, ALaunchWithoutUrlsAsksToReopen)
+{
+    SingleInstance first(name());
+    Received received;
+    record(first, received);
+    ASSERT_EQ(first.start({}), SingleInstance::Role::Primary);
+
+    for (const QStringList& arguments : {QStringList {}, QStringList {QStringLiteral("https://example.org")}}) {
+        SingleInstance later(name());
+        EXPECT_EQ(later.start(arguments), SingleInstance::Role::Secondary);
+    }
+    ASSERT_TRUE(processUntil([&] { return received.reopens == 2; }));
+    EXPECT_TRUE(received.urls.isEmpty());
+}
+
+TEST_F(SingleInstanceRun, ASocketLeftByADeadProcessIsTakenOver)
+{
+    // A socket file with nobody listening, as a crashed instance leaves it.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(name());
+    ASSERT_LT(size_t(path.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFile::exists(name()));
+
+    SingleInstance revived(name());
+    Received received;
+    record(revived, received);
+    ASSERT_EQ(revived.start({}), SingleInstance::Role::Primary);
+
+    SingleInstance later(name());
+    EXPECT_EQ(later.start({QStringLiteral("kivo://settings")}), SingleInstance::Role::Secondary);
+    ASSERT_TRUE(processUntil([&] { return received.urls.size() == 1; }));
+}
+
+TEST_F(SingleInstanceRun, ANameFreedByAnOrderlyQuitCanBeTakenAgain)
+{
+    {
+        SingleInstance first(name());
+        ASSERT_EQ(first.start({}), SingleInstance::Role::Primary);
+    }
+    SingleInstance next(name());
+    EXPECT_EQ(next.start({}), SingleInstance::Role::Primary);
+}
+
+TEST_F(SingleInstanceRun, ForeignUnfinishedAndOversizedMessagesAreIgnored)
+{
+    SingleInstance first(name());
+    Received received;
+    record(first, received);
+    ASSERT_EQ(first.start({}), SingleInstance::Role::Primary);
+
+    sendRaw("GET / HTTP/1.0\r\n\r\nend\n");
+    sendRaw("KIVO-INSTANCE 1\nurl https://example.org\nquit\nend\n");
+    QByteArray oversized = "KIVO-INSTANCE 1\n";
+    while (oversized.size() <= SingleInstance::kMaxMessageBytes)
+        oversized += "url kivo://settings\n";
+    sendRaw(oversized + "end\n");
+
+    // Half a message, then the sender leaves.
+    {
+        QLocalSocket socket;
+        socket.connectToServer(name());
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        socket.write("KIVO-INSTANCE 1\nurl kivo://half\n");
+        socket.waitForBytesWritten(2000);
+        socket.disconnectFromServer();
+    }
+    settle();
+    EXPECT_TRUE(received.urls.isEmpty());
+    EXPECT_EQ(received.reopens, 0);
+
+    // The server still answers a proper launch afterwards.
+    SingleInstance later(name());
+    EXPECT_EQ(later.start({}), SingleInstance::Role::Secondary);
+    ASSERT_TRUE(processUntil([&] { return received.reopens == 1; }));
+    EXPECT_TRUE(received.urls.isEmpty());
+}
+
+TEST(SingleInstanceName, IsPerUserAndCanBeOverridden)
+{
+    const QByteArray saved = qgetenv("KIVO_INSTANCE_NAME");
+    qputenv("KIVO_INSTANCE_NAME", "/tmp/kivo-test-instance");
+    EXPECT_EQ(SingleInstance::defaultServerName(), QStringLiteral("/tmp/kivo-test-instance"));
+    qunsetenv("KIVO_INSTANCE_NAME");
+    EXPECT_TRUE(SingleInstance::defaultServerName().contains(QStringLiteral("kivo-%1").arg(::getuid())));
+    if (!saved.isEmpty())
+        qputenv("KIVO_INSTANCE_NAME", saved);
+}
+
+} // namespace

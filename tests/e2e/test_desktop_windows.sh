@@ -1,0 +1,42 @@
+# One desktop-type, click-through window per screen and per role (wallpaper
+# and pet) on all desktops; a second launch with a kivo:// URL opens the
+# settings in the running instance.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+make_private_home
+start_kivo
+wait_until 'xdotool search --name "Welcome to Kivo"' 15 || fail "the wizard did not open"
+
+screens="$(xrandr --listmonitors | awk 'NR>1 {print $3}')"
+expected=$(( $(echo "$screens" | grep -c .) * 2 ))
+
+desktop_windows=()
+for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
+  if xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DESKTOP'; then
+    desktop_windows+=("$w")
+  fi
+done
+[ "${#desktop_windows[@]}" -eq "$expected" ] \
+  || fail "expected $expected desktop windows (wallpaper and pet per screen), found ${#desktop_windows[@]}"
+
+for w in "${desktop_windows[@]}"; do
+  xprop -id "$w" _NET_WM_DESKTOP | grep -q '4294967295' || fail "window $w is not on all desktops"
+  geometry="$(xwininfo -id "$w" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}')"
+  echo "$screens" | grep -q -- "$(echo "$geometry" | sed 's/x/\\/[0-9]*x/; s/+/\\/[0-9]*+/')" \
+    || xrandr --listmonitors | grep -q "${geometry%%x*}/" \
+    || fail "window $w at $geometry matches no screen"
+done
+
+# A click on the desktop must reach what is below, not our windows.
+xdotool mousemove 200 200 click 1
+kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo died on a desktop click"
+
+# The second launch forwards its URL and leaves at once.
+QT_QPA_PLATFORM=xcb "$KIVO_BIN" "kivo://settings" >>"$KIVO_LOG" 2>&1
+[ $? -eq 0 ] || fail "the second launch did not exit cleanly"
+wait_until 'xdotool search --pid '"$KIVO_PID"' --name "^Kivo$"' 10 || fail "the settings window did not open"
+
+stop_kivo
+[ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
+check_log_clean
+echo "PASS: desktop windows per screen, settings opened through a second launch"
