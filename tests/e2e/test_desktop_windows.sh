@@ -7,7 +7,8 @@ make_private_home
 start_kivo
 wait_until 'xdotool search --name "Welcome to Kivo"' 15 || fail "the wizard did not open"
 
-screens="$(xrandr --listmonitors | awk 'NR>1 {print $3}')"
+# Monitor geometries as WxH+X+Y ("1920/508x1080/286+0+0" loses its millimetres).
+screens="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g')"
 expected=$(( $(echo "$screens" | grep -c .) * 2 ))
 
 desktop_windows=()
@@ -22,14 +23,28 @@ done
 for w in "${desktop_windows[@]}"; do
   xprop -id "$w" _NET_WM_DESKTOP | grep -q '4294967295' || fail "window $w is not on all desktops"
   geometry="$(xwininfo -id "$w" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}')"
-  echo "$screens" | grep -q -- "$(echo "$geometry" | sed 's/x/\\/[0-9]*x/; s/+/\\/[0-9]*+/')" \
-    || xrandr --listmonitors | grep -q "${geometry%%x*}/" \
-    || fail "window $w at $geometry matches no screen"
+  echo "$screens" | grep -qxF "$geometry" || fail "window $w at $geometry matches no screen ($screens)"
 done
 
 # A click on the desktop must reach what is below, not our windows.
 xdotool mousemove 200 200 click 1
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo died on a desktop click"
+
+# The tray icon sits in the panel and opens its menu on a click.
+tray=""
+for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
+  if xwininfo -id "$w" | grep -q 'Width: 24' && xwininfo -id "$w" | grep -q 'Height: 24'; then
+    tray="$w"
+  fi
+done
+[ -n "$tray" ] || fail "no tray icon in the panel"
+before="$(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort)"
+xdotool mousemove --window "$tray" 12 12 click 1
+menu_opened() {
+  comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort) | grep -q .
+}
+wait_until menu_opened 10 || fail "the tray menu did not open"
+xdotool key Escape
 
 # The second launch forwards its URL and leaves at once.
 QT_QPA_PLATFORM=xcb "$KIVO_BIN" "kivo://settings" >>"$KIVO_LOG" 2>&1
