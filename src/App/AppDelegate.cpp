@@ -13,7 +13,6 @@
 #include "Platform/SingleInstance.h"
 #include "Views/OnboardingView.h"
 #include "Window/DesktopWindowsController.h"
-#include "Window/SpacesManager.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -178,8 +177,8 @@ void AppDelegate::observeScreenChanges()
         });
         connect(screens, &Screens::workAreaChanged, this, [windows] { windows->updateInsets(); });
     }
-    if (SpacesManager* spaces = m_services.spaces)
-        connect(spaces, &SpacesManager::activeSpaceChanged, this, [windows] { windows->activeSpaceChanged(); });
+    // A desktop switch needs no re-pin here: SpacesManager shows and hides
+    // the pinned windows itself on every switch.
 }
 
 void AppDelegate::openUrls(const QList<QUrl>& urls)

@@ -18,7 +18,6 @@ class PreferencesStore;
 class QWidget;
 class Scheduler;
 class Screens;
-class SpacesManager;
 
 // The spine of the program: owns the model, runs the start-up sequence,
 // switches between a regular application (while the wizard or the tour is
@@ -40,9 +39,8 @@ public:
         ActivationPolicy& policy;
         FeatureHubs& hubs;
         Scheduler& scheduler;
-        // Screen and desktop changes; may be null where none are watched.
+        // Screen changes; may be null where none are watched.
         Screens* screens = nullptr;
-        SpacesManager* spaces = nullptr;
         // Builds the wallpaper and pet windows' owner over the model.
         std::function<std::unique_ptr<DesktopWindowsController>(AppState&)> makeWindows;
         // Builds the tray menu controller.

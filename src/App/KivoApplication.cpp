@@ -113,7 +113,6 @@ int KivoApplication::run(int argc, char** argv)
         hubs,
         Scheduler::system(),
         &Screens::system(),
-        &SpacesManager::shared(),
         [&prefs](AppState& model) {
             return std::make_unique<DesktopWindowsController>(
                 model, prefs, Screens::system(), DesktopWindowing::system(), SpacesManager::shared(),

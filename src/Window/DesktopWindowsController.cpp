@@ -167,12 +167,3 @@ void DesktopWindowsController::repinPetWindows()
 {
     repin(m_petWindows, m_prefs.petDesktopSelection());
 }
-
-void DesktopWindowsController::activeSpaceChanged()
-{
-    // Windows on every desktop need nothing; pinned ones follow the desktop.
-    if (!m_prefs.desktopSelection().isAll())
-        repinDesktopWindows();
-    if (!m_prefs.petDesktopSelection().isAll())
-        repinPetWindows();
-}

@@ -46,8 +46,6 @@ public:
     void updateInsets();
     void repinDesktopWindows();
     void repinPetWindows();
-    // Another desktop became current: pinned windows follow it.
-    void activeSpaceChanged();
 
     const QList<DesktopWindow*>& desktopWindows() const { return m_desktopWindows; }
     const QList<DesktopWindow*>& petWindows() const { return m_petWindows; }

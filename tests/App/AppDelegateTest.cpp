@@ -50,8 +50,8 @@ protected:
 
     std::unique_ptr<AppDelegate> makeDelegate(const QString& version = QStringLiteral("1.4.2"))
     {
-        AppDelegate::Services services {defaults, prefs, center, analytics, policy, hubs, clock, nullptr, nullptr, {},
-            {}, {}, {}, {}, {}, {}, QString()};
+        AppDelegate::Services services {
+            defaults, prefs, center, analytics, policy, hubs, clock, nullptr, {}, {}, {}, {}, {}, {}, {}, QString()};
         services.makeMenuBar = [this](AppState&) { hubs.calls << QStringLiteral("menuBar"); };
         services.openSettings = [this] { ++settingsOpened; };
         services.applyDesktopIcons = [this] { hubs.calls << QStringLiteral("desktopIcons"); };
