@@ -1,12 +1,11 @@
 #include "Platform/Linux/GeoClueLocationBackend.h"
+#include "support/PrivateBus.h"
+#include "support/WaitUntil.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using S = AuthorizationStatus;
@@ -17,15 +16,6 @@ QDBusMessage callToManager()
 {
     return QDBusMessage::createMethodCall(GeoClueLocationBackend::service, GeoClueLocationBackend::managerPath,
         GeoClueLocationBackend::managerInterface, QStringLiteral("GetClient"));
-}
-
-bool waitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 // The location service's Manager as far as the backend uses it.
@@ -48,44 +38,6 @@ public Q_SLOTS:
         }
         return QDBusObjectPath(QStringLiteral("/org/freedesktop/GeoClue2/Client/1"));
     }
-};
-
-// A message bus of the test's own.
-class PrivateBus
-{
-public:
-    PrivateBus()
-    {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            return;
-        m_process.start(
-            daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_process.waitForStarted(5000))
-            return;
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) { }
-        m_address = QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        for (const QString& name : std::as_const(m_connections))
-            QDBusConnection::disconnectFromBus(name);
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    bool isRunning() const { return !m_address.isEmpty(); }
-
-    QDBusConnection connect(const QString& name)
-    {
-        m_connections.append(name);
-        return QDBusConnection::connectToBus(m_address, name);
-    }
-
-private:
-    QProcess m_process;
-    QString m_address;
-    QStringList m_connections;
 };
 
 } // namespace
