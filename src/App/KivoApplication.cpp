@@ -4,15 +4,16 @@
 #include "App/AppDelegate.h"
 #include "App/AppState.h"
 #include "App/DesktopIconsManager.h"
-#include "App/FeatureHubs.h"
 #include "App/LaunchAtLogin.h"
 #include "App/PreferencesStore.h"
+#include "App/ProductionFeatureHubs.h"
 #include "App/UpdaterController.h"
 #include "Permissions/PermissionsManager.h"
 #include "Pet/PetRootView.h"
 #include "Platform/ActivationPolicy.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
+#include "Platform/DefaultsWatcher.h"
 #include "Platform/DesktopWindowing.h"
 #include "Platform/Log.h"
 #include "Platform/NotificationCenter.h"
@@ -96,10 +97,14 @@ int KivoApplication::run(int argc, char** argv)
     PreferencesStore& prefs = PreferencesStore::shared();
     NotificationCenter& center = NotificationCenter::defaultCenter();
     Analytics& analytics = Analytics::shared();
+    // Settings another program writes while Kivo runs take effect at once.
+    DefaultsWatcher defaultsWatcher(defaults);
+    QObject::connect(&defaultsWatcher, &DefaultsWatcher::changed, &prefs,
+        [&prefs](const QStringList& keys) { prefs.reloadFromDefaults(keys); });
 
     AppState state;
     ActivationPolicy policy;
-    FeatureHubs hubs;
+    ProductionFeatureHubs hubs;
     QtStatusItem statusItem;
     SettingsWindowHost settingsWindow(state, policy);
 

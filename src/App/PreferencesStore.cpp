@@ -176,6 +176,7 @@ PreferencesStore::PreferencesStore(
     : QObject(parent)
     , m_defaults(defaults)
     , m_center(center)
+    , m_locale(locale)
 {
     load(locale);
 }
@@ -250,6 +251,70 @@ void PreferencesStore::load(const QLocale& locale)
 
     const std::function<std::optional<CountdownEvent>(const QJsonValue&)> readCountdown = &CountdownEvent::fromJson;
     m_countdowns = readList(m_defaults, countdownsKey, readCountdown);
+}
+
+void PreferencesStore::reloadFromDefaults(const QStringList& keys)
+{
+    using Signal = void (PreferencesStore::*)();
+    struct Setting {
+        Signal signal;
+        QString notification;
+    };
+    const QString preferences = NotificationNames::zeltPreferencesChanged;
+    const QHash<QString, Setting> settings = {
+        {key, {&PreferencesStore::placementsChanged, preferences}},
+        {sizesKey, {&PreferencesStore::sizesChanged, preferences}},
+        {layoutModeKey, {&PreferencesStore::layoutModeChanged, preferences}},
+        {customOrderKey, {&PreferencesStore::customOrderChanged, preferences}},
+        {petEnabledKey, {&PreferencesStore::petEnabledChanged, QString()}},
+        {petKindKey, {&PreferencesStore::petKindChanged, QString()}},
+        {petSizeKey, {&PreferencesStore::petSizeChanged, QString()}},
+        {petStyleKey, {&PreferencesStore::petStyleChanged, QString()}},
+        {petDisplaySelectionKey,
+            {&PreferencesStore::petDisplaySelectionChanged, NotificationNames::zeltPetDisplaySelectionChanged}},
+        {petDesktopSelectionKey,
+            {&PreferencesStore::petDesktopSelectionChanged, NotificationNames::zeltPetDesktopSelectionChanged}},
+        {backgroundModeKey, {&PreferencesStore::backgroundModeChanged, preferences}},
+        // The background's fallback follows the onboarding flag.
+        {onboardedKey, {&PreferencesStore::backgroundModeChanged, preferences}},
+        {liveWallpaperKey, {&PreferencesStore::liveWallpaperChanged, preferences}},
+        {liveWallpaperAdaptiveKey, {&PreferencesStore::liveWallpaperAdaptiveChanged, preferences}},
+        {customWallpaperIDKey, {&PreferencesStore::customWallpaperIDChanged, preferences}},
+        {liveWallpaperMotionKey, {&PreferencesStore::liveWallpaperMotionChanged, preferences}},
+        {backgroundHexKey, {&PreferencesStore::backgroundHexChanged, preferences}},
+        {transparentDimKey, {&PreferencesStore::transparentDimChanged, preferences}},
+        {widgetBackingKey, {&PreferencesStore::widgetBackingChanged, preferences}},
+        {useSystemNumberFormatKey, {&PreferencesStore::useSystemNumberFormatChanged, preferences}},
+        {unitSystemKey, {&PreferencesStore::unitSystemChanged, preferences}},
+        {use24HourClockKey, {&PreferencesStore::use24HourClockChanged, preferences}},
+        {displaySelectionKey,
+            {&PreferencesStore::displaySelectionChanged, NotificationNames::zeltDisplaySelectionChanged}},
+        {desktopSelectionKey,
+            {&PreferencesStore::desktopSelectionChanged, NotificationNames::zeltDesktopSelectionChanged}},
+        {countdownsKey, {&PreferencesStore::countdownsChanged, preferences}},
+    };
+    QList<Signal> signalsToEmit;
+    QStringList notifications;
+    for (const QString& changedKey : keys) {
+        const auto it = settings.constFind(changedKey);
+        if (it == settings.constEnd())
+            continue;
+        if (!signalsToEmit.contains(it->signal))
+            signalsToEmit.append(it->signal);
+        if (!it->notification.isEmpty() && !notifications.contains(it->notification))
+            notifications.append(it->notification);
+    }
+    if (signalsToEmit.isEmpty())
+        return;
+    const bool hadNotchWidgets = hasNotchWidgets();
+    load(m_locale);
+    for (const Signal signal : std::as_const(signalsToEmit))
+        Q_EMIT(this->*signal)();
+    Q_EMIT changed();
+    for (const QString& notification : std::as_const(notifications))
+        m_center.post(notification);
+    if (signalsToEmit.contains(&PreferencesStore::placementsChanged) && (hadNotchWidgets || hasNotchWidgets()))
+        m_center.post(NotificationNames::zeltNotchWidgetsChanged);
 }
 
 void PreferencesStore::announce(void (PreferencesStore::*signal)(), const QString& notification)

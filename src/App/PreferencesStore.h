@@ -163,6 +163,12 @@ public:
     // True when some widget kind's effective placement is the notch.
     bool hasNotchWidgets() const;
 
+    // Reads every setting again after another program changed the user
+    // defaults under the store (keys: the keys that changed), then emits the
+    // change signals of the settings behind those keys and posts each of
+    // their notifications once. Keys of no setting are ignored.
+    void reloadFromDefaults(const QStringList& keys);
+
     // Assignment: write the key (or remove it for an empty optional) and post
     // the setting's notification.
     void setPetEnabled(bool enabled);
@@ -220,6 +226,7 @@ private:
 
     Defaults& m_defaults;
     NotificationCenter& m_center;
+    QLocale m_locale;
 
     QMap<QString, WidgetPlacement> m_placements;
     QMap<QString, WidgetSizeOption> m_sizes;

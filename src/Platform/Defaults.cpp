@@ -206,26 +206,69 @@ void Defaults::load()
     const QByteArray bytes = file.readAll();
     file.close();
 
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        setAsideLocked(QStringLiteral("is not valid JSON"));
+    QString error;
+    const QHash<QString, Entry> entries = readEntries(bytes, &error);
+    if (!error.isEmpty()) {
+        setAsideLocked(error);
         return;
+    }
+    m_values = entries;
+}
+
+QHash<QString, Defaults::Entry> Defaults::readEntries(const QByteArray& bytes, QString* error)
+{
+    QHash<QString, Entry> entries;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        *error = QStringLiteral("is not valid JSON");
+        return entries;
     }
     const QJsonObject root = document.object();
     if (root.value(QStringLiteral("format")).toInt() != kFormatVersion
         || !root.value(QStringLiteral("values")).isObject()) {
-        setAsideLocked(QStringLiteral("has an unknown format"));
-        return;
+        *error = QStringLiteral("has an unknown format");
+        return entries;
     }
     const QJsonObject values = root.value(QStringLiteral("values")).toObject();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         // One damaged entry costs only that entry; it is dropped at the next write.
         if (const auto entry = decodeEntry(it.value()))
-            m_values.insert(it.key(), *entry);
+            entries.insert(it.key(), *entry);
         else
             qCWarning(lcDefaults).noquote() << "ignoring unreadable setting" << it.key();
     }
+    return entries;
+}
+
+QStringList Defaults::reload()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_filePath.isEmpty() || m_readOnly)
+        return {};
+    QFile file(m_filePath);
+    QHash<QString, Entry> entries;
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QString error;
+        entries = readEntries(file.readAll(), &error);
+        if (!error.isEmpty())
+            return {};
+    }
+    QStringList changed;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        const auto old = m_values.constFind(it.key());
+        if (old == m_values.constEnd() || !(*old == *it))
+            changed.append(it.key());
+    }
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) {
+        if (!entries.contains(it.key()))
+            changed.append(it.key());
+    }
+    m_values = entries;
+    changed.sort();
+    return changed;
 }
 
 bool Defaults::writeLocked()

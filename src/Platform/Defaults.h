@@ -62,6 +62,13 @@ public:
     void setDictionary(const QString& key, const QJsonObject& value);
     void remove(const QString& key);
 
+    // Reads the file again after another program changed it and returns the
+    // keys whose type or value now differ from what this store held. A file
+    // that cannot be read or parsed changes nothing (it is left where it is:
+    // it may be another program's write in progress). The store's own writes
+    // read back unchanged, so reloading after them reports no keys.
+    QStringList reload();
+
     // Where an unreadable or corrupt file was moved at load, empty when the
     // file loaded cleanly (or did not exist).
     QString setAsidePath() const;
@@ -76,9 +83,13 @@ private:
     struct Entry {
         Type type;
         QVariant value;
+        bool operator==(const Entry& other) const { return type == other.type && value == other.value; }
     };
 
     void load();
+    // The entries of a file in the store's format; empty with error set when
+    // the file cannot be read or has another format.
+    static QHash<QString, Entry> readEntries(const QByteArray& bytes, QString* error);
     void set(const QString& key, Type type, const QVariant& value);
     bool writeLocked();
     void setAsideLocked(const QString& reason);

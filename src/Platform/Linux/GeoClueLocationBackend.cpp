@@ -1,12 +1,34 @@
 #include "Platform/Linux/GeoClueLocationBackend.h"
 
+#include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+
+namespace {
+
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+} // namespace
+
+std::unique_ptr<LocationProvider> LocationProvider::system()
+{
+    return std::make_unique<GeoClueLocationBackend>(QDBusConnection::systemBus());
+}
 
 GeoClueLocationBackend::GeoClueLocationBackend(const QDBusConnection& bus, QObject* parent)
-    : LocationPermissionBackend(parent)
+    : LocationProvider(parent)
     , m_bus(bus)
 {
+    m_fixTimer.setSingleShot(true);
+    connect(&m_fixTimer, &QTimer::timeout, this,
+        [this] { finishLocating(std::nullopt, QStringLiteral("The location service sent no position in time.")); });
+}
+
+GeoClueLocationBackend::~GeoClueLocationBackend()
+{
+    if (m_locating && !m_clientPath.isEmpty() && m_bus.isConnected())
+        m_bus.asyncCall(QDBusMessage::createMethodCall(service, m_clientPath, clientInterface, QStringLiteral("Stop")));
 }
 
 void GeoClueLocationBackend::refreshStatus()
@@ -23,8 +45,117 @@ void GeoClueLocationBackend::requestWhenInUseAuthorization()
 
 void GeoClueLocationBackend::requestLocation()
 {
-    // The location provider takes its own fix whenever it runs; nothing here
-    // would receive a location.
+    if (m_locating)
+        return;
+    m_locating = true;
+    m_clientPath.clear();
+    m_fixTimer.start(m_fixTimeout);
+    const quint64 generation = ++m_lastAsked;
+    if (!m_bus.isConnected()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                take(generation, AuthorizationStatus::restricted);
+                finishLocating(std::nullopt, QStringLiteral("No connection to the location service."));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(service, managerPath, managerInterface, QStringLiteral("GetClient"));
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        const QDBusMessage reply = finished->reply();
+        const AuthorizationStatus answer = statusForReply(reply);
+        take(generation, answer);
+        if (answer != AuthorizationStatus::granted) {
+            finishLocating(std::nullopt, QStringLiteral("The location service gave no access."));
+            return;
+        }
+        startClient(reply.arguments().first().value<QDBusObjectPath>().path());
+    });
+}
+
+void GeoClueLocationBackend::setClientProperty(const QString& name, const QVariant& value)
+{
+    QDBusMessage set
+        = QDBusMessage::createMethodCall(service, m_clientPath, propertiesInterface, QStringLiteral("Set"));
+    set.setArguments({clientInterface, name, QVariant::fromValue(QDBusVariant(value))});
+    m_bus.asyncCall(set);
+}
+
+void GeoClueLocationBackend::startClient(const QString& clientPath)
+{
+    if (!m_locating)
+        return;
+    m_clientPath = clientPath;
+    m_bus.connect(service, clientPath, clientInterface, QStringLiteral("LocationUpdated"), this,
+        SLOT(takeLocationUpdate(QDBusObjectPath, QDBusObjectPath)));
+    // The bus keeps the order of one connection's calls, so the service has
+    // both properties before it starts.
+    setClientProperty(QStringLiteral("DesktopId"), QStringLiteral("kivo"));
+    setClientProperty(QStringLiteral("RequestedAccuracyLevel"), QVariant::fromValue(cityAccuracy));
+    QDBusMessage start = QDBusMessage::createMethodCall(service, clientPath, clientInterface, QStringLiteral("Start"));
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(start), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, clientPath](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        if (finished->isError() && m_clientPath == clientPath)
+            finishLocating(std::nullopt, QStringLiteral("The location service could not start."));
+    });
+}
+
+void GeoClueLocationBackend::takeLocationUpdate(const QDBusObjectPath&, const QDBusObjectPath& newPath)
+{
+    if (!m_locating || m_clientPath.isEmpty())
+        return;
+    QDBusMessage getAll
+        = QDBusMessage::createMethodCall(service, newPath.path(), propertiesInterface, QStringLiteral("GetAll"));
+    getAll.setArguments({locationInterface});
+    const QString clientPath = m_clientPath;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(getAll), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, clientPath](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        if (!m_locating || m_clientPath != clientPath)
+            return;
+        const QDBusMessage reply = finished->reply();
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            finishLocating(std::nullopt, QStringLiteral("The location service sent an unreadable position."));
+            return;
+        }
+        QVariantMap properties;
+        reply.arguments().first().value<QDBusArgument>() >> properties;
+        const QVariant latitude = properties.value(QStringLiteral("Latitude"));
+        const QVariant longitude = properties.value(QStringLiteral("Longitude"));
+        bool latitudeOk = false;
+        bool longitudeOk = false;
+        const GeoCoordinate fix {latitude.toDouble(&latitudeOk), longitude.toDouble(&longitudeOk)};
+        if (!latitudeOk || !longitudeOk || fix.latitude < -90 || fix.latitude > 90 || fix.longitude < -180
+            || fix.longitude > 180) {
+            finishLocating(std::nullopt, QStringLiteral("The location service sent an unreadable position."));
+            return;
+        }
+        finishLocating(fix, QString());
+    });
+}
+
+void GeoClueLocationBackend::finishLocating(const std::optional<GeoCoordinate>& fix, const QString& failure)
+{
+    if (!m_locating)
+        return;
+    m_locating = false;
+    m_fixTimer.stop();
+    if (!m_clientPath.isEmpty()) {
+        m_bus.disconnect(service, m_clientPath, clientInterface, QStringLiteral("LocationUpdated"), this,
+            SLOT(takeLocationUpdate(QDBusObjectPath, QDBusObjectPath)));
+        // One fix is all the app wants; the service need not keep tracking.
+        m_bus.asyncCall(QDBusMessage::createMethodCall(service, m_clientPath, clientInterface, QStringLiteral("Stop")));
+        m_clientPath.clear();
+    }
+    if (fix)
+        Q_EMIT locationsUpdated({*fix});
+    else
+        Q_EMIT locationFailed(failure);
 }
 
 void GeoClueLocationBackend::ask()

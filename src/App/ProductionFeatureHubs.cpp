@@ -1,0 +1,31 @@
+#include "App/ProductionFeatureHubs.h"
+
+#include "Sampling/SamplingCoordinator.h"
+
+ProductionFeatureHubs::ProductionFeatureHubs() = default;
+ProductionFeatureHubs::~ProductionFeatureHubs() = default;
+
+void ProductionFeatureHubs::createCoordinator(AppState& state)
+{
+    // Exactly one per run.
+    if (!m_coordinator)
+        m_coordinator = SamplingCoordinator::createDefault(state);
+}
+
+void ProductionFeatureHubs::startCoordinator()
+{
+    if (m_coordinator)
+        m_coordinator->start();
+}
+
+void ProductionFeatureHubs::persistCoordinator()
+{
+    if (m_coordinator)
+        m_coordinator->persist();
+}
+
+void ProductionFeatureHubs::startInputMonitor()
+{
+    if (m_coordinator)
+        m_coordinator->input().start();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "App/FeatureHubs.h"
+
+#include <memory>
+
+class SamplingCoordinator;
+
+// The program's feature hubs: each call reaches the real part it names.
+class ProductionFeatureHubs : public FeatureHubs
+{
+public:
+    ProductionFeatureHubs();
+    ~ProductionFeatureHubs() override;
+
+    void createCoordinator(AppState& state) override;
+    void startCoordinator() override;
+    void persistCoordinator() override;
+    void startInputMonitor() override;
+
+    SamplingCoordinator* coordinator() const { return m_coordinator.get(); }
+
+private:
+    std::unique_ptr<SamplingCoordinator> m_coordinator;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Models/BatteryInfo.h"
+
+class PowerSources;
+
+// The internal battery: charge, power state and time estimate from the power
+// service, health and cycle count from the battery controller's counters.
+class BatteryMonitor
+{
+public:
+    explicit BatteryMonitor(PowerSources& sources);
+
+    const BatteryInfo& info() const { return m_info; }
+
+    void sample();
+
+private:
+    void readHealth();
+
+    PowerSources& m_sources;
+    BatteryInfo m_info;
+};

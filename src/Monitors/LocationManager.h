@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Platform/AuthorizationStatus.h"
+#include "Platform/GeoCoordinate.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class LocationProvider;
+class ReverseGeocoder;
+
+// The app's one holder of the position: the last fix at city accuracy and
+// the place name found for it, and one hook called with every new fix. Fixes
+// are taken one at a time on request (at start, after access is granted, or
+// when another part asks); nothing tracks the position continuously and
+// nothing is stored on disk.
+class LocationManager : public QObject
+{
+    Q_OBJECT
+public:
+    // Asks the provider for its access answer at once; a grant (now or
+    // later) brings a location request.
+    LocationManager(LocationProvider& provider, ReverseGeocoder& geocoder, QObject* parent = nullptr);
+
+    // The one instance over the system's location service.
+    static LocationManager& shared();
+
+    // The location service itself, for the parts that ask it for access or
+    // a one-shot fix directly.
+    LocationProvider& manager() const { return m_provider; }
+
+    std::optional<GeoCoordinate> coordinate() const { return m_coordinate; }
+    std::optional<QString> placeName() const { return m_placeName; }
+    AuthorizationStatus authorizationStatus() const;
+    void requestLocation();
+
+    // Called with every new coordinate, before its place name is looked up.
+    void setOnUpdate(std::function<void(const GeoCoordinate&)> hook) { m_onUpdate = std::move(hook); }
+
+Q_SIGNALS:
+    void coordinateChanged();
+    void placeNameChanged();
+
+private:
+    void authorizationChanged();
+    void takeLocations(const QList<GeoCoordinate>& locations);
+
+    LocationProvider& m_provider;
+    ReverseGeocoder& m_geocoder;
+    std::optional<GeoCoordinate> m_coordinate;
+    std::optional<QString> m_placeName;
+    std::function<void(const GeoCoordinate&)> m_onUpdate;
+    std::optional<AuthorizationStatus> m_lastStatus;
+    // Only the answer for the newest fix names the place.
+    quint64 m_geocodeGeneration = 0;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Platform/CalendarOccurrence.h"
+#include "Platform/CalendarTodo.h"
+
+#include <QList>
+#include <QStringList>
+
+// What one background read of the calendar files found.
+struct CalendarFetch {
+    QList<CalendarOccurrence> events; // occurrences inside the asked window
+    QList<CalendarTodo> todos; // open to-dos with a due date
+    QStringList invalidFiles; // files that are not iCalendar; everything else was still read
+    int filesRead = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// A position on the earth in degrees (WGS 84): latitude north positive,
+// longitude east positive.
+struct GeoCoordinate {
+    double latitude = 0;
+    double longitude = 0;
+
+    // The form every web request writes a coordinate in: three decimals
+    // (about 100 m), never the full precision of the fix, and never the
+    // locale's decimal comma.
+    static QString requestText(double degrees) { return QString::asprintf("%.3f", degrees); }
+
+    bool operator==(const GeoCoordinate&) const = default;
+};

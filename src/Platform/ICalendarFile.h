@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Platform/CalendarOccurrence.h"
+#include "Platform/CalendarTodo.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QTimeZone>
+#include <memory>
+#include <mutex>
+
+// One parsed iCalendar file (libical underneath). Knows how to expand its
+// events into the occurrences of a time window (RRULE, RDATE, EXDATE,
+// RECURRENCE-ID overrides, VTIMEZONE or IANA time zones, DATE values,
+// STATUS:CANCELLED) and lists its open to-dos.
+//
+// libical keeps global state (its time zone cache), so every method,
+// construction included, must run under lock() when threads are involved.
+class ICalendarFile
+{
+public:
+    explicit ICalendarFile(const QByteArray& text);
+    ~ICalendarFile();
+    ICalendarFile(const ICalendarFile&) = delete;
+    ICalendarFile& operator=(const ICalendarFile&) = delete;
+
+    // False when the text is not an iCalendar object at all.
+    bool isValid() const { return m_root != nullptr; }
+
+    // Occurrences overlapping [start, end), in file order, then time order
+    // within one series. Floating times and DATE values are read in
+    // start.timeZone().
+    QList<CalendarOccurrence> occurrences(const QDateTime& start, const QDateTime& end) const;
+    // To-dos that are neither completed nor cancelled and have a due date.
+    QList<CalendarTodo> openTodos(const QTimeZone& floatingZone) const;
+
+    // Serialises access to libical across threads.
+    static std::unique_lock<std::mutex> lock();
+
+private:
+    struct Component; // opaque: icalcomponent
+    Component* m_root = nullptr;
+};

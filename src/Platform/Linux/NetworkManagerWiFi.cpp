@@ -1,0 +1,106 @@
+#include "Platform/Linux/NetworkManagerWiFi.h"
+
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QPointer>
+#include <QtConcurrent>
+
+namespace {
+
+constexpr uint deviceTypeWifi = 2;
+
+std::optional<QVariant> readProperty(const QDBusConnection& connection, const QString& objectPath, const QString& iface,
+    const QString& name, int timeoutMs)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(NetworkManagerWiFi::service, objectPath,
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    call << iface << name;
+    const QDBusReply<QDBusVariant> reply = connection.call(call, QDBus::Block, timeoutMs);
+    if (!reply.isValid())
+        return std::nullopt;
+    return reply.value().variant();
+}
+
+} // namespace
+
+std::unique_ptr<WiFi> WiFi::createSystem()
+{
+    return std::make_unique<NetworkManagerWiFi>(QDBusConnection::systemBus());
+}
+
+NetworkManagerWiFi::NetworkManagerWiFi(const QDBusConnection& connection, QObject* parent)
+    : WiFi(parent)
+    , m_connection(connection)
+{
+    refresh();
+}
+
+std::optional<std::optional<QString>> NetworkManagerWiFi::query(const QDBusConnection& connection, int timeoutMs)
+{
+    if (!connection.isConnected())
+        return std::nullopt;
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        service, path, QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("GetDevices"));
+    const QDBusReply<QList<QDBusObjectPath>> devices = connection.call(call, QDBus::Block, timeoutMs);
+    if (!devices.isValid())
+        return std::nullopt;
+    for (const QDBusObjectPath& device : devices.value()) {
+        const std::optional<QVariant> type = readProperty(connection, device.path(),
+            QStringLiteral("org.freedesktop.NetworkManager.Device"), QStringLiteral("DeviceType"), timeoutMs);
+        if (!type || type->toUInt() != deviceTypeWifi)
+            continue;
+        const std::optional<QVariant> accessPoint
+            = readProperty(connection, device.path(), QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless"),
+                QStringLiteral("ActiveAccessPoint"), timeoutMs);
+        if (!accessPoint)
+            continue;
+        const QString apPath = accessPoint->value<QDBusObjectPath>().path();
+        if (apPath.isEmpty() || apPath == QLatin1String("/"))
+            continue;
+        const std::optional<QVariant> ssid = readProperty(connection, apPath,
+            QStringLiteral("org.freedesktop.NetworkManager.AccessPoint"), QStringLiteral("Ssid"), timeoutMs);
+        if (!ssid)
+            continue;
+        // SSIDs are raw bytes; nearly all are UTF-8, and a hidden network has none.
+        const QString name = QString::fromUtf8(ssid->toByteArray());
+        if (!name.isEmpty())
+            return std::optional<QString>(name);
+    }
+    return std::optional<QString>();
+}
+
+void NetworkManagerWiFi::refresh()
+{
+    if (m_inFlight)
+        return;
+    m_inFlight = true;
+    const quint64 generation = ++m_requested;
+    QPointer<NetworkManagerWiFi> self(this);
+    const QDBusConnection connection = m_connection;
+    QThreadPool::globalInstance()->start([self, connection, generation] {
+        const std::optional<std::optional<QString>> answer = query(connection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, answer] {
+                if (self)
+                    self->apply(generation, answer);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void NetworkManagerWiFi::apply(quint64 generation, const std::optional<std::optional<QString>>& answer)
+{
+    m_inFlight = false;
+    if (generation <= m_applied)
+        return;
+    m_applied = generation;
+    // Without NetworkManager there is no name to show.
+    const std::optional<QString> ssid = answer ? *answer : std::optional<QString>();
+    if (ssid != m_ssid) {
+        m_ssid = ssid;
+        Q_EMIT changed();
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform/Linux/SysPowerSupply.h"
+#include "Platform/Linux/UPowerClient.h"
+#include "Platform/PowerSources.h"
+
+#include <QDBusConnection>
+
+// The internal battery from UPower: the first device of type battery that
+// powers the computer. Replies are fetched on a worker thread and applied on
+// this object's thread; a reply older than the last one applied is dropped.
+// UPower's property changes trigger a new read, so the answer stays current
+// between samples.
+class UPowerPowerSources : public PowerSources
+{
+    Q_OBJECT
+public:
+    UPowerPowerSources(const QDBusConnection& connection, const QString& sysRoot, QObject* parent = nullptr);
+
+    Availability availability() const override { return m_availability; }
+    std::optional<PowerSourceReading> internalBattery() const override { return m_reading; }
+    std::optional<BatteryRegistryReading> batteryRegistry() const override;
+    void refresh() override;
+
+    struct Snapshot {
+        Availability availability = Availability::unknown;
+        std::optional<PowerSourceReading> reading;
+    };
+    // What one enumeration says; pure, for the worker and for tests.
+    static Snapshot snapshotOf(
+        const std::optional<std::vector<UPowerClient::Device>>& devices, const std::optional<bool>& onBattery);
+
+private Q_SLOTS:
+    void onPropertiesChanged();
+
+private:
+    void apply(quint64 generation, const Snapshot& snapshot);
+
+    QDBusConnection m_connection;
+    SysPowerSupply m_sys;
+    Availability m_availability = Availability::unknown;
+    std::optional<PowerSourceReading> m_reading;
+    quint64 m_requested = 0;
+    quint64 m_applied = 0;
+    bool m_inFlight = false;
+    bool m_again = false;
+};

@@ -1,0 +1,99 @@
+#include "Platform/Linux/X11FrontmostApp.h"
+
+#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11ErrorTrap.h"
+#include "Platform/Log.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// Where no X11 desktop is there, no app is ever frontmost.
+class NullFrontmostApp : public FrontmostApp
+{
+public:
+    std::optional<RunningApp> frontmost() override { return std::nullopt; }
+};
+
+} // namespace
+
+X11FrontmostApp::X11FrontmostApp(X11Connection& x11, QObject* parent)
+    : FrontmostApp(parent)
+    , m_x11(x11)
+    , m_activeAtom(x11.atom("_NET_ACTIVE_WINDOW"))
+{
+    connect(&m_x11, &X11Connection::rootPropertyChanged, this, &X11FrontmostApp::rootPropertyChanged);
+    readActiveWindow();
+    if (m_activeApp)
+        m_lastActivatedID = m_activeApp->bundleID;
+}
+
+void X11FrontmostApp::rootPropertyChanged(unsigned long atom)
+{
+    if (atom != m_activeAtom)
+        return;
+    const unsigned long previous = m_activeWindow;
+    readActiveWindow();
+    if (m_activeWindow == previous || !m_activeApp || m_activeApp->bundleID.isEmpty())
+        return;
+    if (m_activeApp->bundleID == m_lastActivatedID)
+        return;
+    m_lastActivatedID = m_activeApp->bundleID;
+    Q_EMIT appActivated(*m_activeApp);
+}
+
+void X11FrontmostApp::readActiveWindow()
+{
+    const auto active = m_x11.windows(m_x11.root(), "_NET_ACTIVE_WINDOW");
+    const unsigned long window = active && !active->isEmpty() ? active->first() : 0;
+    if (window == m_activeWindow && m_activeApp && !m_activeApp->bundleID.isEmpty())
+        return;
+    m_activeWindow = window;
+    if (window == 0) {
+        m_activeApp.reset();
+        return;
+    }
+    m_activeApp = resolve(window);
+}
+
+RunningApp X11FrontmostApp::resolve(unsigned long window)
+{
+    Display* display = m_x11.display();
+    const QStringList gtkIds = m_x11.utf8Strings(window, "_GTK_APPLICATION_ID");
+    const QString gtkId = gtkIds.isEmpty() ? QString() : gtkIds.first();
+    QString instance;
+    QString wmClass;
+    {
+        X11ErrorTrap trap;
+        XClassHint hint {nullptr, nullptr};
+        if (XGetClassHint(display, window, &hint) && !trap.failed()) {
+            instance = QString::fromLocal8Bit(hint.res_name);
+            wmClass = QString::fromLocal8Bit(hint.res_class);
+        }
+        if (hint.res_name)
+            XFree(hint.res_name);
+        if (hint.res_class)
+            XFree(hint.res_class);
+    }
+    return m_index.match(gtkId, instance, wmClass);
+}
+
+std::optional<RunningApp> X11FrontmostApp::frontmost()
+{
+    // A window may name itself only after it became active.
+    if (m_activeWindow != 0 && (!m_activeApp || m_activeApp->bundleID.isEmpty()))
+        m_activeApp = resolve(m_activeWindow);
+    return m_activeApp;
+}
+
+FrontmostApp& FrontmostApp::system()
+{
+    static FrontmostApp* source = []() -> FrontmostApp* {
+        if (X11Connection* x11 = X11Connection::shared())
+            return new X11FrontmostApp(*x11);
+        qCInfo(lcPlatform) << "no X11 desktop: the frontmost app is unknown";
+        return new NullFrontmostApp;
+    }();
+    return *source;
+}

@@ -1,0 +1,202 @@
+#include "Platform/Linux/X11InputTap.h"
+
+#include "Platform/Linux/X11Connection.h"
+#include "Platform/Log.h"
+
+#include <QGuiApplication>
+#include <QSocketNotifier>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+namespace {
+
+// Where there is no X11 desktop nothing can be counted.
+class NullInputTap : public InputTap
+{
+public:
+    bool start() override { return false; }
+    bool isRunning() const override { return false; }
+};
+
+} // namespace
+
+X11InputTap::X11InputTap(const QByteArray& displayName, QObject* parent)
+    : InputTap(parent)
+    , m_displayName(displayName)
+{
+    m_readTimer.setSingleShot(true);
+    m_readTimer.setInterval(readIntervalMs);
+    m_readTimer.setTimerType(Qt::CoarseTimer);
+    connect(&m_readTimer, &QTimer::timeout, this, &X11InputTap::readNow);
+}
+
+X11InputTap::~X11InputTap()
+{
+    delete m_notifier;
+    if (m_display)
+        XCloseDisplay(m_display);
+}
+
+QByteArray X11InputTap::displayName() const
+{
+    if (!m_displayName.isEmpty())
+        return m_displayName;
+    if (X11Connection* x11 = X11Connection::shared())
+        return QByteArray(DisplayString(x11->display()));
+    return qgetenv("DISPLAY");
+}
+
+bool X11InputTap::start()
+{
+    if (m_display)
+        return true;
+    const QByteArray name = displayName();
+    if (name.isEmpty())
+        return false;
+    Display* display = XOpenDisplay(name.constData());
+    if (!display)
+        return false;
+    int opcode = 0;
+    int firstEvent = 0;
+    int firstError = 0;
+    int major = 2;
+    int minor = 2;
+    // Version 2.1 and later deliver raw events of the master devices to the
+    // root window whatever grabs are active; 2.0 only those of the physical
+    // devices.
+    if (!XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError)
+        || XIQueryVersion(display, &major, &minor) != Success || major < 2) {
+        XCloseDisplay(display);
+        return false;
+    }
+    const bool masters = major > 2 || minor >= 1;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawButtonPress);
+    XISetMask(bits, XI_RawMotion);
+    // Master devices only (where the server has them): every physical
+    // device reports through its master, so each event counts once.
+    XIEventMask mask {masters ? XIAllMasterDevices : XIAllDevices, int(sizeof(bits)), bits};
+    const Window root = DefaultRootWindow(display);
+    XISelectEvents(display, root, &mask, 1);
+    XFlush(display);
+
+    m_display = display;
+    m_root = root;
+    m_opcode = opcode;
+    readModifierKeys();
+    m_notifier = new QSocketNotifier(ConnectionNumber(display), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &X11InputTap::connectionReadable);
+    return true;
+}
+
+void X11InputTap::connectionReadable()
+{
+    // Leave the data where it is for a moment: what arrives meanwhile is
+    // read in the same pass.
+    m_notifier->setEnabled(false);
+    if (!m_readTimer.isActive())
+        m_readTimer.start();
+}
+
+void X11InputTap::readNow()
+{
+    if (!m_display)
+        return;
+    drainQueue();
+    if (m_moved) {
+        m_moved = false;
+        readPointer();
+        // The position read may have brought more events along.
+        drainQueue();
+    }
+    if (m_moved) {
+        // Still moving: look again after the interval.
+        m_readTimer.start();
+        return;
+    }
+    m_notifier->setEnabled(true);
+}
+
+void X11InputTap::drainQueue()
+{
+    while (XPending(m_display) > 0) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            if (event.xmapping.request == MappingModifier)
+                readModifierKeys();
+            continue;
+        }
+        XGenericEventCookie* cookie = &event.xcookie;
+        if (cookie->type != GenericEvent || cookie->extension != m_opcode)
+            continue;
+        ++m_rawEventsRead;
+        switch (cookie->evtype) {
+        case XI_RawKeyPress:
+            if (XGetEventData(m_display, cookie)) {
+                // The code only tells a modifier from a key, and goes.
+                const int code = static_cast<const XIRawEvent*>(cookie->data)->detail;
+                XFreeEventData(m_display, cookie);
+                if (code < 0 || code >= int(m_modifierKeys.size()) || !m_modifierKeys.test(size_t(code)))
+                    Q_EMIT keyDown();
+            }
+            break;
+        case XI_RawButtonPress:
+            if (XGetEventData(m_display, cookie)) {
+                // Left and right; middle, scrolling (4-7) and extra buttons
+                // are not counted.
+                const int button = static_cast<const XIRawEvent*>(cookie->data)->detail;
+                XFreeEventData(m_display, cookie);
+                if (button == Button1 || button == Button3)
+                    Q_EMIT mouseDown();
+            }
+            break;
+        case XI_RawMotion:
+            m_moved = true;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void X11InputTap::readModifierKeys()
+{
+    m_modifierKeys.reset();
+    XModifierKeymap* map = XGetModifierMapping(m_display);
+    if (!map)
+        return;
+    // Eight modifiers, each with up to max_keypermod key codes (0 = unused).
+    for (int i = 0; i < 8 * map->max_keypermod; ++i) {
+        const int code = map->modifiermap[i];
+        if (code > 0 && code < int(m_modifierKeys.size()))
+            m_modifierKeys.set(size_t(code));
+    }
+    XFreeModifiermap(map);
+}
+
+void X11InputTap::readPointer()
+{
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int buttons = 0;
+    if (XQueryPointer(m_display, m_root, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons))
+        Q_EMIT pointerMoved(QPointF(rootX, rootY));
+}
+
+InputTap& InputTap::system()
+{
+    static InputTap* tap = []() -> InputTap* {
+        if (X11Connection::shared())
+            return new X11InputTap;
+        return new NullInputTap;
+    }();
+    return *tap;
+}

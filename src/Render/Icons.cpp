@@ -1,0 +1,121 @@
+#include "Render/Icons.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+
+namespace {
+
+const QString kFolder = QStringLiteral(":/icons/symbols/");
+const QString kGeneric = QStringLiteral("kivo-generic-symbolic.svg");
+
+} // namespace
+
+// Outside any namespace: Q_INIT_RESOURCE declares the resource's loader.
+static bool loadIconResources()
+{
+    Q_INIT_RESOURCE(kivo);
+    return true;
+}
+
+// The icons live in the static core library; this keeps them linked in.
+static void ensureResources()
+{
+    static const bool loaded = loadIconResources();
+    Q_UNUSED(loaded);
+}
+
+const QHash<QString, QString>& Icons::table()
+{
+    static const QHash<QString, QString> symbols = {
+        // Calm lines and their fallbacks.
+        {QStringLiteral("calendar"), QStringLiteral("x-office-calendar-symbolic.svg")},
+        {QStringLiteral("app.dashed"), QStringLiteral("application-x-executable-symbolic.svg")},
+        {QStringLiteral("cloud.sun"), QStringLiteral("weather-few-clouds-symbolic.svg")},
+        {QStringLiteral("sunset"), QStringLiteral("daytime-sunset-symbolic.svg")},
+        {QStringLiteral("sunrise"), QStringLiteral("daytime-sunrise-symbolic.svg")},
+        {QStringLiteral("location.slash"), QStringLiteral("location-services-disabled-symbolic.svg")},
+        {QStringLiteral("aqi.medium"), QStringLiteral("weather-fog-symbolic.svg")},
+        // Weather descriptions.
+        {QStringLiteral("sun.max.fill"), QStringLiteral("weather-clear-symbolic.svg")},
+        {QStringLiteral("moon.stars.fill"), QStringLiteral("weather-clear-night-symbolic.svg")},
+        {QStringLiteral("cloud.sun.fill"), QStringLiteral("weather-few-clouds-symbolic.svg")},
+        {QStringLiteral("cloud.moon.fill"), QStringLiteral("weather-few-clouds-night-symbolic.svg")},
+        {QStringLiteral("cloud.fill"), QStringLiteral("weather-overcast-symbolic.svg")},
+        {QStringLiteral("cloud.fog.fill"), QStringLiteral("weather-fog-symbolic.svg")},
+        {QStringLiteral("cloud.drizzle.fill"), QStringLiteral("weather-showers-scattered-symbolic.svg")},
+        {QStringLiteral("cloud.rain.fill"), QStringLiteral("weather-showers-symbolic.svg")},
+        {QStringLiteral("cloud.heavyrain.fill"), QStringLiteral("weather-showers-symbolic.svg")},
+        {QStringLiteral("cloud.snow.fill"), QStringLiteral("weather-snow-symbolic.svg")},
+        {QStringLiteral("cloud.bolt.fill"), QStringLiteral("weather-storm-symbolic.svg")},
+        {QStringLiteral("cloud.bolt.rain.fill"), QStringLiteral("weather-storm-symbolic.svg")},
+        // Accessories.
+        {QStringLiteral("airpodspro"), QStringLiteral("audio-headphones-symbolic.svg")},
+        {QStringLiteral("magicmouse"), QStringLiteral("input-mouse-symbolic.svg")},
+        {QStringLiteral("keyboard"), QStringLiteral("input-keyboard-symbolic.svg")},
+        {QStringLiteral("pencil"), QStringLiteral("document-edit-symbolic.svg")},
+        {QStringLiteral("battery.75"), QStringLiteral("battery-level-80-symbolic.svg")},
+    };
+    return symbols;
+}
+
+bool Icons::isMapped(const QString& symbolName)
+{
+    return table().contains(symbolName);
+}
+
+QString Icons::resourcePath(const QString& symbolName)
+{
+    return kFolder + table().value(symbolName, kGeneric);
+}
+
+QImage Icons::image(const QString& symbolName, int pixels, const QColor& colour)
+{
+    ensureResources();
+    if (pixels <= 0)
+        return QImage();
+    const QString key = symbolName + u'|' + QString::number(pixels) + u'|' + QString::number(colour.rgba(), 16);
+    static QHash<QString, QImage> cache;
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+
+    QImage result(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QSvgRenderer renderer(resourcePath(symbolName));
+    if (renderer.isValid()) {
+        QPainter painter(&result);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QSizeF size = renderer.defaultSize();
+        if (size.isEmpty())
+            size = QSizeF(pixels, pixels);
+        size.scale(pixels, pixels, Qt::KeepAspectRatio);
+        renderer.render(
+            &painter, QRectF((pixels - size.width()) / 2, (pixels - size.height()) / 2, size.width(), size.height()));
+        // The icons are drawn in one colour; keep their shape, take ours.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(result.rect(), colour);
+    }
+    // A handful of symbols in a few sizes and colours: the cache stays small,
+    // but a runaway caller must not grow it without bound.
+    if (cache.size() > 512)
+        cache.clear();
+    cache.insert(key, result);
+    return result;
+}
+
+void Icons::paint(QPainter& painter, const QRectF& rect, const QString& symbolName, const QColor& colour)
+{
+    const double side = std::min(rect.width(), rect.height());
+    if (side <= 0)
+        return;
+    const QTransform& transform = painter.worldTransform();
+    const double deviceScale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double scale = std::sqrt(std::abs(transform.determinant())) * deviceScale;
+    const int pixels = std::max(1, int(std::ceil(side * scale)));
+    const QImage icon = image(symbolName, pixels, colour);
+    const QRectF target(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, icon);
+    painter.restore();
+}

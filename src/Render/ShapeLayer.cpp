@@ -1,0 +1,65 @@
+#include "Render/ShapeLayer.h"
+
+#include <QPainter>
+#include <QPen>
+
+ShapeLayer::ShapeLayer()
+    : m_fill(Qt::black)
+{
+}
+
+QPen ShapeLayer::pen() const
+{
+    QPen pen(m_stroke, m_lineWidth, Qt::SolidLine, m_cap, m_join);
+    pen.setMiterLimit(10.0);
+    if (!m_dashes.isEmpty() && m_lineWidth > 0) {
+        // QPen measures dashes in line widths; the layer in points.
+        QVector<qreal> pattern;
+        for (const qreal length : m_dashes)
+            pattern.append(std::max(length, 0.0) / m_lineWidth);
+        if (pattern.size() % 2 == 1)
+            pattern += pattern;
+        pen.setDashPattern(pattern);
+        pen.setDashOffset(m_dashPhase / m_lineWidth);
+    }
+    return pen;
+}
+
+void ShapeLayer::drawContent(QPainter& painter, const LayerPresentation& state) const
+{
+    Layer::drawContent(painter, state);
+    QPainterPath path = state.path ? *state.path : m_path;
+    if (path.isEmpty())
+        return;
+    path.setFillRule(m_fillRule);
+    if (m_fill.isValid() && m_fill.alpha() > 0)
+        painter.fillPath(path, m_fill);
+    if (m_stroke.isValid() && m_stroke.alpha() > 0 && m_lineWidth > 0)
+        painter.strokePath(path, pen());
+}
+
+QRectF ShapeLayer::contentRect(const LayerPresentation& state) const
+{
+    const QPainterPath& path = state.path ? *state.path : m_path;
+    QRectF rect = Layer::contentRect(state);
+    if (path.isEmpty())
+        return rect;
+    QRectF box = path.controlPointRect();
+    if (m_stroke.isValid() && m_stroke.alpha() > 0 && m_lineWidth > 0) {
+        // Miter joins may reach out to the miter limit times half the width.
+        const double reach = m_join == Qt::MiterJoin ? 5.0 * m_lineWidth : m_lineWidth / 2;
+        box.adjust(-reach, -reach, reach, reach);
+    } else if (!(m_fill.isValid() && m_fill.alpha() > 0)) {
+        return rect;
+    }
+    return rect.isEmpty() ? box : rect.united(box);
+}
+
+bool ShapeLayer::contentChanges() const
+{
+    for (const auto& entry : animations()) {
+        if (entry.second->property() == AnimatedProperty::path)
+            return true;
+    }
+    return false;
+}

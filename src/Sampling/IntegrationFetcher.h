@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QSet>
+#include <QUuid>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppState;
+struct IntegrationConnection;
+class IntegrationServices;
+class IntegrationSource;
+
+// One integration pass: the switched-on, ready connections fetched in five
+// families (Stripe, GitHub, revenue, site analytics, simple providers), each
+// family one connection after another, plus the quote of the day and the
+// custom endpoints; every family's AppState list is replaced whole.
+//
+// Passes are neither cancelled nor serialised, so each carries a generation
+// number: a list written by a newer pass is never overwritten by an older
+// pass that finishes later, and an older pass never brings back the record
+// of a connection (or endpoint) that the newest pass no longer fetches.
+// Everything runs on the main thread; the services answer there.
+class IntegrationFetcher
+{
+public:
+    // `quoteWidgetPlaced` tells whether the quote widget is placed anywhere.
+    IntegrationFetcher(AppState& state, IntegrationSource& source, IntegrationServices& services,
+        std::function<bool()> quoteWidgetPlaced);
+    ~IntegrationFetcher();
+    IntegrationFetcher(const IntegrationFetcher&) = delete;
+    IntegrationFetcher& operator=(const IntegrationFetcher&) = delete;
+
+    // Starts a pass and returns at once.
+    void fetchIntegrations();
+
+    quint64 generation() const { return m_generation; }
+
+    // The connection's extra with surrounding blanks and tabs removed
+    // (line breaks stay); empty when absent.
+    static QString trimmedExtra(const std::optional<QString>& extra);
+
+private:
+    enum Target { stripeList, githubList, revenueList, analyticsList, simpleList, customList, quoteValue, targetCount };
+
+    struct Pass;
+    template <typename Record> class Task;
+
+    void startStripe(const std::shared_ptr<Pass>& pass);
+    void startGitHub(const std::shared_ptr<Pass>& pass);
+    void startRevenue(const std::shared_ptr<Pass>& pass);
+    void startAnalytics(const std::shared_ptr<Pass>& pass);
+    void startSimple(const std::shared_ptr<Pass>& pass);
+    void startCustom(const std::shared_ptr<Pass>& pass);
+    void refreshQuote(quint64 generation);
+
+    // Takes the write slot of a target for a pass; false when a newer pass
+    // wrote it already.
+    bool claim(Target target, quint64 generation);
+    // The key of a connection when its configured flag is set and the
+    // secret is not empty.
+    std::optional<QString> key(const IntegrationConnection& connection) const;
+
+    AppState& m_state;
+    IntegrationSource& m_source;
+    IntegrationServices& m_services;
+    std::function<bool()> m_quoteWidgetPlaced;
+    quint64 m_generation = 0;
+    std::array<quint64, targetCount> m_written {};
+    QSet<QUuid> m_latestConnections;
+    QSet<QUuid> m_latestEndpoints;
+    // Tasks hold this weakly; once the fetcher is gone they write nothing.
+    std::shared_ptr<IntegrationFetcher*> m_self;
+};

@@ -1,0 +1,204 @@
+#include "Sampling/SamplingCoordinator.h"
+
+#include "App/AppState.h"
+#include "App/NotificationNames.h"
+#include "Platform/AccessibilityPermissionBackend.h"
+#include "Platform/Clock.h"
+#include "Platform/FrontmostApp.h"
+#include "Platform/IdleTime.h"
+#include "Platform/InputTap.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/PermissionBackends.h"
+#include "Platform/Scheduler.h"
+#include "Platform/WakeNotifier.h"
+#include "Storage/UsageStore.h"
+
+namespace {
+// Typing rate window and the days the rhythm's average looks back.
+constexpr double kRhythmWindowSeconds = 60;
+constexpr int kRhythmAverageDays = 14;
+// Fast ticks between publications of the rhythm, the activity and the ranking.
+constexpr qint64 kPublishEvery = 5;
+} // namespace
+
+SamplingCoordinator::SamplingCoordinator(AppState& state, Services services, QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_services(services)
+    , m_appUsage(std::make_unique<AppUsageMonitor>(services.clock, services.frontmost, services.store))
+    , m_input(std::make_unique<InputMonitor>(services.clock, services.inputTap))
+    , m_activity(services.clock, services.idleTime)
+    , m_day(UsageStore::dayKey(services.clock.now()))
+{
+    restoreToday();
+    m_services.center.observe(
+        NotificationNames::zeltIntegrationsChanged, this, [this](const Notification&) { fetchIntegrations(); });
+    m_services.center.observe(
+        NotificationNames::zeltPreferencesChanged, this, [this](const Notification&) { preferencesChanged(); });
+    // After a suspend the day may have changed; move to it before anyone
+    // reads or writes today's totals.
+    if (m_services.wake)
+        connect(m_services.wake, &WakeNotifier::didWake, this, &SamplingCoordinator::rollOverIfNeeded);
+}
+
+SamplingCoordinator::~SamplingCoordinator() = default;
+
+std::unique_ptr<SamplingCoordinator> SamplingCoordinator::createDefault(AppState& state)
+{
+    static std::unique_ptr<AccessibilityPermissionBackend> accessibility = PermissionBackends::systemAccessibility();
+    return std::make_unique<SamplingCoordinator>(state,
+        Services {Clock::system(), Scheduler::system(), UsageStore::shared(), FrontmostApp::system(),
+            InputTap::system(), IdleTime::system(), *accessibility, NotificationCenter::defaultCenter(),
+            &WakeNotifier::system()});
+}
+
+void SamplingCoordinator::restoreToday()
+{
+    m_state.setRankedApps(m_appUsage->ranked());
+    const std::optional<DailyStats> stored = m_services.store.loadDailyStats(m_day);
+    if (!stored)
+        return;
+    ActivitySummary summary = stored->summary;
+    summary.isIdle = false;
+    m_activity.setSummary(summary);
+    m_input->setTotals(stored->rhythm.totalKeystrokes, stored->rhythm.mouseClicks, stored->rhythm.mouseDistanceMeters);
+    // The fast tick goes on counting switches from today's stored value.
+    m_appUsage->setAppSwitches(summary.appSwitches);
+}
+
+void SamplingCoordinator::start()
+{
+    if (m_services.accessibility.isTrusted())
+        m_input->start();
+    scheduleTimers();
+    fastTick();
+    mediumTick();
+    slowTick();
+    requestLocationIfAuthorized();
+    fetchIntegrations();
+}
+
+void SamplingCoordinator::scheduleTimers()
+{
+    Scheduler& scheduler = m_services.scheduler;
+    m_fastTimer = scheduler.repeating(fastInterval, [this] { fastTick(); });
+    m_mediumTimer = scheduler.repeating(mediumInterval, [this] { mediumTick(); });
+    m_slowTimer = scheduler.repeating(slowInterval, [this] { slowTick(); });
+    m_persistTimer = scheduler.repeating(persistInterval, [this] { persist(); });
+    m_integrationsTimer = scheduler.repeating(integrationsInterval, [this] { fetchIntegrations(); });
+}
+
+void SamplingCoordinator::fastTick()
+{
+    rollOverIfNeeded();
+    const bool idle = m_activity.isIdleNow();
+    m_appUsage->tick(idle);
+    m_activity.tick(m_appUsage->currentBundleID(), m_appUsage->currentAppName());
+    m_activity.setAppSwitches(m_appUsage->appSwitches());
+    ++m_publishCounter;
+
+    const QDateTime now = m_services.clock.now();
+    const qint64 minute = now.toSecsSinceEpoch() / 60;
+    if (minute != m_lastPublishedMinute) {
+        m_lastPublishedMinute = minute;
+        m_state.setNow(now);
+    }
+    if (m_state.currentAppName() != m_appUsage->currentAppName())
+        m_state.setCurrentAppName(m_appUsage->currentAppName());
+    if (m_publishCounter == 1 || m_publishCounter % kPublishEvery == 0)
+        publishSummaries();
+}
+
+InputRhythm SamplingCoordinator::currentTotals() const
+{
+    InputRhythm rhythm;
+    rhythm.totalKeystrokes = m_input->totalKeystrokes();
+    rhythm.mouseClicks = m_input->mouseClicks();
+    rhythm.mouseDistanceMeters = m_input->mouseDistanceMeters();
+    return rhythm;
+}
+
+void SamplingCoordinator::publishSummaries()
+{
+    InputRhythm rhythm = currentTotals();
+    rhythm.keystrokesPerMinute = m_input->keystrokesPerMinute(kRhythmWindowSeconds);
+    rhythm.dailyAverageKPM = m_services.store.averageKPM(true, kRhythmAverageDays);
+    m_state.setRhythm(rhythm);
+    m_state.setActivity(m_activity.summary());
+    m_state.setRankedApps(m_appUsage->ranked());
+}
+
+void SamplingCoordinator::rollOverIfNeeded()
+{
+    const QString today = UsageStore::dayKey(m_services.clock.now());
+    if (today == m_day)
+        return;
+    // The seconds and counts since the last persist belong to the day that
+    // ended: write them under its key before anything starts afresh, so
+    // nothing of yesterday lands in today's row.
+    m_activity.setAppSwitches(m_appUsage->appSwitches());
+    m_services.store.saveDailyStats(m_activity.summary(), currentTotals(), m_day);
+    m_appUsage->rolloverIfNeeded(); // saves the finished day's app seconds under that day
+    m_activity.rolloverIfNeeded();
+    m_input->resetTotals();
+    m_day = today;
+    // The widgets show the new day at once, not up to five ticks later.
+    publishSummaries();
+}
+
+void SamplingCoordinator::persist()
+{
+    rollOverIfNeeded();
+    m_services.store.saveAppUsage(m_appUsage->usageByBundle().values(), m_day);
+    // The live totals, not the last published rhythm: before the first
+    // publication that would hold zeros and wipe the day's stored counts.
+    m_services.store.saveDailyStats(m_activity.summary(), currentTotals(), m_day);
+}
+
+bool SamplingCoordinator::isIdleOnBattery() const
+{
+    const BatteryInfo& battery = m_state.battery();
+    return battery.isPresent && !battery.isPluggedIn && m_activity.isIdleNow();
+}
+
+void SamplingCoordinator::mediumTick()
+{
+    if (isIdleOnBattery())
+        return;
+    sampleLoadAndNetwork();
+}
+
+void SamplingCoordinator::slowTick()
+{
+    // Access granted while running: the tap starts within one slow tick.
+    if (!m_input->hasTap() && m_services.accessibility.isTrusted())
+        m_input->start();
+    sampleSlowMonitors();
+}
+
+void SamplingCoordinator::sampleLoadAndNetwork()
+{
+    // The system-load and network monitors are called here.
+}
+
+void SamplingCoordinator::sampleSlowMonitors()
+{
+    // The battery, disk/uptime, Focus, calendar, Desktop folder, reminders,
+    // device-battery, on-this-day, space-station, weather, sun-time and
+    // air-quality steps are called here, in that order.
+}
+
+void SamplingCoordinator::requestLocationIfAuthorized()
+{
+    // The location manager's one-shot request is made here.
+}
+
+void SamplingCoordinator::fetchIntegrations()
+{
+    // The integration fan-out runs here.
+}
+
+void SamplingCoordinator::preferencesChanged()
+{
+    // The Desktop folder, reminders and quote reactions are called here.
+}

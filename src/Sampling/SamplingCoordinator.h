@@ -1,0 +1,129 @@
+#pragma once
+
+#include "Models/InputRhythm.h"
+#include "Monitors/ActivityMonitor.h"
+#include "Monitors/AppUsageMonitor.h"
+#include "Monitors/InputMonitor.h"
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <memory>
+
+class AccessibilityPermissionBackend;
+class AppState;
+class Clock;
+class FrontmostApp;
+class IdleTime;
+
+class InputTap;
+class NotificationCenter;
+class Scheduler;
+class TimerHandle;
+class UsageStore;
+class WakeNotifier;
+
+// The one owner of everything that samples the computer for the desktop. It
+// runs five repeating timers on the main thread, asks the monitors to sample
+// and copies their results into AppState, and keeps today's totals in the
+// usage database. Apart from the dock insets it is the only writer of
+// AppState.
+//
+// Created once by the application delegate, started once the windows and the
+// menu exist; persist() runs every 60 s and at quit. There is no stop: the
+// timers end with the object.
+class SamplingCoordinator : public QObject
+{
+    Q_OBJECT
+public:
+    // What the coordinator samples with. All must outlive it.
+    struct Services {
+        Clock& clock;
+        Scheduler& scheduler;
+        UsageStore& store;
+        FrontmostApp& frontmost;
+        InputTap& inputTap;
+        IdleTime& idleTime;
+        // Whether input may be watched ("trusted"); checked again on every
+        // slow tick until the tap runs.
+        AccessibilityPermissionBackend& accessibility;
+        NotificationCenter& center;
+        // Wake from sleep; may be null.
+        WakeNotifier* wake = nullptr;
+    };
+
+    static constexpr std::chrono::milliseconds fastInterval {1000};
+    static constexpr std::chrono::milliseconds mediumInterval {3000};
+    static constexpr std::chrono::milliseconds slowInterval {45000};
+    static constexpr std::chrono::milliseconds persistInterval {60000};
+    static constexpr std::chrono::milliseconds integrationsInterval {600000};
+
+    // Builds the monitors and restores today's totals from the database.
+    SamplingCoordinator(AppState& state, Services services, QObject* parent = nullptr);
+    ~SamplingCoordinator() override;
+
+    // The coordinator over the session's clock, database and input sources.
+    static std::unique_ptr<SamplingCoordinator> createDefault(AppState& state);
+
+    // Starts the input tap when trusted, the five timers, one fast, medium
+    // and slow tick, and the first integration fetch. Call once.
+    void start();
+    // Writes today's totals (after moving to a new day if one began).
+    void persist();
+
+    InputMonitor& input() { return *m_input; }
+    const ActivityMonitor& activity() const { return m_activity; }
+    const AppUsageMonitor& appUsage() const { return *m_appUsage; }
+
+private:
+    void restoreToday();
+    void scheduleTimers();
+    void fastTick();
+    void mediumTick();
+    void slowTick();
+    // The rhythm, the activity summary and the app ranking.
+    void publishSummaries();
+    // The day changed since the last look: the finished day's totals go
+    // under its own key, then every monitor starts the new day from zero.
+    void rollOverIfNeeded();
+    InputRhythm currentTotals() const;
+    bool isIdleOnBattery() const;
+
+protected:
+    // Hooks of the other monitors, wired in by their owners. Virtual so a
+    // test can see when each one runs.
+    //
+    // Medium tick, steps 2-3: SystemLoadMonitor.sampleCPU()/sampleMemory(),
+    // NetworkMonitor.sample(); then AppState.load and AppState.network.
+    virtual void sampleLoadAndNetwork();
+    // Slow tick, steps 2-11: battery, disk and uptime, Focus, calendar, the
+    // Desktop folder, reminders, device batteries, on this day, the space
+    // station, the weather (maybeFetchWeather), sun times and air quality.
+    virtual void sampleSlowMonitors();
+    // start(), step 4: one location request when location is authorized.
+    virtual void requestLocationIfAuthorized();
+    // The integration fan-out: at start, every 600 s and on
+    // "zelt.integrations.changed".
+    virtual void fetchIntegrations();
+    // "zelt.preferences.changed": the Desktop folder, reminders (with the
+    // access prompt) and the quote, while their widgets are placed.
+    virtual void preferencesChanged();
+
+private:
+    AppState& m_state;
+    Services m_services;
+    std::unique_ptr<AppUsageMonitor> m_appUsage;
+    std::unique_ptr<InputMonitor> m_input;
+    ActivityMonitor m_activity;
+
+    std::unique_ptr<TimerHandle> m_fastTimer;
+    std::unique_ptr<TimerHandle> m_mediumTimer;
+    std::unique_ptr<TimerHandle> m_slowTimer;
+    std::unique_ptr<TimerHandle> m_persistTimer;
+    std::unique_ptr<TimerHandle> m_integrationsTimer;
+
+    qint64 m_publishCounter = 0;
+    qint64 m_lastPublishedMinute = 0;
+    // The day whose totals the monitors hold.
+    QString m_day;
+};

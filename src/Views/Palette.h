@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Models/FocusState.h"
+
+#include <QColor>
+
+class AppState;
+class BackgroundProviders;
+class PreferencesStore;
+
+// The five colours every view drawn over the wallpaper uses: the two
+// background colours (top and bottom of the vertical gradient), the accent
+// for glows and progress marks, the text colour and the fill behind cards.
+struct Palette {
+    QColor top;
+    QColor bottom;
+    QColor accent;
+    QColor text;
+    QColor cardFill;
+
+    bool operator==(const Palette&) const = default;
+
+    // The text colour (in sRGB, white when it cannot be converted) has a
+    // luminance 0.3 r + 0.6 g + 0.1 b below 0.5.
+    bool hasDarkText() const;
+    // A palette with dark text is a light palette.
+    bool isLight() const { return hasDarkText(); }
+
+    // The palette for the current background mode, scene or colour, time of
+    // day and Focus mode, with the user's widget backing and transparent dim
+    // applied. Main thread; pure apart from what it reads.
+    static Palette resolve(const PreferencesStore& prefs, const AppState& state);
+    static Palette resolve(const PreferencesStore& prefs, const AppState& state, const BackgroundProviders& providers);
+
+    // The "auto" background: night colours mixed towards day colours by the
+    // daylight fraction (clamped to 0...1).
+    static Palette forMood(double fraction, FocusState focus);
+    // A palette built around one background colour.
+    static Palette custom(const QColor& base, FocusState focus);
+
+    // What live mode uses until the wallpaper engine supplies its scenes'
+    // own palettes: the night colours with light text and a dark card.
+    static Palette sceneStandIn();
+
+    // Named colours.
+    static QColor nightTop();
+    static QColor nightBottom();
+    static QColor nightAccent();
+    static QColor dayTop();
+    static QColor dayBottom();
+    static QColor dayAccent();
+    static QColor focusViolet();
+    static QColor importAccent();
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <optional>
+
+class WidgetScaleLayout;
+
+// One widget view at its size option: the view is laid out at its base
+// width (or its own size) and drawn scaled from its top-left corner; the slot
+// takes the scaled room. The view itself stays hidden; the slot draws it into
+// a cached image at the scale, so text and symbols are drawn at the size they
+// are seen rather than stretched afterwards. The image is drawn again only
+// after the view announces a change.
+class WidgetSlot : public QWidget
+{
+    Q_OBJECT
+public:
+    // Takes ownership of view. Without a base width the view takes its own
+    // ideal size.
+    WidgetSlot(QWidget* view, double scale, std::optional<int> baseWidth, QWidget* parent = nullptr);
+
+    QWidget* view() const { return m_view; }
+    double scale() const;
+    // The view's own size, before scaling.
+    QSize viewSize() const;
+
+    // The view drawn at the slot's scale, for a device pixel ratio.
+    QImage image(double devicePixelRatio);
+    bool isImageCurrent() const { return !m_dirty; }
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // The view announced that what it draws (or its size) changed.
+    void changed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private Q_SLOTS:
+    void viewChanged();
+
+private:
+    QWidget* m_view;
+    WidgetScaleLayout* m_layout;
+    QImage m_image;
+    double m_imageRatio = 0;
+    bool m_dirty = true;
+};

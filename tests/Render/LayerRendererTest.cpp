@@ -1,0 +1,281 @@
+#include "Render/LayerRenderer.h"
+#include "Render/BasicAnimation.h"
+#include "Render/GradientLayer.h"
+#include "Render/ImageLayer.h"
+#include "Render/KeyframeAnimation.h"
+#include "Render/ReplicatorLayer.h"
+#include "Render/ShapeLayer.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage render(LayerRenderer& renderer, QSize size, double t, double scale = 1.0)
+{
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    renderer.render(painter, t);
+    return image;
+}
+
+std::shared_ptr<Layer> canvas(QSizeF size)
+{
+    auto root = std::make_shared<Layer>();
+    root->setAnchorPoint(QPointF(0, 0));
+    root->setFrame(QRectF(QPointF(0, 0), size));
+    root->setMasksToBounds(true);
+    return root;
+}
+
+template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
+{
+    auto layer = std::make_shared<T>();
+    layer->setAnchorPoint(QPointF(0, 0));
+    layer->setFrame(frame);
+    return layer;
+}
+
+int alphaAt(const QImage& image, int x, int y)
+{
+    return qAlpha(image.pixel(x, y));
+}
+
+// The largest channel difference between two pictures of equal size.
+int maxDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return worst;
+}
+
+} // namespace
+
+TEST(LayerRenderer, FillRuleDecidesWhetherANestedSquareIsAHole)
+{
+    // Two squares drawn the same way round: non-zero fills the inner one,
+    // even-odd leaves it empty.
+    QPainterPath path;
+    path.addRect(QRectF(4, 4, 32, 32));
+    path.addRect(QRectF(14, 14, 12, 12));
+    for (const auto& [rule, innerAlpha] : {std::pair {Qt::WindingFill, 255}, std::pair {Qt::OddEvenFill, 0}}) {
+        auto root = canvas(QSizeF(40, 40));
+        auto shape = framed<ShapeLayer>(QRectF(0, 0, 40, 40));
+        shape->setPath(path);
+        shape->setFillColor(Qt::red);
+        shape->setFillRule(rule);
+        root->addSublayer(shape);
+        LayerRenderer renderer(root);
+        const QImage image = render(renderer, QSize(40, 40), 0);
+        EXPECT_EQ(alphaAt(image, 20, 20), innerAlpha) << int(rule);
+        EXPECT_EQ(alphaAt(image, 8, 8), 255) << int(rule);
+        EXPECT_EQ(alphaAt(image, 1, 1), 0) << int(rule);
+    }
+}
+
+TEST(LayerRenderer, MaskShowsTheLayerOnlyWhereTheMaskIsOpaque)
+{
+    for (const bool animatedChild : {false, true}) {
+        auto root = canvas(QSizeF(60, 60));
+        auto holder = framed<Layer>(QRectF(0, 0, 60, 60));
+        holder->setBackgroundColor(Qt::blue);
+        auto mask = framed<ShapeLayer>(QRectF(0, 0, 60, 60));
+        QPainterPath disc;
+        disc.addEllipse(QPointF(30, 30), 20, 20);
+        mask->setPath(disc);
+        holder->setMask(mask);
+        if (animatedChild) {
+            // A moving child keeps the masked group live each frame.
+            auto spot = framed<Layer>(QRectF(0, 0, 60, 30));
+            spot->setBackgroundColor(Qt::green);
+            auto drift = std::make_shared<BasicAnimation>(QStringLiteral("transform.translation.x"), 0.0, 10.0);
+            drift->setDuration(4);
+            spot->addAnimation(drift, QStringLiteral("wp.transform.translation.x"));
+            holder->addSublayer(spot);
+        }
+        root->addSublayer(holder);
+        LayerRenderer renderer(root);
+        const QImage image = render(renderer, QSize(60, 60), 1.0);
+        EXPECT_EQ(alphaAt(image, 30, 30), 255) << animatedChild;
+        EXPECT_EQ(alphaAt(image, 2, 2), 0) << animatedChild;
+        EXPECT_EQ(alphaAt(image, 58, 30), 0) << animatedChild;
+        const QRgb below = image.pixel(30, 45);
+        EXPECT_EQ(qBlue(below), 255) << animatedChild;
+        if (animatedChild) {
+            EXPECT_EQ(qGreen(image.pixel(30, 20)), 255);
+        }
+    }
+}
+
+TEST(LayerRenderer, DashesAreMeasuredInPoints)
+{
+    auto root = canvas(QSizeF(60, 10));
+    auto line = framed<ShapeLayer>(QRectF(0, 0, 60, 10));
+    QPainterPath path;
+    path.moveTo(0, 5);
+    path.lineTo(60, 5);
+    line->setPath(path);
+    line->setFillColor(QColor());
+    line->setStrokeColor(Qt::white);
+    line->setLineWidth(4);
+    line->setLineDashPattern({10, 10});
+    root->addSublayer(line);
+    LayerRenderer renderer(root);
+    const QImage image = render(renderer, QSize(60, 10), 0);
+    EXPECT_EQ(alphaAt(image, 5, 5), 255);
+    EXPECT_EQ(alphaAt(image, 15, 5), 0);
+    EXPECT_EQ(alphaAt(image, 25, 5), 255);
+}
+
+TEST(LayerRenderer, ReplicatorRepeatsItsSublayers)
+{
+    auto root = canvas(QSizeF(70, 10));
+    auto row = framed<ReplicatorLayer>(QRectF(0, 0, 70, 10));
+    row->setInstanceCount(3);
+    row->setInstanceTransform(QTransform::fromTranslate(20, 0));
+    auto cell = framed<Layer>(QRectF(0, 0, 10, 10));
+    cell->setBackgroundColor(Qt::white);
+    row->addSublayer(cell);
+    root->addSublayer(row);
+    LayerRenderer renderer(root);
+    const QImage image = render(renderer, QSize(70, 10), 0);
+    for (int x : {5, 25, 45})
+        EXPECT_EQ(alphaAt(image, x, 5), 255) << x;
+    for (int x : {15, 35, 65})
+        EXPECT_EQ(alphaAt(image, x, 5), 0) << x;
+}
+
+// A small scene with every kind of layer: static runs, moving cached
+// layers, a morphing outline, a rotating group, a mask and a reduced
+// backing. Cached frames must match frames drawn as vectors.
+std::shared_ptr<Layer> mixedScene()
+{
+    auto root = canvas(QSizeF(120, 80));
+    auto sky = framed<GradientLayer>(QRectF(0, 0, 120, 80));
+    sky->setColors({QColor(20, 30, 90), QColor(200, 120, 60)});
+    root->addSublayer(sky);
+    auto glow = framed<GradientLayer>(QRectF(20, 10, 60, 40));
+    glow->setType(GradientLayer::Type::radial);
+    glow->setStartPoint(QPointF(0.5, 0.5));
+    glow->setEndPoint(QPointF(1, 1));
+    glow->setColors({QColor(255, 255, 255, 200), QColor(255, 255, 255, 0)});
+    auto pulse = std::make_shared<BasicAnimation>(QStringLiteral("opacity"), 1.0, 0.3);
+    pulse->setDuration(3);
+    pulse->setAutoreverses(true);
+    glow->addAnimation(pulse, QStringLiteral("wp.opacity"));
+    root->addSublayer(glow);
+
+    auto group = framed<Layer>(QRectF(60, 30, 40, 40));
+    auto spin = std::make_shared<BasicAnimation>(QStringLiteral("transform.rotation.z"), 0.0, 3.0);
+    spin->setDuration(5);
+    group->addAnimation(spin, QStringLiteral("wp.transform.rotation.z"));
+    auto petal = framed<ShapeLayer>(QRectF(0, 0, 40, 40));
+    QPainterPath petalPath;
+    petalPath.addEllipse(QRectF(5, 12, 30, 16));
+    petal->setPath(petalPath);
+    petal->setFillColor(QColor(250, 180, 200));
+    petal->setStrokeColor(Qt::white);
+    petal->setLineWidth(1.5);
+    group->addSublayer(petal);
+    root->addSublayer(group);
+
+    auto wave = framed<ShapeLayer>(QRectF(0, 0, 120, 80));
+    QPainterPath low;
+    low.moveTo(0, 70);
+    low.cubicTo(40, 60, 80, 75, 120, 65);
+    low.lineTo(120, 80);
+    low.lineTo(0, 80);
+    low.closeSubpath();
+    QPainterPath high = low;
+    high.setElementPositionAt(1, 40, 50);
+    high.setElementPositionAt(2, 80, 55);
+    auto morph = std::make_shared<KeyframeAnimation>(QStringLiteral("path"));
+    morph->setValues({low, high, low});
+    morph->setDuration(6);
+    wave->addAnimation(morph, QStringLiteral("wp.path"));
+    wave->setFillColor(QColor(10, 40, 60));
+    root->addSublayer(wave);
+
+    auto masked = framed<GradientLayer>(QRectF(0, 0, 50, 30));
+    masked->setColors({Qt::yellow, Qt::red});
+    auto maskShape = framed<ShapeLayer>(QRectF(0, 0, 50, 30));
+    QPainterPath triangle;
+    triangle.moveTo(0, 30);
+    triangle.lineTo(25, 0);
+    triangle.lineTo(50, 30);
+    triangle.closeSubpath();
+    maskShape->setPath(triangle);
+    masked->setMask(maskShape);
+    root->addSublayer(masked);
+    return root;
+}
+
+TEST(LayerRenderer, CachedFramesMatchVectorFrames)
+{
+    const auto scene = mixedScene();
+    LayerRenderer cached(scene);
+    LayerRenderer vectors(scene);
+    vectors.setCachingEnabled(false);
+    for (const double t : {0.0, 1.3, 4.7}) {
+        const QImage a = render(cached, QSize(120, 80), t);
+        const QImage b = render(vectors, QSize(120, 80), t);
+        // Rasters composited with a rotation resample once: a few levels off.
+        EXPECT_LE(maxDifference(a, b), 48) << "t = " << t;
+    }
+}
+
+TEST(LayerRenderer, StaticLayersAreRasterisedOnceAndMorphingOnesNever)
+{
+    const auto scene = mixedScene();
+    LayerRenderer renderer(scene);
+    render(renderer, QSize(120, 80), 0.0);
+    const int afterFirst = renderer.rasterCount();
+    EXPECT_GT(afterFirst, 0);
+    for (const double t : {0.5, 1.0, 2.0, 7.5})
+        render(renderer, QSize(120, 80), t);
+    EXPECT_EQ(renderer.rasterCount(), afterFirst);
+
+    // A new device scale rasterises afresh.
+    render(renderer, QSize(120, 80), 0.0, 2.0);
+    EXPECT_EQ(renderer.rasterCount(), afterFirst);
+}
+
+TEST(LayerRenderer, PictureDependsOnlyOnTheTime)
+{
+    const auto scene = mixedScene();
+    LayerRenderer renderer(scene);
+    const QImage first = render(renderer, QSize(120, 80), 2.25);
+    render(renderer, QSize(120, 80), 0.1);
+    render(renderer, QSize(120, 80), 9.0);
+    EXPECT_EQ(render(renderer, QSize(120, 80), 2.25), first);
+}
+
+TEST(LayerRenderer, ReducedBackingStaysSoft)
+{
+    // A hard-edged image layer shown at contents scale 0.25 is stretched
+    // from a coarse raster, so its edge blurs over several pixels.
+    auto root = canvas(QSizeF(64, 8));
+    auto block = framed<Layer>(QRectF(0, 0, 32, 8));
+    block->setBackgroundColor(Qt::white);
+    block->setContentsScale(0.25);
+    auto holder = framed<Layer>(QRectF(0, 0, 64, 8));
+    holder->addSublayer(block);
+    root->addSublayer(holder);
+    LayerRenderer renderer(root);
+    const QImage image = render(renderer, QSize(64, 8), 0);
+    EXPECT_EQ(alphaAt(image, 10, 4), 255);
+    EXPECT_EQ(alphaAt(image, 50, 4), 0);
+    const int edge = alphaAt(image, 32, 4);
+    EXPECT_GT(edge, 0);
+    EXPECT_LT(edge, 255);
+}

@@ -1,0 +1,112 @@
+#include "Platform/Linux/FreedesktopDisplayActivity.h"
+#include "Platform/Linux/PortalReduceMotion.h"
+#include "support/PrivateBus.h"
+#include "support/WaitUntil.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The settings portal as far as the reduce-motion source reads it.
+class FakePortalSettings : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public:
+    QVariantMap values; // "group/key" -> value
+
+public Q_SLOTS:
+    QDBusVariant Read(const QString& group, const QString& key)
+    {
+        // The portal wraps the value in one more variant.
+        const QVariant value = values.value(group + QLatin1Char('/') + key);
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(value)));
+    }
+};
+
+class FakeScreenSaver : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    bool active = false;
+
+public Q_SLOTS:
+    bool GetActive() { return active; }
+};
+
+void emitSignal(QDBusConnection& bus, const QString& path, const QString& interface, const QString& name,
+    const QVariantList& arguments)
+{
+    QDBusMessage message = QDBusMessage::createSignal(path, interface, name);
+    message.setArguments(arguments);
+    bus.send(message);
+}
+
+} // namespace
+
+TEST(PortalReduceMotion, FollowsTheDesktopsAnimationSetting)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no dbus-daemon";
+    QDBusConnection service = bus.connect(QStringLiteral("portal"));
+    FakePortalSettings settings;
+    settings.values.insert(QStringLiteral("org.gnome.desktop.interface/enable-animations"), false);
+    ASSERT_TRUE(service.registerObject(
+        QStringLiteral("/org/freedesktop/portal/desktop"), &settings, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+    PortalReduceMotion source(bus.connect(QStringLiteral("client")));
+    EXPECT_TRUE(waitUntil([&] { return source.reduceMotion(); }, 5000));
+
+    emitSignal(service, QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"),
+        {QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"),
+            QVariant::fromValue(QDBusVariant(true))});
+    EXPECT_TRUE(waitUntil([&] { return !source.reduceMotion(); }, 5000));
+
+    // KDE: an animation speed of 0 means no animations.
+    emitSignal(service, QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"),
+        {QStringLiteral("org.kde.kdeglobals.KDE"), QStringLiteral("AnimationDurationFactor"),
+            QVariant::fromValue(QDBusVariant(0.0))});
+    EXPECT_TRUE(waitUntil([&] { return source.reduceMotion(); }, 5000));
+}
+
+TEST(PortalReduceMotion, NoPortalMeansMotionOn)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no dbus-daemon";
+    PortalReduceMotion source(bus.connect(QStringLiteral("client")));
+    waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(source.reduceMotion());
+}
+
+TEST(FreedesktopDisplayActivity, ScreenSaverBlanksTheScreens)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no dbus-daemon";
+    QDBusConnection service = bus.connect(QStringLiteral("saver"));
+    FakeScreenSaver saver;
+    saver.active = true;
+    ASSERT_TRUE(service.registerObject(
+        QStringLiteral("/org/freedesktop/ScreenSaver"), &saver, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+
+    // No logind on this bus: the session counts as active.
+    FreedesktopDisplayActivity activity(
+        bus.connect(QStringLiteral("client")), bus.connect(QStringLiteral("system")), 1);
+    EXPECT_TRUE(waitUntil([&] { return activity.screensAsleep(); }, 5000));
+    emitSignal(service, QStringLiteral("/org/freedesktop/ScreenSaver"), QStringLiteral("org.freedesktop.ScreenSaver"),
+        QStringLiteral("ActiveChanged"), {false});
+    EXPECT_TRUE(waitUntil([&] { return !activity.screensAsleep(); }, 5000));
+    EXPECT_FALSE(activity.sessionInactive());
+}
+
+#include "DesktopSignalsTest.moc"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Platform/Clock.h"
+#include "Platform/IdleTime.h"
+
+#include <QDateTime>
+#include <optional>
+
+// Idle time the test controls: either a fixed number of seconds, or the time
+// since the last input() on the clock (so idleness grows as the virtual
+// clock advances).
+class FakeIdleTime : public IdleTime
+{
+public:
+    explicit FakeIdleTime(const Clock& clock)
+        : m_clock(clock)
+        , m_lastInput(clock.now())
+    {
+    }
+
+    double secondsSinceLastInput() override
+    {
+        if (fixedSeconds)
+            return *fixedSeconds;
+        return double(m_lastInput.msecsTo(m_clock.now())) / 1000.0;
+    }
+    // The user touched something now.
+    void input() { m_lastInput = m_clock.now(); }
+
+    std::optional<double> fixedSeconds;
+
+private:
+    const Clock& m_clock;
+    QDateTime m_lastInput;
+};

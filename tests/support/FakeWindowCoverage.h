@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Platform/WindowCoverage.h"
+
+// Covering windows a test sets by hand.
+class FakeWindowCoverage : public WindowCoverage
+{
+    Q_OBJECT
+public:
+    using WindowCoverage::WindowCoverage;
+
+    bool isAvailable() const override { return true; }
+    void setWindows(const QList<QRect>& windows) { setCoveringWindows(windows); }
+};
