@@ -22,6 +22,7 @@
 #include "Platform/Screens.h"
 #include "Platform/SingleInstance.h"
 #include "Views/RootWallpaperView.h"
+#include "Wallpapers/LiveWallpaperProviders.h"
 #include "Window/DesktopWindowsController.h"
 #include "Window/MenuBarController.h"
 #include "Window/MenuProviders.h"
@@ -103,6 +104,8 @@ int KivoApplication::run(int argc, char** argv)
         [&prefs](const QStringList& keys) { prefs.reloadFromDefaults(keys); });
 
     AppState state;
+    // Before the windows exist, so their first frame already shows the scene.
+    LiveWallpaperProviders::install(prefs, state);
     ActivationPolicy policy;
     ProductionFeatureHubs hubs;
     QtStatusItem statusItem;

@@ -11,6 +11,7 @@
 #include "Platform/PermissionBackends.h"
 #include "Platform/Scheduler.h"
 #include "Platform/WakeNotifier.h"
+#include "Sampling/SystemSampling.h"
 #include "Storage/UsageStore.h"
 
 namespace {
@@ -46,10 +47,17 @@ SamplingCoordinator::~SamplingCoordinator() = default;
 std::unique_ptr<SamplingCoordinator> SamplingCoordinator::createDefault(AppState& state)
 {
     static std::unique_ptr<AccessibilityPermissionBackend> accessibility = PermissionBackends::systemAccessibility();
-    return std::make_unique<SamplingCoordinator>(state,
+    auto coordinator = std::make_unique<SamplingCoordinator>(state,
         Services {Clock::system(), Scheduler::system(), UsageStore::shared(), FrontmostApp::system(),
             InputTap::system(), IdleTime::system(), *accessibility, NotificationCenter::defaultCenter(),
             &WakeNotifier::system()});
+    coordinator->setSystemSampling(SystemSampling::createDefault(state, Clock::system()));
+    return coordinator;
+}
+
+void SamplingCoordinator::setSystemSampling(std::unique_ptr<SystemSampling> sampling)
+{
+    m_system = std::move(sampling);
 }
 
 void SamplingCoordinator::restoreToday()
@@ -178,19 +186,20 @@ void SamplingCoordinator::slowTick()
 
 void SamplingCoordinator::sampleLoadAndNetwork()
 {
-    // The system-load and network monitors are called here.
+    if (m_system)
+        m_system->sampleLoadAndNetwork();
 }
 
 void SamplingCoordinator::sampleSlowMonitors()
 {
-    // The battery, disk/uptime, Focus, calendar, Desktop folder, reminders,
-    // device-battery, on-this-day, space-station, weather, sun-time and
-    // air-quality steps are called here, in that order.
+    if (m_system)
+        m_system->sampleSlow();
 }
 
 void SamplingCoordinator::requestLocationIfAuthorized()
 {
-    // The location manager's one-shot request is made here.
+    if (m_system)
+        m_system->requestLocationIfAuthorized();
 }
 
 void SamplingCoordinator::fetchIntegrations()
@@ -200,5 +209,6 @@ void SamplingCoordinator::fetchIntegrations()
 
 void SamplingCoordinator::preferencesChanged()
 {
-    // The Desktop folder, reminders and quote reactions are called here.
+    if (m_system)
+        m_system->preferencesChanged();
 }

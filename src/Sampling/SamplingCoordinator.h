@@ -19,6 +19,7 @@ class IdleTime;
 class InputTap;
 class NotificationCenter;
 class Scheduler;
+class SystemSampling;
 class TimerHandle;
 class UsageStore;
 class WakeNotifier;
@@ -71,6 +72,10 @@ public:
     // Writes today's totals (after moving to a new day if one began).
     void persist();
 
+    // The machine, calendar and outside-data monitors of the medium and slow
+    // ticks. Without them those ticks only apply the input rules.
+    void setSystemSampling(std::unique_ptr<SystemSampling> sampling);
+
     InputMonitor& input() { return *m_input; }
     const ActivityMonitor& activity() const { return m_activity; }
     const AppUsageMonitor& appUsage() const { return *m_appUsage; }
@@ -115,6 +120,8 @@ private:
     std::unique_ptr<AppUsageMonitor> m_appUsage;
     std::unique_ptr<InputMonitor> m_input;
     ActivityMonitor m_activity;
+
+    std::unique_ptr<SystemSampling> m_system;
 
     std::unique_ptr<TimerHandle> m_fastTimer;
     std::unique_ptr<TimerHandle> m_mediumTimer;
