@@ -1,5 +1,7 @@
 #include "Pet/PetRootView.h"
 
+#include "Platform/DesktopWindowing.h"
+
 #include "App/PreferencesStore.h"
 
 #include <QPainter>
@@ -10,6 +12,7 @@ PetRootView::PetRootView(PreferencesStore& prefs, QWidget* parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setProperty(DesktopWindowing::OverlayOnlyProperty, true);
     connect(&m_prefs, &PreferencesStore::petEnabledChanged, this, qOverload<>(&QWidget::update));
 }
 

@@ -32,6 +32,7 @@ void DesktopWindowing::makeDesktopWindow(QWidget* widget, const QRect& geometry,
     widget->setAttribute(Qt::WA_DeleteOnClose, false);
     widget->setGeometry(geometry);
     widget->winId(); // the native window exists from here on
+    widget->windowHandle()->setProperty(OverlayOnlyProperty, widget->property(OverlayOnlyProperty));
     applyNativeProperties(widget->windowHandle(), desktop);
     if (wasVisible)
         widget->show();

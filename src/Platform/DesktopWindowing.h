@@ -18,6 +18,12 @@ class QWindow;
 class DesktopWindowing
 {
 public:
+    // A window whose widget carries this property set to true shows only
+    // what it paints over others (the pet's layer). Without a compositing
+    // manager an X11 window cannot be see-through: its clear pixels would
+    // cover the screen in black, so such a window is not drawn at all there.
+    static constexpr const char* OverlayOnlyProperty = "kivoOverlayOnly";
+
     // The desktop number that stands for every desktop.
     static constexpr quint32 AllDesktops = 0xFFFFFFFFu;
 

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -45,6 +46,79 @@ void clipToBounds(QPainter& painter, const Layer& layer, const LayerPresentation
 }
 
 constexpr int maxRasterSide = 8192;
+// Side of the cells a raster is split into: small enough that sparse
+// content (stars, round glows) leaves most cells empty.
+constexpr int pieceSide = 32;
+
+enum class Cell { empty, partial, opaque };
+
+Cell classify(const QImage& image, const QRect& cell)
+{
+    bool any = false;
+    bool all = true;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QRgb pixel = row[x];
+            any |= pixel != 0;
+            all &= qAlpha(pixel) == 255;
+        }
+    }
+    return all ? Cell::opaque : (any ? Cell::partial : Cell::empty);
+}
+
+// Large raster buffers given back by renderers that dropped them, for the
+// next renderer of the same screen: a fresh screen-sized image costs more
+// in page faults than painting it does.
+class RasterPool
+{
+public:
+    static RasterPool& instance()
+    {
+        static RasterPool pool;
+        return pool;
+    }
+    QImage take(const QSize& size)
+    {
+        if (size.width() * qint64(size.height()) >= minPixels) {
+            std::lock_guard lock(m_mutex);
+            for (auto it = m_images.begin(); it != m_images.end(); ++it) {
+                if (it->size() == size) {
+                    QImage image = std::move(*it);
+                    m_images.erase(it);
+                    return image;
+                }
+            }
+        }
+        return QImage(size, QImage::Format_ARGB32_Premultiplied);
+    }
+    void give(QImage&& image)
+    {
+        // Only buffers nobody else holds, so reusing them changes no picture.
+        if (image.isNull() || image.width() * qint64(image.height()) < minPixels || !image.isDetached()
+            || image.format() != QImage::Format_ARGB32_Premultiplied)
+            return;
+        std::lock_guard lock(m_mutex);
+        if (m_images.size() >= maxImages)
+            m_images.erase(m_images.begin());
+        image.setDevicePixelRatio(1.0);
+        m_images.push_back(std::move(image));
+    }
+
+private:
+    static constexpr qint64 minPixels = 256 * 256;
+    static constexpr size_t maxImages = 4;
+    std::mutex m_mutex;
+    std::vector<QImage> m_images;
+};
+
+// A read-only window on part of an image, sharing its pixels (no copy);
+// the image must outlive it and stay unmodified.
+QImage view(const QImage& image, const QRect& rect)
+{
+    return QImage(image.constScanLine(rect.y()) + size_t(rect.x()) * 4, rect.width(), rect.height(),
+        image.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+}
 
 } // namespace
 
@@ -53,10 +127,33 @@ LayerRenderer::LayerRenderer(std::shared_ptr<Layer> root)
 {
 }
 
-LayerRenderer::~LayerRenderer() = default;
+LayerRenderer::~LayerRenderer()
+{
+    releaseRasters();
+}
+
+void LayerRenderer::releaseRasters()
+{
+    RasterPool& pool = RasterPool::instance();
+    const auto release = [&pool](Raster& raster) {
+        raster.pieces.clear();
+        raster.image = QImage();
+        pool.give(std::move(raster.backing));
+    };
+    for (auto& entry : m_plans) {
+        Plan& p = entry.second;
+        release(p.subtree);
+        release(p.content);
+        for (Run& run : p.runs)
+            release(run.raster);
+        pool.give(std::move(p.mask.alpha));
+        pool.give(std::move(p.mask.content));
+    }
+}
 
 void LayerRenderer::invalidate()
 {
+    releaseRasters();
     m_plans.clear();
     m_planned = false;
 }
@@ -133,6 +230,7 @@ void LayerRenderer::render(QPainter& painter, double t)
     const double deviceScale = scaleOf(painter.deviceTransform());
     if (!m_planned || std::abs(deviceScale - m_deviceScale) > 1e-6) {
         // Rasters are made for one device scale; a new one starts afresh.
+        releaseRasters();
         m_plans.clear();
         m_deviceScale = deviceScale;
         buildPlan(*m_root, 1.0);
@@ -221,22 +319,33 @@ void LayerRenderer::paintMasked(
         return;
 
     const QTransform toRegion = device * QTransform::fromTranslate(-region.x(), -region.y());
-    QImage content(region.size(), QImage::Format_ARGB32_Premultiplied);
+    // A mask that never changes is drawn once for this placement; the
+    // scratch image for the content is reused between frames.
+    Plan& p = plan(layer);
+    const bool keep = !baking && plan(mask).fullyStatic();
+    MaskCache scratch;
+    MaskCache& cache = keep ? p.mask : scratch;
+    if (cache.content.size() != region.size())
+        cache.content = RasterPool::instance().take(region.size());
+    QImage& content = cache.content;
     content.fill(Qt::transparent);
-    QImage alpha(region.size(), QImage::Format_ARGB32_Premultiplied);
-    alpha.fill(Qt::transparent);
     {
         QPainter inner(&content);
         inner.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         inner.setTransform(toRegion);
         paintUnmasked(inner, layer, state, t, baking);
     }
-    {
-        QPainter inner(&alpha);
+    if (cache.alpha.isNull() || cache.region != region || cache.device != device) {
+        cache.alpha = RasterPool::instance().take(region.size());
+        cache.alpha.fill(Qt::transparent);
+        cache.region = region;
+        cache.device = device;
+        QPainter inner(&cache.alpha);
         inner.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         inner.setTransform(toRegion);
         paintNode(inner, mask, t, baking);
     }
+    const QImage& alpha = cache.alpha;
     {
         QPainter inner(&content);
         inner.setCompositionMode(QPainter::CompositionMode_DestinationIn);
@@ -359,7 +468,7 @@ LayerRenderer::Raster LayerRenderer::makeRaster(
                              .toAlignedRect();
     if (pixels.isEmpty())
         return raster;
-    raster.image = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    raster.image = RasterPool::instance().take(pixels.size());
     raster.image.fill(Qt::transparent);
     {
         QPainter inner(&raster.image);
@@ -371,7 +480,64 @@ LayerRenderer::Raster LayerRenderer::makeRaster(
     raster.pixelsPerPoint = pixelsPerPoint;
     raster.localRect = QRectF(pixels.x() / pixelsPerPoint, pixels.y() / pixelsPerPoint, pixels.width() / pixelsPerPoint,
         pixels.height() / pixelsPerPoint);
+    cropAndSplit(raster);
     return raster;
+}
+
+void LayerRenderer::cropAndSplit(Raster& raster)
+{
+    // Layers are framed generously (a glow's square, a star group's whole
+    // sky); what was painted is usually far smaller. Keep only the cells
+    // with paint in them, joined along rows, and remember which are opaque
+    // so they can be copied instead of blended.
+    const QImage image = raster.image;
+    const int columns = (image.width() + pieceSide - 1) / pieceSide;
+    const int rows = (image.height() + pieceSide - 1) / pieceSide;
+    std::vector<Cell> cells(size_t(columns) * size_t(rows));
+    QRect used;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QRect cell = QRect(c * pieceSide, r * pieceSide, pieceSide, pieceSide) & image.rect();
+            const Cell kind = classify(image, cell);
+            cells[size_t(r) * size_t(columns) + size_t(c)] = kind;
+            if (kind != Cell::empty)
+                used |= cell;
+        }
+    }
+    if (used.isEmpty()) {
+        raster.image = QImage();
+        return;
+    }
+    std::vector<Piece> pieces;
+    bool whole = true;
+    for (int r = 0; r < rows; ++r) {
+        int c = 0;
+        while (c < columns) {
+            const Cell kind = cells[size_t(r) * size_t(columns) + size_t(c)];
+            int end = c + 1;
+            while (end < columns && cells[size_t(r) * size_t(columns) + size_t(end)] == kind)
+                ++end;
+            if (kind == Cell::empty) {
+                whole = false;
+            } else {
+                whole &= kind == Cell::partial;
+                const QRect rect = QRect(c * pieceSide, r * pieceSide, (end - c) * pieceSide, pieceSide) & image.rect();
+                pieces.push_back({view(image, rect), rect.topLeft() - used.topLeft(), kind == Cell::opaque});
+            }
+            c = end;
+        }
+    }
+    const double ppp = raster.pixelsPerPoint;
+    raster.localRect = QRectF(raster.localRect.x() + used.x() / ppp, raster.localRect.y() + used.y() / ppp,
+        used.width() / ppp, used.height() / ppp);
+    raster.backing = std::move(raster.image);
+    raster.image = view(raster.backing, used);
+    if (whole) {
+        // Every cell has paint and none is opaque: one blit of the whole.
+        pieces.clear();
+        pieces.push_back({raster.image, QPoint(0, 0), false});
+    }
+    raster.pieces = std::move(pieces);
 }
 
 void LayerRenderer::drawRaster(QPainter& painter, Raster& raster)
@@ -388,11 +554,22 @@ void LayerRenderer::drawRaster(QPainter& painter, Raster& raster)
         // One raster pixel per device pixel: a straight copy at the nearest
         // whole pixel, no filtering.
         const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        if (raster.image.devicePixelRatio() != dpr)
-            raster.image.setDevicePixelRatio(dpr);
+        const double x = std::round(pixelToDevice.dx());
+        const double y = std::round(pixelToDevice.dy());
+        // An opaque cell replaces what is under it: copying equals blending.
+        const bool canCopy
+            = painter.opacity() >= 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
         painter.resetTransform();
-        painter.drawImage(
-            QPointF(std::round(pixelToDevice.dx()) / dpr, std::round(pixelToDevice.dy()) / dpr), raster.image);
+        for (Piece& piece : raster.pieces) {
+            if (piece.image.devicePixelRatio() != dpr)
+                piece.image.setDevicePixelRatio(dpr);
+            const bool copy = canCopy && piece.opaque;
+            if (copy)
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPointF((x + piece.offset.x()) / dpr, (y + piece.offset.y()) / dpr), piece.image);
+            if (copy)
+                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.drawImage(raster.localRect, raster.image, QRectF(QPointF(0, 0), QSizeF(raster.image.size())));

@@ -44,11 +44,29 @@ public:
     int rasterCount() const;
 
 private:
+    // A part of a raster with something painted in it, for aligned blits
+    // that skip empty areas and copy opaque ones without blending.
+    struct Piece {
+        QImage image;
+        QPoint offset;
+        bool opaque = false;
+    };
     struct Raster {
         QImage image;
         QRectF localRect;
         double pixelsPerPoint = 0;
         bool built = false;
+        std::vector<Piece> pieces;
+        // The pixels image and pieces look into (they share its memory).
+        QImage backing;
+    };
+    // The alpha of a mask that does not change, kept for the device
+    // placement it was made for.
+    struct MaskCache {
+        QImage alpha;
+        QImage content;
+        QRect region;
+        QTransform device;
     };
     struct Run {
         size_t first = 0;
@@ -64,10 +82,12 @@ private:
         Raster subtree;
         Raster content;
         std::vector<Run> runs;
+        MaskCache mask;
         bool fullyStatic() const { return !animated && !contentChanges && !innerDynamic; }
     };
     using PaintFunction = std::function<void(QPainter&)>;
 
+    void releaseRasters();
     void buildPlan(const Layer& layer, double parentScale);
     Plan& plan(const Layer& layer);
     double rasterScale(const Plan& plan) const;
@@ -81,6 +101,7 @@ private:
 
     static QRectF paintedRect(const Layer& layer);
     static Raster makeRaster(const QRectF& localRect, double pixelsPerPoint, const PaintFunction& paint);
+    static void cropAndSplit(Raster& raster);
     static void drawRaster(QPainter& painter, Raster& raster);
 
     std::shared_ptr<Layer> m_root;

@@ -16,6 +16,7 @@ DesktopWindow::DesktopWindow(const ScreenInfo& screen, QWidget* content, Desktop
         // The content is only looked at: every click goes to what lies below.
         m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(m_content);
+        setProperty(DesktopWindowing::OverlayOnlyProperty, m_content->property(DesktopWindowing::OverlayOnlyProperty));
     }
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (screen.screen)

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
@@ -54,6 +55,13 @@ protected:
                 EXPECT_TRUE(value.contains(part)) << row.property << ": " << qPrintable(value);
         }
     }
+};
+
+// Paints itself in one opaque colour, whatever the window's attributes.
+class SolidWidget : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0x20, 0x60, 0xa0)); }
 };
 
 } // namespace
@@ -168,4 +176,35 @@ TEST_F(DesktopWindowX11Test, StaysBelowOrdinaryWindows)
     const auto order = stacking();
     EXPECT_LT(order.indexOf(desktopWindow->winId()), order.indexOf(ordinary.winId()));
     EXPECT_NE(numbers(rootProperty("_NET_ACTIVE_WINDOW")).value(0), qulonglong(desktopWindow->winId()));
+}
+
+TEST_F(DesktopWindowX11Test, AnOverlayWindowDoesNotBlackOutTheScreenWithoutACompositor)
+{
+    if (!run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"))
+        GTEST_SKIP() << "needs a window manager";
+
+    const QRect area(200, 200, 300, 200);
+    SolidWidget below;
+    DesktopWindowing::system().makeDesktopWindow(&below, area);
+    below.show();
+    ASSERT_TRUE(waitFor([&] { return isManaged(below.winId()); }));
+
+    const auto pixel = [&] {
+        return run("import",
+            {"-window", "root", "-depth", "8", "-crop",
+                QStringLiteral("1x1+%1+%2").arg(area.center().x()).arg(area.center().y()), "txt:-"})
+            .toLower();
+    };
+    // The control: the window below shows, or the probe proves nothing.
+    ASSERT_TRUE(waitFor([&] { return pixel().contains("#2060a0"); })) << qPrintable(pixel());
+
+    // Clear everywhere, as the pet's layer is while no pet is shown.
+    QWidget overlay;
+    overlay.setProperty(DesktopWindowing::OverlayOnlyProperty, true);
+    DesktopWindowing::system().makeDesktopWindow(&overlay, area);
+    overlay.show();
+    ASSERT_TRUE(waitFor([&] { return isManaged(overlay.winId()); }));
+    overlay.raise();
+
+    EXPECT_TRUE(waitFor([&] { return pixel().contains("#2060a0"); })) << qPrintable(pixel());
 }

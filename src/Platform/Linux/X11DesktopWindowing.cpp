@@ -90,6 +90,28 @@ void X11DesktopWindowing::clearInputShape(unsigned long window)
     XFixesDestroyRegion(display, empty);
 }
 
+bool X11DesktopWindowing::hasCompositor()
+{
+    Display* display = m_connection.display();
+    const int screen = DefaultScreen(display);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    const Atom selection = XInternAtom(display, name.constData(), False);
+    return XGetSelectionOwner(display, selection) != None;
+}
+
+void X11DesktopWindowing::clearBoundingShape(unsigned long window)
+{
+    // An empty bounding region: nothing of the window is drawn.
+    Display* display = m_connection.display();
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XFixesQueryExtension(display, &eventBase, &errorBase))
+        return;
+    const XserverRegion empty = XFixesCreateRegion(display, nullptr, 0);
+    XFixesSetWindowShapeRegion(display, window, ShapeBounding, 0, 0, empty);
+    XFixesDestroyRegion(display, empty);
+}
+
 void X11DesktopWindowing::applyNativeProperties(QWindow* window, quint32 desktop)
 {
     if (!window)
@@ -114,6 +136,8 @@ void X11DesktopWindowing::applyNativeProperties(QWindow* window, quint32 desktop
     }
 
     clearInputShape(xid);
+    if (window->property(OverlayOnlyProperty).toBool() && !hasCompositor())
+        clearBoundingShape(xid);
     if (!m_windows.contains(xid)) {
         m_windows.insert(xid);
         QObject::connect(window, &QObject::destroyed, [this, xid] { m_windows.remove(xid); });

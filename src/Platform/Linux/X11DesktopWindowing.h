@@ -35,6 +35,9 @@ private:
     // The type and states, written while the window is withdrawn.
     void writeTypeAndStates(QWindow* window);
     void clearInputShape(unsigned long window);
+    void clearBoundingShape(unsigned long window);
+    // Whether a compositing manager runs on the default screen.
+    bool hasCompositor();
     QList<unsigned long> framesAround(unsigned long window) const;
 
     X11Connection& m_connection;
