@@ -1,5 +1,7 @@
 #include "App/ProductionFeatureHubs.h"
 
+#include "Features/Storage/StorageStore.h"
+
 #include "Sampling/SamplingCoordinator.h"
 
 ProductionFeatureHubs::ProductionFeatureHubs() = default;
@@ -28,4 +30,10 @@ void ProductionFeatureHubs::startInputMonitor()
 {
     if (m_coordinator)
         m_coordinator->input().start();
+}
+
+void ProductionFeatureHubs::startStorage()
+{
+    // Volumes, mount changes, the daily free-space record and the low-space toast.
+    StorageStore::shared().start();
 }
