@@ -1,7 +1,9 @@
 // Frame cost of the layer runtime on the software rasteriser, on scenes of
-// canvas primitives: a sky, soft glows that drift and pulse, star groups,
-// tumbling petals, a masked sheen, a morphing wave and grain (~100 layers
-// with cached rasters). Run pinned to one core for the single-core figure:
+// canvas primitives: a night sky with a hundred small moving layers, and a
+// heavy scene of large soft glows that drift and pulse, star groups,
+// tumbling petals, a masked sheen, a morphing wave and grain. Each is timed
+// drawn whole and drawn only where it changed (as the wallpaper view does). Run pinned to one core for the single-core
+// figure:
 //   taskset -c 0 bench_render --benchmark_repetitions=10
 #include "Render/GradientLayer.h"
 #include "Render/LayerRenderer.h"
@@ -97,6 +99,98 @@ std::shared_ptr<Layer> primitivesScene(int* layerCount)
     return canvas.root();
 }
 
+// A night sky with a hundred small moving things, the shape most scenes
+// have: a static backdrop (one screen-sized raster), 60 drifting fireflies,
+// 30 tumbling petals and 10 breathing glows, all cached rasters.
+std::shared_ptr<Layer> hundredLayersScene(int* layerCount)
+{
+    WallpaperCanvas canvas(screenSize, 1.0, 0xF17E);
+    SceneRNG& rng = canvas.rng();
+    const double w = screenSize.width();
+    const double h = screenSize.height();
+    canvas.linear({{0, QColor(0x0B, 0x14, 0x2A)}, {1, QColor(0x1E, 0x2C, 0x3A)}}, QPointF(0.5, 0), QPointF(0.5, 1));
+    WPStars::add(canvas, QRectF(0, 0, w, 0.5 * h), 120, 4, 1.2, 0.7, 0xFFFFFF);
+    std::vector<QPointF> hills;
+    for (int k = 0; k <= 24; ++k)
+        hills.emplace_back(w * k / 24.0, h * 0.8 - rng.range(0, 0.08 * h));
+    canvas.gradientFill(WPPath::ridge(hills, h + 4, true),
+        {{0, QColor(0x12, 0x22, 0x1C)}, {1, QColor(0x06, 0x0C, 0x0A)}}, QPointF(0.5, 0), QPointF(0.5, 1));
+    for (int i = 0; i < 10; ++i) {
+        auto glow = canvas.glow(0x9FD8FF, QPointF(rng.range(0, w), rng.range(0, 0.7 * h)), rng.range(60, 160),
+            rng.range(60, 160), rng.range(0.08, 0.2));
+        wpAnimate(*glow, QStringLiteral("opacity"), 1.0, 0.5, rng.range(8, 16), true, WPAnim::ease(), rng.unit());
+    }
+    for (int i = 0; i < 60; ++i) {
+        const double r = rng.range(12, 30);
+        auto fly = canvas.glow(0xE8FF9A, QPointF(rng.range(0, w), rng.range(0.4 * h, h)), r, r, 0.7);
+        wpAnimate(*fly, QStringLiteral("transform.translation.x"), -60.0, 60.0, rng.range(6, 14), true, WPAnim::ease(),
+            rng.unit());
+        wpAnimate(*fly, QStringLiteral("transform.translation.y"), -30.0, 30.0, rng.range(5, 11), true, WPAnim::ease(),
+            rng.unit());
+    }
+    QPainterPath petal;
+    petal.addEllipse(QRectF(0, 0, 13, 17));
+    for (int i = 0; i < 30; ++i) {
+        auto shape = canvas.shape(petal, QColor(0xF7, 0xB6, 0xC8));
+        shape->setPosition(QPointF(rng.range(0, w), rng.range(0, h)));
+        wpAnimate(*shape, QStringLiteral("transform.translation.y"), 0.0, 200.0, rng.range(10, 20), true,
+            WPAnim::linear(), rng.unit());
+        wpAnimate(*shape, QStringLiteral("transform.rotation.z"), 0.0, 2 * M_PI, rng.range(5, 10), false,
+            WPAnim::linear(), rng.unit());
+    }
+    if (layerCount) {
+        int count = 0;
+        std::function<void(const Layer&)> visit = [&](const Layer& layer) {
+            ++count;
+            for (const auto& child : layer.sublayers())
+                visit(*child);
+        };
+        visit(*canvas.root());
+        *layerCount = count;
+    }
+    return canvas.root();
+}
+
+void frameLoop(benchmark::State& state, const std::shared_ptr<Layer>& scene, bool damaged)
+{
+    LayerRenderer renderer(scene);
+    QImage frame(screenSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter warm(&frame);
+        renderer.render(warm, 0.0); // rasterises the caches
+    }
+    double t = 1.0;
+    double area = 0;
+    for (auto _ : state) {
+        const QRegion region = damaged ? renderer.damage(t, QTransform(), frame.rect()) : QRegion(frame.rect());
+        if (!region.isEmpty()) {
+            QPainter painter(&frame);
+            renderer.render(painter, t, region);
+        }
+        for (const QRect& rect : region)
+            area += double(rect.width()) * rect.height();
+        t += 1.0 / 30.0;
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["rasters"] = renderer.rasterCount();
+    state.counters["redrawn"] = area / double(state.iterations()) / (screenSize.width() * screenSize.height());
+}
+
+void BM_HundredLayersFrame(benchmark::State& state)
+{
+    int layers = 0;
+    const auto scene = hundredLayersScene(&layers);
+    frameLoop(state, scene, false);
+    state.counters["layers"] = layers;
+}
+BENCHMARK(BM_HundredLayersFrame)->Unit(benchmark::kMillisecond);
+
+void BM_HundredLayersDamagedFrame(benchmark::State& state)
+{
+    frameLoop(state, hundredLayersScene(nullptr), true);
+}
+BENCHMARK(BM_HundredLayersDamagedFrame)->Unit(benchmark::kMillisecond);
+
 void BM_CompositeFrame(benchmark::State& state)
 {
     int layers = 0;
@@ -117,6 +211,14 @@ void BM_CompositeFrame(benchmark::State& state)
     state.counters["rasters"] = renderer.rasterCount();
 }
 BENCHMARK(BM_CompositeFrame)->Unit(benchmark::kMillisecond);
+
+// The same scene as a wallpaper view draws it: the frame is kept, and each
+// frame redraws only the pixels the renderer reports as changed.
+void BM_DamagedFrame(benchmark::State& state)
+{
+    frameLoop(state, primitivesScene(nullptr), true);
+}
+BENCHMARK(BM_DamagedFrame)->Unit(benchmark::kMillisecond);
 
 void BM_FirstFrameWithCaches(benchmark::State& state)
 {

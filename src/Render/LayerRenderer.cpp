@@ -1,11 +1,13 @@
 #include "Render/LayerRenderer.h"
 
+#include "Render/RasterPool.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace {
 
@@ -50,6 +52,14 @@ constexpr int maxRasterSide = 8192;
 // content (stars, round glows) leaves most cells empty.
 constexpr int pieceSide = 32;
 
+// One raster pixel lands on one device pixel: drawn as a straight copy.
+bool isAligned(const QTransform& pixelToDevice)
+{
+    return std::abs(pixelToDevice.m11() - 1) < 1e-4 && std::abs(pixelToDevice.m22() - 1) < 1e-4
+        && std::abs(pixelToDevice.m12()) < 1e-6 && std::abs(pixelToDevice.m21()) < 1e-6
+        && pixelToDevice.type() <= QTransform::TxScale;
+}
+
 enum class Cell { empty, partial, opaque };
 
 Cell classify(const QImage& image, const QRect& cell)
@@ -66,51 +76,6 @@ Cell classify(const QImage& image, const QRect& cell)
     }
     return all ? Cell::opaque : (any ? Cell::partial : Cell::empty);
 }
-
-// Large raster buffers given back by renderers that dropped them, for the
-// next renderer of the same screen: a fresh screen-sized image costs more
-// in page faults than painting it does.
-class RasterPool
-{
-public:
-    static RasterPool& instance()
-    {
-        static RasterPool pool;
-        return pool;
-    }
-    QImage take(const QSize& size)
-    {
-        if (size.width() * qint64(size.height()) >= minPixels) {
-            std::lock_guard lock(m_mutex);
-            for (auto it = m_images.begin(); it != m_images.end(); ++it) {
-                if (it->size() == size) {
-                    QImage image = std::move(*it);
-                    m_images.erase(it);
-                    return image;
-                }
-            }
-        }
-        return QImage(size, QImage::Format_ARGB32_Premultiplied);
-    }
-    void give(QImage&& image)
-    {
-        // Only buffers nobody else holds, so reusing them changes no picture.
-        if (image.isNull() || image.width() * qint64(image.height()) < minPixels || !image.isDetached()
-            || image.format() != QImage::Format_ARGB32_Premultiplied)
-            return;
-        std::lock_guard lock(m_mutex);
-        if (m_images.size() >= maxImages)
-            m_images.erase(m_images.begin());
-        image.setDevicePixelRatio(1.0);
-        m_images.push_back(std::move(image));
-    }
-
-private:
-    static constexpr qint64 minPixels = 256 * 256;
-    static constexpr size_t maxImages = 4;
-    std::mutex m_mutex;
-    std::vector<QImage> m_images;
-};
 
 // A read-only window on part of an image, sharing its pixels (no copy);
 // the image must outlive it and stay unmodified.
@@ -137,6 +102,7 @@ void LayerRenderer::releaseRasters()
     RasterPool& pool = RasterPool::instance();
     const auto release = [&pool](Raster& raster) {
         raster.pieces.clear();
+        raster.pieceRects.clear();
         raster.image = QImage();
         pool.give(std::move(raster.backing));
     };
@@ -153,6 +119,7 @@ void LayerRenderer::releaseRasters()
 
 void LayerRenderer::invalidate()
 {
+    forgetFrame();
     releaseRasters();
     m_plans.clear();
     m_planned = false;
@@ -223,23 +190,241 @@ double LayerRenderer::rasterScale(const Plan& p) const
     return std::max(m_deviceScale * p.localScale, 0.01);
 }
 
+void LayerRenderer::render(QPainter& painter, double t, const QRegion& region)
+{
+    if (region.isEmpty())
+        return;
+    // Each rectangle is drawn under a rectangular clip: the rasteriser's
+    // fast path, where a clip of many rectangles would send every copy
+    // through its slow per-span blending.
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QList<QRect> rects(region.begin(), region.end());
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        m_drawRect = rects[i];
+        painter.save();
+        const QTransform world = painter.transform();
+        painter.resetTransform();
+        painter.setClipRect(
+            QRectF(rects[i].x() / dpr, rects[i].y() / dpr, rects[i].width() / dpr, rects[i].height() / dpr),
+            Qt::IntersectClip);
+        painter.setTransform(world);
+        // Only the last pass records what the frame now shows.
+        paintFrame(painter, t, i + 1 == rects.size());
+        painter.restore();
+    }
+    m_drawRect = QRect();
+}
+
 void LayerRenderer::render(QPainter& painter, double t)
+{
+    paintFrame(painter, t, true);
+}
+
+void LayerRenderer::paintFrame(QPainter& painter, double t, bool record)
 {
     if (!m_root)
         return;
     const double deviceScale = scaleOf(painter.deviceTransform());
     if (!m_planned || std::abs(deviceScale - m_deviceScale) > 1e-6) {
         // Rasters are made for one device scale; a new one starts afresh.
+        forgetFrame();
         releaseRasters();
         m_plans.clear();
         m_deviceScale = deviceScale;
         buildPlan(*m_root, 1.0);
         m_planned = true;
     }
+    const QTransform device = painter.deviceTransform();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     paintNode(painter, *m_root, t, !m_caching);
     painter.restore();
+    if (!record)
+        return;
+    // Remember what this frame drew, for the next damage().
+    if (m_hasPending && m_pendingTime == t && m_pendingDevice == device) {
+        m_lastFrame = std::move(m_pendingFrame);
+        m_hasLastFrame = true;
+    } else {
+        m_hasLastFrame = collect(t, device, m_lastFrame);
+    }
+    m_lastDevice = device;
+    m_hasPending = false;
+}
+
+void LayerRenderer::forgetFrame()
+{
+    m_hasLastFrame = false;
+    m_hasPending = false;
+    m_lastFrame.clear();
+    m_pendingFrame.clear();
+}
+
+QRegion LayerRenderer::damage(double t, const QTransform& device, const QRect& bounds)
+{
+    m_hasPending = false;
+    if (!m_root || !m_hasLastFrame || m_lastDevice != device)
+        return QRegion(bounds);
+    FrameDamage::Frame next;
+    if (!collect(t, device, next))
+        return QRegion(bounds);
+    // A few rectangles around what changed: what the caller redraws.
+    QRegion region;
+    for (const QRect& rect : FrameDamage::coarse(FrameDamage::compare(m_lastFrame, next, bounds)))
+        region += rect;
+    m_pendingFrame = std::move(next);
+    m_pendingDevice = device;
+    m_pendingTime = t;
+    m_hasPending = true;
+    return region;
+}
+
+bool LayerRenderer::collect(double t, const QTransform& device, FrameDamage::Frame& ops)
+{
+    ops.clear();
+    if (!m_caching || !m_planned || std::abs(scaleOf(device) - m_deviceScale) > 1e-6)
+        return false;
+    Collect out;
+    out.ops.reserve(m_plans.size());
+    collectNode(*m_root, t, device, 1.0, std::nullopt, out);
+    ops = std::move(out.ops);
+    return out.known;
+}
+
+// The collecting walk mirrors paintNode() and its helpers step by step:
+// the same plan decides what is a cached raster and what is drawn live.
+void LayerRenderer::collectNode(const Layer& layer, double t, const QTransform& parent, double opacity,
+    const std::optional<QRect>& clip, Collect& out)
+{
+    if (layer.isHidden())
+        return;
+    const LayerPresentation state = layer.presentationAt(t);
+    if (state.opacity <= 0.0)
+        return;
+    const QTransform device = state.toParent() * parent;
+    if (state.opacity < 1.0)
+        opacity *= std::min(state.opacity, 1.0);
+    Plan& p = plan(layer);
+    if (!p.innerDynamic && !p.contentChanges)
+        rasterOp(p.subtree, device, opacity, clip, out);
+    else if (layer.mask())
+        collectMasked(layer, state, t, device, opacity, clip, out);
+    else
+        collectUnmasked(layer, state, t, device, opacity, clip, out);
+}
+
+void LayerRenderer::collectUnmasked(const Layer& layer, const LayerPresentation& state, double t,
+    const QTransform& device, double opacity, std::optional<QRect> clip, Collect& out)
+{
+    if (layer.masksToBounds()) {
+        const QRect bounds = device.mapRect(state.bounds).toAlignedRect();
+        clip = clip ? (*clip & bounds) : bounds;
+    }
+    const QRectF rect = layer.contentRect(state);
+    if (!rect.isEmpty()) {
+        Plan& p = plan(layer);
+        if (p.contentChanges) {
+            FrameDamage::DrawOp op;
+            op.id = &layer;
+            op.live = true;
+            // Two pixels for antialiasing around the outline's box.
+            op.rect = device.mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2);
+            addOp(op, clip, out);
+        } else {
+            rasterOp(p.content, device, opacity, clip, out);
+        }
+    }
+    const QTransform step = layer.instanceTransform();
+    QTransform offset;
+    for (int i = 0; i < layer.instanceCount(); ++i) {
+        if (i > 0)
+            offset = offset * step;
+        collectChildren(layer, t, offset * device, opacity, clip, out);
+    }
+}
+
+void LayerRenderer::collectMasked(const Layer& layer, const LayerPresentation& state, double t,
+    const QTransform& device, double opacity, const std::optional<QRect>& clip, Collect& out)
+{
+    const Layer& mask = *layer.mask();
+    QRectF area = mask.presentationAt(t).toParent().mapRect(paintedRect(mask));
+    if (layer.masksToBounds())
+        area &= state.bounds;
+    QRect region = device.mapRect(area).toAlignedRect();
+    if (clip)
+        region &= *clip;
+    if (region.isEmpty())
+        return;
+    // The masked picture is composited as one image over the region; its
+    // pixels change with the mask, with its own alpha and placement, or
+    // with what is drawn inside it.
+    FrameDamage::DrawOp op;
+    op.id = &plan(layer).mask;
+    op.live = !plan(mask).fullyStatic();
+    op.alpha = FrameDamage::quantisedAlpha(opacity);
+    op.aligned = true;
+    op.origin = region.topLeft();
+    op.rect = region;
+    addOp(op, clip, out);
+    if (!op.live)
+        collectUnmasked(layer, state, t, device, 1.0, region, out);
+}
+
+void LayerRenderer::collectChildren(const Layer& layer, double t, const QTransform& device, double opacity,
+    const std::optional<QRect>& clip, Collect& out)
+{
+    Plan& p = plan(layer);
+    const auto& children = layer.sublayers();
+    for (const Run& run : p.runs) {
+        if (run.last >= children.size())
+            break;
+        if (run.isStatic) {
+            rasterOp(run.raster, device, opacity, clip, out);
+            continue;
+        }
+        for (size_t i = run.first; i <= run.last; ++i)
+            collectNode(*children[i], t, device, opacity, clip, out);
+    }
+}
+
+void LayerRenderer::rasterOp(
+    const Raster& raster, const QTransform& device, double opacity, const std::optional<QRect>& clip, Collect& out)
+{
+    if (!raster.built) {
+        // Made on first draw; until then its extent is unknown.
+        out.known = false;
+        return;
+    }
+    if (raster.image.isNull())
+        return;
+    FrameDamage::DrawOp op;
+    op.id = &raster;
+    op.alpha = FrameDamage::quantisedAlpha(opacity);
+    const QTransform pixelToDevice = QTransform::fromScale(1 / raster.pixelsPerPoint, 1 / raster.pixelsPerPoint)
+        * QTransform::fromTranslate(raster.localRect.x(), raster.localRect.y()) * device;
+    op.aligned = isAligned(pixelToDevice);
+    if (op.aligned) {
+        op.origin = QPoint(int(std::round(pixelToDevice.dx())), int(std::round(pixelToDevice.dy())));
+        op.rect = QRect(op.origin, raster.image.size());
+        op.painted = &raster.pieceRects;
+    } else {
+        op.transform = pixelToDevice;
+        // A pixel more on each side for the filter's reach.
+        op.rect = pixelToDevice.mapRect(QRectF(QPointF(0, 0), QSizeF(raster.image.size())))
+                      .toAlignedRect()
+                      .adjusted(-1, -1, 1, 1);
+    }
+    addOp(op, clip, out);
+}
+
+void LayerRenderer::addOp(FrameDamage::DrawOp op, const std::optional<QRect>& clip, Collect& out)
+{
+    if (clip) {
+        op.clip = *clip;
+        op.rect &= *clip;
+    }
+    if (!op.rect.isEmpty())
+        out.ops.push_back(op);
 }
 
 void LayerRenderer::paintNode(QPainter& painter, const Layer& layer, double t, bool baking)
@@ -330,6 +515,10 @@ void LayerRenderer::paintMasked(
     QImage& content = cache.content;
     content.fill(Qt::transparent);
     {
+        // The scratch image has coordinates of its own: no skipping by
+        // the device rectangle being drawn in there.
+        const QRect drawRect = std::exchange(m_drawRect, QRect());
+        const auto restore = qScopeGuard([&] { m_drawRect = drawRect; });
         QPainter inner(&content);
         inner.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         inner.setTransform(toRegion);
@@ -538,6 +727,9 @@ void LayerRenderer::cropAndSplit(Raster& raster)
         pieces.push_back({raster.image, QPoint(0, 0), false});
     }
     raster.pieces = std::move(pieces);
+    raster.pieceRects.clear();
+    for (const Piece& piece : raster.pieces)
+        raster.pieceRects.emplace_back(piece.offset, piece.image.size());
 }
 
 void LayerRenderer::drawRaster(QPainter& painter, Raster& raster)
@@ -546,9 +738,7 @@ void LayerRenderer::drawRaster(QPainter& painter, Raster& raster)
         return;
     const QTransform pixelToDevice = QTransform::fromScale(1 / raster.pixelsPerPoint, 1 / raster.pixelsPerPoint)
         * QTransform::fromTranslate(raster.localRect.x(), raster.localRect.y()) * painter.deviceTransform();
-    const bool aligned = std::abs(pixelToDevice.m11() - 1) < 1e-4 && std::abs(pixelToDevice.m22() - 1) < 1e-4
-        && std::abs(pixelToDevice.m12()) < 1e-6 && std::abs(pixelToDevice.m21()) < 1e-6
-        && pixelToDevice.type() <= QTransform::TxScale;
+    const bool aligned = isAligned(pixelToDevice);
     painter.save();
     if (aligned) {
         // One raster pixel per device pixel: a straight copy at the nearest
@@ -561,6 +751,9 @@ void LayerRenderer::drawRaster(QPainter& painter, Raster& raster)
             = painter.opacity() >= 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
         painter.resetTransform();
         for (Piece& piece : raster.pieces) {
+            const QRect target(QPoint(int(x) + piece.offset.x(), int(y) + piece.offset.y()), piece.image.size());
+            if (!m_drawRect.isNull() && !m_drawRect.intersects(target))
+                continue; // clipped away: skip the call
             if (piece.image.devicePixelRatio() != dpr)
                 piece.image.setDevicePixelRatio(dpr);
             const bool copy = canCopy && piece.opaque;

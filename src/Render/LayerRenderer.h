@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Render/FrameDamage.h"
 #include "Render/Layer.h"
 
 #include <QImage>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +38,22 @@ public:
     // the root's parent coordinates (scene points) to its device.
     void render(QPainter& painter, double t);
 
+    // The device pixels of the frame at scene time t, drawn through the
+    // device transform `device` over `bounds`, that can differ from the
+    // last frame render() drew; all of bounds when that is not known (no
+    // frame yet, a raster not built yet, another scale). It is a few
+    // rectangles around what changed, so a little more. A caller that
+    // keeps its frame between renders draws only this region:
+    //     const QRegion d = renderer.damage(t, T, r);
+    //     QPainter p(&frame); p.setTransform(T); renderer.render(p, t, d);
+    // The region drawn must contain the damage, or the record of what the
+    // frame shows goes wrong.
+    QRegion damage(double t, const QTransform& device, const QRect& bounds);
+
+    // Draws the device pixels in region and no others, one rectangle of
+    // it at a time (damage() returns few).
+    void render(QPainter& painter, double t, const QRegion& region);
+
     // Drops every raster and the analysis of the tree.
     void invalidate();
     // Off: every layer is drawn as vectors each frame (reference pictures).
@@ -57,6 +75,8 @@ private:
         double pixelsPerPoint = 0;
         bool built = false;
         std::vector<Piece> pieces;
+        // Where the pieces are, in raster pixels.
+        std::vector<QRect> pieceRects;
         // The pixels image and pieces look into (they share its memory).
         QImage backing;
     };
@@ -87,6 +107,26 @@ private:
     };
     using PaintFunction = std::function<void(QPainter&)>;
 
+    // The draw calls a frame at t makes through device; false when some
+    // of them cannot be known yet.
+    struct Collect {
+        FrameDamage::Frame ops;
+        bool known = true;
+    };
+    bool collect(double t, const QTransform& device, FrameDamage::Frame& ops);
+    void collectNode(const Layer& layer, double t, const QTransform& parent, double opacity,
+        const std::optional<QRect>& clip, Collect& out);
+    void collectUnmasked(const Layer& layer, const LayerPresentation& state, double t, const QTransform& device,
+        double opacity, std::optional<QRect> clip, Collect& out);
+    void collectMasked(const Layer& layer, const LayerPresentation& state, double t, const QTransform& device,
+        double opacity, const std::optional<QRect>& clip, Collect& out);
+    void collectChildren(const Layer& layer, double t, const QTransform& device, double opacity,
+        const std::optional<QRect>& clip, Collect& out);
+    static void rasterOp(
+        const Raster& raster, const QTransform& device, double opacity, const std::optional<QRect>& clip, Collect& out);
+    static void addOp(FrameDamage::DrawOp op, const std::optional<QRect>& clip, Collect& out);
+    void forgetFrame();
+
     void releaseRasters();
     void buildPlan(const Layer& layer, double parentScale);
     Plan& plan(const Layer& layer);
@@ -102,11 +142,23 @@ private:
     static QRectF paintedRect(const Layer& layer);
     static Raster makeRaster(const QRectF& localRect, double pixelsPerPoint, const PaintFunction& paint);
     static void cropAndSplit(Raster& raster);
-    static void drawRaster(QPainter& painter, Raster& raster);
+    void drawRaster(QPainter& painter, Raster& raster);
+    void paintFrame(QPainter& painter, double t, bool record);
 
     std::shared_ptr<Layer> m_root;
     std::unordered_map<const Layer*, Plan> m_plans;
     bool m_planned = false;
     bool m_caching = true;
     double m_deviceScale = 0;
+    // What the last rendered frame drew, and what damage() worked out for
+    // the next one (reused when render() is asked for that same frame).
+    // The rectangle render() is drawing, in device pixels (null: all).
+    QRect m_drawRect;
+    FrameDamage::Frame m_lastFrame;
+    QTransform m_lastDevice;
+    bool m_hasLastFrame = false;
+    FrameDamage::Frame m_pendingFrame;
+    QTransform m_pendingDevice;
+    double m_pendingTime = 0;
+    bool m_hasPending = false;
 };

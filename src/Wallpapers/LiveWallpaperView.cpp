@@ -9,6 +9,7 @@
 #include "Render/TimingFunction.h"
 #include "Wallpapers/WallpaperScenes.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
@@ -152,7 +153,7 @@ void LiveWallpaperView::updateClock(bool fade)
     }
     m_clock = target;
     updateFrameDriver();
-    update();
+    refresh();
     Q_EMIT clockStateChanged(m_clock);
 }
 
@@ -174,6 +175,7 @@ void LiveWallpaperView::rebuild(double fadeSeconds, bool eased)
     m_builtSize = size;
     m_builtScale = scale;
     ++m_builds;
+    m_frameStale = true;
     updateFrameDriver();
     update();
 }
@@ -188,7 +190,8 @@ void LiveWallpaperView::runPendingRebuild()
 {
     if (QSizeF(width(), height()) == m_builtSize && std::abs(backingScale() - m_builtScale) <= 0.01) {
         m_pendingRebuild.reset();
-        update(); // back at the built size: shown unstretched
+        m_frameStale = true; // back at the built size: shown unstretched
+        update();
         return;
     }
     rebuild(0.3, true);
@@ -218,8 +221,65 @@ void LiveWallpaperView::tick()
     if (!m_fadeFrom.isNull() && double(nowMs() - m_fadeStartMs) >= m_fadeSeconds * 1000.0) {
         m_fadeFrom = QImage();
         updateFrameDriver();
+        update();
     }
-    update();
+    refresh();
+}
+
+void LiveWallpaperView::refresh()
+{
+    if (!m_renderer || !isVisible()) {
+        // Drawn when it shows again.
+        m_frameStale = true;
+        update();
+        return;
+    }
+    const QRegion damage = renderFrame(sceneTime(), m_frameStale);
+    if (!m_fadeFrom.isNull()) {
+        update(); // the fade changes every pixel
+        return;
+    }
+    // Only what changed goes to the screen.
+    const double dpr = backingScale();
+    for (const QRect& rect : damage) {
+        update(QRectF(rect.x() / dpr, rect.y() / dpr, rect.width() / dpr, rect.height() / dpr)
+                   .toAlignedRect()
+                   .adjusted(-1, -1, 1, 1));
+    }
+}
+
+QSize LiveWallpaperView::framePixelSize() const
+{
+    return (QSizeF(size()) * backingScale()).toSize();
+}
+
+QRegion LiveWallpaperView::renderFrame(double t, bool everything)
+{
+    const QSize pixels = framePixelSize();
+    if (pixels.isEmpty() || !m_renderer)
+        return {};
+    if (m_frame.size() != pixels) {
+        m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        everything = true;
+    }
+    const double dpr = backingScale();
+    QTransform device = QTransform::fromScale(dpr, dpr);
+    if (m_builtSize.width() > 0 && m_builtSize.height() > 0 && QSizeF(width(), height()) != m_builtSize)
+        device = QTransform::fromScale(width() / m_builtSize.width(), height() / m_builtSize.height()) * device;
+    const QRegion damage = everything ? QRegion(m_frame.rect()) : m_renderer->damage(t, device, m_frame.rect());
+    m_frameStale = false;
+    if (damage.isEmpty())
+        return damage;
+    QPainter painter(&m_frame);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : damage)
+        painter.fillRect(rect, Qt::black);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setTransform(device);
+    m_renderer->render(painter, t, damage);
+    ++m_frames;
+    Q_EMIT framePainted();
+    return damage;
 }
 
 void LiveWallpaperView::updateFrameDriver()
@@ -235,13 +295,25 @@ void LiveWallpaperView::updateFrameDriver()
 
 void LiveWallpaperView::paintFrame(QPainter& painter)
 {
-    painter.save();
-    if (m_renderer) {
-        if (m_builtSize.width() > 0 && m_builtSize.height() > 0 && QSizeF(width(), height()) != m_builtSize)
-            painter.scale(width() / m_builtSize.width(), height() / m_builtSize.height());
-        m_renderer->render(painter, sceneTime());
+    paintFrame(painter, QRegion(rect()));
+}
+
+void LiveWallpaperView::paintFrame(QPainter& painter, const QRegion& region)
+{
+    if (m_renderer && (m_frameStale || m_frame.size() != framePixelSize()))
+        renderFrame(sceneTime(), true);
+    if (m_frame.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+    } else {
+        const double dpr = backingScale();
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& rect : region) {
+            const QRectF source(rect.x() * dpr, rect.y() * dpr, rect.width() * dpr, rect.height() * dpr);
+            painter.drawImage(QRectF(rect), m_frame, source);
+        }
+        painter.restore();
     }
-    painter.restore();
     if (!m_fadeFrom.isNull()) {
         const double progress = m_fadeSeconds > 0 ? double(nowMs() - m_fadeStartMs) / (m_fadeSeconds * 1000.0) : 1.0;
         if (progress < 1.0) {
@@ -254,14 +326,10 @@ void LiveWallpaperView::paintFrame(QPainter& painter)
     }
 }
 
-void LiveWallpaperView::paintEvent(QPaintEvent*)
+void LiveWallpaperView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    if (!m_renderer)
-        painter.fillRect(rect(), Qt::black);
-    paintFrame(painter);
-    ++m_frames;
-    Q_EMIT framePainted();
+    paintFrame(painter, event->region());
 }
 
 void LiveWallpaperView::resizeEvent(QResizeEvent* event)
@@ -274,6 +342,7 @@ void LiveWallpaperView::resizeEvent(QResizeEvent* event)
         // to settle.
         if (QSizeF(width(), height()) != m_builtSize)
             scheduleRebuild();
+        m_frameStale = true;
         update();
         return;
     }

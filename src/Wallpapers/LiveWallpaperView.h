@@ -3,6 +3,7 @@
 #include "Wallpapers/LiveWallpaperID.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -68,7 +69,7 @@ public:
     // top of its breath).
     static double stillTime(LiveWallpaperID wallpaper);
 
-    // Frames painted so far, scenes built so far, and whether the frame
+    // Frames of the scene drawn so far, scenes built so far, and whether the frame
     // timer is armed (for tests and diagnostics).
     int framesPainted() const { return m_frames; }
     int scenesBuilt() const { return m_builds; }
@@ -101,6 +102,12 @@ private:
     void runPendingRebuild();
     void startFade(double seconds, bool eased);
     void tick();
+    // Draws the scene at t into the kept frame where it changed since the
+    // last frame (everywhere when asked) and sends that part to the screen.
+    void refresh();
+    QRegion renderFrame(double t, bool everything);
+    QSize framePixelSize() const;
+    void paintFrame(QPainter& painter, const QRegion& region);
     void updateFrameDriver();
     double backingScale() const;
     qint64 nowMs() const;
@@ -126,4 +133,8 @@ private:
     std::unique_ptr<TimerHandle> m_pendingRebuild;
     std::unique_ptr<TimerHandle> m_frameTimer;
     int m_frames = 0;
+    // The scene as last drawn, in device pixels; redrawn only where the
+    // renderer reports damage, so a frame where little moves costs little.
+    QImage m_frame;
+    bool m_frameStale = true;
 };

@@ -279,3 +279,120 @@ TEST(LayerRenderer, ReducedBackingStaysSoft)
     EXPECT_GT(edge, 0);
     EXPECT_LT(edge, 255);
 }
+
+// A frame kept between renders and redrawn only where damage() says.
+class DamagedFrames
+{
+public:
+    DamagedFrames(LayerRenderer& renderer, QSize size)
+        : m_renderer(renderer)
+        , m_frame(size, QImage::Format_ARGB32_Premultiplied)
+    {
+        m_frame.fill(Qt::transparent);
+    }
+    QRegion draw(double t)
+    {
+        const QRegion region = m_renderer.damage(t, QTransform(), m_frame.rect());
+        QPainter painter(&m_frame);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& rect : region)
+            painter.fillRect(rect, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_renderer.render(painter, t, region);
+        return region;
+    }
+    const QImage& frame() const { return m_frame; }
+
+private:
+    LayerRenderer& m_renderer;
+    QImage m_frame;
+};
+
+TEST(LayerRendererDamage, FramesRedrawnOnlyWhereDamagedMatchWholeFrames)
+{
+    auto scene = mixedScene();
+    // A sheen sliding under a fixed mask, and a glow that creeps a pixel at
+    // a time, so both masked and rounded placements are exercised.
+    auto holder = framed<Layer>(QRectF(0, 0, 120, 80));
+    auto sand = framed<ShapeLayer>(QRectF(0, 0, 120, 80));
+    QPainterPath band;
+    band.addRect(QRectF(0, 50, 120, 30));
+    sand->setPath(band);
+    holder->setMask(sand);
+    auto sheen = framed<GradientLayer>(QRectF(0, 45, 30, 30));
+    sheen->setColors({QColor(255, 230, 150, 220), QColor(255, 230, 150, 0)});
+    auto slide = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 0.0, 100.0);
+    slide->setDuration(4);
+    sheen->addAnimation(slide, QStringLiteral("wp.position.x"));
+    holder->addSublayer(sheen);
+    scene->addSublayer(holder);
+    auto creeper = framed<GradientLayer>(QRectF(5, 5, 20, 20));
+    creeper->setColors({QColor(120, 255, 200, 160), QColor(120, 255, 200, 40)});
+    auto creep = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 5.0, 9.0);
+    creep->setDuration(10);
+    creeper->addAnimation(creep, QStringLiteral("wp.position.x"));
+    scene->addSublayer(creeper);
+    // An opacity that moves less than one level of the rasteriser's alpha
+    // on most frames.
+    auto fader = framed<GradientLayer>(QRectF(70, 5, 40, 20));
+    fader->setColors({QColor(255, 255, 255), QColor(90, 90, 255)});
+    auto fade = std::make_shared<BasicAnimation>(QStringLiteral("opacity"), 0.6, 0.55);
+    fade->setDuration(40);
+    fader->addAnimation(fade, QStringLiteral("wp.opacity"));
+    scene->addSublayer(fader);
+
+    LayerRenderer incremental(scene);
+    LayerRenderer whole(scene);
+    DamagedFrames frames(incremental, QSize(120, 80));
+    EXPECT_EQ(frames.draw(0.0), QRegion(0, 0, 120, 80)); // nothing drawn yet: everything
+    std::vector<double> times;
+    for (int i = 1; i <= 90; ++i)
+        times.push_back(i / 30.0);
+    times.push_back(7.9); // a jump, as after a pause
+    times.push_back(7.9); // the same frame again
+    for (const double t : times) {
+        frames.draw(t);
+        ASSERT_EQ(frames.frame(), render(whole, QSize(120, 80), t)) << "t = " << t;
+    }
+}
+
+TEST(LayerRendererDamage, DamageCoversOnlyWhatMoved)
+{
+    auto root = canvas(QSizeF(200, 100));
+    auto sky = framed<GradientLayer>(QRectF(0, 0, 200, 100));
+    sky->setColors({QColor(20, 30, 90), QColor(200, 120, 60)});
+    root->addSublayer(sky);
+    auto dot = framed<GradientLayer>(QRectF(10, 10, 20, 20));
+    dot->setColors({Qt::white, Qt::white});
+    auto move = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 10.0, 110.0);
+    move->setDuration(10);
+    move->setRepeatCount(1); // then it holds its end value
+    dot->addAnimation(move, QStringLiteral("wp.position.x"));
+    root->addSublayer(dot);
+
+    LayerRenderer renderer(root);
+    DamagedFrames frames(renderer, QSize(200, 100));
+    frames.draw(0.0);
+    // 1 s later the dot has moved 10 points: its old and new squares, in
+    // whole cells of the damage grid.
+    const QRegion moved = frames.draw(1.0);
+    EXPECT_TRUE(moved.contains(QRect(10, 10, 30, 20)));
+    const int cell = FrameDamage::cellSide;
+    EXPECT_FALSE(moved.intersects(QRect(2 * cell, 0, 200, 100)));
+    EXPECT_FALSE(moved.intersects(QRect(0, 2 * cell, 200, 100)));
+    // Past the animation's end nothing changes any more.
+    frames.draw(20.0);
+    EXPECT_TRUE(frames.draw(21.0).isEmpty());
+    EXPECT_TRUE(frames.draw(21.0).isEmpty());
+}
+
+TEST(LayerRendererDamage, EverythingIsDamagedWhenThePlacementChanges)
+{
+    const auto scene = mixedScene();
+    LayerRenderer renderer(scene);
+    DamagedFrames frames(renderer, QSize(120, 80));
+    frames.draw(0.0);
+    EXPECT_EQ(renderer.damage(0.0, QTransform::fromScale(2, 2), QRect(0, 0, 240, 160)), QRegion(0, 0, 240, 160));
+    renderer.invalidate();
+    EXPECT_EQ(renderer.damage(0.0, QTransform(), QRect(0, 0, 120, 80)), QRegion(0, 0, 120, 80));
+}
