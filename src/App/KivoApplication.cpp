@@ -22,6 +22,8 @@
 #include "Platform/Screens.h"
 #include "Platform/SingleInstance.h"
 #include "Views/RootWallpaperView.h"
+#include "Views/ServiceWidgetViews.h"
+#include "Views/WidgetViewFactory.h"
 #include "Wallpapers/LiveWallpaperProviders.h"
 #include "Window/DesktopWindowsController.h"
 #include "Window/MenuBarController.h"
@@ -106,6 +108,8 @@ int KivoApplication::run(int argc, char** argv)
     AppState state;
     // Before the windows exist, so their first frame already shows the scene.
     LiveWallpaperProviders::install(prefs, state);
+    // The integration cards read the results this model holds.
+    ServiceWidgetViews::registerIntegrationCards(WidgetViewFactory::shared(), state);
     ActivationPolicy policy;
     ProductionFeatureHubs hubs;
     QtStatusItem statusItem;

@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
 
 namespace {
 constexpr int kSymbolPixels = 16; // a 15-point symbol
@@ -54,8 +55,10 @@ void CalmLine::follow(AppState& state, PreferencesStore& prefs, std::function<Co
 
 QSize CalmLine::sizeHint() const
 {
-    const QFontMetrics metrics(textFont());
-    return QSize(kSymbolWidth + kGap + metrics.horizontalAdvance(m_content.text), kHeight);
+    // Painting elides against the fractional advance: round up, or a line
+    // laid out at exactly its ideal width ends in an ellipsis.
+    const QFontMetricsF metrics(textFont());
+    return QSize(kSymbolWidth + kGap + int(std::ceil(metrics.horizontalAdvance(m_content.text))), kHeight);
 }
 
 void CalmLine::paintEvent(QPaintEvent*)

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kMinimumFill = 6;
@@ -11,7 +12,9 @@ constexpr double kMinimumFill = 6;
 
 double CapsuleBar::fillWidth(double trackWidth, double fraction)
 {
-    return std::max(trackWidth * fraction, kMinimumFill);
+    // A fraction without a value (0/0 upstream) draws the minimum, not NaN.
+    const double width = trackWidth * fraction;
+    return std::isfinite(width) ? std::max(width, kMinimumFill) : kMinimumFill;
 }
 
 void CapsuleBar::paint(QPainter& painter, const QRectF& track, double fraction, const Palette& palette)

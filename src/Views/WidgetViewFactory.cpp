@@ -2,6 +2,10 @@
 
 #include "App/WidgetLayoutCatalog.h"
 #include "Views/BuiltInWidgetViews.h"
+#include "Views/RevenueAndCodeWidgetViews.h"
+#include "Views/ServiceWidgetViews.h"
+#include "Views/StorageWidgetViews.h"
+#include "Views/SystemWidgetViews.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -18,6 +22,10 @@ WidgetViewFactory& WidgetViewFactory::shared()
     static WidgetViewFactory* instance = [] {
         auto* factory = new WidgetViewFactory(WidgetContentTests::shared());
         BuiltInWidgetViews::registerAll(*factory);
+        SystemWidgetViews::registerAll(*factory);
+        RevenueAndCodeWidgetViews::registerAll(*factory);
+        ServiceWidgetViews::registerAll(*factory);
+        StorageWidgetViews::registerAll(*factory);
         return factory;
     }();
     return *instance;

@@ -1,0 +1,27 @@
+#include "Views/RevenueProviderWidget.h"
+
+#include "App/AppState.h"
+#include "App/PreferencesStore.h"
+#include "Views/RevenueWidgetTexts.h"
+
+#include <algorithm>
+
+RevenueProviderWidget::RevenueProviderWidget(
+    const Palette& palette, AppState& state, PreferencesStore& prefs, const QString& provider, QWidget* parent)
+    : StatListView(palette, parent)
+    , m_provider(provider)
+{
+    refreshWhen(&state, &AppState::revenueStatsChanged);
+    refreshWhen(&prefs, &PreferencesStore::useSystemNumberFormatChanged);
+    follow([this, &state, &prefs] {
+        return RevenueWidgetTexts::revenueProviderBlocks(
+            state.revenueStats(), m_provider, RevenueWidgetTexts::framingSettings(prefs));
+    });
+}
+
+bool RevenueProviderWidget::hasContent(const AppState& state, const QString& provider)
+{
+    const auto& results = state.revenueStats();
+    return std::any_of(results.begin(), results.end(),
+        [&](const RevenueStats& stats) { return stats.provider == provider && RevenueWidgetTexts::isShown(stats); });
+}

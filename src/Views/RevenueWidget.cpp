@@ -1,0 +1,23 @@
+#include "Views/RevenueWidget.h"
+
+#include "App/AppState.h"
+#include "App/PreferencesStore.h"
+#include "Views/RevenueWidgetTexts.h"
+
+#include <algorithm>
+
+RevenueWidget::RevenueWidget(const Palette& palette, AppState& state, PreferencesStore& prefs, QWidget* parent)
+    : StatListView(palette, parent)
+{
+    refreshWhen(&state, &AppState::stripeStatsChanged);
+    refreshWhen(&prefs, &PreferencesStore::useSystemNumberFormatChanged);
+    follow([&state, &prefs] {
+        return RevenueWidgetTexts::stripeBlocks(state.stripeStats(), RevenueWidgetTexts::framingSettings(prefs));
+    });
+}
+
+bool RevenueWidget::hasContent(const AppState& state, const PreferencesStore&)
+{
+    const auto& results = state.stripeStats();
+    return std::any_of(results.begin(), results.end(), RevenueWidgetTexts::isShown<StripeStats>);
+}

@@ -1,0 +1,20 @@
+#include "Views/StorageWidgetViews.h"
+
+#include "Features/Storage/StorageStore.h"
+#include "Features/Storage/StorageWidget.h"
+#include "Views/WidgetViewFactory.h"
+
+void StorageWidgetViews::registerAll(WidgetViewFactory& factory)
+{
+    registerAll(factory, StorageStore::shared());
+}
+
+void StorageWidgetViews::registerAll(WidgetViewFactory& factory, StorageStore& store)
+{
+    StorageStore* shared = &store;
+    factory.registerKind(
+        WidgetKind::storage,
+        [shared](
+            const WidgetViewContext& context) { return new StorageWidget(context.palette, context.inNotch, *shared); },
+        [shared](const AppState&, const PreferencesStore&) { return StorageWidget::hasContent(*shared); });
+}
