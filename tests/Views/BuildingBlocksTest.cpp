@@ -1,3 +1,4 @@
+#include "Render/Icons.h"
 #include "Views/CalmLine.h"
 #include "Views/CapsuleBar.h"
 
@@ -40,6 +41,20 @@ TEST(CalmLineSize, IdealWidthFitsTheTextWithoutEliding)
     line.setContent({text, QStringLiteral("cloud.sun"), std::nullopt});
     const double advance = QFontMetricsF(CalmLine::textFont()).horizontalAdvance(text);
     EXPECT_GE(line.sizeHint().width() - CalmLine::kSymbolWidth - CalmLine::kGap, advance);
+}
+
+TEST(IconTable, EveryMappedSymbolIsBundledAndDrawsSomething)
+{
+    for (auto it = Icons::table().cbegin(); it != Icons::table().cend(); ++it) {
+        const QImage image = Icons::image(it.key(), 24, Qt::white);
+        ASSERT_FALSE(image.isNull()) << it.key().toStdString();
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                painted += qAlpha(image.pixel(x, y)) > 0;
+        }
+        EXPECT_GT(painted, 10) << it.key().toStdString() << " -> " << it.value().toStdString();
+    }
 }
 
 } // namespace
