@@ -14,6 +14,11 @@ void BatteryMonitor::sample()
     // Ask for a fresh description for the next sample; this one uses what the
     // service last said (it also pushes changes as they happen).
     m_sources.refresh();
+    read();
+}
+
+void BatteryMonitor::read()
+{
     switch (m_sources.availability()) {
     case PowerSources::Availability::unknown:
         // No answer is not the same as "no battery": keep everything.

@@ -14,6 +14,9 @@ public:
     const BatteryInfo& info() const { return m_info; }
 
     void sample();
+    // Takes in what the power service last said, without asking again: for
+    // its change notices, which arrive between samples.
+    void read();
 
 private:
     void readHealth();

@@ -50,6 +50,12 @@ SystemSampling::SystemSampling(AppState& state, Sources sources, std::shared_ptr
     // Calendar files are read in the background; publish the fresh summary
     // when it lands instead of a slow tick later.
     connect(&m_calendar, &CalendarMonitor::summaryChanged, this, [this] { m_state.setCalendar(m_calendar.summary()); });
+    // The first answer of the power service comes after the first sample;
+    // showing it then beats a battery of 0 % until the next slow tick.
+    connect(&sources.power, &PowerSources::changed, this, [this] {
+        m_battery.read();
+        m_state.setBattery(m_battery.info());
+    });
     std::weak_ptr<SystemSampling*> weak = m_self;
     m_sources.location.setOnUpdate([weak](const GeoCoordinate& coordinate) {
         if (const auto self = weak.lock())

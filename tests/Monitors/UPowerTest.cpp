@@ -104,6 +104,11 @@ TEST(UPowerPowerSources, FollowsTheBatteryOnTheBus)
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(missing.availability(), PowerSources::Availability::unknown) << "no service is no answer";
+    // Unless the kernel lists no battery at all: then there is none.
+    UPowerPowerSources desktop(clientSide, monitorFixture(QStringLiteral("sys/desktop")));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(desktop.availability(), PowerSources::Availability::absent);
 
     UPowerService service;
     ASSERT_TRUE(service.registerOn(serviceSide));

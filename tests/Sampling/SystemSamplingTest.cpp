@@ -75,6 +75,21 @@ TEST(SystemSampling, TicksCopyEveryMonitorIntoTheModel)
     EXPECT_FALSE(f.state.weather().has_value()) << "no coordinate, no weather";
 }
 
+TEST(SystemSampling, ThePowerServicesLateFirstAnswerShowsWithoutWaitingForATick)
+{
+    SamplingFixture f;
+    f.power.currentAvailability = PowerSources::Availability::unknown;
+    auto sampling = f.make();
+    sampling->sampleSlow(); // before the service answered: nothing known
+    const int asked = f.power.refreshes;
+
+    // The answer: this machine has no battery.
+    f.power.currentAvailability = PowerSources::Availability::absent;
+    Q_EMIT f.power.changed();
+    EXPECT_FALSE(f.state.battery().isPresent);
+    EXPECT_EQ(f.power.refreshes, asked) << "a change notice is read, not answered with another question";
+}
+
 TEST(SystemSampling, RemindersFollowPlacementAndAccess)
 {
     SamplingFixture f;

@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,37 @@ public:
 
 public Q_SLOTS:
     bool GetActive() { return active; }
+};
+
+// logind's manager, as far as finding this process's session goes.
+class FakeLoginManager : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+public:
+    uint askedFor = 0;
+
+public Q_SLOTS:
+    QDBusObjectPath GetSessionByPID(uint pid)
+    {
+        askedFor = pid;
+        return QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/session/_32"));
+    }
+};
+
+// One logind session: its properties are served by the bus's own
+// Properties interface.
+class FakeLoginSession : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Session")
+    Q_PROPERTY(bool Active READ active)
+    Q_PROPERTY(bool LockedHint READ lockedHint)
+public:
+    bool active() const { return isActive; }
+    bool lockedHint() const { return isLocked; }
+    bool isActive = true;
+    bool isLocked = false;
 };
 
 void emitSignal(QDBusConnection& bus, const QString& path, const QString& interface, const QString& name,
@@ -107,6 +139,56 @@ TEST(FreedesktopDisplayActivity, ScreenSaverBlanksTheScreens)
         QStringLiteral("ActiveChanged"), {false});
     EXPECT_TRUE(waitUntil([&] { return !activity.screensAsleep(); }, 5000));
     EXPECT_FALSE(activity.sessionInactive());
+}
+
+TEST(FreedesktopDisplayActivity, LogindSessionSwitchedAwayOrLockedIsInactive)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no dbus-daemon";
+    // The private bus stands in for the system bus.
+    QDBusConnection logind = bus.connect(QStringLiteral("logind"));
+    FakeLoginManager manager;
+    FakeLoginSession session;
+    session.isLocked = true; // locked already when the program starts
+    const QString sessionPath = QStringLiteral("/org/freedesktop/login1/session/_32");
+    ASSERT_TRUE(
+        logind.registerObject(QStringLiteral("/org/freedesktop/login1"), &manager, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(logind.registerObject(sessionPath, &session, QDBusConnection::ExportAllProperties));
+    ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+
+    FreedesktopDisplayActivity activity(
+        bus.connect(QStringLiteral("session")), bus.connect(QStringLiteral("system")), 4242);
+    EXPECT_TRUE(waitUntil([&] { return activity.sessionInactive(); }, 5000)) << "locked at start";
+    EXPECT_EQ(manager.askedFor, 4242u);
+
+    const auto changed = [&](const QVariantMap& values, const QStringList& invalidated = {}) {
+        emitSignal(logind, sessionPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("PropertiesChanged"),
+            {QStringLiteral("org.freedesktop.login1.Session"), values, invalidated});
+    };
+    session.isLocked = false;
+    changed({{QStringLiteral("LockedHint"), false}});
+    EXPECT_TRUE(waitUntil([&] { return !activity.sessionInactive(); }, 5000)) << "unlocked";
+
+    // Another user's session comes to the front (fast user switching).
+    changed({{QStringLiteral("Active"), false}});
+    EXPECT_TRUE(waitUntil([&] { return activity.sessionInactive(); }, 5000)) << "switched away";
+
+    // Back, announced only as invalidated: the values are read again.
+    session.isActive = true;
+    changed({}, {QStringLiteral("Active")});
+    EXPECT_TRUE(waitUntil([&] { return !activity.sessionInactive(); }, 5000)) << "switched back";
+
+    // Another interface's changes are not the session's.
+    changed({});
+    emitSignal(logind, sessionPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"),
+        {QStringLiteral("org.freedesktop.login1.Other"), QVariantMap {{QStringLiteral("Active"), false}},
+            QStringList()});
+    waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(activity.sessionInactive());
+    EXPECT_FALSE(activity.screensAsleep()) << "no screen saver on this bus";
 }
 
 #include "DesktopSignalsTest.moc"

@@ -28,10 +28,30 @@ std::shared_ptr<Layer> tinyScene(LiveWallpaperID, const QSizeF& size, double)
     return root;
 }
 
+// A small square that slides once across a still sky, then rests.
+std::shared_ptr<Layer> settlingScene(LiveWallpaperID, const QSizeF& size, double)
+{
+    auto root = std::make_shared<Layer>();
+    root->setAnchorPoint(QPointF(0, 0));
+    root->setFrame(QRectF(QPointF(0, 0), size));
+    root->setBackgroundColor(Qt::darkBlue);
+    auto square = std::make_shared<Layer>();
+    square->setAnchorPoint(QPointF(0, 0));
+    square->setFrame(QRectF(10, 10, 20, 20));
+    square->setBackgroundColor(Qt::yellow);
+    auto slide = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 10.0, 150.0);
+    slide->setDuration(1);
+    slide->setRepeatCount(1);
+    square->addAnimation(slide, QStringLiteral("wp.position.x"));
+    root->addSublayer(square);
+    return root;
+}
+
 class LiveWallpaperViewTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<LiveWallpaperView> make(LiveWallpaperID scene = LiveWallpaperID::tide, bool animated = true)
+    std::unique_ptr<LiveWallpaperView> make(LiveWallpaperID scene = LiveWallpaperID::tide, bool animated = true,
+        LiveWallpaperView::SceneBuilder builder = tinyScene)
     {
         LiveWallpaperView::Environment env;
         env.coverage = &coverage;
@@ -39,7 +59,7 @@ protected:
         env.reduceMotion = &reduceMotion;
         env.clock = &clock;
         env.scheduler = &clock;
-        env.builder = tinyScene;
+        env.builder = std::move(builder);
         auto view = std::make_unique<LiveWallpaperView>(scene, animated, env);
         view->resize(200, 120);
         return view;
@@ -71,6 +91,25 @@ TEST_F(LiveWallpaperViewTest, PausedUntilShownThenRunning)
     view->hide();
     EXPECT_EQ(view->clockState(), State::paused);
     EXPECT_FALSE(view->isFrameTimerActive());
+}
+
+TEST_F(LiveWallpaperViewTest, FramesAreDrawnOnlyWhileSomethingMoves)
+{
+    auto view = make(LiveWallpaperID::tide, true, settlingScene);
+    view->show();
+    clock.advance(500ms);
+    const int moving = view->framesPainted();
+    EXPECT_GE(moving, 10) << "the square slides: a frame per tick";
+    clock.advance(1000ms); // the slide ends
+    const int settled = view->framesPainted();
+    clock.advance(2000ms);
+    EXPECT_EQ(view->framesPainted(), settled) << "nothing moves: no frame is drawn";
+    EXPECT_EQ(view->clockState(), State::running);
+
+    // What shows is the scene at rest: the square at its end, none at its start.
+    const QImage shown = view->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(160, 20), QColor(Qt::yellow));
+    EXPECT_EQ(shown.pixelColor(20, 20), QColor(Qt::darkBlue));
 }
 
 TEST_F(LiveWallpaperViewTest, EveryReasonNobodySeesItPausesAndResumesWhereItStopped)

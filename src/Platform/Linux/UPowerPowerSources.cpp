@@ -99,9 +99,14 @@ void UPowerPowerSources::refresh()
     });
 }
 
-void UPowerPowerSources::apply(quint64 generation, const Snapshot& snapshot)
+void UPowerPowerSources::apply(quint64 generation, Snapshot snapshot)
 {
     m_inFlight = false;
+    // Without the daemon (not installed, not running) the kernel still
+    // says whether there is a battery at all: a machine without one reads
+    // as such instead of waiting for an answer that never comes.
+    if (snapshot.availability == Availability::unknown && !m_sys.internalBattery())
+        snapshot.availability = Availability::absent;
     if (generation > m_applied) {
         m_applied = generation;
         // A service that stopped answering leaves the last known battery in place.

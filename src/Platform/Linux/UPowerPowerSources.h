@@ -34,7 +34,7 @@ private Q_SLOTS:
     void onPropertiesChanged();
 
 private:
-    void apply(quint64 generation, const Snapshot& snapshot);
+    void apply(quint64 generation, Snapshot snapshot);
 
     QDBusConnection m_connection;
     SysPowerSupply m_sys;
