@@ -68,10 +68,3 @@ void PortalReduceMotion::apply(const QString& group, const QString& key, const Q
     else if (group == kdeGroup && key == kdeKey && value.canConvert<double>())
         setReduceMotion(value.toDouble() <= 0.0);
 }
-
-ReduceMotion& ReduceMotion::system()
-{
-    // Never destroyed, like the other bus watchers.
-    static auto* source = new PortalReduceMotion(QDBusConnection::sessionBus());
-    return *source;
-}
