@@ -82,8 +82,11 @@ WallpaperContentView::Shape WallpaperContentView::currentShape() const
         shape.kinds = m_factory.orderedKinds(
             m_state, m_prefs, m_style == Style::panel ? WidgetSurface::notch : WidgetSurface::desktop);
     }
-    for (const WidgetKind kind : shape.kinds)
+    for (const WidgetKind kind : shape.kinds) {
         shape.sizes.push_back(m_prefs.size(kind));
+        for (const SimpleIntegrationStats& stats : m_factory.cardStats(kind))
+            shape.cards.append(WidgetKinds::rawValue(kind) + QLatin1Char(':') + stats.id.toString());
+    }
     shape.palette = m_palette;
     shape.available = m_available;
     return shape;

@@ -80,6 +80,9 @@ private:
         std::vector<WidgetSizeOption> sizes;
         Palette palette;
         QSize available;
+        // The integration results that get a card: a new account or a
+        // result that starts or stops failing changes the cards laid out.
+        QStringList cards;
         bool operator==(const Shape&) const = default;
     };
 

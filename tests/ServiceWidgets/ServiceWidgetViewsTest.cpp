@@ -418,6 +418,28 @@ TEST_F(ServiceViews, DesktopColumnPacksConsecutiveCardKindsIntoOneBlockOfCards)
     EXPECT_EQ(cardSlots[0]->viewSize().width(), IntegrationCardView::kWidth);
 }
 
+TEST_F(ServiceViews, ANewAccountsResultGetsItsCardWithoutAnyOtherChange)
+{
+    ServiceWidgetViews::registerIntegrationCards(factory, state, connections);
+    for (const WidgetKind kind : WidgetKinds::allCases())
+        prefs.set(kind, WidgetPlacement::off);
+    prefs.set(WidgetKind::reddit, WidgetPlacement::always);
+    const SimpleIntegrationStats first = result("reddit", "me", {{"person", "10"}});
+    state.setSimpleStats({first});
+    WallpaperContentView content(state, prefs, WallpaperContentView::Style::wallpaper, std::nullopt, factory);
+    content.setPalette(palette());
+    content.setAvailable(QSize(1200, 800));
+    content.refresh();
+    ASSERT_EQ(content.items().size(), 1);
+    ASSERT_EQ(WallpaperContentView::slotsOf(content.items()[0].widget).size(), 1);
+
+    // A second account's first result arrives: the same kinds, one more card.
+    state.setSimpleStats({first, result("reddit", "other", {{"person", "3"}})});
+    content.refresh();
+    ASSERT_EQ(content.items().size(), 1);
+    EXPECT_EQ(WallpaperContentView::slotsOf(content.items()[0].widget).size(), 2);
+}
+
 TEST_F(ServiceViews, CardFaceIsDrawnInTheCardFillAndAnEmptyCardDrawsNothing)
 {
     IntegrationSummaryCard card({QStringLiteral("Reddit"), std::nullopt, {{"star", "9"}}}, palette());
