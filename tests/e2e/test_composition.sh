@@ -13,12 +13,20 @@ mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt"
 DEFAULTS="$XDG_CONFIG_HOME/Zelt/defaults.json"
 version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
 
+# Every widget kind's stored name, from the program's own list.
+kinds="$(sed -nE 's/^ *QStringLiteral\("([A-Za-z]+)"\),$/\1/p' "$KIVO_SOURCE_DIR/src/App/WidgetKind.cpp")"
+[ "$(echo "$kinds" | grep -c .)" -ge 60 ] || fail "cannot read the widget kinds from the source"
+
 # Writes the settings the way a second writer would: a whole new file moved
-# over the old one, so the program never reads half of it. $1 is the stored
-# placement of the current-app widget.
+# over the old one, so the program never reads half of it. Every widget is
+# off but the current-app widget, whose stored placement is $1.
 write_defaults() {
-  local placements tmp
-  placements="$(printf '{"meeting":"off","currentApp":"%s"}' "$1" | base64 -w0)"
+  local placements tmp map=""
+  for kind in $kinds; do
+    [ "$kind" = currentApp ] && continue
+    map+="\"$kind\":\"off\","
+  done
+  placements="$(printf '{%s"currentApp":"%s"}' "$map" "$1" | base64 -w0)"
   tmp="$(mktemp "$XDG_CONFIG_HOME/Zelt/.defaults.XXXXXX")"
   cat >"$tmp" <<JSON
 {"format": 1, "values": {
@@ -35,7 +43,7 @@ root_shot() {
   xwd -root -silent | convert xwd:- "$@"
 }
 
-# Every widget with a view off, so the widget area starts empty.
+# Every widget off, so the widget area starts empty.
 write_defaults off
 start_kivo
 
