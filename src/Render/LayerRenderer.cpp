@@ -241,20 +241,22 @@ void LayerRenderer::paintFrame(QPainter& painter, double t, bool record)
     painter.restore();
     if (!record)
         return;
-    // Remember what this frame drew, for the next damage().
-    if (m_hasPending && m_pendingTime == t && m_pendingDevice == device) {
-        m_lastFrame = std::move(m_pendingFrame);
-        m_hasLastFrame = true;
-    } else {
-        m_hasLastFrame = collect(t, device, m_lastFrame);
-    }
+    // Remember what this frame drew, for the next damage(). Listing its
+    // draw calls waits until somebody asks: a caller that always draws
+    // whole frames never pays for it.
+    m_hasLastFrame = true;
+    m_lastTime = t;
     m_lastDevice = device;
+    m_lastListed = m_hasPending && m_pendingTime == t && m_pendingDevice == device;
+    if (m_lastListed)
+        m_lastFrame = std::move(m_pendingFrame);
     m_hasPending = false;
 }
 
 void LayerRenderer::forgetFrame()
 {
     m_hasLastFrame = false;
+    m_lastListed = false;
     m_hasPending = false;
     m_lastFrame.clear();
     m_pendingFrame.clear();
@@ -265,8 +267,12 @@ QRegion LayerRenderer::damage(double t, const QTransform& device, const QRect& b
     m_hasPending = false;
     if (!m_root || !m_hasLastFrame || m_lastDevice != device)
         return QRegion(bounds);
+    // The picture is a function of the time alone, so the last frame's
+    // calls can be listed now as well as when it was drawn.
+    if (!m_lastListed)
+        m_lastListed = collect(m_lastTime, m_lastDevice, m_lastFrame);
     FrameDamage::Frame next;
-    if (!collect(t, device, next))
+    if (!m_lastListed || !collect(t, device, next))
         return QRegion(bounds);
     // A few rectangles around what changed: what the caller redraws.
     QRegion region;

@@ -154,9 +154,11 @@ private:
     // the next one (reused when render() is asked for that same frame).
     // The rectangle render() is drawing, in device pixels (null: all).
     QRect m_drawRect;
-    FrameDamage::Frame m_lastFrame;
+    FrameDamage::Frame m_lastFrame; // valid while m_lastListed
     QTransform m_lastDevice;
+    double m_lastTime = 0;
     bool m_hasLastFrame = false;
+    bool m_lastListed = false;
     FrameDamage::Frame m_pendingFrame;
     QTransform m_pendingDevice;
     double m_pendingTime = 0;
