@@ -4,13 +4,13 @@
 // the first benchmark times that whole path (value set, event loop turn,
 // column drawn); the second times the drawing alone. Read the median:
 //   bench_widget_column --benchmark_repetitions=10
-#include "App/AppState.h"
-#include "App/BackgroundMode.h"
-#include "App/PreferencesStore.h"
+#include "State/AppState.h"
+#include "Core/BackgroundMode.h"
+#include "State/PreferencesStore.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
-#include "Views/RootWallpaperView.h"
-#include "Views/WidgetColumnLayer.h"
+#include "Surface/RootWallpaperView.h"
+#include "Surface/WidgetColumnLayer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
