@@ -19,17 +19,17 @@ TEST(WidgetKindInfo, EverySymbolMapsToABundledIcon)
 TEST(WidgetKindInfo, RowsAreCompleteAndSectionSlotsUnique)
 {
     QSet<QString> rawValues;
-    QSet<QPair<int, int>> slots;
+    QSet<QPair<int, int>> places;
     for (const WidgetKindInfo& info : WidgetKindInfo::all()) {
-        EXPECT_TRUE(rawValues.insert(QString::fromLatin1(info.rawValue)).size() > 0);
+        rawValues.insert(QString::fromLatin1(info.rawValue));
         EXPECT_FALSE(QString::fromUtf8(info.title).isEmpty()) << info.rawValue;
         EXPECT_TRUE(QString::fromUtf8(info.summary).endsWith(QLatin1Char('.'))) << info.rawValue;
         EXPECT_FALSE(QString::fromUtf8(info.searchTerms).contains(QStringLiteral("||"))) << info.rawValue;
         if (info.section == WidgetSectionId::none)
             continue;
-        const QPair<int, int> slot {int(info.section), info.sectionSlot};
-        EXPECT_FALSE(slots.contains(slot)) << info.rawValue << " shares its place in a section";
-        slots.insert(slot);
+        const QPair<int, int> place {int(info.section), info.sectionSlot};
+        EXPECT_FALSE(places.contains(place)) << info.rawValue << " shares its place in a section";
+        places.insert(place);
     }
     EXPECT_EQ(rawValues.size(), int(WidgetKindInfo::all().size()));
 }

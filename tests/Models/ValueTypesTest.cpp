@@ -14,6 +14,7 @@
 #include "Core/DateCoding.h"
 #include "Core/LiveWallpaperID.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>

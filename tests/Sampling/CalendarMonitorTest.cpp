@@ -7,6 +7,7 @@
 #include "support/VirtualClock.h"
 #include "support/WaitUntil.h"
 
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {

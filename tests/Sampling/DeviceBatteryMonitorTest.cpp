@@ -2,6 +2,8 @@
 #include "support/FakeDeviceBatteries.h"
 #include "support/WaitUntil.h"
 
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {

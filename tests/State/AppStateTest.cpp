@@ -1,5 +1,7 @@
 #include "State/AppState.h"
 
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QTimeZone>
 #include <cmath>
 #include <cstdlib>
