@@ -94,7 +94,8 @@ CalendarFilesPermissionBackend::CalendarFilesPermissionBackend(Defaults& default
     : m_defaults(defaults)
     , m_homeFolder(homeFolder.isEmpty() ? QDir::homePath() : homeFolder)
     , m_dataHome(dataHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : dataHome)
-    , m_runner(runner ? std::move(runner) : Runner([](std::function<void()> job) { std::thread(std::move(job)).detach(); }))
+    , m_runner(
+          runner ? std::move(runner) : Runner([](std::function<void()> job) { std::thread(std::move(job)).detach(); }))
     , m_answerWithin(answerWithin)
     , m_searches(std::make_shared<Searches>())
 {

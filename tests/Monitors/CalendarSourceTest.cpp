@@ -262,7 +262,8 @@ TEST(CalendarSource, AHostileFileNeitherHangsTheReadNorHidesTheOtherCalendars)
         EXPECT_EQ(fromHostile, c.ownEvents) << c.file;
         if (c.refused) {
             const QString warnings = log.warnings().join(QLatin1Char('\n'));
-            EXPECT_EQ(warnings.count(QLatin1String("refused")), 1) << c.file << ": logged once\n" << qPrintable(warnings);
+            EXPECT_EQ(warnings.count(QLatin1String("refused")), 1) << c.file << ": logged once\n"
+                                                                   << qPrintable(warnings);
             EXPECT_TRUE(warnings.contains(hostile)) << c.file << ": the log names the file";
 
             // The next read does not try it again, nor log it again.
