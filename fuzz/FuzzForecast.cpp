@@ -1,6 +1,7 @@
 // The hourly and quarter-hourly forecast answer, and the questions asked of it.
 #include "Monitors/HourlyForecastService.h"
 
+#include <QTimeZone>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

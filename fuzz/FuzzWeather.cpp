@@ -1,6 +1,7 @@
 // The current-weather answer of the forecast service.
 #include "Monitors/WeatherService.h"
 
+#include <QTimeZone>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -301,7 +301,8 @@ std::optional<QByteArray> ProviderHTTP::decodeContent(
     if (tooLarge)
         *tooLarge = false;
     const QByteArray name = encoding.trimmed().toLower();
-    if (name.isEmpty() || name == "identity")
+    // (An empty body, as a 204 has, carries nothing to inflate.)
+    if (name.isEmpty() || name == "identity" || body.isEmpty())
         return body;
     int windowBits = 0;
     if (name == "gzip" || name == "x-gzip")
