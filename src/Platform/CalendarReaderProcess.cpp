@@ -1,5 +1,7 @@
 #include "Platform/CalendarReaderProcess.h"
 
+#include "Platform/Log.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -98,8 +100,14 @@ QList<FileOutcome> CalendarReaderProcess::read(const QString& program, CalendarR
         process.setChildProcessModifier(prepareChild);
         process.start(QIODevice::ReadWrite);
         if (!process.waitForStarted(kStartTimeoutMs)) {
+            const QString reason = QStringLiteral("the calendar reader %1 cannot be started").arg(program);
+            // Said once: without the reader no calendar is read at all.
+            static std::atomic<bool> reported {false};
+            if (!reported.exchange(true))
+                qCWarning(lcPlatform).noquote() << reason + QStringLiteral(" (") + process.errorString()
+                        + QStringLiteral("); calendars are not read");
             for (int i = next; i < files.size(); ++i)
-                outcomes[i].reason = QStringLiteral("the calendar reader %1 cannot be started").arg(program);
+                outcomes[i].reason = reason;
             return outcomes;
         }
         process.write(CalendarReaderProtocol::encodeRequest(request));
