@@ -38,12 +38,17 @@ QTimeZone zoneFromKey(const QByteArray& key)
     return zone.isValid() ? zone : QTimeZone::utc();
 }
 
-QDateTime instant(qint64 ms, const QByteArray& key)
-{
-    if (key.isEmpty())
-        return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
-    return QDateTime::fromMSecsSinceEpoch(ms, zoneFromKey(key));
-}
+// A zone of the table, made once per result: making a QTimeZone looks the
+// name up in the system's zone data.
+struct Zone {
+    bool local = false;
+    QTimeZone zone;
+
+    QDateTime at(qint64 ms) const
+    {
+        return local ? QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime) : QDateTime::fromMSecsSinceEpoch(ms, zone);
+    }
+};
 
 // Repeated strings (a series' uid and title, zone names) are sent once and
 // referred to by their place in a table.
@@ -112,9 +117,12 @@ bool decodeResult(QDataStream& in, CalendarReaderProtocol::FileResult& result, i
     result.status = CalendarReaderProtocol::Status(status);
 
     QList<QByteArray> strings;
-    QList<QByteArray> zones;
-    if (!readTable(in, strings) || !readTable(in, zones))
+    QList<QByteArray> zoneKeys;
+    if (!readTable(in, strings) || !readTable(in, zoneKeys))
         return false;
+    QList<Zone> zones;
+    for (const QByteArray& key : std::as_const(zoneKeys))
+        zones.append(Zone {key.isEmpty(), key.isEmpty() ? QTimeZone() : zoneFromKey(key)});
     const auto string = [&strings](quint32 i, QString& out) {
         if (i >= quint32(strings.size()))
             return false;
@@ -136,8 +144,8 @@ bool decodeResult(QDataStream& in, CalendarReaderProtocol::FileResult& result, i
         CalendarOccurrence occurrence;
         if (!string(uid, occurrence.uid) || !string(title, occurrence.title))
             return false;
-        occurrence.start = instant(start, zones[startZone]);
-        occurrence.end = instant(end, zones[endZone]);
+        occurrence.start = zones[startZone].at(start);
+        occurrence.end = zones[endZone].at(end);
         occurrence.allDay = flags & 1;
         occurrence.transparent = flags & 2;
         result.events.append(occurrence);
@@ -156,7 +164,7 @@ bool decodeResult(QDataStream& in, CalendarReaderProtocol::FileResult& result, i
         CalendarTodo todo;
         if (!string(uid, todo.uid) || !string(title, todo.title))
             return false;
-        todo.due = instant(due, zones[zone]);
+        todo.due = zones[zone].at(due);
         result.todos.append(todo);
     }
     return true;
