@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <zlib.h>
 
 namespace {
 
@@ -121,11 +122,15 @@ void ProviderHTTP::get(const Request& request, std::function<void(const Response
         request.keyed ? QNetworkRequest::UserVerifiedRedirectPolicy : QNetworkRequest::NoLessSafeRedirectPolicy);
     if (request.acceptJson)
         networkRequest.setRawHeader("Accept", "application/json");
+    // Asked for here, Qt leaves the body compressed: decodeContent() then
+    // checks that it inflates whole and within the cap.
+    networkRequest.setRawHeader("Accept-Encoding", "gzip, deflate");
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
 
     struct State {
         QByteArray body;
+        qint64 headerBytes = 0;
         bool timedOut = false;
         bool tooLarge = false;
         bool redirectRefused = false;
@@ -143,8 +148,14 @@ void ProviderHTTP::get(const Request& request, std::function<void(const Response
 
     const qint64 cap = request.maxBodyBytes;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, state, cap] {
+        // The headers count against the same cap as the body: a server must
+        // not get around it by sending its bulk as header lines.
+        qint64 headerBytes = 0;
+        for (const auto& [name, value] : reply->rawHeaderPairs())
+            headerBytes += name.size() + value.size() + 4;
+        state->headerBytes = headerBytes;
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > cap) {
+        if (headerBytes > cap || (length.isValid() && length.toLongLong() > cap - headerBytes)) {
             state->tooLarge = true;
             reply->abort();
         }
@@ -152,8 +163,9 @@ void ProviderHTTP::get(const Request& request, std::function<void(const Response
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, cap] {
         if (state->tooLarge)
             return;
-        state->body += reply->read(cap + 1 - state->body.size());
-        if (state->body.size() > cap) {
+        const qint64 allowed = cap - state->headerBytes;
+        state->body += reply->read(std::max<qint64>(allowed + 1 - state->body.size(), 0));
+        if (state->body.size() > allowed) {
             state->tooLarge = true;
             state->body.clear();
             reply->abort();
@@ -176,23 +188,34 @@ void ProviderHTTP::get(const Request& request, std::function<void(const Response
         // An aborted reply is closed and has nothing more to read.
         if (!state->tooLarge && reply->isOpen()) {
             state->body += reply->readAll();
-            state->tooLarge = state->body.size() > cap;
+            state->tooLarge = state->body.size() > cap - state->headerBytes;
         }
         Response response;
         const QNetworkReply::NetworkError error = reply->error();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        bool inflatedTooLarge = false;
+        std::optional<QByteArray> content;
+        if (!state->tooLarge && !state->redirectRefused && !state->timedOut) {
+            content = decodeContent(
+                state->body, reply->rawHeader("Content-Encoding"), cap - state->headerBytes, &inflatedTooLarge);
+        }
         if (state->redirectRefused) {
             response.failure = networkError(
                 -1007, QStringLiteral("Refused a redirect to another host (%1).").arg(ServiceEndpoints::redacted(url)));
-        } else if (state->tooLarge) {
+        } else if (state->tooLarge || inflatedTooLarge) {
             response.failure = networkError(-1103, QStringLiteral("The response is too large."));
         } else if (state->timedOut) {
             response.failure = networkError(-1001, QStringLiteral("The request timed out."));
-        } else if (status <= 0 || !isAnswer(error)) {
+        } else if (status <= 0 || !isAnswer(error)
+            || (error != QNetworkReply::NoError && status >= 200 && status <= 299)) {
+            // (A success status with a content error is a body Qt could not
+            // read whole.)
             response.failure = networkError(int(error), transportText(error, url));
+        } else if (!content) {
+            response.failure = networkError(-1015, QStringLiteral("The response could not be decompressed."));
         } else {
             response.status = status;
-            response.body = state->body;
+            response.body = *content;
         }
         done(response);
     });
@@ -270,6 +293,63 @@ ProviderHTTP::Result ProviderHTTP::decodeResponse(const QByteArray& body, int st
     if (auto value = parseJson(body, &parseError))
         return Result {value, std::nullopt};
     return Result {std::nullopt, Error {QStringLiteral("JSON"), 3840, parseError}};
+}
+
+std::optional<QByteArray> ProviderHTTP::decodeContent(
+    const QByteArray& body, const QByteArray& encoding, qint64 maxBytes, bool* tooLarge)
+{
+    if (tooLarge)
+        *tooLarge = false;
+    const QByteArray name = encoding.trimmed().toLower();
+    // (An empty body, as a 204 has, carries nothing to inflate.)
+    if (name.isEmpty() || name == "identity" || body.isEmpty())
+        return body;
+    int windowBits = 0;
+    if (name == "gzip" || name == "x-gzip")
+        windowBits = 16 + MAX_WBITS;
+    else if (name == "deflate")
+        windowBits = 32 + MAX_WBITS; // zlib-wrapped, as the standard says (gzip also accepted)
+    else
+        return std::nullopt;
+
+    z_stream stream {};
+    if (inflateInit2(&stream, windowBits) != Z_OK)
+        return std::nullopt;
+    QByteArray out;
+    char chunk[16384];
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+    stream.avail_in = uInt(body.size());
+    bool whole = false;
+    for (;;) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END)
+            break;
+        out.append(chunk, qsizetype(sizeof chunk - stream.avail_out));
+        if (out.size() > maxBytes) {
+            if (tooLarge)
+                *tooLarge = true;
+            break;
+        }
+        if (result == Z_STREAM_END) {
+            // gzip allows several members one after the other.
+            if (stream.avail_in == 0) {
+                whole = true;
+                break;
+            }
+            if (inflateReset(&stream) != Z_OK)
+                break;
+            continue;
+        }
+        // The stream wants more than the body holds: it was cut short.
+        if (stream.avail_in == 0 && stream.avail_out != 0)
+            break;
+    }
+    inflateEnd(&stream);
+    if (!whole)
+        return std::nullopt;
+    return out;
 }
 
 qint64 ProviderHTTP::monthlyCents(qint64 amount, const QString& intervalUnit, qint64 intervalCount)

@@ -22,7 +22,10 @@ class ServiceEndpoints;
 //
 // A request that carries a secret ("keyed") goes out only over https (or to
 // a loopback address an endpoint override named), follows no redirect to
-// another host or down to plain http, and stops reading past a body size cap.
+// another host or down to plain http. Every answer stops being read past its
+// size cap, which counts the response headers as well as the (decompressed)
+// body. A compressed body is inflated here, not by Qt, so one that does not
+// inflate whole is an error rather than a truncated success.
 // Error texts name the address without its query, so a key passed in the
 // query never reaches a log or the screen.
 class ProviderHTTP
@@ -86,6 +89,13 @@ public:
 
     // Reads an answer as json() does.
     static Result decodeResponse(const QByteArray& body, int status);
+
+    // A body in its Content-Encoding ("gzip", "x-gzip", "deflate", or none)
+    // inflated to at most maxBytes. Absent when it is not whole and valid in
+    // that encoding, when the encoding is another, or (tooLarge set) when it
+    // inflates to more than maxBytes.
+    static std::optional<QByteArray> decodeContent(
+        const QByteArray& body, const QByteArray& encoding, qint64 maxBytes, bool* tooLarge = nullptr);
     // Parses JSON with top-level scalars allowed.
     static std::optional<QJsonValue> parseJson(const QByteArray& body, QString* errorText = nullptr);
 

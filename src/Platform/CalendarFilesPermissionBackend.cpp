@@ -4,16 +4,23 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QStandardPaths>
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
 namespace {
 
-// A folder full of unreadable files must not stall the main thread: after
-// this many files the search gives up with what it saw.
+// A folder full of unreadable files, or of anything else, ends the search
+// after this many files tried or entries seen, with what it saw.
 constexpr int maxFilesLooked = 500;
+constexpr int maxEntriesLooked = 5000;
 constexpr int maxFolderDepth = 2;
 
 struct Scan {
@@ -21,8 +28,9 @@ struct Scan {
     bool sawUnreadable = false;
     bool readable = false;
     int filesLooked = 0;
+    int entriesLooked = 0;
 
-    bool done() const { return readable || filesLooked >= maxFilesLooked; }
+    bool done() const { return readable || filesLooked >= maxFilesLooked || entriesLooked >= maxEntriesLooked; }
 
     void file(const QString& path)
     {
@@ -42,35 +50,58 @@ struct Scan {
             sawUnreadable = true;
             return;
         }
-        const QFileInfoList entries = dir.entryInfoList(
-            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+        // Read as a stream, unsorted: listing a huge folder whole before
+        // looking at it would cost as much as the folder is large.
+        QDirIterator it(path, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         // Files first, so a readable item next to subfolders ends the search early.
-        for (const QFileInfo& entry : entries) {
-            if (done())
-                return;
+        QStringList subfolders;
+        while (!done() && it.hasNext()) {
+            it.next();
+            ++entriesLooked;
+            const QFileInfo entry = it.fileInfo();
             if (entry.isFile() && entry.suffix().compare(QLatin1String("ics"), Qt::CaseInsensitive) == 0)
                 file(entry.filePath());
+            else if (entry.isDir() && depth < maxFolderDepth)
+                subfolders.append(entry.filePath());
         }
-        if (depth >= maxFolderDepth)
-            return;
-        for (const QFileInfo& entry : entries) {
+        subfolders.sort();
+        for (const QString& subfolder : std::as_const(subfolders)) {
             if (done())
                 return;
-            if (entry.isDir())
-                folder(entry.filePath(), depth + 1);
+            folder(subfolder, depth + 1);
         }
     }
 };
 
 } // namespace
 
-CalendarFilesPermissionBackend::CalendarFilesPermissionBackend(
-    Defaults& defaults, const QString& homeFolder, const QString& dataHome)
+// The searches in flight and the last verdict of each entity. Shared with
+// the search threads, which may outlive the backend.
+struct CalendarFilesPermissionBackend::Searches {
+    struct Slot {
+        bool running = false;
+        quint64 started = 0;
+        quint64 finished = 0;
+        std::optional<AuthorizationStatus> last;
+    };
+    std::mutex mutex;
+    std::condition_variable done;
+    Slot entities[2];
+};
+
+CalendarFilesPermissionBackend::CalendarFilesPermissionBackend(Defaults& defaults, const QString& homeFolder,
+    const QString& dataHome, Runner runner, std::chrono::milliseconds answerWithin)
     : m_defaults(defaults)
     , m_homeFolder(homeFolder.isEmpty() ? QDir::homePath() : homeFolder)
     , m_dataHome(dataHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : dataHome)
+    , m_runner(
+          runner ? std::move(runner) : Runner([](std::function<void()> job) { std::thread(std::move(job)).detach(); }))
+    , m_answerWithin(answerWithin)
+    , m_searches(std::make_shared<Searches>())
 {
 }
+
+CalendarFilesPermissionBackend::~CalendarFilesPermissionBackend() = default;
 
 QStringList CalendarFilesPermissionBackend::sources(Entity entity) const
 {
@@ -108,7 +139,28 @@ AuthorizationStatus CalendarFilesPermissionBackend::statusOfSources(const QStrin
 
 AuthorizationStatus CalendarFilesPermissionBackend::status(Entity entity)
 {
-    return statusOfSources(sources(entity));
+    const std::shared_ptr<Searches> searches = m_searches;
+    Searches::Slot& slot = searches->entities[entity == Entity::events ? 0 : 1];
+    std::unique_lock<std::mutex> lock(searches->mutex);
+    // A search still running from an earlier call answers this one too.
+    quint64 ticket = slot.started;
+    if (!slot.running) {
+        slot.running = true;
+        ticket = ++slot.started;
+        const QStringList paths = sources(entity);
+        lock.unlock();
+        m_runner([searches, &slot, paths, ticket] {
+            const AuthorizationStatus verdict = statusOfSources(paths);
+            const std::lock_guard<std::mutex> done(searches->mutex);
+            slot.last = verdict;
+            slot.finished = ticket;
+            slot.running = false;
+            searches->done.notify_all();
+        });
+        lock.lock();
+    }
+    searches->done.wait_for(lock, m_answerWithin, [&slot, ticket] { return slot.finished >= ticket; });
+    return slot.last.value_or(AuthorizationStatus::notDetermined);
 }
 
 void CalendarFilesPermissionBackend::requestAccess(Entity entity, std::function<void(bool granted)> completion)

@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <functional>
+#include <memory>
 
 class Defaults;
 
@@ -20,25 +23,43 @@ class Defaults;
 // Nothing configured or found: notDetermined (adding a source may help);
 // files found but none of them can be opened: denied; one opens: granted.
 // Nothing here prompts: a request re-checks and reports the result.
+//
+// A calendar folder may hold very many files, so the search never runs on
+// the caller's (GUI) thread: status() starts it on a thread of its own and
+// waits for it at most a short while; a search that takes longer answers
+// the next call, and until then the last verdict stands.
 class CalendarFilesPermissionBackend : public CalendarPermissionBackend
 {
 public:
     static inline const QString sourcesKey = QStringLiteral("zelt.calendar.sources");
 
+    // Runs one search job away from the caller; the default starts a thread.
+    using Runner = std::function<void(std::function<void()> job)>;
+    static constexpr std::chrono::milliseconds defaultAnswerWithin {200};
+
     // homeFolder and dataHome default to the user's ($HOME, $XDG_DATA_HOME).
-    explicit CalendarFilesPermissionBackend(
-        Defaults& defaults, const QString& homeFolder = QString(), const QString& dataHome = QString());
+    explicit CalendarFilesPermissionBackend(Defaults& defaults, const QString& homeFolder = QString(),
+        const QString& dataHome = QString(), Runner runner = {},
+        std::chrono::milliseconds answerWithin = defaultAnswerWithin);
+    ~CalendarFilesPermissionBackend() override;
 
     AuthorizationStatus status(Entity entity) override;
     void requestAccess(Entity entity, std::function<void(bool granted)> completion) override;
 
     // Every source looked at for entity, configured ones first.
     QStringList sources(Entity entity) const;
-    // The verdict over a list of files and folders, as described above.
+    // The verdict over a list of files and folders, as described above,
+    // found on the calling thread. Folders are read as a stream, and at most
+    // a few thousand entries are looked at.
     static AuthorizationStatus statusOfSources(const QStringList& paths);
 
 private:
+    struct Searches;
+
     Defaults& m_defaults;
     QString m_homeFolder;
     QString m_dataHome;
+    Runner m_runner;
+    std::chrono::milliseconds m_answerWithin;
+    std::shared_ptr<Searches> m_searches;
 };

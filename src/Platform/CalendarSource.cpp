@@ -1,7 +1,6 @@
 #include "Platform/CalendarSource.h"
 
 #include "Platform/CalendarFilesPermissionBackend.h"
-#include "Platform/ICalendarFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,8 +10,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
-#include <QThreadPool>
 #include <mutex>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcCalendar, "kivo.calendar")
 
@@ -20,14 +19,14 @@ namespace {
 
 // Same depth as the permission check: collection/item.ics.
 constexpr int maxFolderDepth = 2;
-// A calendar file larger than this is not read (a stray disk image named .ics).
-constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 
 void collect(const QString& folder, int depth, QStringList& files, QSet<QString>& seen)
 {
     const QFileInfoList entries
         = QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QFileInfo& entry : entries) {
+        if (files.size() >= CalendarSource::maxFiles)
+            return;
         if (entry.isFile() && entry.suffix().compare(QLatin1String("ics"), Qt::CaseInsensitive) == 0) {
             const QString path = entry.absoluteFilePath();
             if (!seen.contains(path)) {
@@ -46,28 +45,55 @@ void collect(const QString& folder, int depth, QStringList& files, QSet<QString>
 
 } // namespace
 
-struct CalendarSource::Cache {
-    struct Entry {
-        QDateTime modified;
-        qint64 size = -1;
-        std::shared_ptr<ICalendarFile> file; // null: not iCalendar, or unreadable
-        bool invalid = false;
-    };
-    std::mutex mutex;
-    QHash<QString, Entry> entries;
-    // Generations of the requests made and of the results handed over, per kind.
-    quint64 eventsRequested = 0;
-    quint64 todosRequested = 0;
-    quint64 eventsDelivered = 0;
-    quint64 todosDelivered = 0;
-};
-
 struct CalendarSource::Request {
     enum class Kind { events, todos } kind = Kind::events;
     QStringList sources;
     QDateTime start;
     QDateTime end;
     QTimeZone floatingZone;
+
+    // What a file's cached answer depends on besides the file itself.
+    QByteArray key() const
+    {
+        if (kind == Kind::todos)
+            return QByteArrayLiteral("todos ") + floatingZone.id();
+        return QByteArrayLiteral("events ") + QByteArray::number(start.toMSecsSinceEpoch()) + ' '
+            + QByteArray::number(end.toMSecsSinceEpoch()) + ' ' + floatingZone.id();
+    }
+};
+
+struct CalendarSource::Job {
+    Request request;
+    quint64 generation = 0;
+    QPointer<QObject> target;
+    Completion<CalendarFetch> completion;
+};
+
+struct CalendarSource::Cache {
+    struct Entry {
+        QDateTime modified;
+        qint64 size = -1;
+        enum class State { unknown, read, invalid, refused } state = State::unknown;
+        // The answer for one request key (a window of events, or the to-dos).
+        QByteArray eventsKey;
+        QList<CalendarOccurrence> events;
+        QByteArray todosKey;
+        QList<CalendarTodo> todos;
+    };
+    std::mutex mutex; // everything below but the counters
+    QHash<QString, Entry> entries;
+    std::optional<Job> queuedEvents;
+    std::optional<Job> queuedTodos;
+    bool running = false;
+    QString program = CalendarReaderProcess::defaultProgram();
+    CalendarReaderProcess::Limits limits;
+    std::atomic<bool> cancelled {false};
+    // Generations of the requests made and of the results handed over, per
+    // kind; only touched on the main thread.
+    quint64 eventsRequested = 0;
+    quint64 todosRequested = 0;
+    quint64 eventsDelivered = 0;
+    quint64 todosDelivered = 0;
 };
 
 CalendarSource::CalendarSource(SourcesProvider sources, QObject* parent)
@@ -75,9 +101,24 @@ CalendarSource::CalendarSource(SourcesProvider sources, QObject* parent)
     , m_sources(std::move(sources))
     , m_cache(std::make_shared<Cache>())
 {
+    // One reader at a time; it may wait long on a hostile file, so it never
+    // holds a thread of the pool the other monitors share.
+    m_pool.setMaxThreadCount(1);
 }
 
-CalendarSource::~CalendarSource() = default;
+CalendarSource::~CalendarSource()
+{
+    // A reader in the middle of a hostile file is killed, not waited for.
+    m_cache->cancelled = true;
+    m_pool.waitForDone();
+}
+
+void CalendarSource::setReader(const QString& program, const CalendarReaderProcess::Limits& limits)
+{
+    const std::lock_guard<std::mutex> lock(m_cache->mutex);
+    m_cache->program = program;
+    m_cache->limits = limits;
+}
 
 std::unique_ptr<CalendarSource> CalendarSource::createForUser(Defaults& defaults)
 {
@@ -97,6 +138,8 @@ QStringList CalendarSource::calendarFiles(const QStringList& sources)
     QStringList files;
     QSet<QString> seen;
     for (const QString& source : sources) {
+        if (files.size() >= maxFiles)
+            break;
         const QFileInfo info(source);
         if (info.isDir()) {
             collect(info.absoluteFilePath(), 1, files, seen);
@@ -135,67 +178,38 @@ void CalendarSource::fetchTodos(const QTimeZone& floatingZone, QObject* context,
 void CalendarSource::start(const Request& request, QObject* context, Completion<CalendarFetch> completion)
 {
     const bool events = request.kind == Request::Kind::events;
-    const quint64 generation = events ? ++m_cache->eventsRequested : ++m_cache->todosRequested;
+    Job job {request, events ? ++m_cache->eventsRequested : ++m_cache->todosRequested, QPointer<QObject>(context),
+        std::move(completion)};
+    const std::lock_guard<std::mutex> lock(m_cache->mutex);
+    // A request still waiting is replaced by the newer one: its answer would
+    // be stale on arrival anyway.
+    (events ? m_cache->queuedEvents : m_cache->queuedTodos) = std::move(job);
+    if (m_cache->running)
+        return;
+    m_cache->running = true;
     std::shared_ptr<Cache> cache = m_cache;
-    QPointer<QObject> target(context);
-    QThreadPool::globalInstance()->start([cache, request, generation, events, target, completion] {
-        CalendarFetch fetch;
+    m_pool.start([cache] { runJobs(cache); });
+}
+
+void CalendarSource::runJobs(const std::shared_ptr<Cache>& cache)
+{
+    for (;;) {
+        std::optional<Job> job;
         {
-            // One reader at a time: the cache and libical are shared.
-            const std::lock_guard<std::mutex> cacheLock(cache->mutex);
-            const QStringList files = calendarFiles(request.sources);
-            QSet<QString> present;
-            for (const QString& path : files) {
-                present.insert(path);
-                const QFileInfo info(path);
-                Cache::Entry& entry = cache->entries[path];
-                const QDateTime modified = info.lastModified();
-                if (entry.size != info.size() || entry.modified != modified) {
-                    entry.modified = modified;
-                    entry.size = info.size();
-                    entry.file.reset();
-                    entry.invalid = false;
-                    QFile file(path);
-                    if (info.size() > maxFileBytes || !file.open(QIODevice::ReadOnly)) {
-                        // Tried again next time: a permission change does not touch the mtime.
-                        entry.size = -1;
-                        qCDebug(lcCalendar) << "cannot read calendar file" << path;
-                        continue;
-                    }
-                    const QByteArray text = file.readAll();
-                    const auto libical = ICalendarFile::lock();
-                    auto parsed = std::make_shared<ICalendarFile>(text);
-                    if (parsed->isValid()) {
-                        entry.file = std::move(parsed);
-                    } else {
-                        entry.invalid = true;
-                        qCWarning(lcCalendar) << "not an iCalendar file, skipped:" << path;
-                    }
-                }
-                if (entry.invalid) {
-                    fetch.invalidFiles.append(path);
-                    continue;
-                }
-                if (!entry.file)
-                    continue;
-                ++fetch.filesRead;
-                const auto libical = ICalendarFile::lock();
-                if (events)
-                    fetch.events += entry.file->occurrences(request.start, request.end);
-                else
-                    fetch.todos += entry.file->openTodos(request.floatingZone);
-            }
-            // Files that went away are forgotten with their parsed contents.
-            for (auto it = cache->entries.begin(); it != cache->entries.end();) {
-                if (!present.contains(it.key()))
-                    it = cache->entries.erase(it);
-                else
-                    ++it;
+            const std::lock_guard<std::mutex> lock(cache->mutex);
+            std::swap(job, cache->queuedEvents.has_value() ? cache->queuedEvents : cache->queuedTodos);
+            if (!job || cache->cancelled) {
+                cache->running = false;
+                return;
             }
         }
+        CalendarFetch fetch = perform(*cache, job->request);
+        if (cache->cancelled)
+            continue;
+        const bool events = job->request.kind == Request::Kind::events;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [cache, generation, events, target, completion, fetch] {
+            [cache, generation = job->generation, events, target = job->target, completion = job->completion, fetch] {
                 // Main thread: the delivered counters are only touched here.
                 quint64& delivered = events ? cache->eventsDelivered : cache->todosDelivered;
                 if (generation <= delivered)
@@ -205,5 +219,122 @@ void CalendarSource::start(const Request& request, QObject* context, Completion<
                     completion(fetch);
             },
             Qt::QueuedConnection);
-    });
+    }
+}
+
+CalendarFetch CalendarSource::perform(Cache& cache, const Request& request)
+{
+    using State = Cache::Entry::State;
+    const bool events = request.kind == Request::Kind::events;
+    const QByteArray key = request.key();
+    const QStringList files = calendarFiles(request.sources);
+
+    // What needs the reader: new or changed files, and files read for
+    // another window.
+    struct Stat {
+        QDateTime modified;
+        qint64 size;
+    };
+    QHash<QString, Stat> stats;
+    QStringList toRead;
+    QString program;
+    CalendarReaderProcess::Limits limits;
+    {
+        const std::lock_guard<std::mutex> lock(cache.mutex);
+        program = cache.program;
+        limits = cache.limits;
+        for (const QString& path : files) {
+            const QFileInfo info(path);
+            const Stat stat {info.lastModified(), info.size()};
+            stats.insert(path, stat);
+            Cache::Entry& entry = cache.entries[path];
+            if (entry.size != stat.size || entry.modified != stat.modified) {
+                entry = Cache::Entry();
+                entry.modified = stat.modified;
+                entry.size = stat.size;
+            }
+            const bool answered = entry.state == State::read && (events ? entry.eventsKey : entry.todosKey) == key;
+            if (!answered && entry.state != State::invalid && entry.state != State::refused)
+                toRead.append(path);
+        }
+    }
+
+    QList<CalendarReaderProcess::FileOutcome> outcomes;
+    if (!toRead.isEmpty()) {
+        CalendarReaderProtocol::Request reading;
+        reading.kind = events ? CalendarReaderProtocol::Kind::events : CalendarReaderProtocol::Kind::todos;
+        reading.start = request.start;
+        reading.end = request.end;
+        reading.floatingZone = request.floatingZone;
+        reading.files = toRead;
+        outcomes = CalendarReaderProcess::read(program, reading, limits, cache.cancelled);
+    }
+
+    CalendarFetch fetch;
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    for (int i = 0; i < outcomes.size(); ++i) {
+        const QString& path = toRead[i];
+        const CalendarReaderProcess::FileOutcome& outcome = outcomes[i];
+        Cache::Entry& entry = cache.entries[path];
+        switch (outcome.outcome) {
+        case CalendarReaderProcess::Outcome::read:
+            entry.state = State::read;
+            if (events) {
+                entry.eventsKey = key;
+                entry.events = outcome.events;
+            } else {
+                entry.todosKey = key;
+                entry.todos = outcome.todos;
+            }
+            break;
+        case CalendarReaderProcess::Outcome::invalid:
+            entry.state = State::invalid;
+            qCWarning(lcCalendar).noquote() << "not an iCalendar file, skipped:" << path;
+            break;
+        case CalendarReaderProcess::Outcome::refused:
+            entry.state = State::refused;
+            qCWarning(lcCalendar).noquote() << "calendar file refused, skipped until it changes (it"
+                                            << outcome.reason + QStringLiteral("):") << path;
+            break;
+        case CalendarReaderProcess::Outcome::unreadable:
+            // Tried again next time: a permission change does not touch the mtime.
+            entry.size = -1;
+            qCDebug(lcCalendar) << "cannot read calendar file" << path;
+            break;
+        case CalendarReaderProcess::Outcome::notRead:
+            if (!outcome.reason.isEmpty())
+                qCDebug(lcCalendar).noquote() << "calendar file not read this time:" << path << outcome.reason;
+            break;
+        }
+    }
+    for (const QString& path : files) {
+        const Cache::Entry& entry = cache.entries[path];
+        switch (entry.state) {
+        case State::invalid:
+            fetch.invalidFiles.append(path);
+            break;
+        case State::refused:
+            fetch.refusedFiles.append(path);
+            break;
+        case State::read:
+            if ((events ? entry.eventsKey : entry.todosKey) != key)
+                break;
+            ++fetch.filesRead;
+            if (events)
+                fetch.events += entry.events;
+            else
+                fetch.todos += entry.todos;
+            break;
+        case State::unknown:
+            break;
+        }
+    }
+    // Files that went away are forgotten with what they held.
+    for (auto it = cache.entries.begin(); it != cache.entries.end();) {
+        if (!stats.contains(it.key()))
+            it = cache.entries.erase(it);
+        else
+            ++it;
+    }
+    return fetch;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Platform/CalendarFetch.h"
+#include "Platform/CalendarReaderProcess.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <functional>
 #include <memory>
@@ -17,10 +19,15 @@ class Defaults;
 // permission looks at (CalendarFilesPermissionBackend): the paths under
 // "zelt.calendar.sources" plus the local calendar folders.
 //
-// Files are parsed on a worker thread and kept parsed between reads; a file
-// is parsed again only when its size or modification time changed, and
-// dropped when it disappears. A file that is not iCalendar is reported (log
-// and CalendarFetch::invalidFiles) and skipped; the others still count.
+// Files are read on a thread of this source's own (never the shared pool),
+// through the reader process (CalendarReaderProcess), so a hostile file costs
+// at most its time allowance and is then refused. What a file gave for the
+// window asked is kept; a file is read again only when its size or
+// modification time changed or another window is asked for, and dropped when
+// it disappears. A file that is not iCalendar, or that is refused, is logged
+// once with its name (and listed in CalendarFetch) and skipped; the others
+// still count. Requests made while a read runs are merged: the newest of each
+// kind runs next. Destroying the source stops a running read at once.
 class CalendarSource : public QObject
 {
     Q_OBJECT
@@ -43,14 +50,24 @@ public:
     // Open to-dos with a due date (floating due dates in floatingZone); same rules.
     void fetchTodos(const QTimeZone& floatingZone, QObject* context, Completion<CalendarFetch> completion);
 
-    // The .ics files of a list of sources, each once, in source order.
+    // The reader and its limits; tests point them at small allowances.
+    void setReader(const QString& program, const CalendarReaderProcess::Limits& limits);
+
+    // Most calendar files one read looks at.
+    static constexpr int maxFiles = 10000;
+    // The .ics files of a list of sources, each once, in source order, at
+    // most maxFiles of them.
     static QStringList calendarFiles(const QStringList& sources);
 
 private:
     struct Cache;
     struct Request;
+    struct Job;
     void start(const Request& request, QObject* context, Completion<CalendarFetch> completion);
+    static void runJobs(const std::shared_ptr<Cache>& cache);
+    static CalendarFetch perform(Cache& cache, const Request& request);
 
     SourcesProvider m_sources;
     std::shared_ptr<Cache> m_cache;
+    QThreadPool m_pool;
 };

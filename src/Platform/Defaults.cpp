@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -192,6 +193,28 @@ static void removeStaleTemporaries(const QString& filePath)
     }
 }
 
+// Identity, size and modification time of the file; empty when it is missing.
+static QByteArray diskStateOf(const QString& filePath)
+{
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(filePath).constData(), &info) != 0)
+        return QByteArray();
+    return QByteArray::number(qulonglong(info.st_ino)) + ' ' + QByteArray::number(qlonglong(info.st_size)) + ' '
+        + QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.'
+        + QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
+}
+
+void Defaults::rememberDiskStateLocked()
+{
+    m_diskState = diskStateOf(m_filePath);
+}
+
+bool Defaults::diskChangedLocked() const
+{
+    return diskStateOf(m_filePath) != m_diskState;
+}
+
 void Defaults::load()
 {
     QMutexLocker lock(&m_mutex);
@@ -201,6 +224,11 @@ void Defaults::load()
         return;
     if (!file.open(QIODevice::ReadOnly)) {
         setAsideLocked(QStringLiteral("cannot be read (%1)").arg(file.errorString()));
+        return;
+    }
+    if (file.size() > maxFileBytes) {
+        file.close();
+        setAsideLocked(QStringLiteral("is larger than %1 MB").arg(maxFileBytes / (1024 * 1024)));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -213,6 +241,26 @@ void Defaults::load()
         return;
     }
     m_values = entries;
+    rememberDiskStateLocked();
+}
+
+qint64 Defaults::encodedSize(const Entry& entry)
+{
+    switch (entry.type) {
+    case Type::Bool:
+    case Type::Int:
+    case Type::Double:
+        return 32;
+    case Type::String:
+        return entry.value.toString().toUtf8().size();
+    case Type::Data:
+        return (entry.value.toByteArray().size() + 2) / 3 * 4;
+    case Type::Array:
+        return QJsonDocument(entry.value.toJsonArray()).toJson(QJsonDocument::Compact).size();
+    case Type::Dictionary:
+        return QJsonDocument(entry.value.toJsonObject()).toJson(QJsonDocument::Compact).size();
+    }
+    return 0;
 }
 
 QHash<QString, Defaults::Entry> Defaults::readEntries(const QByteArray& bytes, QString* error)
@@ -233,10 +281,14 @@ QHash<QString, Defaults::Entry> Defaults::readEntries(const QByteArray& bytes, Q
     const QJsonObject values = root.value(QStringLiteral("values")).toObject();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         // One damaged entry costs only that entry; it is dropped at the next write.
-        if (const auto entry = decodeEntry(it.value()))
-            entries.insert(it.key(), *entry);
-        else
+        const auto entry = decodeEntry(it.value());
+        if (!entry)
             qCWarning(lcDefaults).noquote() << "ignoring unreadable setting" << it.key();
+        else if (encodedSize(*entry) > maxValueBytes)
+            qCWarning(lcDefaults).noquote() << "ignoring setting" << it.key() << "- its value is larger than"
+                                            << maxValueBytes / (1024 * 1024) << "MB";
+        else
+            entries.insert(it.key(), *entry);
     }
     return entries;
 }
@@ -249,13 +301,14 @@ QStringList Defaults::reload()
     QFile file(m_filePath);
     QHash<QString, Entry> entries;
     if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileBytes)
             return {};
         QString error;
         entries = readEntries(file.readAll(), &error);
         if (!error.isEmpty())
             return {};
     }
+    rememberDiskStateLocked();
     QStringList changed;
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
         const auto old = m_values.constFind(it.key());
@@ -285,6 +338,26 @@ bool Defaults::writeLocked()
     root.insert(QStringLiteral("format"), kFormatVersion);
     root.insert(QStringLiteral("values"), values);
 
+    // Another program changed the file since it was read here. A valid
+    // change is the watcher's to take in; a damaged one is kept for the user
+    // instead of vanishing under this write.
+    if (diskChangedLocked()) {
+        QFile current(m_filePath);
+        if (current.exists() && current.open(QIODevice::ReadOnly)) {
+            QString error;
+            if (current.size() > maxFileBytes)
+                error = QStringLiteral("grew larger than %1 MB").arg(maxFileBytes / (1024 * 1024));
+            else
+                readEntries(current.readAll(), &error);
+            current.close();
+            if (!error.isEmpty()) {
+                setAsideLocked(QStringLiteral("was changed by another program and ") + error);
+                if (m_readOnly)
+                    return false;
+            }
+        }
+    }
+
     const QString folder = QFileInfo(m_filePath).absolutePath();
     AppPaths::ensureFolder(folder);
     QSaveFile file(m_filePath);
@@ -300,13 +373,21 @@ bool Defaults::writeLocked()
         return false;
     }
     syncFolder(folder);
+    rememberDiskStateLocked();
     return true;
 }
 
 void Defaults::set(const QString& key, Type type, const QVariant& value)
 {
     QMutexLocker lock(&m_mutex);
-    m_values.insert(key, Entry {type, value});
+    const Entry entry {type, value};
+    if (encodedSize(entry) > maxValueBytes) {
+        qCWarning(lcDefaults).noquote() << "not saving setting" << key << "- its value is larger than"
+                                        << maxValueBytes / (1024 * 1024) << "MB";
+        m_lastWriteOk = false;
+        return;
+    }
+    m_values.insert(key, entry);
     m_lastWriteOk = writeLocked();
 }
 

@@ -21,10 +21,18 @@
 //
 // A Defaults built with an empty path keeps its values in memory only; tests
 // use that as the fake.
+//
+// A file that another program damaged while Kivo runs is not written over:
+// the next write sets it aside (like a damaged file at start) and logs it.
+// A value larger than maxValueBytes once written is refused with a log line
+// (every later write would carry it), and one in the file is dropped at load.
 class Defaults
 {
 public:
     enum class Type { Bool, Int, Double, String, Data, Array, Dictionary };
+
+    static constexpr qint64 maxValueBytes = 4 * 1024 * 1024;
+    static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 
     explicit Defaults(const QString& filePath = QString());
     Defaults(const Defaults&) = delete;
@@ -69,11 +77,12 @@ public:
     // read back unchanged, so reloading after them reports no keys.
     QStringList reload();
 
-    // Where an unreadable or corrupt file was moved at load, empty when the
-    // file loaded cleanly (or did not exist).
+    // Where an unreadable or corrupt file was last moved (at load, or at a
+    // write after another program damaged it), empty when none was.
     QString setAsidePath() const;
-    // False when the last write to disk failed; the value is still held in
-    // memory for this run.
+    // False when the last write to disk failed (the value is still held in
+    // memory for this run), or when the last value set was refused as too
+    // large (it is not held at all).
     bool lastWriteSucceeded() const;
     // True when the file could not be read and could not be moved aside
     // either; the store then never writes, so the user's file is not lost.
@@ -93,6 +102,11 @@ private:
     void set(const QString& key, Type type, const QVariant& value);
     bool writeLocked();
     void setAsideLocked(const QString& reason);
+    // The file as it was last read or written here, to notice another
+    // program's change before writing over it.
+    void rememberDiskStateLocked();
+    bool diskChangedLocked() const;
+    static qint64 encodedSize(const Entry& entry);
     static QJsonObject encodeEntry(const Entry& entry);
     static std::optional<Entry> decodeEntry(const QJsonValue& json);
 
@@ -102,4 +116,5 @@ private:
     QString m_setAsidePath;
     bool m_lastWriteOk = true;
     bool m_readOnly = false;
+    QByteArray m_diskState;
 };

@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <cstring>
 #include <libical/ical.h>
 #include <mutex>
 
@@ -11,8 +13,9 @@ struct ICalendarFile::Component {
 
 namespace {
 
-// A series that started long ago with no end is walked at most this far.
-constexpr int maxOccurrencesPerSeries = 100000;
+// A series is walked at most this many steps from where the walk starts
+// (near the window): a day of a per-second series fits.
+constexpr int maxStepsPerSeries = 200000;
 
 // Turns wall times written against one property's time zone into instants.
 // DATE values become the start of that day in the floating zone.
@@ -132,12 +135,15 @@ struct Series {
 class Expander
 {
 public:
-    Expander(const QDateTime& start, const QDateTime& end)
+    Expander(const QDateTime& start, const QDateTime& end, int maxOccurrences)
         : m_start(start)
         , m_end(end)
         , m_floating(start.timeZone())
+        , m_maxOccurrences(maxOccurrences)
     {
     }
+
+    bool isFull() const { return result.size() >= m_maxOccurrences; }
 
     QList<CalendarOccurrence> result;
 
@@ -242,12 +248,34 @@ private:
         if (!it)
             return;
         // Jump close to the window instead of walking years of a daily
-        // series. A rule with COUNT has to be walked from the start.
+        // series. A rule with COUNT has to be walked from the start. The
+        // slack covers clock changes; for a series of seconds, minutes or
+        // hours two days of slack would be more steps than a walk may take.
         const qint64 lengthSecs = dtstart.is_date ? length * 86400 : length;
-        const qint64 skipTo = m_start.toSecsSinceEpoch() - lengthSecs - 2 * 86400;
-        if (rule.count == 0 && skipTo > first.toSecsSinceEpoch())
-            icalrecur_iterator_set_start(it, resolver.toWallTime(skipTo, dtstart));
-        for (int n = 0; n < maxOccurrencesPerSeries; ++n) {
+        const bool subDaily = rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE
+            || rule.freq == ICAL_HOURLY_RECURRENCE;
+        const qint64 firstSecs = first.toSecsSinceEpoch();
+        qint64 skipTo = m_start.toSecsSinceEpoch() - lengthSecs - (subDaily ? 2 * 3600 : 2 * 86400);
+        if (rule.count == 0 && skipTo > firstSecs) {
+            if (subDaily) {
+                // libical's jump does not keep such a series on its grid of
+                // steps. Starting the series itself at a later point of that
+                // grid gives the same occurrences from there on.
+                const qint64 unit = rule.freq == ICAL_SECONDLY_RECURRENCE ? 1
+                    : rule.freq == ICAL_MINUTELY_RECURRENCE               ? 60
+                                                                          : 3600;
+                const qint64 step = unit * std::max<qint64>(rule.interval, 1);
+                skipTo = firstSecs + (skipTo - firstSecs) / step * step;
+                icalrecur_iterator* later = icalrecur_iterator_new(rule, resolver.toWallTime(skipTo, dtstart));
+                if (later) {
+                    icalrecur_iterator_free(it);
+                    it = later;
+                }
+            } else {
+                icalrecur_iterator_set_start(it, resolver.toWallTime(skipTo, dtstart));
+            }
+        }
+        for (int n = 0; n < maxStepsPerSeries && !isFull(); ++n) {
             const icaltimetype t = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(t))
                 break;
@@ -261,6 +289,8 @@ private:
 
     void add(const CalendarOccurrence& base, const QDateTime& start, qint64 length)
     {
+        if (isFull())
+            return;
         CalendarOccurrence occurrence = base;
         occurrence.start = start;
         if (base.allDay)
@@ -277,6 +307,7 @@ private:
     QDateTime m_start;
     QDateTime m_end;
     QTimeZone m_floating;
+    int m_maxOccurrences;
     QHash<QString, Exclusions> m_overrides;
 };
 
@@ -319,12 +350,55 @@ std::unique_lock<std::mutex> ICalendarFile::lock()
     return std::unique_lock<std::mutex>(libicalMutex());
 }
 
-ICalendarFile::ICalendarFile(const QByteArray& text)
+QByteArray ICalendarFile::cleaned(const QByteArray& text, int maxLineBytes, int* droppedLines)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    int dropped = 0;
+    qsizetype lineStart = -1; // where the current logical line begins in out
+    bool dropping = false;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype end = text.indexOf('\n', pos);
+        end = end < 0 ? text.size() : end + 1;
+        const char first = text.at(pos);
+        const bool continuation = (first == ' ' || first == '\t') && lineStart >= 0;
+        if (!continuation) {
+            lineStart = out.size();
+            dropping = false;
+        }
+        if (!dropping) {
+            const char* chunk = text.constData() + pos;
+            if (std::memchr(chunk, '\0', size_t(end - pos))) {
+                for (qsizetype i = pos; i < end; ++i) {
+                    if (text.at(i) != '\0')
+                        out.append(text.at(i));
+                }
+            } else {
+                out.append(chunk, end - pos);
+            }
+            if (out.size() - lineStart > maxLineBytes) {
+                // The whole logical line goes, continuation lines included.
+                out.truncate(lineStart);
+                dropping = true;
+                ++dropped;
+            }
+        }
+        pos = end;
+    }
+    if (droppedLines)
+        *droppedLines = dropped;
+    return out;
+}
+
+ICalendarFile::ICalendarFile(const QByteArray& text, int maxLineBytes)
 {
     // libical reports parse problems through a global error state and, by
     // default, aborts on some of them; make every error non-fatal.
     icalerror_set_errors_are_fatal(0);
-    icalcomponent* root = icalparser_parse_string(text.constData());
+    // libical reads a C string: a stray NUL would end the file there.
+    const QByteArray clean = cleaned(text, maxLineBytes);
+    icalcomponent* root = icalparser_parse_string(clean.constData());
     if (!root)
         return;
     if (calendarsOf(root).isEmpty()) {
@@ -342,11 +416,12 @@ ICalendarFile::~ICalendarFile()
     }
 }
 
-QList<CalendarOccurrence> ICalendarFile::occurrences(const QDateTime& start, const QDateTime& end) const
+QList<CalendarOccurrence> ICalendarFile::occurrences(
+    const QDateTime& start, const QDateTime& end, int maxOccurrences) const
 {
     if (!m_root)
         return {};
-    Expander expander(start, end);
+    Expander expander(start, end, maxOccurrences);
     const QList<icalcomponent*> calendars = calendarsOf(m_root->root);
     // Overrides first, so each series knows which of its occurrences moved.
     QList<Series> masters;
@@ -361,8 +436,11 @@ QList<CalendarOccurrence> ICalendarFile::occurrences(const QDateTime& start, con
             }
         }
     }
-    for (const Series& s : masters)
+    for (const Series& s : masters) {
+        if (expander.isFull())
+            break;
         expander.expand(s.event, s.calendar, false);
+    }
     for (const Series& s : overrides)
         expander.expand(s.event, s.calendar, true);
     return expander.result;

@@ -19,7 +19,14 @@
 class ICalendarFile
 {
 public:
-    explicit ICalendarFile(const QByteArray& text);
+    // Longest content line (after unfolding) that is parsed; a longer one is
+    // dropped with its continuation lines. Real lines are far shorter, and
+    // libical's cost grows faster than the length of a line.
+    static constexpr int defaultMaxLineBytes = 64 * 1024;
+    // Most occurrences one read hands back, over all series of the file.
+    static constexpr int defaultMaxOccurrences = 200000;
+
+    explicit ICalendarFile(const QByteArray& text, int maxLineBytes = defaultMaxLineBytes);
     ~ICalendarFile();
     ICalendarFile(const ICalendarFile&) = delete;
     ICalendarFile& operator=(const ICalendarFile&) = delete;
@@ -30,9 +37,14 @@ public:
     // Occurrences overlapping [start, end), in file order, then time order
     // within one series. Floating times and DATE values are read in
     // start.timeZone().
-    QList<CalendarOccurrence> occurrences(const QDateTime& start, const QDateTime& end) const;
+    QList<CalendarOccurrence> occurrences(
+        const QDateTime& start, const QDateTime& end, int maxOccurrences = defaultMaxOccurrences) const;
     // To-dos that are neither completed nor cancelled and have a due date.
     QList<CalendarTodo> openTodos(const QTimeZone& floatingZone) const;
+
+    // The text as it is handed to libical: NUL bytes (which would end the
+    // text early) removed, and content lines longer than maxLineBytes dropped.
+    static QByteArray cleaned(const QByteArray& text, int maxLineBytes, int* droppedLines = nullptr);
 
     // Serialises access to libical across threads.
     static std::unique_lock<std::mutex> lock();

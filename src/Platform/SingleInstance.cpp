@@ -1,6 +1,7 @@
 #include "Platform/SingleInstance.h"
 
 #include "Core/Log.h"
+#include "Platform/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,8 @@
 
 #include <memory>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -23,7 +26,25 @@ const QByteArray kEnd = QByteArrayLiteral("end");
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kLockTimeoutMs = 3000;
 // A client that connects and then says nothing is dropped after this long.
-constexpr int kIdleConnectionMs = 5000;
+constexpr int kIdleConnectionMs = 2000;
+constexpr int kWatchdogMs = 1000;
+
+// A folder only this user can write to (and so only this user can put a
+// socket in): a real folder, owned by the user, closed to everyone else.
+bool isPrivateFolder(const QString& path)
+{
+    struct stat info {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 022) == 0;
+}
+
+// A socket's path must fit the address structure.
+bool fitsSocketAddress(const QString& path)
+{
+    return size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path);
+}
 
 // The user at the other end of a connected local socket.
 bool peerIsSameUser(qintptr descriptor)
@@ -58,12 +79,25 @@ QString SingleInstance::defaultServerName()
     const QString overridden = qEnvironmentVariable("KIVO_INSTANCE_NAME");
     if (!overridden.isEmpty())
         return overridden;
-    const QString uid = QString::number(::getuid());
+    const QString file = QStringLiteral("/kivo-") + QString::number(::getuid()) + QStringLiteral(".socket");
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    // The runtime folder is the user's own; /tmp is shared with everyone.
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
-        return QDir::cleanPath(runtime) + QStringLiteral("/kivo-") + uid + QStringLiteral(".socket");
-    return QStringLiteral("kivo-") + uid;
+    // The runtime folder is the user's own; /tmp is shared with everyone, and
+    // anyone could hold the name there and keep Kivo from starting.
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime)) {
+        const QString path = QDir::cleanPath(runtime) + file;
+        if (fitsSocketAddress(path))
+            return path;
+    }
+    const QString cache = AppPaths::caches();
+    if (isPrivateFolder(cache) && fitsSocketAddress(cache + file))
+        return cache + file;
+    // A home too deep for a socket path: a folder of the user's own in the
+    // temporary folder, made here and checked to be theirs.
+    const QString own = QDir::tempPath() + QStringLiteral("/kivo-") + QString::number(::getuid());
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    if (isPrivateFolder(own))
+        return own + file;
+    return cache + file;
 }
 
 bool SingleInstance::isAppUrl(const QUrl& url)
@@ -193,57 +227,106 @@ bool SingleInstance::listen()
 {
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Connections beyond these wait in the kernel's queue, holding no handle
+    // of ours.
+    server->setMaxPendingConnections(kMaxClients);
     if (!server->listen(m_serverName)) {
         qCWarning(lcPlatform) << "single instance: cannot listen on" << m_serverName << ":" << server->errorString();
         delete server;
         return false;
     }
+    if (m_server)
+        m_server->deleteLater();
     m_server = server;
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    if (!m_watchdog) {
+        m_watchdog = new QTimer(this);
+        connect(m_watchdog, &QTimer::timeout, this, &SingleInstance::watch);
+        m_watchdog->start(kWatchdogMs);
+    }
     return true;
+}
+
+void SingleInstance::watch()
+{
+    if (!m_server || m_server->isListening())
+        return;
+    // Qt closes the server (and removes its socket file) when accepting a
+    // connection fails, for instance with no file handle left. Without a
+    // server the next launch would start a second Kivo.
+    if (!m_reportedStop) {
+        m_reportedStop = true;
+        qCWarning(lcPlatform) << "single instance: the server stopped (" << m_server->errorString()
+                              << "); listening again";
+    }
+    QLocalServer::removeServer(m_serverName);
+    if (listen())
+        m_reportedStop = false;
 }
 
 void SingleInstance::acceptConnections()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsSameUser(socket->socketDescriptor())) {
-            qCWarning(lcPlatform) << "single instance: refused a connection from another user";
-            socket->abort();
-            continue;
-        }
-        struct Reading {
-            QByteArray data;
-            bool done = false;
-        };
-        auto reading = std::make_shared<Reading>();
-        QTimer::singleShot(kIdleConnectionMs, socket, [socket] { socket->abort(); });
-
-        auto consume = [this, socket, reading] {
-            if (reading->done)
-                return;
-            reading->data += socket->read(kMaxMessageBytes + 1 - reading->data.size());
-            if (reading->data.size() > kMaxMessageBytes) {
-                reading->done = true;
-                qCWarning(lcPlatform) << "single instance: dropped an oversized message";
-                socket->abort();
-                return;
-            }
-            if (!reading->data.endsWith("\n" + kEnd + "\n"))
-                return;
-            reading->done = true;
-            const std::optional<Message> message = decodeMessage(reading->data);
-            socket->disconnectFromServer();
-            if (!message) {
-                qCWarning(lcPlatform) << "single instance: dropped a message in an unknown format";
-                return;
-            }
-            deliver(*message);
-        };
-        connect(socket, &QLocalSocket::readyRead, this, consume);
-        // A client that left before its "end" line sent half a message: dropped.
-        consume();
+    while (m_clients < kMaxClients) {
+        QLocalSocket* socket = m_server->nextPendingConnection();
+        if (!socket)
+            return;
+        serve(socket);
     }
+}
+
+void SingleInstance::serve(QLocalSocket* socket)
+{
+    ++m_clients;
+    connect(socket, &QObject::destroyed, this, [this] {
+        --m_clients;
+        // Room for one that waited.
+        QTimer::singleShot(0, this, [this] {
+            if (m_server)
+                acceptConnections();
+        });
+    });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    if (!peerIsSameUser(socket->socketDescriptor())) {
+        qCWarning(lcPlatform) << "single instance: refused a connection from another user";
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    struct Reading {
+        QByteArray data;
+        bool done = false;
+    };
+    auto reading = std::make_shared<Reading>();
+    QTimer::singleShot(kIdleConnectionMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+
+    auto consume = [this, socket, reading] {
+        if (reading->done)
+            return;
+        reading->data += socket->read(kMaxMessageBytes + 1 - reading->data.size());
+        if (reading->data.size() > kMaxMessageBytes) {
+            reading->done = true;
+            qCWarning(lcPlatform) << "single instance: dropped an oversized message";
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        if (!reading->data.endsWith("\n" + kEnd + "\n"))
+            return;
+        reading->done = true;
+        const std::optional<Message> message = decodeMessage(reading->data);
+        socket->disconnectFromServer();
+        if (!message) {
+            qCWarning(lcPlatform) << "single instance: dropped a message in an unknown format";
+            return;
+        }
+        deliver(*message);
+    };
+    connect(socket, &QLocalSocket::readyRead, this, consume);
+    // A client that left before its "end" line sent half a message: dropped.
+    consume();
 }
 
 void SingleInstance::deliver(const Message& message)

@@ -10,6 +10,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 // One running Kivo per user. The first launch listens on a per-user local
 // socket; a later launch hands its "kivo" URLs (or, with none, a request to
@@ -23,6 +24,11 @@ class QLocalSocket;
 //   end
 // Anything else, an unfinished message or one over kMaxMessageBytes is
 // dropped whole.
+//
+// At most kMaxClients connections are served at once (the rest wait in the
+// queue), so a flood of connections cannot use up the process's file
+// handles. Should the server stop all the same (Qt closes it when accepting
+// fails), it listens again within a second.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -41,12 +47,16 @@ public:
     static constexpr qsizetype kMaxMessageBytes = 16 * 1024;
     static constexpr qsizetype kMaxUrlBytes = 2048;
     static constexpr int kMaxUrls = 16;
+    // Connections served at once, and accepted connections waiting beside them.
+    static constexpr int kMaxClients = 8;
 
     explicit SingleInstance(const QString& serverName = defaultServerName(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // KIVO_INSTANCE_NAME when set; else "kivo-<uid>.socket" in
-    // $XDG_RUNTIME_DIR, or "kivo-<uid>" in the temporary folder without one.
+    // $XDG_RUNTIME_DIR when that is the user's own folder, or in Kivo's
+    // cache folder without one: never in a folder every local user can
+    // write to, where another user could take the name first.
     static QString defaultServerName();
 
     // The app's URL filter: a URL is ours when its scheme, lower-cased, is "kivo".
@@ -76,8 +86,14 @@ private:
     bool forward(QLocalSocket& socket, const QStringList& arguments);
     bool listen();
     void acceptConnections();
+    void serve(QLocalSocket* socket);
     void deliver(const Message& message);
+    // Listens again when the server stopped on its own.
+    void watch();
 
     QString m_serverName;
     QLocalServer* m_server = nullptr;
+    QTimer* m_watchdog = nullptr;
+    int m_clients = 0;
+    bool m_reportedStop = false;
 };

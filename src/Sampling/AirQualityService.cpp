@@ -32,6 +32,16 @@ QUrl AirQualityService::requestUrl(const ServiceEndpoints& endpoints, const GeoC
     return endpoints.url(ServiceEndpoints::openMeteoAirQuality, QStringLiteral("/v1/air-quality"), query);
 }
 
+std::optional<qint64> AirQualityService::usAqi(const QJsonValue& answer)
+{
+    if (!answer.isObject())
+        return std::nullopt;
+    const QJsonValue current = answer.toObject().value(QLatin1String("current"));
+    if (!current.isObject())
+        return std::nullopt;
+    return JsonNumbers::integer(current.toObject().value(QLatin1String("us_aqi")));
+}
+
 void AirQualityService::fetch(const GeoCoordinate& coordinate, Completion completion)
 {
     if (m_cached && m_cached->updated.msecsTo(m_clock.now()) < cacheSeconds * 1000) {
@@ -51,12 +61,7 @@ void AirQualityService::fetch(const GeoCoordinate& coordinate, Completion comple
             return;
         }
         AirQualityService& service = **self;
-        std::optional<qint64> aqi;
-        if (result.value && result.value->isObject()) {
-            const QJsonValue current = result.value->toObject().value(QLatin1String("current"));
-            if (current.isObject())
-                aqi = JsonNumbers::integer(current.toObject().value(QLatin1String("us_aqi")));
-        }
+        const std::optional<qint64> aqi = result.value ? usAqi(*result.value) : std::nullopt;
         if (aqi)
             service.m_cached = AirQualityInfo {*aqi, service.m_clock.now()};
         completion(service.m_cached);

@@ -3,6 +3,7 @@
 #include "Models/AirQualityInfo.h"
 #include "Platform/GeoCoordinate.h"
 
+#include <QJsonValue>
 #include <QUrl>
 #include <chrono>
 #include <functional>
@@ -38,6 +39,8 @@ public:
     // The coordinate goes out rounded like the weather request's, so this
     // service learns no more of the position than the forecast service.
     static QUrl requestUrl(const ServiceEndpoints& endpoints, const GeoCoordinate& coordinate);
+    // The US AQI of an answer: "current"."us_aqi" as a whole number.
+    static std::optional<qint64> usAqi(const QJsonValue& answer);
 
     static constexpr qint64 cacheSeconds = 1800;
 

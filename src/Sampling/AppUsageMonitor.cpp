@@ -14,9 +14,29 @@ AppUsageMonitor::AppUsageMonitor(Clock& clock, FrontmostApp& frontmost, UsageSto
     , m_lastSampleDate(clock.now())
     , m_loadedDay(UsageStore::dayKey(m_lastSampleDate))
 {
-    for (const AppUsage& usage : m_store.loadAppUsage(m_loadedDay))
+    bool read = false;
+    for (const AppUsage& usage : m_store.loadAppUsage(m_loadedDay, &read))
         m_usageByBundle.insert(usage.bundleID, usage);
+    m_restorePending = !read;
     connect(&m_frontmost, &FrontmostApp::appActivated, this, &AppUsageMonitor::appActivated);
+}
+
+void AppUsageMonitor::restoreIfNeeded()
+{
+    if (!m_restorePending)
+        return;
+    bool read = false;
+    const QList<AppUsage> stored = m_store.loadAppUsage(m_loadedDay, &read);
+    if (!read)
+        return;
+    m_restorePending = false;
+    for (const AppUsage& usage : stored) {
+        auto it = m_usageByBundle.find(usage.bundleID);
+        if (it == m_usageByBundle.end())
+            m_usageByBundle.insert(usage.bundleID, usage);
+        else
+            it->seconds += usage.seconds;
+    }
 }
 
 void AppUsageMonitor::appActivated(const RunningApp& app)
@@ -35,7 +55,9 @@ void AppUsageMonitor::rolloverIfNeeded()
     const QString today = UsageStore::dayKey(m_clock.now());
     if (today == m_loadedDay)
         return;
+    restoreIfNeeded();
     m_store.saveAppUsage(m_usageByBundle.values(), m_loadedDay);
+    m_restorePending = false;
     m_usageByBundle.clear();
     m_appSwitches = 0;
     m_loadedDay = today;

@@ -28,6 +28,10 @@ public:
     // When the day changed: saves the finished day's seconds under that day,
     // then starts empty with no switches.
     void rolloverIfNeeded();
+    // When the day's stored seconds could not be read at start (the file was
+    // busy), reads them again and adds them to what was counted since.
+    // Until that succeeds the store refuses to save the day.
+    void restoreIfNeeded();
 
     const QHash<QString, AppUsage>& usageByBundle() const { return m_usageByBundle; }
     const std::optional<QString>& currentBundleID() const { return m_currentBundleID; }
@@ -50,4 +54,5 @@ private:
     // The app seen at the last tick: switches are counted against it.
     std::optional<QString> m_lastBundleID;
     QString m_loadedDay;
+    bool m_restorePending = false;
 };

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,9 +46,15 @@ std::optional<double> at(const QList<std::optional<double>>& list, qsizetype ind
     return index < list.size() ? list[index] : std::nullopt;
 }
 
+// Converting a double outside the integer range is undefined behaviour, and
+// an answer may hold any number: clamp to years 1 to 9999 first.
 QDateTime fromUnix(double seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0), Qt::UTC);
+    constexpr double earliest = -62135596800.0; // 0001-01-01T00:00:00Z
+    constexpr double latest = 253402300799.0; // 9999-12-31T23:59:59Z
+    if (std::isnan(seconds))
+        seconds = 0;
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::clamp(seconds, earliest, latest) * 1000.0), Qt::UTC);
 }
 
 } // namespace

@@ -63,7 +63,9 @@ void SamplingCoordinator::setSystemSampling(std::unique_ptr<SystemSampling> samp
 void SamplingCoordinator::restoreToday()
 {
     m_state.setRankedApps(m_appUsage->ranked());
-    const std::optional<DailyStats> stored = m_services.store.loadDailyStats(m_day);
+    bool read = false;
+    const std::optional<DailyStats> stored = m_services.store.loadDailyStats(m_day, &read);
+    m_restorePending = !read;
     if (!stored)
         return;
     ActivitySummary summary = stored->summary;
@@ -72,6 +74,37 @@ void SamplingCoordinator::restoreToday()
     m_input->setTotals(stored->rhythm.totalKeystrokes, stored->rhythm.mouseClicks, stored->rhythm.mouseDistanceMeters);
     // The fast tick goes on counting switches from today's stored value.
     m_appUsage->setAppSwitches(summary.appSwitches);
+}
+
+void SamplingCoordinator::restoreIfNeeded()
+{
+    m_appUsage->restoreIfNeeded();
+    if (!m_restorePending)
+        return;
+    bool read = false;
+    const std::optional<DailyStats> stored = m_services.store.loadDailyStats(m_day, &read);
+    if (!read)
+        return;
+    m_restorePending = false;
+    if (!stored)
+        return;
+    ActivitySummary summary = m_activity.summary();
+    summary.activeSeconds += stored->summary.activeSeconds;
+    summary.machineOnSeconds += stored->summary.machineOnSeconds;
+    if (stored->summary.longestFocusSeconds > summary.longestFocusSeconds) {
+        summary.longestFocusSeconds = stored->summary.longestFocusSeconds;
+        summary.longestFocusApp = stored->summary.longestFocusApp;
+    }
+    if (stored->summary.firstActive && (!summary.firstActive || *stored->summary.firstActive < *summary.firstActive))
+        summary.firstActive = stored->summary.firstActive;
+    if (stored->summary.lastActive && (!summary.lastActive || *stored->summary.lastActive > *summary.lastActive))
+        summary.lastActive = stored->summary.lastActive;
+    m_activity.setSummary(summary);
+    m_appUsage->setAppSwitches(m_appUsage->appSwitches() + stored->summary.appSwitches);
+    m_activity.setAppSwitches(m_appUsage->appSwitches());
+    m_input->setTotals(m_input->totalKeystrokes() + stored->rhythm.totalKeystrokes,
+        m_input->mouseClicks() + stored->rhythm.mouseClicks,
+        m_input->mouseDistanceMeters() + stored->rhythm.mouseDistanceMeters);
 }
 
 void SamplingCoordinator::start()
@@ -144,12 +177,14 @@ void SamplingCoordinator::rollOverIfNeeded()
     // The seconds and counts since the last persist belong to the day that
     // ended: write them under its key before anything starts afresh, so
     // nothing of yesterday lands in today's row.
+    restoreIfNeeded();
     m_activity.setAppSwitches(m_appUsage->appSwitches());
     m_services.store.saveDailyStats(m_activity.summary(), currentTotals(), m_day);
     m_appUsage->rolloverIfNeeded(); // saves the finished day's app seconds under that day
     m_activity.rolloverIfNeeded();
     m_input->resetTotals();
     m_day = today;
+    m_restorePending = false;
     // The widgets show the new day at once, not up to five ticks later.
     publishSummaries();
 }
@@ -157,6 +192,7 @@ void SamplingCoordinator::rollOverIfNeeded()
 void SamplingCoordinator::persist()
 {
     rollOverIfNeeded();
+    restoreIfNeeded();
     m_services.store.saveAppUsage(m_appUsage->usageByBundle().values(), m_day);
     // The live totals, not the last published rhythm: before the first
     // publication that would hold zeros and wipe the day's stored counts.

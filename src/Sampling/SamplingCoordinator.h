@@ -82,6 +82,10 @@ public:
 
 private:
     void restoreToday();
+    // A start-up read of today's row that failed (the file was busy) is
+    // tried again before each save; its totals are then added to the ones
+    // counted since, never replaced by them.
+    void restoreIfNeeded();
     void scheduleTimers();
     void fastTick();
     void mediumTick();
@@ -133,4 +137,5 @@ private:
     qint64 m_lastPublishedMinute = 0;
     // The day whose totals the monitors hold.
     QString m_day;
+    bool m_restorePending = false;
 };

@@ -11,7 +11,9 @@
 #include "State/PermissionsManager.h"
 #include "Features/Pet/PetRootView.h"
 #include "Platform/ActivationPolicy.h"
+#include "Platform/AppPaths.h"
 #include "Platform/Clock.h"
+#include "Platform/DataFolderLock.h"
 #include "Platform/Defaults.h"
 #include "Platform/DefaultsWatcher.h"
 #include "Platform/DesktopWindowing.h"
@@ -93,6 +95,14 @@ int KivoApplication::run(int argc, char** argv)
         return 1;
     case SingleInstance::Role::Primary:
         break;
+    }
+    // However the instance socket fares, two Kivos never write the same
+    // settings and database.
+    DataFolderLock dataLock({AppPaths::config(), AppPaths::applicationSupport()});
+    if (!dataLock.acquire()) {
+        qCWarning(lcApp).noquote() << "another Kivo is using" << dataLock.blockedFolder()
+                                   << "- not starting a second one";
+        return 1;
     }
     installTerminationHandler(app);
 

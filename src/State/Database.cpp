@@ -2,7 +2,13 @@
 
 #include "Core/Log.h"
 
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool Database::Row::isNull(int column) const
 {
@@ -29,17 +35,75 @@ std::optional<QString> Database::Row::textAt(int column) const
 
 std::unique_ptr<Database> Database::open(const QString& path)
 {
+    // Usage statistics are the user's own: the file is made owner-only
+    // before SQLite opens it (SQLite gives its -wal and -shm files the
+    // database's mode), and one left readable by others is tightened.
+    const QByteArray file = QFile::encodeName(path);
+    const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     sqlite3* handle = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &handle) != SQLITE_OK) {
+    if (sqlite3_open(file.constData(), &handle) != SQLITE_OK) {
         // A failed open still hands out a handle that must be closed.
         sqlite3_close(handle);
         Log::line(QStringLiteral("failed to open db at ") + path);
         return nullptr;
     }
+    sqlite3_busy_timeout(handle, busyTimeoutMs);
     std::unique_ptr<Database> database(new Database(handle));
     database->exec(QStringLiteral("PRAGMA journal_mode=WAL;"));
     database->exec(QStringLiteral("PRAGMA synchronous=NORMAL;"));
     return database;
+}
+
+bool Database::isDamageCode(int code)
+{
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+}
+
+int Database::lastFailure() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_lastFailure;
+}
+
+void Database::noteFailure(int code)
+{
+    m_lastFailure = code;
+}
+
+Database::Health Database::check()
+{
+    QMutexLocker locker(&m_lock);
+    sqlite3_stmt* statement = nullptr;
+    int result = sqlite3_prepare_v2(m_handle, "PRAGMA integrity_check(1);", -1, &statement, nullptr);
+    QByteArray verdict;
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(statement);
+        if (result == SQLITE_ROW)
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    if (result == SQLITE_ROW)
+        return verdict == "ok" ? Health::ok : Health::damaged;
+    const int primary = result & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return Health::busy;
+    // Any other failure to even read the pages (not a database, corrupt
+    // header, I/O error on a truncated file) leaves nothing to keep.
+    return isDamageCode(result) || primary == SQLITE_IOERR ? Health::damaged : Health::busy;
+}
+
+std::optional<QStringList> Database::columns(const QString& table)
+{
+    QStringList names;
+    const bool ok = query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table},
+        [&names](const Row& row) { names.append(row.textAt(0).value_or(QString())); });
+    if (!ok)
+        return std::nullopt;
+    return names;
 }
 
 Database::Database(sqlite3* handle)
@@ -62,39 +126,53 @@ bool Database::exec(const QString& sql)
         Log::line(QStringLiteral("sql error: ") + QString::fromUtf8(message));
         sqlite3_free(message);
     }
+    if (result != SQLITE_OK)
+        noteFailure(result);
     return result == SQLITE_OK;
 }
 
-void Database::write(const QString& sql, const QVariantList& values)
+bool Database::write(const QString& sql, const QVariantList& values)
 {
     QMutexLocker locker(&m_lock);
     sqlite3_stmt* statement = nullptr;
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+    const int prepared = sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &statement, nullptr);
+    if (prepared != SQLITE_OK) {
         Log::line(QStringLiteral("prepare failed: ") + QString::fromUtf8(sqlite3_errmsg(m_handle)));
         sqlite3_finalize(statement);
-        return;
+        noteFailure(prepared);
+        return false;
     }
     bind(statement, values);
-    if (sqlite3_step(statement) != SQLITE_DONE)
+    const int stepped = sqlite3_step(statement);
+    if (stepped != SQLITE_DONE) {
         Log::line(QStringLiteral("step failed: ") + QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        noteFailure(stepped);
+    }
     sqlite3_finalize(statement);
+    return stepped == SQLITE_DONE;
 }
 
-void Database::query(const QString& sql, const QVariantList& values, const std::function<void(const Row&)>& eachRow)
+bool Database::query(const QString& sql, const QVariantList& values, const std::function<void(const Row&)>& eachRow)
 {
     QMutexLocker locker(&m_lock);
     sqlite3_stmt* statement = nullptr;
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+    const int prepared = sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &statement, nullptr);
+    if (prepared != SQLITE_OK) {
         sqlite3_finalize(statement);
-        return;
+        noteFailure(prepared);
+        return false;
     }
     bind(statement, values);
     const Row row(statement);
-    while (sqlite3_step(statement) == SQLITE_ROW)
+    int stepped = SQLITE_ROW;
+    while ((stepped = sqlite3_step(statement)) == SQLITE_ROW)
         eachRow(row);
     sqlite3_finalize(statement);
+    if (stepped != SQLITE_DONE)
+        noteFailure(stepped);
+    return stepped == SQLITE_DONE;
 }
 
 void Database::bind(sqlite3_stmt* statement, const QVariantList& values)

@@ -2,9 +2,11 @@
 
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,10 +39,26 @@ public:
         sqlite3_stmt* m_statement;
     };
 
-    // Opens (creating when missing) the file read-write and switches it to
-    // WAL with synchronous NORMAL. Null, after printing
+    // How long a statement waits for another connection (another process,
+    // or the screen-time history) to let go of the file before it fails.
+    static constexpr int busyTimeoutMs = 1000;
+
+    // Opens (creating when missing, owner-only) the file read-write and
+    // switches it to WAL with synchronous NORMAL. Null, after printing
     // "[Zelt] failed to open db at <path>", when the file cannot be opened.
     static std::unique_ptr<Database> open(const QString& path);
+
+    enum class Health {
+        ok,
+        busy, // another connection kept the file locked: nothing is known
+        damaged, // not a database, or its pages fail the integrity check
+    };
+    // Reads every page of the file. Meant for start-up: on a healthy file of
+    // usage statistics it takes milliseconds.
+    Health check();
+    // The names of a table's columns, empty when there is no such table.
+    // Absent when they could not be read.
+    std::optional<QStringList> columns(const QString& table);
     ~Database();
 
     Database(const Database&) = delete;
@@ -51,24 +69,39 @@ public:
     bool exec(const QString& sql);
     // Prepares, binds, steps once and finalizes. Values bind by their type:
     // a null or invalid QVariant binds NULL, a double a double, an integer a
-    // 64-bit integer, a string text; anything else binds NULL.
-    void write(const QString& sql, const QVariantList& values);
+    // 64-bit integer, a string text; anything else binds NULL. Returns
+    // whether the statement ran to its end.
+    bool write(const QString& sql, const QVariantList& values);
     // Calls eachRow for every result row; stops silently at the first error.
-    void query(const QString& sql, const QVariantList& values, const std::function<void(const Row&)>& eachRow);
+    // Returns false when the statement could not be prepared or did not run
+    // to its end, so a failed read is never mistaken for an empty one.
+    bool query(const QString& sql, const QVariantList& values, const std::function<void(const Row&)>& eachRow);
 
-    // The rows mapped through map.
+    // The rows mapped through map; ok (when given) tells whether all of them
+    // could be read.
     template <typename T>
-    QList<T> query(const QString& sql, const QVariantList& values, const std::function<T(const Row&)>& map)
+    QList<T> query(
+        const QString& sql, const QVariantList& values, const std::function<T(const Row&)>& map, bool* ok = nullptr)
     {
         QList<T> rows;
-        query(sql, values, [&rows, &map](const Row& row) { rows.append(map(row)); });
+        const bool read = query(sql, values, [&rows, &map](const Row& row) { rows.append(map(row)); });
+        if (ok)
+            *ok = read;
         return rows;
     }
+
+    // SQLite's result code of the last statement that failed (0 for none):
+    // SQLITE_CORRUPT and SQLITE_NOTADB mean the file is damaged.
+    int lastFailure() const;
+    static bool isDamageCode(int code);
 
 private:
     explicit Database(sqlite3* handle);
     static void bind(sqlite3_stmt* statement, const QVariantList& values);
 
-    QMutex m_lock;
+    void noteFailure(int code);
+
+    mutable QMutex m_lock;
     sqlite3* m_handle = nullptr;
+    int m_lastFailure = 0;
 };

@@ -3,8 +3,10 @@
 #include "Platform/AppPaths.h"
 #include "Platform/Clock.h"
 #include "State/Database.h"
+#include "Core/Log.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
@@ -55,13 +57,88 @@ std::optional<QDateTime> dateFromSeconds(const Database::Row& row, int column)
 } // namespace
 
 UsageStore::UsageStore(const QString& path, Clock& clock)
-    : m_clock(clock)
+    : m_path(path)
+    , m_clock(clock)
 {
     // A folder that cannot be made shows up as a failed open just below.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    m_db = Database::open(path);
-    if (m_db)
-        migrate();
+    open();
+}
+
+void UsageStore::open()
+{
+    m_db = Database::open(m_path);
+    if (!m_db)
+        return;
+    const QString reason = damage();
+    if (!reason.isEmpty()) {
+        setAside(reason);
+        m_db = Database::open(m_path);
+        if (!m_db)
+            return;
+    }
+    migrate();
+}
+
+QString UsageStore::damage()
+{
+    // A file that is busy now says nothing about its health; it is kept.
+    switch (m_db->check()) {
+    case Database::Health::busy:
+        return QString();
+    case Database::Health::damaged:
+        return QStringLiteral("is damaged or not a database");
+    case Database::Health::ok:
+        break;
+    }
+    // The screen-time history reads these columns by name, and every save
+    // writes them: a table without them would fail for ever.
+    const QList<std::pair<QString, QStringList>> expected {
+        {QStringLiteral("app_usage"), {"day", "bundle_id", "name", "seconds"}},
+        {QStringLiteral("daily_stats"),
+            {"day", "keystrokes", "mouse_clicks", "mouse_distance", "active_seconds", "machine_on_seconds",
+                "app_switches", "longest_focus_seconds", "longest_focus_app", "first_active", "last_active"}},
+    };
+    for (const auto& [table, columns] : expected) {
+        const std::optional<QStringList> found = m_db->columns(table);
+        if (!found || found->isEmpty())
+            continue;
+        for (const QString& column : columns) {
+            if (!found->contains(column))
+                return QStringLiteral("has a table %1 without the column %2").arg(table, column);
+        }
+    }
+    return QString();
+}
+
+void UsageStore::setAside(const QString& reason)
+{
+    m_db.reset();
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = m_path + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 1; QFileInfo::exists(target); ++n)
+        target = m_path + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(m_path, target)) {
+        Log::line(QStringLiteral("usage database %1 %2 and cannot be moved aside; statistics will not be saved")
+                      .arg(m_path, reason));
+        return;
+    }
+    // Its journal belongs to it: replayed into a fresh file it would do harm.
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        if (QFileInfo::exists(m_path + suffix))
+            QFile::rename(m_path + suffix, target + suffix);
+    }
+    m_unreadStats.clear();
+    m_unreadApps.clear();
+    Log::line(QStringLiteral("usage database %1 %2 - kept as %3 and starting a fresh one").arg(m_path, reason, target));
+}
+
+void UsageStore::recoverIfDamaged()
+{
+    if (!m_db || !Database::isDamageCode(m_db->lastFailure()))
+        return;
+    setAside(QStringLiteral("was damaged while in use"));
+    open();
 }
 
 UsageStore::~UsageStore() = default;
@@ -107,11 +184,14 @@ QString UsageStore::today() const
     return dayKey(m_clock.now());
 }
 
-QList<AppUsage> UsageStore::loadAppUsage(const QString& day)
+QList<AppUsage> UsageStore::loadAppUsage(const QString& day, bool* ok)
 {
+    if (ok)
+        *ok = bool(m_db);
     if (!m_db)
         return {};
-    return m_db->query<AppUsage>(
+    bool read = false;
+    const QList<AppUsage> apps = m_db->query<AppUsage>(
         QStringLiteral("SELECT bundle_id, name, seconds FROM app_usage WHERE day = ? ORDER BY seconds DESC"), {day},
         [](const Database::Row& row) {
             AppUsage usage;
@@ -119,37 +199,72 @@ QList<AppUsage> UsageStore::loadAppUsage(const QString& day)
             usage.name = row.textAt(1).value_or(QString());
             usage.seconds = row.doubleAt(2);
             return usage;
-        });
+        },
+        &read);
+    if (ok)
+        *ok = read;
+    if (read) {
+        m_unreadApps.remove(day);
+        return apps;
+    }
+    m_unreadApps.insert(day);
+    recoverIfDamaged();
+    return {};
 }
 
 void UsageStore::saveAppUsage(const QList<AppUsage>& apps, const QString& day)
 {
-    if (!m_db)
+    if (!m_db || apps.isEmpty())
         return;
-    for (const AppUsage& app : apps)
-        m_db->write(kAppUsageUpsert, {day, app.bundleID, app.name, app.seconds});
+    if (m_unreadApps.contains(day)) {
+        if (!m_refusalLogged.contains(QStringLiteral("apps ") + day)) {
+            m_refusalLogged.insert(QStringLiteral("apps ") + day);
+            Log::line(QStringLiteral("not saving the app usage of %1: its stored rows could not be read").arg(day));
+        }
+        return;
+    }
+    for (const AppUsage& app : apps) {
+        if (!m_db->write(kAppUsageUpsert, {day, app.bundleID, app.name, app.seconds})) {
+            recoverIfDamaged();
+            return;
+        }
+    }
 }
 
-std::optional<DailyStats> UsageStore::loadDailyStats(const QString& day)
+std::optional<DailyStats> UsageStore::loadDailyStats(const QString& day, bool* ok)
 {
+    if (ok)
+        *ok = bool(m_db);
     if (!m_db)
         return std::nullopt;
-    const QList<DailyStats> rows = m_db->query<DailyStats>(kDailyStatsSelect, {day}, [](const Database::Row& row) {
-        DailyStats stats;
-        stats.rhythm.totalKeystrokes = row.intAt(0);
-        stats.rhythm.mouseClicks = row.intAt(1);
-        stats.rhythm.mouseDistanceMeters = row.doubleAt(2);
-        stats.summary.activeSeconds = row.doubleAt(3);
-        stats.summary.machineOnSeconds = row.doubleAt(4);
-        stats.summary.appSwitches = row.intAt(5);
-        stats.summary.longestFocusSeconds = row.doubleAt(6);
-        const std::optional<QString> app = row.textAt(7);
-        if (app && !app->isEmpty())
-            stats.summary.longestFocusApp = app;
-        stats.summary.firstActive = dateFromSeconds(row, 8);
-        stats.summary.lastActive = dateFromSeconds(row, 9);
-        return stats;
-    });
+    bool read = false;
+    const QList<DailyStats> rows = m_db->query<DailyStats>(
+        kDailyStatsSelect, {day},
+        [](const Database::Row& row) {
+            DailyStats stats;
+            stats.rhythm.totalKeystrokes = row.intAt(0);
+            stats.rhythm.mouseClicks = row.intAt(1);
+            stats.rhythm.mouseDistanceMeters = row.doubleAt(2);
+            stats.summary.activeSeconds = row.doubleAt(3);
+            stats.summary.machineOnSeconds = row.doubleAt(4);
+            stats.summary.appSwitches = row.intAt(5);
+            stats.summary.longestFocusSeconds = row.doubleAt(6);
+            const std::optional<QString> app = row.textAt(7);
+            if (app && !app->isEmpty())
+                stats.summary.longestFocusApp = app;
+            stats.summary.firstActive = dateFromSeconds(row, 8);
+            stats.summary.lastActive = dateFromSeconds(row, 9);
+            return stats;
+        },
+        &read);
+    if (ok)
+        *ok = read;
+    if (!read) {
+        m_unreadStats.insert(day);
+        recoverIfDamaged();
+        return std::nullopt;
+    }
+    m_unreadStats.remove(day);
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
@@ -159,11 +274,20 @@ void UsageStore::saveDailyStats(const ActivitySummary& summary, const InputRhyth
 {
     if (!m_db)
         return;
-    m_db->write(kDailyStatsUpsert,
+    if (m_unreadStats.contains(day)) {
+        if (!m_refusalLogged.contains(QStringLiteral("stats ") + day)) {
+            m_refusalLogged.insert(QStringLiteral("stats ") + day);
+            Log::line(QStringLiteral("not saving the totals of %1: its stored row could not be read").arg(day));
+        }
+        return;
+    }
+    const bool written = m_db->write(kDailyStatsUpsert,
         {day, rhythm.totalKeystrokes, rhythm.mouseClicks, rhythm.mouseDistanceMeters, summary.activeSeconds,
             summary.machineOnSeconds, summary.appSwitches, summary.longestFocusSeconds,
             summary.longestFocusApp ? QVariant(*summary.longestFocusApp) : QVariant(),
             optionalSeconds(summary.firstActive), optionalSeconds(summary.lastActive)});
+    if (!written)
+        recoverIfDamaged();
 }
 
 double UsageStore::averageKPM(bool excludingToday, int days)

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -19,6 +20,13 @@ class Database;
 //
 // When the file cannot be opened every load is empty, every save does nothing
 // and the averages are 0: the app runs on without statistics.
+//
+// A file that is no database, fails its integrity check or has tables with
+// other columns is moved aside (to "<name>.corrupt-<time>", with a log line)
+// and a fresh one started. A load that fails (another process keeps the file
+// busy, say) is told apart from one that finds no row, and a day whose rows
+// could not be read is not saved until a later load of it succeeds: the
+// totals counted since would otherwise replace the stored ones.
 class UsageStore
 {
 public:
@@ -32,13 +40,17 @@ public:
 
     bool isOpen() const { return bool(m_db); }
 
-    // Today's apps of that day, most seconds first. No icon paths.
-    QList<AppUsage> loadAppUsage(const QString& day);
-    // One upsert per app: seconds and name replace the stored ones.
+    // The apps of that day, most seconds first. No icon paths. ok (when
+    // given) is false when the rows could not be read.
+    QList<AppUsage> loadAppUsage(const QString& day, bool* ok = nullptr);
+    // One upsert per app: seconds and name replace the stored ones. Refused
+    // while the day's apps could not be read.
     void saveAppUsage(const QList<AppUsage>& apps, const QString& day);
-    std::optional<DailyStats> loadDailyStats(const QString& day);
+    // Absent when there is no row, or (ok false) when it could not be read.
+    std::optional<DailyStats> loadDailyStats(const QString& day, bool* ok = nullptr);
     // Upserts the day's row; a stored first-active time is never replaced
-    // (a stored NULL takes the new one).
+    // (a stored NULL takes the new one). Refused while the day's row could
+    // not be read.
     void saveDailyStats(const ActivitySummary& summary, const InputRhythm& rhythm, const QString& day);
     // Mean keystrokes per active minute over the most recent `days` days
     // with more than 300 active seconds; 0 when there are none.
@@ -52,9 +64,21 @@ public:
     static QString dayKey(const QDateTime& date);
 
 private:
+    void open();
+    // Why the open file cannot be used as it is; empty when it can.
+    QString damage();
+    void setAside(const QString& reason);
+    // A statement failed because the file is damaged: set it aside and
+    // start afresh.
+    void recoverIfDamaged();
     void migrate();
     QString today() const;
 
+    QString m_path;
     Clock& m_clock;
     std::unique_ptr<Database> m_db;
+    // Days whose stored rows could not be read, per table.
+    QSet<QString> m_unreadStats;
+    QSet<QString> m_unreadApps;
+    QSet<QString> m_refusalLogged;
 };

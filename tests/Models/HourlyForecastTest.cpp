@@ -114,6 +114,24 @@ TEST(HourlyForecastService, MissingQuartersAreNoFailure)
     }
 }
 
+TEST(HourlyForecastService, TimesBeyondAnyCalendarAreClampedNotWrapped)
+{
+    // Seconds far outside the 64-bit range of milliseconds: converting them
+    // unclamped is undefined (on x86 the far future wraps into the far past).
+    const QByteArray body = R"({"hourly":{"time":[1e300,-1e300,1772438400],"temperature_2m":[1,2,3]},)"
+                            R"("minutely_15":{"time":[1e300],"precipitation":[0.5]}})";
+    const auto forecast = HourlyForecastService::parse(body, std::nullopt, t0);
+    ASSERT_TRUE(forecast);
+    ASSERT_EQ(forecast->hours.size(), 3);
+    const QDateTime latest(QDate(9999, 12, 31), QTime(23, 59, 59), QTimeZone::utc());
+    const QDateTime earliest(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc());
+    EXPECT_EQ(forecast->hours[0].time, latest);
+    EXPECT_EQ(forecast->hours[1].time, earliest);
+    EXPECT_EQ(forecast->hours[2].time, QDateTime::fromSecsSinceEpoch(1772438400, QTimeZone::utc()));
+    ASSERT_EQ(forecast->quarters.size(), 1);
+    EXPECT_EQ(forecast->quarters[0].time, latest);
+}
+
 TEST(HourlyForecast, UpcomingKeepsTheHourStillRunning)
 {
     HourlyForecast forecast;

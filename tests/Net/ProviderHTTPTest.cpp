@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace std::chrono_literals;
 
@@ -174,6 +175,98 @@ TEST(ProviderHTTP, TimesOutAndCapsTheBody)
     const ProviderHTTP::Result tooLarge = fetchJson(big);
     ASSERT_TRUE(tooLarge.error);
     EXPECT_EQ(tooLarge.error->message, QStringLiteral("The response is too large."));
+}
+
+namespace {
+
+ProviderHTTP::Response fetchRaw(const ProviderHTTP::Request& request)
+{
+    std::optional<ProviderHTTP::Response> response;
+    ProviderHTTP::get(request, [&](const ProviderHTTP::Response& r) { response = r; });
+    EXPECT_TRUE(waitUntil([&] { return response.has_value(); }, 20000));
+    return response.value_or(ProviderHTTP::Response {});
+}
+
+// zlib's own format (wbits 15) or gzip's (wbits 31).
+QByteArray compressed(const QByteArray& data, int windowBits)
+{
+    z_stream stream {};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+} // namespace
+
+TEST(ProviderHTTP, TheSizeCapCountsTheHeadersToo)
+{
+    HttpFixtureServer server;
+    HttpFixtureServer::Answer padded = HttpFixtureServer::json("{}");
+    padded.headers.append({"X-Padding", QByteArray(3000, 'p')});
+    server.on("GET", "/padded", padded);
+
+    ProviderHTTP::Request request;
+    request.url = server.url("/padded");
+    request.maxBodyBytes = 1000;
+    const ProviderHTTP::Response response = fetchRaw(request);
+    ASSERT_TRUE(response.failure);
+    EXPECT_EQ(response.failure->message, QStringLiteral("The response is too large."));
+
+    request.maxBodyBytes = 8000;
+    EXPECT_FALSE(fetchRaw(request).failure) << "within the cap";
+}
+
+TEST(ProviderHTTP, ABodyThatDoesNotInflateWholeIsAnError)
+{
+    const QByteArray json = "{\"current\": {\"temperature_2m\": 12.5}, \"pad\": \"" + QByteArray(3000, 'x') + "\"}";
+    const QByteArray gzip = compressed(json, 16 + MAX_WBITS);
+    struct Case {
+        const char* name;
+        QByteArray encoding;
+        QByteArray body;
+        qint64 cap;
+        std::optional<QString> failure; // none: the body arrives inflated
+    };
+    const Case cases[] = {
+        {"gzip", "gzip", gzip, ProviderHTTP::defaultMaxBodyBytes, std::nullopt},
+        {"deflate", "deflate", compressed(json, MAX_WBITS), ProviderHTTP::defaultMaxBodyBytes, std::nullopt},
+        {"cut short", "gzip", gzip.left(gzip.size() * 2 / 3), ProviderHTTP::defaultMaxBodyBytes,
+            QStringLiteral("The response could not be decompressed.")},
+        {"not gzip at all", "gzip", QByteArray::fromHex("1f8b08000000000000ff") + "garbage, not deflate data",
+            ProviderHTTP::defaultMaxBodyBytes, QStringLiteral("The response could not be decompressed.")},
+        {"an encoding not asked for", "br", "{}", ProviderHTTP::defaultMaxBodyBytes,
+            QStringLiteral("The response could not be decompressed.")},
+        {"inflates past the cap", "gzip", compressed(QByteArray(4 * 1024 * 1024, ' '), 16 + MAX_WBITS), 1024 * 1024,
+            QStringLiteral("The response is too large.")},
+    };
+    HttpFixtureServer server;
+    for (const Case& c : cases) {
+        HttpFixtureServer::Answer answer;
+        answer.headers = {{"Content-Type", "application/json"}, {"Content-Encoding", c.encoding}};
+        answer.body = c.body;
+        const QString path = QStringLiteral("/") + QString::fromLatin1(QByteArray(c.name).toPercentEncoding());
+        server.on("GET", path, answer);
+        ProviderHTTP::Request request;
+        request.url = server.url(path);
+        request.maxBodyBytes = c.cap;
+        const ProviderHTTP::Response response = fetchRaw(request);
+        if (c.failure) {
+            ASSERT_TRUE(response.failure)
+                << c.name << ": " << response.status << " " << response.body.left(60).constData();
+            EXPECT_EQ(response.failure->message, *c.failure) << c.name;
+        } else {
+            ASSERT_FALSE(response.failure) << c.name << ": " << qPrintable(response.failure->message);
+            EXPECT_EQ(response.status, 200) << c.name;
+            EXPECT_EQ(response.body, json) << c.name;
+        }
+    }
 }
 
 TEST(ProviderHTTP, ErrorTextsNeverCarryTheQuery)

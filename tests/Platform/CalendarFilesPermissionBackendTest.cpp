@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 using Entity = CalendarPermissionBackend::Entity;
@@ -200,4 +201,25 @@ TEST_F(CalendarFiles, RequestReportsLaterOnTheEventLoop)
     QCoreApplication::processEvents();
     ASSERT_TRUE(granted.has_value());
     EXPECT_FALSE(*granted);
+}
+
+TEST_F(CalendarFiles, TheSearchNeverRunsOnTheCallersThread)
+{
+    // A folder of very many files would stall the GUI thread while it is
+    // listed. The search is handed to a runner (here one that holds it), and
+    // the caller gets the last verdict after a short wait.
+    configure({write("big/item.ics")});
+    QList<std::function<void()>> held;
+    CalendarFilesPermissionBackend backend(
+        defaults, path("home"), path("data"), [&held](std::function<void()> job) { held.append(std::move(job)); },
+        std::chrono::milliseconds(0));
+
+    EXPECT_EQ(backend.status(Entity::events), S::notDetermined) << "no verdict yet, and none found on this thread";
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(backend.status(Entity::events), S::notDetermined);
+    EXPECT_EQ(held.size(), 1) << "a search still running answers the next call too";
+
+    std::thread(held.takeFirst()).join();
+    EXPECT_EQ(backend.status(Entity::events), S::granted) << "the finished search's verdict";
+    ASSERT_EQ(held.size(), 1) << "and every call starts a fresh one";
 }

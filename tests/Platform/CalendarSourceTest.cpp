@@ -6,7 +6,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -193,4 +198,162 @@ TEST(CalendarSource, AnOlderReadNeverOverwritesANewerOne)
     }
     ASSERT_TRUE(waitUntil([&] { return !delivered.isEmpty() && delivered.constLast() == 3; }));
     EXPECT_TRUE(std::is_sorted(delivered.begin(), delivered.end()));
+}
+
+namespace {
+
+// Small allowances, so a refused file costs the test a few seconds.
+CalendarReaderProcess::Limits testLimits()
+{
+    CalendarReaderProcess::Limits limits;
+    limits.wallTimePerFile = std::chrono::milliseconds(4000);
+    limits.cpuSecondsPerFile = 2;
+    limits.maxAddressSpaceBytes = qint64(512) << 20;
+    return limits;
+}
+
+// The harness's own limit: far beyond what any mended read takes, short of
+// the time a read without limits spends on the hostile files.
+constexpr int harnessLimitMs = 60000;
+
+std::optional<CalendarFetch> readDay(CalendarSource& source, QDate day)
+{
+    std::optional<CalendarFetch> result;
+    QObject context;
+    source.fetchEvents(day.startOfDay(berlin), day.addDays(1).startOfDay(berlin), &context,
+        [&](const CalendarFetch& fetch) { result = fetch; });
+    waitUntil([&] { return result.has_value(); }, harnessLimitMs);
+    return result;
+}
+
+} // namespace
+
+TEST(CalendarSource, AHostileFileNeitherHangsTheReadNorHidesTheOtherCalendars)
+{
+    struct Case {
+        const char* file;
+        bool refused;
+        QStringList ownEvents; // of the hostile file itself, when it is read
+    };
+    const Case cases[] = {
+        {"no-date-matches.ics", true, {}}, // libical searches for ever
+        {"zone-changes-every-minute.ics", true, {}}, // the zone's changes fill memory
+        {"nul-byte.ics", false, {"Dentist@2026-03-29T08:00:00Z"}}, // read past the NUL
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const QString hostile = monitorFixture(QStringLiteral("hostile/") + QLatin1String(c.file));
+        const QString work = monitorFixture(QStringLiteral("calendar/work.ics"));
+        CalendarSource source([&] { return QStringList {hostile, work}; });
+        source.setReader(CalendarReaderProcess::defaultProgram(), testLimits());
+        const std::optional<CalendarFetch> fetch = readDay(source, QDate(2026, 3, 29));
+        ASSERT_TRUE(fetch.has_value()) << c.file << ": the read did not come back";
+
+        const QStringList hostileUids {"never@example.org", "flicker@example.org", "nul@example.org"};
+        QStringList fromWork;
+        QStringList fromHostile;
+        for (const CalendarOccurrence& o : fetch->events) {
+            const QString entry = o.title + QLatin1Char('@') + o.start.toUTC().toString(Qt::ISODate);
+            (hostileUids.contains(o.uid) ? fromHostile : fromWork).append(entry);
+        }
+        EXPECT_TRUE(fromWork.contains(QStringLiteral("Standup (moved)@2026-03-29T09:00:00Z")))
+            << c.file << ": the other calendar still shows";
+        EXPECT_EQ(fetch->refusedFiles, c.refused ? QStringList {hostile} : QStringList()) << c.file;
+        EXPECT_EQ(fromHostile, c.ownEvents) << c.file;
+        if (c.refused) {
+            const QString warnings = log.warnings().join(QLatin1Char('\n'));
+            EXPECT_EQ(warnings.count(QLatin1String("refused")), 1) << c.file << ": logged once\n"
+                                                                   << qPrintable(warnings);
+            EXPECT_TRUE(warnings.contains(hostile)) << c.file << ": the log names the file";
+
+            // The next read does not try it again, nor log it again.
+            const qsizetype logged = log.warnings().size();
+            const std::optional<CalendarFetch> again = readDay(source, QDate(2026, 3, 29));
+            ASSERT_TRUE(again.has_value());
+            EXPECT_EQ(again->refusedFiles, QStringList {hostile});
+            EXPECT_EQ(log.warnings().size(), logged);
+        }
+    }
+}
+
+TEST(CalendarSource, APerSecondSeriesFromLongAgoStillHasToday)
+{
+    // Every seven seconds since 2020-01-01 10:00:03 UTC: the day starts at
+    // 23:00:01 UTC (the first step of the grid after midnight in Berlin).
+    CalendarSource source(
+        [] { return QStringList {monitorFixture(QStringLiteral("hostile/every-seven-seconds-since-2020.ics"))}; });
+    source.setReader(CalendarReaderProcess::defaultProgram(), testLimits());
+    const std::optional<CalendarFetch> fetch = readDay(source, QDate(2026, 3, 29));
+    ASSERT_TRUE(fetch.has_value());
+    ASSERT_FALSE(fetch->events.isEmpty()) << "today's occurrences were not found";
+    QList<QDateTime> starts;
+    for (const CalendarOccurrence& o : fetch->events)
+        starts.append(o.start);
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(starts.first(), utc(2026, 3, 28, 23, 0).addSecs(1));
+    EXPECT_EQ(starts.size(), 82800 / 7 + 1) << "one every seven seconds through the 23-hour day";
+}
+
+TEST(CalendarSource, AnOverlongLineIsDroppedAndTheRestRead)
+{
+    // A parameter list of quoted values costs libical time that grows with
+    // the square of the line's length.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("long.ics")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:long\r\nDTSTAMP:20260301T000000Z\r\n"
+               "DTSTART:20260329T100000Z\r\nSUMMARY:Kept\r\nX-LONG;P=");
+    file.write(QByteArray("\"a\",").repeated(2 * 1024 * 1024));
+    file.write("\"b\":v\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    file.close();
+    CalendarSource source([&] { return QStringList {dir.path()}; });
+    CalendarReaderProcess::Limits limits = testLimits();
+    limits.wallTimePerFile = std::chrono::milliseconds(harnessLimitMs);
+    limits.cpuSecondsPerFile = harnessLimitMs / 1000;
+    source.setReader(CalendarReaderProcess::defaultProgram(), limits);
+    const std::optional<CalendarFetch> fetch = readDay(source, QDate(2026, 3, 29));
+    ASSERT_TRUE(fetch.has_value()) << "the read did not come back";
+    EXPECT_EQ(titlesAndStarts(fetch->events), QStringList({"Kept@2026-03-29T10:00:00Z"}));
+    EXPECT_TRUE(fetch->refusedFiles.isEmpty());
+}
+
+TEST(CalendarSource, StopsAReadAtOnceWhenDestroyedAndLeavesTheSharedPoolAlone)
+{
+    // One thread in the shared pool: a calendar read holding it would starve
+    // the battery, Wi-Fi and storage readers.
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    auto source = std::make_unique<CalendarSource>(
+        [] { return QStringList {monitorFixture(QStringLiteral("hostile/no-date-matches.ics"))}; });
+    CalendarReaderProcess::Limits limits = testLimits();
+    limits.wallTimePerFile = std::chrono::minutes(30);
+    limits.cpuSecondsPerFile = 1800;
+    source->setReader(CalendarReaderProcess::defaultProgram(), limits);
+    QObject context;
+    bool delivered = false;
+    source->fetchEvents(berlinTime(2026, 3, 29, 0, 0), berlinTime(2026, 3, 30, 0, 0), &context,
+        [&](const CalendarFetch&) { delivered = true; });
+
+    std::atomic<bool> sharedPoolRan {false};
+    QThreadPool::globalInstance()->start([&] { sharedPoolRan = true; });
+    EXPECT_TRUE(waitUntil([&] { return sharedPoolRan.load(); }, harnessLimitMs));
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);
+
+    // Give the reader time to be deep in the file, then drop the source: it
+    // must not wait out the file's allowance.
+    QThread::msleep(500);
+    std::atomic<bool> destroyed {false};
+    std::thread destroyer([&] {
+        source.reset();
+        destroyed = true;
+    });
+    const bool stopped = waitUntil([&] { return destroyed.load(); }, harnessLimitMs);
+    EXPECT_TRUE(stopped) << "destroying the source waited for the reader";
+    if (stopped)
+        destroyer.join();
+    else
+        destroyer.detach();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(delivered);
 }

@@ -1,9 +1,12 @@
 #include "Platform/Defaults.h"
 
+#include "support/LogCapture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -215,4 +218,71 @@ TEST_F(DefaultsFile, KillDuringWritesLeavesAConsistentFile)
     // Temporary files of killed writes are cleaned up at the next load.
     for (const QString& name : folderEntries())
         EXPECT_TRUE(name == QStringLiteral("defaults.json")) << name.toStdString();
+}
+
+TEST_F(DefaultsFile, AFileDamagedWhileRunningIsKeptAsideNotWrittenOver)
+{
+    Defaults defaults(path());
+    defaults.setBool(QStringLiteral("zelt.onboarded"), true);
+    // Another program (an editor, a sync tool) leaves the file half written.
+    const QByteArray damaged = "{\"format\": 1, \"values\": {\"zelt.onboarded\": {\"type\": \"bo";
+    writeRaw(damaged);
+
+    LogCapture log;
+    defaults.setBool(QStringLiteral("zelt.pet.enabled"), true);
+
+    const QString aside = defaults.setAsidePath();
+    ASSERT_FALSE(aside.isEmpty()) << "the damaged file was written over";
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_TRUE(log.warnings().join(QLatin1Char('\n')).contains(aside));
+    Defaults reread(path());
+    EXPECT_EQ(reread.boolValue(QStringLiteral("zelt.onboarded")), true);
+    EXPECT_EQ(reread.boolValue(QStringLiteral("zelt.pet.enabled")), true);
+
+    // A valid change by another program is no damage: nothing is set aside.
+    Defaults other(path());
+    other.setString(QStringLiteral("zelt.units"), QStringLiteral("metric"));
+    defaults.setBool(QStringLiteral("zelt.clock.24h"), true);
+    EXPECT_EQ(defaults.setAsidePath(), aside);
+}
+
+TEST_F(DefaultsFile, AnOversizedValueIsRefusedWithALogLine)
+{
+    Defaults defaults(path());
+    defaults.setString(QStringLiteral("small"), QStringLiteral("kept"));
+    const qint64 sizeBefore = QFileInfo(path()).size();
+
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+    };
+    const QString huge(int(Defaults::maxValueBytes) + 1, QLatin1Char('x'));
+    const Case cases[] = {
+        {"string", [&] { defaults.setString(QStringLiteral("big"), huge); }},
+        {"data", [&] { defaults.setData(QStringLiteral("big"), huge.toLatin1()); }},
+        {"array", [&] { defaults.setArray(QStringLiteral("big"), QJsonArray {huge}); }},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        c.set();
+        EXPECT_FALSE(defaults.contains(QStringLiteral("big"))) << c.name;
+        EXPECT_FALSE(defaults.lastWriteSucceeded()) << c.name;
+        EXPECT_TRUE(log.warnings().join(QLatin1Char('\n')).contains(QLatin1String("big"))) << c.name;
+        EXPECT_EQ(QFileInfo(path()).size(), sizeBefore) << c.name;
+    }
+    defaults.setString(QStringLiteral("small"), QStringLiteral("still"));
+    EXPECT_TRUE(defaults.lastWriteSucceeded());
+
+    // One already in the file (written by another program) is dropped at load.
+    QJsonObject values;
+    values.insert(QStringLiteral("big"), QJsonObject {{"type", "string"}, {"value", huge}});
+    values.insert(QStringLiteral("small"), QJsonObject {{"type", "string"}, {"value", "kept"}});
+    writeRaw(QJsonDocument(QJsonObject {{"format", 1}, {"values", values}}).toJson());
+    LogCapture log;
+    Defaults reread(path());
+    EXPECT_FALSE(reread.contains(QStringLiteral("big")));
+    EXPECT_EQ(reread.stringValue(QStringLiteral("small")), QStringLiteral("kept"));
+    EXPECT_TRUE(log.warnings().join(QLatin1Char('\n')).contains(QLatin1String("big")));
 }

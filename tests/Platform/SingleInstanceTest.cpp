@@ -7,10 +7,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -258,6 +266,100 @@ TEST_F(SingleInstanceRun, ForeignUnfinishedAndOversizedMessagesAreIgnored)
     EXPECT_EQ(later.start({}), SingleInstance::Role::Secondary);
     ASSERT_TRUE(processUntil([&] { return received.reopens == 1; }));
     EXPECT_TRUE(received.urls.isEmpty());
+}
+
+// Lowers this process's limit of open files to what it uses plus `spare`,
+// for the life of the object.
+class FileHandleLimit
+{
+public:
+    explicit FileHandleLimit(int spare)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = rlim_t(openHandles() + spare);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~FileHandleLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+
+    static int openHandles() { return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size()); }
+
+private:
+    rlimit m_saved {};
+};
+
+TEST_F(SingleInstanceRun, AFloodOfIdleConnectionsNeitherUsesUpHandlesNorKeepsALaunchOut)
+{
+    SingleInstance first(name());
+    Received received;
+    record(first, received);
+    ASSERT_EQ(first.start({}), SingleInstance::Role::Primary);
+
+    const int clients = 40;
+    const int before = FileHandleLimit::openHandles();
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < clients; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(name());
+        ASSERT_TRUE(idle.back()->waitForConnected(2000));
+    }
+    settle();
+    // Our client ends, plus the few the server took on.
+    EXPECT_LE(FileHandleLimit::openHandles() - before, clients + 2 * SingleInstance::kMaxClients + 2);
+    EXPECT_TRUE(first.isPrimary());
+
+    // A real launch during the flood is no second instance, and its message
+    // gets through once the flood is over.
+    SingleInstance later(name());
+    EXPECT_EQ(later.start({QStringLiteral("kivo://settings")}), SingleInstance::Role::Secondary);
+    idle.clear();
+    EXPECT_TRUE(processUntil([&] { return received.urls.size() == 1; }));
+}
+
+TEST_F(SingleInstanceRun, RunningOutOfHandlesDoesNotLetASecondInstanceStart)
+{
+    SingleInstance first(name());
+    ASSERT_EQ(first.start({}), SingleInstance::Role::Primary);
+
+    // A client waits while the process has no handle left to accept it with:
+    // Qt then closes the server.
+    QLocalSocket waiting;
+    waiting.connectToServer(name());
+    ASSERT_TRUE(waiting.waitForConnected(2000));
+    {
+        FileHandleLimit limit(8);
+        std::vector<int> fillers;
+        for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY))
+            fillers.push_back(fd);
+        settle();
+        for (const int fd : fillers)
+            ::close(fd);
+    }
+    EXPECT_TRUE(processUntil([&] { return first.isPrimary(); })) << "the server is not listening again";
+
+    SingleInstance second(name());
+    EXPECT_EQ(second.start({}), SingleInstance::Role::Secondary) << "a second instance would start";
+}
+
+TEST(SingleInstanceName, WithoutARuntimeFolderTheSocketLivesInTheUsersOwnFolder)
+{
+    const QByteArray savedName = qgetenv("KIVO_INSTANCE_NAME");
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("KIVO_INSTANCE_NAME");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString name = SingleInstance::defaultServerName();
+    // In /tmp any local user could take the name first and keep Kivo from starting.
+    ASSERT_TRUE(QDir::isAbsolutePath(name)) << qPrintable(name);
+    struct stat folder {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(name).path()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_uid, ::getuid());
+    EXPECT_EQ(folder.st_mode & 022, 0u) << qPrintable(name);
+    EXPECT_NE(QFileInfo(name).path(), QDir::tempPath());
+    if (!savedRuntime.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    if (!savedName.isEmpty())
+        qputenv("KIVO_INSTANCE_NAME", savedName);
 }
 
 TEST(SingleInstanceName, IsPerUserAndCanBeOverridden)

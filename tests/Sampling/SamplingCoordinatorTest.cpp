@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace std::chrono_literals;
 
@@ -275,6 +276,50 @@ TEST_F(SamplingCoordinatorTest, RestartOnTheSameDayContinuesFromTheStoredTotals)
     m_clock.advance(60s);
     EXPECT_EQ(storedDay(QStringLiteral("2026-03-02"))->rhythm.totalKeystrokes, 35);
     EXPECT_EQ(storedDay(QStringLiteral("2026-03-02"))->summary.appSwitches, 3);
+}
+
+TEST_F(SamplingCoordinatorTest, ARestartWhileAnotherProcessHoldsTheFileAddsToTheStoredDay)
+{
+    start();
+    m_frontmost.activate(m_editor);
+    m_tap.pressKeys(30);
+    m_clock.advance(60s); // persisted
+    m_frontmost.activate(m_terminal);
+    m_clock.advance(60s);
+    ASSERT_EQ(storedDay(QStringLiteral("2026-03-02"))->rhythm.totalKeystrokes, 30);
+    const auto editorSeconds = [this] {
+        for (const AppUsage& app : storedApps(QStringLiteral("2026-03-02"))) {
+            if (app.bundleID == m_editor.bundleID)
+                return app.seconds;
+        }
+        return 0.0;
+    };
+    const double editorBefore = editorSeconds();
+    ASSERT_GT(editorBefore, 0);
+
+    // Another process keeps the file to itself while Kivo starts again.
+    sqlite3* other = nullptr;
+    sqlite3_open((m_dir.path() + QStringLiteral("/Zelt/zelt.sqlite")).toUtf8().constData(), &other);
+    sqlite3_exec(other,
+        "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE daily_stats SET keystrokes = keystrokes; COMMIT;",
+        nullptr, nullptr, nullptr);
+    testing::internal::CaptureStdout();
+    launch(m_clock.now().addSecs(120));
+    sqlite3_close(other);
+    testing::internal::GetCapturedStdout();
+
+    // Counting goes on from zero for now; the first save after the file is
+    // free reads the day and adds to it instead of replacing it.
+    m_coordinator->start();
+    m_frontmost.activate(m_editor);
+    m_tap.pressKeys(5);
+    m_clock.advance(60s);
+    const std::optional<DailyStats> stored = storedDay(QStringLiteral("2026-03-02"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->rhythm.totalKeystrokes, 35);
+    EXPECT_EQ(m_coordinator->input().totalKeystrokes(), 35);
+    EXPECT_GE(stored->summary.appSwitches, 2);
+    EXPECT_GT(editorSeconds(), editorBefore) << "the editor's stored seconds were kept and added to";
 }
 
 TEST_F(SamplingCoordinatorTest, PersistBeforeTheFirstTickKeepsTheStoredInputTotals)

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -281,6 +284,184 @@ TEST_F(UsageStoreTest, ValuesBindByType)
         {QVariant(), 1.5, qint64(1) << 40, 7, QStringLiteral("text"), QVariant(QPointF(1, 2))},
         [](const Database::Row& row) { return row.textAt(0).value_or(QString()); });
     EXPECT_EQ(types, QList<QString> {QStringLiteral("null,real,integer,integer,text,null")});
+}
+
+namespace {
+
+// Another process that keeps the file to itself until it closes.
+class ExclusiveHolder
+{
+public:
+    explicit ExclusiveHolder(const QString& path)
+    {
+        sqlite3_open(path.toUtf8().constData(), &m_db);
+        sqlite3_exec(m_db,
+            "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE daily_stats SET keystrokes = keystrokes; COMMIT;",
+            nullptr, nullptr, nullptr);
+    }
+    ~ExclusiveHolder() { release(); }
+    void release()
+    {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(UsageStoreTest, ARowThatCouldNotBeReadIsNeverSavedOver)
+{
+    const QString today = QStringLiteral("2026-03-10");
+    {
+        UsageStore store(path(), m_clock);
+        store.saveDailyStats(summaryWith(5000), totals(4000), today);
+        store.saveAppUsage({{QStringLiteral("editor"), QStringLiteral("Editor"), 3600, {}}}, today);
+    }
+    ExclusiveHolder other(path());
+    testing::internal::CaptureStdout();
+    UsageStore store(path(), m_clock);
+    bool statsRead = true;
+    bool appsRead = true;
+    EXPECT_FALSE(store.loadDailyStats(today, &statsRead));
+    EXPECT_FALSE(statsRead) << "a failed read is not \"no row yet\"";
+    EXPECT_TRUE(store.loadAppUsage(today, &appsRead).isEmpty());
+    EXPECT_FALSE(appsRead);
+
+    // The file is free again. The totals counted since start (from zero)
+    // must not replace the day's stored ones.
+    other.release();
+    store.saveDailyStats(summaryWith(60), totals(12), today);
+    store.saveAppUsage({{QStringLiteral("editor"), QStringLiteral("Editor"), 30, {}}}, today);
+    const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(out.contains(QLatin1String("not saving the totals of 2026-03-10"))) << qPrintable(out);
+    EXPECT_EQ(RawFile(path()).column(QStringLiteral("SELECT keystrokes FROM daily_stats")), QStringList {"4000"});
+    EXPECT_EQ(RawFile(path()).column(QStringLiteral("SELECT seconds FROM app_usage")), QStringList {"3600.0"});
+
+    // Once the row has been read, saving goes on.
+    ASSERT_TRUE(store.loadDailyStats(today, &statsRead));
+    EXPECT_TRUE(statsRead);
+    store.saveDailyStats(summaryWith(5060), totals(4012), today);
+    EXPECT_EQ(RawFile(path()).column(QStringLiteral("SELECT keystrokes FROM daily_stats")), QStringList {"4012"});
+}
+
+TEST_F(UsageStoreTest, AShortHoldOfTheFileIsWaitedFor)
+{
+    const QString today = QStringLiteral("2026-03-10");
+    {
+        UsageStore store(path(), m_clock);
+        store.saveDailyStats(summaryWith(5000), totals(4000), today);
+    }
+    UsageStore store(path(), m_clock);
+    auto other = std::make_unique<ExclusiveHolder>(path());
+    std::thread releaser([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(Database::busyTimeoutMs / 4));
+        other->release();
+    });
+    bool read = false;
+    const std::optional<DailyStats> stats = store.loadDailyStats(today, &read);
+    releaser.join();
+    EXPECT_TRUE(read);
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->rhythm.totalKeystrokes, 4000);
+}
+
+TEST_F(UsageStoreTest, ADamagedFileIsMovedAsideAndAFreshOneStarted)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        bool untouched; // opening it does not even switch its journal to WAL
+    };
+    const Case cases[] = {
+        {"not a database",
+            [](const QString& file) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray("these are not the pages of a database\n").repeated(200));
+            },
+            true},
+        {"other columns",
+            [](const QString& file) {
+                sqlite3* db = nullptr;
+                sqlite3_open(file.toUtf8().constData(), &db);
+                sqlite3_exec(
+                    db, "CREATE TABLE daily_stats (day TEXT PRIMARY KEY, steps INTEGER);", nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+            },
+            false},
+        {"damaged pages",
+            [this](const QString& file) {
+                {
+                    UsageStore store(file, m_clock);
+                    for (int day = 1; day <= 28; ++day) {
+                        const QString key = QStringLiteral("2026-02-%1").arg(day, 2, 10, QLatin1Char('0'));
+                        for (int app = 0; app < 40; ++app)
+                            store.saveAppUsage(
+                                {{QStringLiteral("app.%1").arg(app), QStringLiteral("App"), 1, {}}}, key);
+                    }
+                }
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                ASSERT_GT(f.size(), 8 * 4096);
+                f.seek(3 * 4096);
+                f.write(QByteArray(4096, '\x5a'));
+            },
+            true},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("zelt.sqlite"));
+        c.make(file);
+        const QByteArray before = bytesOf(file);
+
+        testing::internal::CaptureStdout();
+        UsageStore store(file, m_clock);
+        store.saveDailyStats(summaryWith(600), totals(1200), QStringLiteral("2026-03-10"));
+        const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+
+        const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("zelt.sqlite.corrupt-*")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1) << c.name << "\n" << qPrintable(out);
+        if (c.untouched)
+            EXPECT_EQ(bytesOf(dir.filePath(aside.first())), before) << c.name << ": kept as it was";
+        else
+            EXPECT_EQ(RawFile(dir.filePath(aside.first()))
+                          .column(QStringLiteral("SELECT name FROM pragma_table_info('daily_stats')")),
+                QStringList({"day", "steps"}))
+                << c.name << ": kept with its tables";
+        EXPECT_TRUE(out.contains(QStringLiteral("[Zelt] usage database ") + file)) << c.name << qPrintable(out);
+        EXPECT_TRUE(out.contains(QLatin1String("kept as"))) << c.name;
+        bool read = false;
+        const std::optional<DailyStats> stats = store.loadDailyStats(QStringLiteral("2026-03-10"), &read);
+        EXPECT_TRUE(read) << c.name;
+        ASSERT_TRUE(stats) << c.name << ": the fresh file takes the save";
+        EXPECT_EQ(stats->rhythm.totalKeystrokes, 1200) << c.name;
+    }
+}
+
+TEST_F(UsageStoreTest, TheFilesAreTheOwnersOnly)
+{
+    const mode_t previous = ::umask(022);
+    {
+        UsageStore store(path(), m_clock);
+        store.saveDailyStats(summaryWith(600), totals(1200), QStringLiteral("2026-03-10"));
+        for (const QString& file : {path(), path() + QStringLiteral("-wal"), path() + QStringLiteral("-shm")}) {
+            ASSERT_TRUE(QFileInfo::exists(file)) << qPrintable(file);
+            struct stat info {
+            };
+            ASSERT_EQ(::stat(file.toUtf8().constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << qPrintable(file);
+        }
+    }
+    ::umask(previous);
 }
 
 TEST(UsageStoreDayKey, FormatsTheLocalDate)

@@ -1,0 +1,13 @@
+# The fuzz targets (fuzz/Fuzz<Source>.cpp) by the name their seed corpus
+# (fuzz/corpus/<name>) and test carry.
+set(KIVO_FUZZ_TARGETS
+  settings icalendar reader_frames weather forecast air_quality locations instance_message http_body)
+set(KIVO_FUZZ_TARGET_settings Settings)
+set(KIVO_FUZZ_TARGET_icalendar ICalendar)
+set(KIVO_FUZZ_TARGET_reader_frames ReaderFrames)
+set(KIVO_FUZZ_TARGET_weather Weather)
+set(KIVO_FUZZ_TARGET_forecast Forecast)
+set(KIVO_FUZZ_TARGET_air_quality AirQuality)
+set(KIVO_FUZZ_TARGET_locations Locations)
+set(KIVO_FUZZ_TARGET_instance_message InstanceMessage)
+set(KIVO_FUZZ_TARGET_http_body HttpBody)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Platform/CalendarOccurrence.h"
+#include "Platform/CalendarReaderProtocol.h"
+#include "Platform/CalendarTodo.h"
+
+#include <QList>
+#include <QString>
+#include <atomic>
+#include <chrono>
+
+// Reads calendar files through the reader process (kivo-ical-reader), so no
+// file, whatever it holds, can hang Kivo or exhaust its memory: the reader
+// runs with limits on CPU time and address space, and is killed when one
+// file takes longer than its wall-clock allowance. That file is refused; a
+// new reader carries on with the files after it.
+//
+// read() blocks its (worker) thread until every file has an outcome, the
+// time budget of one read is spent, or cancel is set (checked every 100 ms).
+class CalendarReaderProcess
+{
+public:
+    struct Limits {
+        std::chrono::milliseconds wallTimePerFile {15000};
+        int cpuSecondsPerFile = 10;
+        qint64 maxAddressSpaceBytes = qint64(1) << 30;
+        qint64 maxFileBytes = 32 * 1024 * 1024;
+        int maxLineBytes = 64 * 1024;
+        int maxOccurrences = 200000;
+        // No further file is begun once one read has taken this long; the
+        // files left are read the next time.
+        std::chrono::milliseconds readBudget {60000};
+    };
+
+    enum class Outcome {
+        read, // events or todos below
+        invalid, // not iCalendar
+        unreadable, // could not be opened; worth trying again
+        refused, // too large, too slow or too hungry: skipped until it changes
+        notRead, // not reached this time
+    };
+
+    struct FileOutcome {
+        Outcome outcome = Outcome::notRead;
+        QString reason; // why a file was refused or not read
+        QList<CalendarOccurrence> events;
+        QList<CalendarTodo> todos;
+    };
+
+    // request.files are read; its limit fields are taken from limits.
+    static QList<FileOutcome> read(const QString& program, CalendarReaderProtocol::Request request,
+        const Limits& limits, const std::atomic<bool>& cancel);
+
+    // $KIVO_ICAL_READER when set, else kivo-ical-reader beside the running
+    // program.
+    static QString defaultProgram();
+};

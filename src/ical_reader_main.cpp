@@ -1,0 +1,146 @@
+// kivo-ical-reader: reads calendar files for Kivo in a process of its own.
+// A calendar can come from anywhere (a synced or subscribed one), and a few
+// hundred bytes of it can keep libical busy for ever or make it allocate
+// without end. Here that costs only this process, which runs under limits of
+// CPU time and memory and which Kivo stops when a file takes too long.
+//
+// Kivo starts it with the request on standard input (CalendarReaderProtocol)
+// and reads the answer frames from standard output.
+#include "Platform/CalendarReaderProtocol.h"
+#include "Platform/ICalendarFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIVO_READER_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KIVO_READER_UNDER_ASAN 1
+#endif
+
+namespace {
+
+constexpr qint64 kMaxRequestBytes = 64 * 1024 * 1024;
+
+QByteArray readRequest()
+{
+    QByteArray data;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        data.append(buffer, got);
+        if (data.size() > kMaxRequestBytes)
+            return {};
+    }
+    return data;
+}
+
+bool writeAll(const QByteArray& data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t wrote = ::write(STDOUT_FILENO, data.constData() + done, size_t(data.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+}
+
+// The CPU time this process may still use: what it used so far plus the
+// allowance of one file. The kernel ends the process past it (SIGXCPU).
+void allowCpuSeconds(int seconds)
+{
+    if (seconds <= 0)
+        return;
+    rusage usage {};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0)
+        return;
+    const rlim_t used = rlim_t(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + 1;
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_CPU, &limit) != 0)
+        return;
+    rlim_t soft = used + rlim_t(seconds);
+    if (limit.rlim_max != RLIM_INFINITY && soft > limit.rlim_max)
+        soft = limit.rlim_max;
+    limit.rlim_cur = soft;
+    ::setrlimit(RLIMIT_CPU, &limit);
+}
+
+void limitAddressSpace(qint64 bytes)
+{
+#ifndef KIVO_READER_UNDER_ASAN
+    // (AddressSanitizer reserves terabytes of address space up front.)
+    if (bytes <= 0)
+        return;
+    const rlimit limit {rlim_t(bytes), rlim_t(bytes)};
+    ::setrlimit(RLIMIT_AS, &limit);
+#else
+    Q_UNUSED(bytes);
+#endif
+}
+
+CalendarReaderProtocol::FileResult readFile(const CalendarReaderProtocol::Request& request, int index)
+{
+    using Status = CalendarReaderProtocol::Status;
+    CalendarReaderProtocol::FileResult result;
+    result.index = index;
+    const QString& path = request.files[index];
+    const QFileInfo info(path);
+    if (info.size() > request.maxFileBytes) {
+        result.status = Status::tooLarge;
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = Status::unreadable;
+        return result;
+    }
+    // The size may have grown since it was looked at.
+    const QByteArray text = file.read(request.maxFileBytes + 1);
+    if (text.size() > request.maxFileBytes) {
+        result.status = Status::tooLarge;
+        return result;
+    }
+    const ICalendarFile calendar(text, request.maxLineBytes);
+    if (!calendar.isValid()) {
+        result.status = Status::invalid;
+        return result;
+    }
+    if (request.kind == CalendarReaderProtocol::Kind::events)
+        result.events = calendar.occurrences(request.start, request.end, request.maxOccurrences);
+    else
+        result.todos = calendar.openTodos(request.floatingZone);
+    return result;
+}
+
+} // namespace
+
+int main()
+{
+    const std::optional<CalendarReaderProtocol::Request> request = CalendarReaderProtocol::decodeRequest(readRequest());
+    if (!request)
+        return 2;
+    limitAddressSpace(request->maxAddressSpaceBytes);
+    for (int i = 0; i < request->files.size(); ++i) {
+        if (!writeAll(CalendarReaderProtocol::encodeBegin(i)))
+            return 3;
+        allowCpuSeconds(request->cpuSecondsPerFile);
+        if (!writeAll(CalendarReaderProtocol::encodeResult(readFile(*request, i))))
+            return 3;
+    }
+    return writeAll(CalendarReaderProtocol::encodeDone()) ? 0 : 3;
+}

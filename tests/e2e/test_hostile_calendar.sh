@@ -1,0 +1,96 @@
+# A calendar file that keeps libical busy for ever, in a calendar folder next
+# to an ordinary calendar: while the reader is stuck in it, Kivo still quits
+# on SIGTERM within 2 s (and leaves no reader behind); on the next run the
+# file is refused, logged once by name, and the other calendar's next event
+# shows in the meeting widget.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+for tool in xwd convert tesseract pgrep; do
+  command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+
+make_private_home
+SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}"
+mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt"
+
+# Midday wherever the test runs, so an event two hours on is still today.
+utc_hour=$((10#$(date -u +%H)))
+offset=$((utc_hour - 12))
+if [ "$offset" -ge 0 ]; then export TZ="Etc/GMT+$offset"; else export TZ="Etc/GMT-$((-offset))"; fi
+
+version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
+cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
+{"format": 1, "values": {
+  "zelt.onboarded": {"type": "bool", "value": true},
+  "zelt.tour.version": {"type": "string", "value": "$version"},
+  "zelt.calendar.titles": {"type": "bool", "value": true}}}
+JSON
+
+# The folders are read in name order: the hostile one comes first.
+mkdir -p "$HOME/.calendars/a-subscribed" "$HOME/.calendars/b-work"
+HOSTILE="$HOME/.calendars/a-subscribed/never.ics"
+cp "$KIVO_SOURCE_DIR/tests/fixtures/monitors/hostile/no-date-matches.ics" "$HOSTILE"
+start="$(date -d '+2 hours' +%Y%m%dT%H%M00)"
+end="$(date -d '+150 minutes' +%Y%m%dT%H%M00)"
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kivo e2e//EN\r\nBEGIN:VEVENT\r\nUID:dentist@example.org\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:%s\r\nDTEND:%s\r\nSUMMARY:Dentist\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+  "$start" "$end" >"$HOME/.calendars/b-work/dentist.ics"
+
+reader_running() { pgrep -P "$KIVO_PID" -f kivo-ical-reader >/dev/null; }
+
+# --- First run: SIGTERM while the reader is inside the hostile file. ---
+start_kivo
+wait_until 'grep -q started "$KIVO_LOG"' 20 || fail "kivo did not start"
+wait_until reader_running 30 || fail "the calendar reader never started"
+sleep 1
+reader_running || fail "the reader was not kept busy by the hostile file"
+READER_PIDS="$(pgrep -P "$KIVO_PID" -f kivo-ical-reader | tr '\n' ' ')"
+began=$(date +%s%N)
+kill -TERM "$KIVO_PID"
+for _ in $(seq 1 100); do
+  kill -0 "$KIVO_PID" 2>/dev/null || break
+  sleep 0.02
+done
+elapsed_ms=$((($(date +%s%N) - began) / 1000000))
+kill -0 "$KIVO_PID" 2>/dev/null && fail "kivo still runs ${elapsed_ms} ms after SIGTERM"
+wait "$KIVO_PID" 2>/dev/null
+status=$?
+[ "$elapsed_ms" -le 2000 ] || fail "kivo took ${elapsed_ms} ms to quit on SIGTERM"
+[ "$status" -eq 0 ] || fail "kivo exited with status $status on SIGTERM"
+sleep 0.5
+for pid in $READER_PIDS; do
+  kill -0 "$pid" 2>/dev/null && fail "the calendar reader $pid outlived kivo"
+done
+echo "quit on SIGTERM in ${elapsed_ms} ms while the reader was busy"
+
+# --- Second run: the file is refused and the other calendar shows. ---
+start_kivo
+screens="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g')"
+first="$(echo "$screens" | head -n1)"
+[ -n "$first" ] || fail "xrandr lists no monitors"
+read_screen() {
+  xwd -root -silent | convert xwd:- -crop "$first" +repage "$SHOTS/$1.png" 2>/dev/null || return 1
+  convert "$SHOTS/$1.png" -colorspace Gray -negate -resize 200% "$SHOTS/$1-ocr.png" 2>/dev/null || return 1
+  tesseract "$SHOTS/$1-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$1.txt"
+}
+meeting_shown() {
+  read_screen meeting || return 1
+  grep -q "Dentist" "$SHOTS/meeting.txt"
+}
+# The reader gives up on the hostile file after its allowance (10 s of CPU,
+# 15 s at most), then reads the work calendar.
+wait_until meeting_shown 90 || {
+  cat "$SHOTS/meeting.txt" >&2
+  fail "the work calendar's next event does not show (screenshot in $SHOTS/meeting.png)"
+}
+echo "meeting widget: $(grep -m1 Dentist "$SHOTS/meeting.txt")"
+
+refusals="$(grep -c 'calendar file refused' "$KIVO_LOG")"
+[ "$refusals" -eq 1 ] || fail "expected one log line refusing the hostile file, found $refusals"
+grep 'calendar file refused' "$KIVO_LOG" | grep -qF "$HOSTILE" || fail "the refusal does not name the file"
+
+stop_kivo
+[ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
+KIVO_ALLOWED_WARNINGS="$KIVO_ALLOWED_WARNINGS|calendar file refused"
+check_log_clean
+[ -n "${KIVO_SHOTS_DIR:-}" ] || rm -rf "$E2E_HOME"
+echo "PASS: a hostile calendar file is refused without holding up the quit or the other calendars"
