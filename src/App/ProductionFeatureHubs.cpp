@@ -1,5 +1,7 @@
 #include "App/ProductionFeatureHubs.h"
 
+#include "App/PreferencesStore.h"
+#include "Features/Notch/NotchModule.h"
 #include "Features/Storage/StorageStore.h"
 
 #include "Sampling/SamplingCoordinator.h"
@@ -12,6 +14,9 @@ void ProductionFeatureHubs::createCoordinator(AppState& state)
     // Exactly one per run.
     if (!m_coordinator)
         m_coordinator = SamplingCoordinator::createDefault(state);
+    // The notch panel is made over the same model, on its first sync.
+    if (!m_notch)
+        m_notch = std::make_unique<NotchModule>(state, PreferencesStore::shared());
 }
 
 void ProductionFeatureHubs::startCoordinator()
@@ -36,4 +41,22 @@ void ProductionFeatureHubs::startStorage()
 {
     // Volumes, mount changes, the daily free-space record and the low-space toast.
     StorageStore::shared().start();
+}
+
+void ProductionFeatureHubs::startNotchPanel()
+{
+    if (m_notch)
+        m_notch->startPanel();
+}
+
+void ProductionFeatureHubs::stopNotchPanel()
+{
+    if (m_notch)
+        m_notch->stopPanel();
+}
+
+void ProductionFeatureHubs::notchScreensChanged()
+{
+    if (m_notch)
+        m_notch->screensChanged();
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class NotchModule;
 class SamplingCoordinator;
 
 // The program's feature hubs: each call reaches the real part it names.
@@ -18,9 +19,13 @@ public:
     void persistCoordinator() override;
     void startInputMonitor() override;
     void startStorage() override;
+    void startNotchPanel() override;
+    void stopNotchPanel() override;
+    void notchScreensChanged() override;
 
     SamplingCoordinator* coordinator() const { return m_coordinator.get(); }
 
 private:
     std::unique_ptr<SamplingCoordinator> m_coordinator;
+    std::unique_ptr<NotchModule> m_notch;
 };

@@ -1,5 +1,5 @@
 #include "Features/Storage/StorageStore.h"
-#include "Notch/NotchToast.h"
+#include "Features/Notch/NotchToast.h"
 #include "Platform/Defaults.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/WakeNotifier.h"
