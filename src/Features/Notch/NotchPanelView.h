@@ -11,6 +11,7 @@ class NotchAnimator;
 class NotchDropTarget;
 class PreferencesStore;
 class QGraphicsProxyWidget;
+class QMimeData;
 class WallpaperContentView;
 class WidgetViewFactory;
 struct Palette;

@@ -16,8 +16,8 @@ NotchWindow::NotchWindow(PanelWindowing& windowing, QWidget* content, const QRec
     layout->setSpacing(0);
     if (content)
         layout->addWidget(content);
-    setGeometry(frame);
     windowing.makePanel(this);
+    setGeometry(frame);
     // Until something is drawn, nothing of the window shows.
     setVisibleRegion(QRegion());
     applyInputRegion();

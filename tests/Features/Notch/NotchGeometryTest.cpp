@@ -75,7 +75,8 @@ TEST(NotchPanelModel, DerivesSizesRadiiAndTheOpenRectangle)
     EXPECT_EQ(model.shapeSize(), QSizeF(133, 0));
     EXPECT_EQ(model.topRadius(), 0);
     EXPECT_EQ(model.bottomRadius(), 0);
-    EXPECT_TRUE(NotchShape {model.topRadius(), model.bottomRadius()}.path(QRectF(QPointF(), model.shapeSize())).isEmpty());
+    const NotchShape closed {model.topRadius(), model.bottomRadius()};
+    EXPECT_TRUE(closed.path(QRectF(QPointF(), model.shapeSize())).isEmpty());
     EXPECT_EQ(model.shapeSize(Phase::peek), QSizeF(220, 31));
     EXPECT_EQ(model.topRadius(Phase::peek), 7);
     EXPECT_EQ(model.bottomRadius(Phase::peek), 13);
@@ -162,8 +163,9 @@ TEST(NotchShape, ClampsItsRadiiToTheRectangle)
         EXPECT_DOUBLE_EQ(r.top, c.top) << c.size.width() << "x" << c.size.height();
         EXPECT_DOUBLE_EQ(r.bottom, c.bottom) << c.size.width() << "x" << c.size.height();
     }
-    EXPECT_TRUE(NotchShape {12, 30}.path(QRectF(0, 0, 0, 50)).isEmpty());
-    EXPECT_TRUE(NotchShape {12, 30}.path(QRectF(0, 0, 50, 0)).isEmpty());
+    const NotchShape open {12, 30};
+    EXPECT_TRUE(open.path(QRectF(0, 0, 0, 50)).isEmpty());
+    EXPECT_TRUE(open.path(QRectF(0, 0, 50, 0)).isEmpty());
 }
 
 TEST(NotchShape, FlaresIntoTheTopEdgeAndRoundsTheBottom)

@@ -8,7 +8,7 @@
 #include "support/FakeScreens.h"
 #include "support/LogCapture.h"
 #include "support/VirtualClock.h"
-#include "tests/Features/Notch/FakeNotchSurface.h"
+#include "Features/Notch/FakeNotchSurface.h"
 
 #include <gtest/gtest.h>
 

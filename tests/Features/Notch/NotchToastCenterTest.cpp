@@ -3,8 +3,9 @@
 #include "Features/Notch/NotchToastModel.h"
 #include "support/FakeScreens.h"
 #include "support/VirtualClock.h"
-#include "tests/Features/Notch/FakeNotchSurface.h"
+#include "Features/Notch/FakeNotchSurface.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <gtest/gtest.h>
 

@@ -1,0 +1,152 @@
+#include "Features/Notch/NotchWindow.h"
+#include "Platform/Linux/X11FileDragProbe.h"
+#include "Platform/Linux/X11PointerSource.h"
+#include "Platform/PanelWindowing.h"
+#include "X11TestSupport.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <memory>
+
+using namespace X11TestSupport;
+
+namespace {
+
+class NotchX11Test : public X11DesktopTest
+{
+protected:
+    // A notch window over the top centre of the first screen, shown.
+    std::unique_ptr<NotchWindow> showPanel()
+    {
+        const QRect screen = QGuiApplication::screens().first()->geometry();
+        auto content = new QWidget;
+        content->setStyleSheet(QStringLiteral("background: black"));
+        auto window = std::make_unique<NotchWindow>(
+            PanelWindowing::system(), content, QRect(screen.center().x() - 150, screen.top() + 40, 300, 120));
+        window->setVisibleRegion(QRegion(0, 0, 300, 120));
+        window->orderFront();
+        EXPECT_TRUE(waitFor([&] { return isManaged(window->winId()); }));
+        return window;
+    }
+};
+
+// A drag source of our own on a separate connection: takes the XDND
+// selection the way a program starting a drag does.
+struct FakeDragSource {
+    FakeDragSource() { display = XOpenDisplay(nullptr); }
+    ~FakeDragSource()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+    void begin(const QList<const char*>& types)
+    {
+        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        std::vector<Atom> atoms;
+        for (const char* type : types)
+            atoms.push_back(XInternAtom(display, type, False));
+        XChangeProperty(display, window, XInternAtom(display, "XdndTypeList", False), XA_ATOM, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+        XSetSelectionOwner(display, XInternAtom(display, "XdndSelection", False), window, CurrentTime);
+        XSync(display, False);
+    }
+    Display* display = nullptr;
+};
+
+} // namespace
+
+TEST_F(NotchX11Test, PanelsFloatOnEveryDesktopOutOfTaskBarsAndNeverTakeTheFocus)
+{
+    const QString activeBefore = rootProperty(QStringLiteral("_NET_ACTIVE_WINDOW"));
+    auto window = showPanel();
+    const WId id = window->winId();
+    struct Row {
+        const char* property;
+        QStringList mustContain;
+        QStringList mustLack;
+    };
+    const Row rows[] = {
+        {"_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_NOTIFICATION"}, {}},
+        {"_NET_WM_DESKTOP", {"4294967295"}, {}},
+        {"_NET_WM_STATE",
+            {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"},
+            {}},
+        {"WM_HINTS", {"Client accepts input or input focus: False"}, {}},
+        {"WM_PROTOCOLS", {}, {"WM_TAKE_FOCUS"}},
+    };
+    for (const Row& row : rows) {
+        const auto read = [&] { return run("xprop", {"-id", hex(id), QString::fromLatin1(row.property)}); };
+        EXPECT_TRUE(waitFor([&] {
+            const QString value = read();
+            return std::all_of(row.mustContain.begin(), row.mustContain.end(),
+                       [&](const QString& part) { return value.contains(part); })
+                && std::none_of(
+                    row.mustLack.begin(), row.mustLack.end(), [&](const QString& part) { return value.contains(part); });
+        })) << row.property << ": " << read().toStdString();
+    }
+    // Shown and raised: the focus stays where it was.
+    window->orderFront();
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(rootProperty(QStringLiteral("_NET_ACTIVE_WINDOW")), activeBefore);
+}
+
+TEST_F(NotchX11Test, ClicksPassThroughUntilTheInputRegionLetsThemIn)
+{
+    auto window = showPanel();
+    const QRect frame = window->geometry();
+    run("xdotool", {"mousemove", QString::number(frame.center().x()), QString::number(frame.center().y())});
+    const QList<qulonglong> ours = windowAndFrames(window->winId());
+    EXPECT_TRUE(waitFor([&] { return !ours.contains(windowUnderPointer()); }))
+        << "an ignoring window (and its frame) must let the pointer through";
+    window->setIgnoresMouse(false);
+    EXPECT_TRUE(waitFor([&] { return ours.contains(windowUnderPointer()); }));
+    window->setIgnoresMouse(true);
+    EXPECT_TRUE(waitFor([&] { return !ours.contains(windowUnderPointer()); }));
+    EXPECT_EQ(mapState(window->winId()), QStringLiteral("IsViewable")) << "never remapped";
+}
+
+TEST_F(NotchX11Test, TheDragProbeSeesEachNewDragAndWhetherItCarriesFiles)
+{
+    X11FileDragProbe probe;
+    ASSERT_TRUE(probe.start());
+    FakeDragSource source;
+    ASSERT_NE(source.display, nullptr);
+    struct Case {
+        QList<const char*> types;
+        bool files;
+    };
+    const Case cases[] = {
+        {{"text/plain", "UTF8_STRING", "text/uri-list", "x-special/gnome-copied-files"}, true},
+        {{"text/plain", "UTF8_STRING", "TEXT", "STRING"}, false},
+    };
+    quint64 count = probe.changeCount();
+    for (const Case& c : cases) {
+        source.begin(c.types);
+        EXPECT_TRUE(waitFor([&] { return probe.changeCount() == count + 1; }));
+        count = probe.changeCount();
+        EXPECT_EQ(probe.carriesFiles(), c.files);
+    }
+}
+
+TEST_F(NotchX11Test, ThePointerSourceReportsMotionAndTheLeftButton)
+{
+    X11PointerSource pointer;
+    ASSERT_TRUE(pointer.start());
+    QSignalSpy moved(&pointer, &PointerSource::moved);
+    QSignalSpy pressed(&pointer, &PointerSource::leftButtonPressed);
+    QSignalSpy released(&pointer, &PointerSource::leftButtonReleased);
+    run("xdotool", {"mousemove", "321", "234"});
+    EXPECT_TRUE(waitFor([&] { return !moved.isEmpty(); }));
+    EXPECT_EQ(pointer.position(), QPointF(321, 234));
+    run("xdotool", {"mousemove", "322", "235", "mousedown", "1"});
+    EXPECT_TRUE(waitFor([&] { return !pressed.isEmpty(); }));
+    EXPECT_TRUE(pointer.leftButtonDown());
+    run("xdotool", {"mouseup", "1"});
+    EXPECT_TRUE(waitFor([&] { return !released.isEmpty(); }));
+    EXPECT_FALSE(pointer.leftButtonDown());
+    pointer.stop();
+    EXPECT_FALSE(pointer.isRunning());
+}
