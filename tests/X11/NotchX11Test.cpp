@@ -6,7 +6,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSignalSpy>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <memory>
@@ -135,17 +134,20 @@ TEST_F(NotchX11Test, ThePointerSourceReportsMotionAndTheLeftButton)
 {
     X11PointerSource pointer;
     ASSERT_TRUE(pointer.start());
-    QSignalSpy moved(&pointer, &PointerSource::moved);
-    QSignalSpy pressed(&pointer, &PointerSource::leftButtonPressed);
-    QSignalSpy released(&pointer, &PointerSource::leftButtonReleased);
+    int moved = 0;
+    int pressed = 0;
+    int released = 0;
+    QObject::connect(&pointer, &PointerSource::moved, [&moved] { ++moved; });
+    QObject::connect(&pointer, &PointerSource::leftButtonPressed, [&pressed] { ++pressed; });
+    QObject::connect(&pointer, &PointerSource::leftButtonReleased, [&released] { ++released; });
     run("xdotool", {"mousemove", "321", "234"});
-    EXPECT_TRUE(waitFor([&] { return !moved.isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return moved > 0; }));
     EXPECT_EQ(pointer.position(), QPointF(321, 234));
     run("xdotool", {"mousemove", "322", "235", "mousedown", "1"});
-    EXPECT_TRUE(waitFor([&] { return !pressed.isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return pressed > 0; }));
     EXPECT_TRUE(pointer.leftButtonDown());
     run("xdotool", {"mouseup", "1"});
-    EXPECT_TRUE(waitFor([&] { return !released.isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] { return released > 0; }));
     EXPECT_FALSE(pointer.leftButtonDown());
     pointer.stop();
     EXPECT_FALSE(pointer.isRunning());

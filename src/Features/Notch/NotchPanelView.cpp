@@ -144,8 +144,11 @@ NotchPanelView::NotchPanelView(AppState& state, PreferencesStore& prefs, NotchPa
     });
     connect(&model, &NotchPanelModel::geometryChanged, this, [this] {
         m_shape->jumpTo(shapeTarget(m_model.phase()));
-        if (m_content)
-            mountContent(false), mountContent(m_model.contentMounted());
+        // The header and the room for the widgets follow the notch.
+        if (m_content) {
+            mountContent(false);
+            mountContent(m_model.contentMounted());
+        }
     });
     connect(&model, &NotchPanelModel::dropTargetedChanged, this,
         [this](bool targeted) { m_highlight->animateTo({targeted ? 0.75 : 0.0}, NotchMotion::Fade {0, 0.18, true}); });
@@ -216,7 +219,6 @@ void NotchPanelView::mountContent(bool mounted)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetFixedSize);
     column->addWidget(new NotchPanelHeader(m_state, g.notchSize.width(), g.notchSize.height()));
     auto* area = new QWidget;
     auto* areaLayout = new QVBoxLayout(area);
@@ -254,13 +256,13 @@ void NotchPanelView::measureContent()
     QLayout* inner = m_widgets->layout();
     const QSize natural = inner ? inner->sizeHint().boundedTo(m_widgets->available()) : QSize(0, 0);
     m_widgets->setFixedSize(natural);
-    m_content->adjustSize();
-    const QSizeF minimum(m_model.geometry().notchSize.width() + 120, 0);
-    QSizeF size = m_content->sizeHint();
-    size = size.expandedTo(minimum);
-    m_content->setFixedWidth(int(std::ceil(size.width())));
-    m_content->adjustSize();
-    m_model.setContentSize(m_content->size());
+    if (QLayout* area = m_widgets->parentWidget()->layout())
+        area->invalidate();
+    m_content->layout()->invalidate();
+    QSize size = m_content->layout()->sizeHint();
+    size.setWidth(std::max(size.width(), int(std::ceil(m_model.geometry().notchSize.width() + 120))));
+    m_content->setFixedSize(size);
+    m_model.setContentSize(QSizeF(size));
     layoutScene();
 }
 
