@@ -172,9 +172,10 @@ TEST(NotchShape, FlaresIntoTheTopEdgeAndRoundsTheBottom)
 {
     const QPainterPath path = NotchShape {12, 30}.path(QRectF(0, 0, 424, 300));
     EXPECT_EQ(path.boundingRect(), QRectF(0, 0, 424, 300));
-    // The flares: the top corners are filled only at the very edge.
-    EXPECT_TRUE(path.contains(QPointF(1, 0.2)));
-    EXPECT_FALSE(path.contains(QPointF(2, 8)));
+    // The flares: a concave sliver along the top edge, 12 points out.
+    EXPECT_TRUE(path.contains(QPointF(6, 0.5)));
+    EXPECT_FALSE(path.contains(QPointF(6, 3)));
+    EXPECT_FALSE(path.contains(QPointF(3, 8)));
     EXPECT_TRUE(path.contains(QPointF(14, 8)));
     // The rounded bottom corners leave their corner empty.
     EXPECT_FALSE(path.contains(QPointF(13, 299)));

@@ -392,8 +392,8 @@ TEST(NotchPanelController, WithoutAScreenItStartsEmptyAndBuildsWhenOneAppears)
     LogCapture log;
     rig.controller().start();
     EXPECT_EQ(rig.controller().model(), nullptr);
-    rig.hover();
-    rig.hover();
+    rig.moveTo(960, 10);
+    rig.moveTo(961, 10);
     int noModel = 0;
     for (const auto& entry : log.entries())
         noModel += entry.text == QStringLiteral("cursor moved but there is no panel model");
