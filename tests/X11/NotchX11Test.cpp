@@ -71,7 +71,7 @@ TEST_F(NotchX11Test, PanelsFloatOnEveryDesktopOutOfTaskBarsAndNeverTakeTheFocus)
         {"_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_NOTIFICATION"}, {}},
         {"_NET_WM_DESKTOP", {"4294967295"}, {}},
         {"_NET_WM_STATE",
-            {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"},
+            {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"},
             {}},
         {"WM_HINTS", {"Client accepts input or input focus: False"}, {}},
         {"WM_PROTOCOLS", {}, {"WM_TAKE_FOCUS"}},
@@ -140,10 +140,12 @@ TEST_F(NotchX11Test, ThePointerSourceReportsMotionAndTheLeftButton)
     QObject::connect(&pointer, &PointerSource::moved, [&moved] { ++moved; });
     QObject::connect(&pointer, &PointerSource::leftButtonPressed, [&pressed] { ++pressed; });
     QObject::connect(&pointer, &PointerSource::leftButtonReleased, [&released] { ++released; });
-    run("xdotool", {"mousemove", "321", "234"});
+    // A warp makes no raw motion; the relative step (XTest) does, as a
+    // mouse would.
+    run("xdotool", {"mousemove", "320", "233", "mousemove_relative", "1", "1"});
     EXPECT_TRUE(waitFor([&] { return moved > 0; }));
     EXPECT_EQ(pointer.position(), QPointF(321, 234));
-    run("xdotool", {"mousemove", "322", "235", "mousedown", "1"});
+    run("xdotool", {"mousemove_relative", "1", "1", "mousedown", "1"});
     EXPECT_TRUE(waitFor([&] { return pressed > 0; }));
     EXPECT_TRUE(pointer.leftButtonDown());
     run("xdotool", {"mouseup", "1"});

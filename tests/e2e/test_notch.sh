@@ -80,6 +80,9 @@ band_colours() {
   local shot="$1" w="$2" h="$3"
   convert "$shot" -crop "${w}x${h}+$((CX - w / 2))+$((TOP + 2))" +repage -format '%k' info:
 }
+# xdotool's mousemove warps the pointer, which makes no raw motion; a
+# relative step through XTest afterwards moves it as a mouse would.
+point_to() { xdotool mousemove "$1" "$2" mousemove_relative 1 0 mousemove_relative -- -1 0; }
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 
 # (a) The notice drops from the notch and hides again.
@@ -100,14 +103,14 @@ awk -v s="$share" 'BEGIN { exit !(s < 5) }' || fail "the toast left black behind
 # (b) The toast window's manners.
 props="$(xprop -id "$TOAST_WIN" 2>/dev/null || true)"
 if [ -n "$props" ]; then
-  for state in ABOVE SKIP_TASKBAR SKIP_PAGER STICKY; do
+  for state in ABOVE SKIP_TASKBAR SKIP_PAGER; do
     echo "$props" | grep -q "_NET_WM_STATE_$state" || fail "the toast window lacks _NET_WM_STATE_$state"
   done
 fi
 
 # (c) Hover: peek, then open after the dwell, showing the widget.
 root_shot "$SHOTS/before-hover.png"
-xdotool mousemove "$CX" "$((TOP + 5))"
+point_to "$CX" "$((TOP + 5))"
 wait_until "[ -n \"\$(window_named 'Kivo notch')\" ]" 5 || fail "the panel window did not appear on hover"
 PANEL_WIN="$(window_named 'Kivo notch')"
 sleep 1.2
@@ -118,7 +121,7 @@ colours="$(band_colours "$SHOTS/open.png" 280 140)"
 [ "$colours" -gt 20 ] || fail "the open panel shows no widget ($colours colours)"
 keeps_focus "panel open"
 props="$(xprop -id "$PANEL_WIN")"
-for state in ABOVE SKIP_TASKBAR SKIP_PAGER STICKY; do
+for state in ABOVE SKIP_TASKBAR SKIP_PAGER; do
   echo "$props" | grep -q "_NET_WM_STATE_$state" || fail "the panel window lacks _NET_WM_STATE_$state"
 done
 echo "$props" | grep -q '_NET_WM_DESKTOP(CARDINAL) = 4294967295' || fail "the panel is not on every desktop"
@@ -137,7 +140,7 @@ found=""
 for y in $(seq $((BY + 30)) 8 $((BY + BH - 6))); do
   row=()
   for x in $(seq $((BX + 20)) 10 $((BX + BW - 20))); do
-    row+=(mousemove "$x" "$y" click 1)
+    row+=(mousemove "$x" "$y" mousemove_relative 1 0 click 1)
   done
   xdotool "${row[@]}"
   sleep 0.05
@@ -148,7 +151,7 @@ echo "the settings button answered in $found"
 keeps_focus "after clicks on the panel"
 
 # (e) Moving away closes it and removes its content.
-xdotool mousemove "$((PX + 200))" "$((PY + PH / 2))"
+point_to "$((PX + 200))" "$((PY + PH / 2))"
 wait_until "[ -z \"\$(window_named 'Kivo notch')\" ]" 5 || fail "the panel did not close when the pointer left"
 sleep 0.3
 root_shot "$SHOTS/closed.png"

@@ -14,6 +14,9 @@ class QSocketNotifier;
 // the pointer is over and whatever grabs are active), plus the position
 // query.
 //
+// A warped pointer (XWarpPointer, as tools that place the pointer use)
+// makes no raw motion; the next real movement reports where it went.
+//
 // Reads are coalesced as the input tap's are: once the connection has data
 // the source waits readInterval, takes everything queued in one pass, and
 // asks the server once where the pointer is. A flood of motion costs one
