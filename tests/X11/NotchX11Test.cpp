@@ -41,18 +41,49 @@ struct FakeDragSource {
         if (display)
             XCloseDisplay(display);
     }
-    void begin(const QList<const char*>& types)
+    // With `typeList` the types go into the window's XdndTypeList, as
+    // sources with many types do; without it only an answer to TARGETS
+    // tells them (an empty list: the request is refused).
+    void begin(const QList<const char*>& types, bool typeList)
     {
-        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-        std::vector<Atom> atoms;
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        atoms.clear();
         for (const char* type : types)
             atoms.push_back(XInternAtom(display, type, False));
-        XChangeProperty(display, window, XInternAtom(display, "XdndTypeList", False), XA_ATOM, 32, PropModeReplace,
-            reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+        if (typeList)
+            XChangeProperty(display, window, XInternAtom(display, "XdndTypeList", False), XA_ATOM, 32,
+                PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
         XSetSelectionOwner(display, XInternAtom(display, "XdndSelection", False), window, CurrentTime);
         XSync(display, False);
     }
+    // Answers the selection requests that arrived.
+    void answer()
+    {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != SelectionRequest)
+                continue;
+            const XSelectionRequestEvent& request = event.xselectionrequest;
+            XSelectionEvent reply {};
+            reply.type = SelectionNotify;
+            reply.requestor = request.requestor;
+            reply.selection = request.selection;
+            reply.target = request.target;
+            reply.time = request.time;
+            reply.property = None;
+            if (!atoms.empty() && request.target == XInternAtom(display, "TARGETS", False)) {
+                XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+                reply.property = request.property;
+            }
+            XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+            XFlush(display);
+        }
+    }
     Display* display = nullptr;
+    Window window = 0;
+    std::vector<Atom> atoms;
 };
 
 } // namespace
@@ -114,19 +145,28 @@ TEST_F(NotchX11Test, TheDragProbeSeesEachNewDragAndWhetherItCarriesFiles)
     FakeDragSource source;
     ASSERT_NE(source.display, nullptr);
     struct Case {
+        const char* name;
         QList<const char*> types;
+        bool typeList;
         bool files;
     };
     const Case cases[] = {
-        {{"text/plain", "UTF8_STRING", "text/uri-list", "x-special/gnome-copied-files"}, true},
-        {{"text/plain", "UTF8_STRING", "TEXT", "STRING"}, false},
+        {"many types with files", {"text/plain", "UTF8_STRING", "text/uri-list", "x-special/gnome-copied-files"}, true,
+            true},
+        {"many types, text only", {"text/plain", "UTF8_STRING", "TEXT", "STRING"}, true, false},
+        {"few types with files, told through TARGETS", {"text/uri-list", "text/plain"}, false, true},
+        {"few types, text only", {"UTF8_STRING"}, false, false},
+        {"a source that refuses TARGETS", {}, false, false},
     };
     quint64 count = probe.changeCount();
     for (const Case& c : cases) {
-        source.begin(c.types);
-        EXPECT_TRUE(waitFor([&] { return probe.changeCount() == count + 1; }));
+        source.begin(c.types, c.typeList);
+        EXPECT_TRUE(waitFor([&] {
+            source.answer();
+            return probe.changeCount() == count + 1;
+        })) << c.name;
         count = probe.changeCount();
-        EXPECT_EQ(probe.carriesFiles(), c.files);
+        EXPECT_EQ(probe.carriesFiles(), c.files) << c.name;
     }
 }
 
