@@ -103,6 +103,9 @@ NotchPanelController& NotchModule::panel()
         },
     };
     m_panel = std::make_unique<NotchPanelController>(std::move(services));
+    // The notch hangs from the work area's top: a top panel that appears,
+    // moves or goes moves it, though no screen changed.
+    connect(&Screens::system(), &Screens::workAreaChanged, m_panel.get(), &NotchPanelController::screensChanged);
     m_panel->setApplicationActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, m_panel.get(),
         [panel = m_panel.get()](Qt::ApplicationState state) { panel->setApplicationActive(state == Qt::ApplicationActive); });
