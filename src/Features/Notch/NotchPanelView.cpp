@@ -69,18 +69,16 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         if (m_shadowOpacity > 0.005) {
-            // A soft shadow from a few widening layers: far cheaper than a
-            // blur of the whole shape on every frame of the spring.
+            // A soft shadow from a few widening strokes of the outline: far
+            // cheaper than blurring the shape, or than joining paths, on every
+            // frame of the spring.
             constexpr int kLayers = 6;
+            const QColor layerColour = QColor::fromRgbF(0, 0, 0, float(m_shadowOpacity / kLayers));
+            const QPainterPath shadow = m_path.translated(0, m_shadowY);
+            painter->fillPath(shadow, layerColour);
             for (int i = kLayers; i >= 1; --i) {
                 const double spread = m_shadowRadius * double(i) / kLayers;
-                QPainterPathStroker stroker;
-                stroker.setWidth(2 * spread);
-                stroker.setJoinStyle(Qt::RoundJoin);
-                QPainterPath layer = stroker.createStroke(m_path).united(m_path);
-                layer.translate(0, m_shadowY);
-                painter->setBrush(QColor::fromRgbF(0, 0, 0, float(m_shadowOpacity / kLayers)));
-                painter->drawPath(layer);
+                painter->strokePath(shadow, QPen(layerColour, 2 * spread, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             }
         }
         painter->setBrush(Qt::black);

@@ -130,14 +130,12 @@ void NotchToastView::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     if (v[kShadowOpacity] > 0.005) {
         constexpr int kLayers = 5;
-        for (int i = kLayers; i >= 1; --i) {
-            QPainterPathStroker stroker;
-            stroker.setWidth(2 * v[kShadowRadius] * i / kLayers);
-            QPainterPath layer = stroker.createStroke(path).united(path);
-            layer.translate(0, v[kShadowY]);
-            painter.setBrush(QColor::fromRgbF(0, 0, 0, float(v[kShadowOpacity] / kLayers)));
-            painter.drawPath(layer);
-        }
+        const QColor layerColour = QColor::fromRgbF(0, 0, 0, float(v[kShadowOpacity] / kLayers));
+        const QPainterPath shadow = path.translated(0, v[kShadowY]);
+        painter.fillPath(shadow, layerColour);
+        for (int i = kLayers; i >= 1; --i)
+            painter.strokePath(shadow,
+                QPen(layerColour, 2 * v[kShadowRadius] * i / kLayers, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
     painter.setBrush(Qt::black);
     painter.drawPath(path);
