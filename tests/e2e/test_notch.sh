@@ -51,7 +51,7 @@ TOP="$(xprop -root _NET_WORKAREA | sed -E 's/.*= *//' | awk -F', *' '{print $2}'
 TOP="${TOP:-0}"
 
 # A terminal holds the keyboard focus; nothing of the notch may take it.
-xterm -geometry 80x20+100+300 -title e2e-focus &
+xterm -geometry 40x10+20+700 -title e2e-focus &
 TERM_PID=$!
 trap 'stop_kivo; kill $TERM_PID 2>/dev/null; rm -rf "$E2E_HOME"' EXIT
 wait_until "xdotool search --name '^e2e-focus$'" 10 || fail "the terminal did not appear"
