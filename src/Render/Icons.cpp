@@ -136,6 +136,13 @@ const QHash<QString, QString>& Icons::table()
         {QStringLiteral("character.book.closed"), QStringLiteral("accessories-dictionary-symbolic.svg")},
         {QStringLiteral("photo.on.rectangle"), QStringLiteral("emblem-photos-symbolic.svg")},
         {QStringLiteral("sportscourt"), QStringLiteral("emoji-activities-symbolic.svg")},
+        // The notch panel's header and toasts.
+        {QStringLiteral("battery.0"), QStringLiteral("battery-level-0-symbolic.svg")},
+        {QStringLiteral("battery.25"), QStringLiteral("battery-level-20-symbolic.svg")},
+        {QStringLiteral("battery.50"), QStringLiteral("battery-level-50-symbolic.svg")},
+        {QStringLiteral("battery.100.bolt"), QStringLiteral("battery-level-100-charged-symbolic.svg")},
+        {QStringLiteral("powerplug"), QStringLiteral("ac-adapter-symbolic.svg")},
+        {QStringLiteral("eject"), QStringLiteral("media-eject-symbolic.svg")},
     };
     return symbols;
 }

@@ -123,7 +123,7 @@ int KivoApplication::run(int argc, char** argv)
     // Every feature registers its views (and their content tests), options
     // and tray entries before the first window asks for them.
     WidgetViewFactory views(WidgetContentTests::shared());
-    ProductionFeatureHubs hubs(FeatureModules::production(state));
+    ProductionFeatureHubs hubs(FeatureModules::production(state), prefs, views);
     FeatureModule::Registries registries {views, MenuProviders::shared()};
     for (const auto& module : hubs.modules())
         module->registerWith(registries);

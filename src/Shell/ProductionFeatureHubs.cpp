@@ -1,9 +1,15 @@
 #include "Shell/ProductionFeatureHubs.h"
 
+#include "Features/Notch/NotchModule.h"
+#include "State/PreferencesStore.h"
+
 #include "Sampling/SamplingCoordinator.h"
 
-ProductionFeatureHubs::ProductionFeatureHubs(std::vector<std::unique_ptr<FeatureModule>> modules)
+ProductionFeatureHubs::ProductionFeatureHubs(
+    std::vector<std::unique_ptr<FeatureModule>> modules, PreferencesStore& prefs, WidgetViewFactory& views)
     : m_modules(std::move(modules))
+    , m_prefs(prefs)
+    , m_views(views)
 {
 }
 
@@ -14,6 +20,9 @@ void ProductionFeatureHubs::createCoordinator(AppState& state)
     // Exactly one per run.
     if (!m_coordinator)
         m_coordinator = SamplingCoordinator::createDefault(state);
+    // The notch panel is made over the same model, on its first sync.
+    if (!m_notch)
+        m_notch = std::make_unique<NotchModule>(state, m_prefs, m_views);
 }
 
 void ProductionFeatureHubs::startCoordinator()
@@ -51,4 +60,22 @@ void ProductionFeatureHubs::startModule(const QString& name)
         if (module->name() == name)
             module->start();
     }
+}
+
+void ProductionFeatureHubs::startNotchPanel()
+{
+    if (m_notch)
+        m_notch->startPanel();
+}
+
+void ProductionFeatureHubs::stopNotchPanel()
+{
+    if (m_notch)
+        m_notch->stopPanel();
+}
+
+void ProductionFeatureHubs::notchScreensChanged()
+{
+    if (m_notch)
+        m_notch->screensChanged();
 }

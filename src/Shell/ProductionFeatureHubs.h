@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+class NotchModule;
+class PreferencesStore;
+class WidgetViewFactory;
 class SamplingCoordinator;
 
 // The program's feature hubs: each call reaches the real part it names. The
@@ -14,7 +17,8 @@ class SamplingCoordinator;
 class ProductionFeatureHubs : public FeatureHubs
 {
 public:
-    explicit ProductionFeatureHubs(std::vector<std::unique_ptr<FeatureModule>> modules);
+    ProductionFeatureHubs(
+        std::vector<std::unique_ptr<FeatureModule>> modules, PreferencesStore& prefs, WidgetViewFactory& views);
     ~ProductionFeatureHubs() override;
 
     void createCoordinator(AppState& state) override;
@@ -26,6 +30,9 @@ public:
     void stopFeatures();
 
     const std::vector<std::unique_ptr<FeatureModule>>& modules() const { return m_modules; }
+    void startNotchPanel() override;
+    void stopNotchPanel() override;
+    void notchScreensChanged() override;
 
     SamplingCoordinator* coordinator() const { return m_coordinator.get(); }
 
@@ -34,4 +41,7 @@ private:
 
     std::vector<std::unique_ptr<FeatureModule>> m_modules;
     std::unique_ptr<SamplingCoordinator> m_coordinator;
+    PreferencesStore& m_prefs;
+    WidgetViewFactory& m_views;
+    std::unique_ptr<NotchModule> m_notch;
 };

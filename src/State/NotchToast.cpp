@@ -1,6 +1,8 @@
 #include "State/NotchToast.h"
 
+
 #include <QCoreApplication>
+#include <QTextBoundaryFinder>
 #include <QThread>
 
 NotchToast& NotchToast::feed()
@@ -17,9 +19,21 @@ NotchToast& NotchToast::feed()
 
 QString NotchToast::shortened(const QString& text, int limit)
 {
-    if (text.size() <= limit)
+    // Cutting between code units would split a surrogate pair, an emoji
+    // sequence or a letter from its accent and show a broken glyph.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    qsizetype cutAt = -1;
+    for (qsizetype at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary()) {
+        ++count;
+        if (count == limit - 1)
+            cutAt = at;
+        if (count > limit)
+            break;
+    }
+    if (count <= limit)
         return text;
-    QString cut = text.left(limit - 1);
+    QString cut = text.left(std::max<qsizetype>(cutAt, 0));
     const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
     qsizetype first = 0;
     while (first < cut.size() && isBlank(cut.at(first)))
@@ -30,7 +44,7 @@ QString NotchToast::shortened(const QString& text, int limit)
     return cut.mid(first, last - first) + QChar(0x2026);
 }
 
-void NotchToast::post(
+NotchToastItem NotchToast::makeItem(
     const QString& icon, const QString& title, const std::optional<QString>& detail, const std::optional<QString>& tint)
 {
     NotchToastItem item;
@@ -40,11 +54,23 @@ void NotchToast::post(
     if (detail)
         item.detail = shortened(*detail, detailLimit);
     item.tint = tint;
+    return item;
+}
+
+void NotchToast::deliver(const NotchToastItem& item)
+{
+    Q_EMIT feed().posted(item);
+}
+
+void NotchToast::post(
+    const QString& icon, const QString& title, const std::optional<QString>& detail, const std::optional<QString>& tint)
+{
+    const NotchToastItem item = makeItem(icon, title, detail, tint);
     NotchToast& target = feed();
     if (QThread::currentThread() == target.thread()) {
-        Q_EMIT target.posted(item);
+        deliver(item);
         return;
     }
     QMetaObject::invokeMethod(
-        &target, [item, &target] { Q_EMIT target.posted(item); }, Qt::QueuedConnection);
+        &target, [item] { deliver(item); }, Qt::QueuedConnection);
 }

@@ -5,9 +5,10 @@
 #include <QObject>
 #include <optional>
 
-// Where features post toasts. post() shortens the texts, gives the notice a
-// fresh id and hands it to feed().posted on the main thread (at once when
-// called there, else queued); the toast queue listens to that signal.
+// Where every feature posts its notices. post() cuts the texts, gives the
+// notice a fresh id and hands it to the toast queue on the main thread: at
+// once when called there, else queued (posts from one thread keep their
+// order). feed().posted reports each notice as it reaches the queue.
 class NotchToast : public QObject
 {
     Q_OBJECT
@@ -22,13 +23,20 @@ public:
     // The process-wide feed; lives on the main thread.
     static NotchToast& feed();
 
-    // text when it has at most limit characters; else its first limit - 1
-    // characters, trimmed of spaces and tabs at both ends, and "…".
+    // text when it has at most limit user-perceived characters (grapheme
+    // clusters: an emoji with its modifiers, a letter with its combining
+    // marks); else its first limit - 1 of them, trimmed of spaces and tabs
+    // at both ends, and "…".
     static QString shortened(const QString& text, int limit);
+
+    // The item post() makes of its arguments.
+    static NotchToastItem makeItem(const QString& icon, const QString& title, const std::optional<QString>& detail,
+        const std::optional<QString>& tint);
 
 Q_SIGNALS:
     void posted(const NotchToastItem& item);
 
 private:
     using QObject::QObject;
+    static void deliver(const NotchToastItem& item);
 };

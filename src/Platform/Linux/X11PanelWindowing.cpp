@@ -1,0 +1,280 @@
+#include "Platform/Linux/X11PanelWindowing.h"
+
+#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11ErrorTrap.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/shapeconst.h>
+#include <xcb/xcb.h>
+#include <vector>
+
+namespace {
+
+constexpr char HookedProperty[] = "_kivo_panelWindowHooked";
+
+// Qt's region (window coordinates, device-independent) in device pixels.
+QRegion toDevice(const QRegion& region, const QWidget* widget)
+{
+    const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
+    if (qFuzzyCompare(ratio, 1.0))
+        return region;
+    QRegion scaled;
+    for (const QRect& r : region)
+        scaled += QRect(QPoint(qFloor(r.x() * ratio), qFloor(r.y() * ratio)),
+            QPoint(qCeil((r.right() + 1) * ratio) - 1, qCeil((r.bottom() + 1) * ratio) - 1));
+    return scaled;
+}
+
+XserverRegion makeRegion(Display* display, const QRegion& region, const QPoint& offset)
+{
+    std::vector<XRectangle> rects;
+    rects.reserve(size_t(region.rectCount()));
+    for (const QRect& r : region)
+        rects.push_back(XRectangle {short(r.x() + offset.x()), short(r.y() + offset.y()), ushort(r.width()),
+            ushort(r.height())});
+    return XFixesCreateRegion(display, rects.data(), int(rects.size()));
+}
+
+} // namespace
+
+X11PanelWindowing::X11PanelWindowing(X11Connection& connection)
+    : m_connection(connection)
+{
+    qGuiApp->installNativeEventFilter(this);
+}
+
+X11PanelWindowing::~X11PanelWindowing()
+{
+    if (qGuiApp)
+        qGuiApp->removeNativeEventFilter(this);
+}
+
+bool X11PanelWindowing::canBlend() const
+{
+    Display* display = m_connection.display();
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(display));
+    return XGetSelectionOwner(display, m_connection.atom(name.constData())) != None;
+}
+
+void X11PanelWindowing::applyNativeProperties(QWindow* window)
+{
+    if (!window)
+        return;
+    const Window xid = window->winId();
+    Display* display = m_connection.display();
+    writeTypeAndStates(window);
+    m_connection.requestDesktop(window, 0xFFFFFFFFu);
+
+    if (XWMHints* hints = XGetWMHints(display, xid)) {
+        hints->flags |= InputHint;
+        hints->input = False;
+        XSetWMHints(display, xid, hints);
+        XFree(hints);
+    } else {
+        XWMHints fresh {};
+        fresh.flags = InputHint;
+        fresh.input = False;
+        XSetWMHints(display, xid, &fresh);
+    }
+    dropTakeFocus(xid);
+    // A user time of 0 asks the window manager not to focus the window when
+    // it is mapped.
+    m_connection.setCardinals(xid, "_NET_WM_USER_TIME", {0});
+    if (!m_inputRegions.contains(xid)) {
+        m_inputRegions.insert(xid, QRegion());
+        QObject::connect(window, &QObject::destroyed, [this, xid] { m_inputRegions.remove(xid); });
+    }
+    applyInputRegion(xid, m_inputRegions.value(xid));
+    m_connection.flush();
+
+    // Window managers drop the states and the desktop when a window is
+    // hidden; Qt rewrites the protocols and hints on show. Write ours again
+    // each time, before the map.
+    if (!window->property(HookedProperty).toBool()) {
+        window->setProperty(HookedProperty, true);
+        QObject::connect(window, &QWindow::visibleChanged, window, [this, window](bool visible) {
+            if (!visible)
+                return;
+            const Window id = window->winId();
+            writeTypeAndStates(window);
+            dropTakeFocus(id);
+            m_connection.setCardinals(id, "_NET_WM_DESKTOP", {0xFFFFFFFFu});
+            m_connection.setCardinals(id, "_NET_WM_USER_TIME", {0});
+            m_connection.flush();
+        });
+    }
+}
+
+void X11PanelWindowing::writeTypeAndStates(QWindow* window)
+{
+    const Window xid = window->winId();
+    m_connection.setAtoms(xid, "_NET_WM_WINDOW_TYPE", {m_connection.atom("_NET_WM_WINDOW_TYPE_NOTIFICATION")});
+    QList<X11Connection::XId> states = m_connection.atoms(xid, "_NET_WM_STATE").value_or(QList<X11Connection::XId>());
+    for (const char* name :
+        {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        const X11Connection::XId state = m_connection.atom(name);
+        if (!states.contains(state))
+            states.append(state);
+    }
+    m_connection.setAtoms(xid, "_NET_WM_STATE", states);
+}
+
+void X11PanelWindowing::dropTakeFocus(unsigned long window)
+{
+    // With the input hint off, WM_TAKE_FOCUS would still invite the window
+    // manager to hand the focus over on a click.
+    const QList<X11Connection::XId> protocols
+        = m_connection.atoms(window, "WM_PROTOCOLS").value_or(QList<X11Connection::XId>());
+    const X11Connection::XId takeFocus = m_connection.atom("WM_TAKE_FOCUS");
+    if (!protocols.contains(takeFocus))
+        return;
+    QList<X11Connection::XId> kept = protocols;
+    kept.removeAll(takeFocus);
+    m_connection.setAtoms(window, "WM_PROTOCOLS", kept);
+}
+
+void X11PanelWindowing::setInputRegion(QWidget* widget, const QRegion& region)
+{
+    if (!widget || !widget->windowHandle())
+        return;
+    const Window xid = widget->winId();
+    const QRegion device = toDevice(region, widget);
+    if (m_inputRegions.contains(xid) && m_inputRegions.value(xid) == device)
+        return;
+    m_inputRegions.insert(xid, device);
+    applyInputRegion(xid, device);
+    m_connection.flush();
+}
+
+void X11PanelWindowing::applyInputRegion(unsigned long window, const QRegion& region)
+{
+    Display* display = m_connection.display();
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XFixesQueryExtension(display, &eventBase, &errorBase))
+        return;
+    X11ErrorTrap trap;
+    const XserverRegion own = makeRegion(display, region, QPoint());
+    XFixesSetWindowShapeRegion(display, window, ShapeInput, 0, 0, own);
+    XFixesDestroyRegion(display, own);
+    // Each frame gets the region where the window sits inside it.
+    for (unsigned long frame : framesAround(window)) {
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(display, window, frame, 0, 0, &x, &y, &child))
+            continue;
+        const XserverRegion framed = makeRegion(display, region, QPoint(x, y));
+        XFixesSetWindowShapeRegion(display, frame, ShapeInput, 0, 0, framed);
+        XFixesDestroyRegion(display, framed);
+    }
+}
+
+void X11PanelWindowing::setVisibleRegion(QWidget* widget, const QRegion& region)
+{
+    if (!widget || !widget->windowHandle() || canBlend())
+        return;
+    Display* display = m_connection.display();
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XFixesQueryExtension(display, &eventBase, &errorBase))
+        return;
+    const XserverRegion shape = makeRegion(display, toDevice(region, widget), QPoint());
+    XFixesSetWindowShapeRegion(display, widget->winId(), ShapeBounding, 0, 0, shape);
+    XFixesDestroyRegion(display, shape);
+    m_connection.flush();
+}
+
+void X11PanelWindowing::raise(QWidget* widget)
+{
+    if (!widget || !widget->windowHandle())
+        return;
+    // A restack request through the window manager (source 2: a pager or
+    // similar tool asks), which, unlike an activation, leaves the focus where
+    // it is.
+    const Window xid = widget->winId();
+    if (m_connection.hasWindowManager() && m_connection.isManaged(xid))
+        m_connection.sendToRoot(xid, "_NET_RESTACK_WINDOW", {2, 0, 0 /* Above */, 0, 0});
+    else
+        XRaiseWindow(m_connection.display(), xid);
+    m_connection.flush();
+}
+
+bool X11PanelWindowing::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t" || m_inputRegions.isEmpty())
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_REPARENT_NOTIFY)
+        return false;
+    const auto* reparent = static_cast<const xcb_reparent_notify_event_t*>(message);
+    if (const auto found = m_inputRegions.constFind(reparent->window); found != m_inputRegions.cend()) {
+        applyInputRegion(reparent->window, *found);
+        m_connection.flush();
+    }
+    return false;
+}
+
+QList<unsigned long> X11PanelWindowing::framesAround(unsigned long window) const
+{
+    QList<unsigned long> frames;
+    Display* display = m_connection.display();
+    X11ErrorTrap trap;
+    Window current = window;
+    for (int depth = 0; depth < 4; ++depth) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, current, &root, &parent, &children, &count) || trap.failed())
+            break;
+        if (children)
+            XFree(children);
+        if (parent == 0 || parent == root)
+            break;
+        frames.append(parent);
+        current = parent;
+    }
+    return frames;
+}
+
+namespace {
+
+// Where there is no X11 display: the portable flags only.
+class QtPanelWindowing : public PanelWindowing
+{
+public:
+    bool canBlend() const override { return true; }
+    void setInputRegion(QWidget* widget, const QRegion& region) override
+    {
+        if (QWindow* window = widget ? widget->windowHandle() : nullptr)
+            window->setFlag(Qt::WindowTransparentForInput, region.isEmpty());
+    }
+    void setVisibleRegion(QWidget*, const QRegion&) override { }
+    void raise(QWidget* widget) override
+    {
+        if (widget)
+            widget->raise();
+    }
+
+protected:
+    void applyNativeProperties(QWindow*) override { }
+};
+
+} // namespace
+
+PanelWindowing& PanelWindowing::system()
+{
+    static PanelWindowing* windowing = []() -> PanelWindowing* {
+        if (X11Connection* connection = X11Connection::shared())
+            return new X11PanelWindowing(*connection);
+        return new QtPanelWindowing;
+    }();
+    return *windowing;
+}

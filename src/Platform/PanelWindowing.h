@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QRegion>
+
+class QWidget;
+class QWindow;
+
+// Floating panels above the normal windows: never focused (neither when
+// shown nor when clicked), on every desktop, kept out of task bars and
+// pagers, with an input region that decides where clicks land on them and
+// pass through elsewhere, changed without unmapping the window.
+//
+// system() gives the X11 implementation on an X11 display and otherwise a
+// fallback that only sets the portable Qt window flags and attributes.
+class PanelWindowing
+{
+public:
+    virtual ~PanelWindowing() = default;
+
+    // Whether see-through pixels really show what lies beneath (a
+    // compositing manager runs); without it only the visible region shows.
+    virtual bool canBlend() const = 0;
+
+    // Makes a top-level widget a floating panel; call before it is shown.
+    void makePanel(QWidget* widget);
+    // Where the window takes clicks (window coordinates); empty = nowhere.
+    virtual void setInputRegion(QWidget* widget, const QRegion& region) = 0;
+    // Where the window is drawn at all when it cannot blend (window
+    // coordinates); ignored where it can blend.
+    virtual void setVisibleRegion(QWidget* widget, const QRegion& region) = 0;
+    // Puts the shown window above the other floating windows.
+    virtual void raise(QWidget* widget) = 0;
+
+    static PanelWindowing& system();
+
+protected:
+    // The platform's part, run with the native window made but not mapped.
+    virtual void applyNativeProperties(QWindow* window) = 0;
+};

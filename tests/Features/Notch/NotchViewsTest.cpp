@@ -1,0 +1,177 @@
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
+#include "Catalogue/WidgetKind.h"
+#include "Core/WidgetPlacement.h"
+#include "Features/Notch/NotchDropTarget.h"
+#include "Features/Notch/NotchPanelHeader.h"
+#include "Features/Notch/NotchPanelModel.h"
+#include "Features/Notch/NotchPanelView.h"
+#include "Features/Notch/NotchToastModel.h"
+#include "Features/Notch/NotchToastView.h"
+#include "Platform/Defaults.h"
+#include "Platform/NotificationCenter.h"
+#include "Surface/WidgetViewFactory.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ShelfStandIn : NotchDropTarget {
+    bool acceptsDrops() const override { return accepts; }
+    bool add(const QList<QUrl>& files) override
+    {
+        added += files;
+        return true;
+    }
+    bool accepts = true;
+    QList<QUrl> added;
+};
+
+struct PanelViewRig {
+    PanelViewRig()
+    {
+        for (const WidgetKind kind : WidgetKinds::allCases())
+            prefs.set(kind, kind == WidgetKind::currentApp ? WidgetPlacement::notch : WidgetPlacement::off);
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    void open()
+    {
+        model.setContentMounted(true);
+        settle();
+        model.setPhase(NotchPanelModel::Phase::open, NotchMotion::Kind::none);
+    }
+
+    Defaults defaults {QString()};
+    NotificationCenter center;
+    PreferencesStore prefs {defaults, center};
+    AppState state;
+    NotchGeometry geometry = NotchGeometry::measure(QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080));
+    NotchPanelModel model {geometry};
+    ShelfStandIn shelf;
+    QSize window {int(geometry.maxPanelSize.width()) + 88, int(geometry.maxPanelSize.height()) + 44};
+    NotchPanelView view {state, prefs, model, WidgetViewFactory::shared(), &shelf, window};
+};
+
+} // namespace
+
+TEST(NotchPanelHeader, PicksTheBatteryImageAndTint)
+{
+    const QColor dim = QColor::fromRgbF(1, 1, 1, 0.62f);
+    const QColor red = QColor::fromRgbF(1.0f, 0.42f, 0.38f);
+    const QColor green = QColor::fromRgbF(0.35f, 0.85f, 0.45f);
+    struct Case {
+        qint64 percentage;
+        bool charging;
+        bool present;
+        const char* symbol;
+        QColor tint;
+    };
+    const Case cases[] = {
+        {12, false, true, "battery.0", red},
+        {19, false, true, "battery.25", red},
+        {20, false, true, "battery.25", dim},
+        {62, false, true, "battery.50", dim},
+        {87, false, true, "battery.75", dim},
+        {88, false, true, "battery.100", dim},
+        {40, true, true, "battery.100.bolt", green},
+        {5, true, true, "battery.100.bolt", green},
+        {0, false, false, "powerplug", dim},
+    };
+    for (const Case& c : cases) {
+        BatteryInfo battery;
+        battery.percentage = c.percentage;
+        battery.isCharging = c.charging;
+        battery.isPresent = c.present;
+        EXPECT_EQ(NotchPanelHeader::batterySymbol(battery), QLatin1String(c.symbol)) << c.percentage;
+        EXPECT_EQ(NotchPanelHeader::batteryTint(battery), c.tint) << c.percentage;
+    }
+}
+
+TEST(NotchPanelView, MeasuresItsContentAndSpringsTheShapeToIt)
+{
+    PanelViewRig rig;
+    QList<QRegion> regions;
+    QObject::connect(&rig.view, &NotchPanelView::visibleRegionChanged, [&](const QRegion& r) { regions.append(r); });
+    EXPECT_TRUE(rig.view.shapeFrame().isEmpty()) << "closed on a screen without a notch: nothing drawn";
+    rig.open();
+    ASSERT_NE(rig.view.content(), nullptr);
+    const QSizeF content = rig.model.contentSize();
+    EXPECT_GE(content.width(), 190 + 120);
+    EXPECT_GT(content.height(), 24 + 10 + 22) << "the header, the margins and the widget";
+    const QSizeF open = rig.model.openSize();
+    const QRectF frame = rig.view.shapeFrame();
+    EXPECT_NEAR(frame.width(), open.width() + 24, 1e-6);
+    EXPECT_NEAR(frame.height(), open.height(), 1e-6);
+    EXPECT_NEAR(frame.center().x(), rig.window.width() / 2.0, 0.5) << "centred on the notch";
+    EXPECT_EQ(frame.top(), 0) << "hanging from the top edge";
+    ASSERT_FALSE(regions.isEmpty());
+    EXPECT_TRUE(regions.last().boundingRect().intersects(frame.toAlignedRect()));
+    EXPECT_DOUBLE_EQ(rig.view.reveal(), 1);
+
+    rig.model.setPhase(NotchPanelModel::Phase::closed, NotchMotion::Kind::none);
+    EXPECT_TRUE(regions.last().isEmpty());
+    rig.model.setContentMounted(false);
+    EXPECT_EQ(rig.view.content(), nullptr);
+}
+
+TEST(NotchPanelView, TakesFileDropsOnlyWhileOpenAndWhileTheShelfTakesThem)
+{
+    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/report.pdf"));
+    struct Case {
+        const char* name;
+        bool open;
+        bool shelf;
+        QList<QUrl> urls;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"open, shelf in the notch, a file", true, true, {file}, true},
+        {"closing panel", false, true, {file}, false},
+        {"shelf not in the notch", true, false, {file}, false},
+        {"a web link is no file", true, true, {QUrl(QStringLiteral("https://example.org/a"))}, false},
+    };
+    for (const Case& c : cases) {
+        PanelViewRig rig;
+        rig.shelf.accepts = c.shelf;
+        if (c.open)
+            rig.open();
+        QMimeData data;
+        data.setUrls(c.urls);
+        const QPoint at(rig.window.width() / 2, 40);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(rig.view.viewport(), &enter);
+        EXPECT_EQ(enter.isAccepted(), c.taken) << c.name;
+        EXPECT_EQ(rig.model.dropTargeted(), c.taken) << c.name;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(rig.view.viewport(), &drop);
+        EXPECT_FALSE(rig.model.dropTargeted()) << c.name;
+        EXPECT_EQ(rig.shelf.added.size(), c.taken ? 1 : 0) << c.name;
+    }
+}
+
+TEST(NotchToastView, SizesTheShapeToItsTextsWithinLimits)
+{
+    NotchToastModel model(NotchGeometry::measure(QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)));
+    NotchToastView view(model);
+    view.resize(648, 164);
+    NotchToastItem item;
+    item.title = QStringLiteral("Done");
+    model.setToast(item);
+    const QSizeF titleOnly = model.contentSize();
+    item.detail = QStringLiteral("Your 25 min timer is done");
+    model.setToast(item);
+    EXPECT_GT(model.contentSize().height(), titleOnly.height()) << "a detail adds a line";
+    item.detail = QString();
+    model.setToast(item);
+    EXPECT_EQ(model.contentSize(), titleOnly) << "an empty detail draws no second line";
+    model.setShown(true, NotchMotion::Kind::none);
+    EXPECT_EQ(model.shapeSize(), QSizeF(286, 64)) << "a short title still opens to the notch + 96 x + 40";
+    EXPECT_EQ(NotchToastView::defaultTint(), QColor::fromRgbF(0.62f, 0.70f, 1.0f));
+}

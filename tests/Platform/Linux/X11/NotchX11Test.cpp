@@ -1,0 +1,196 @@
+#include "Features/Notch/NotchWindow.h"
+#include "Platform/Linux/X11FileDragProbe.h"
+#include "Platform/Linux/X11PointerSource.h"
+#include "Platform/PanelWindowing.h"
+#include "X11TestSupport.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <memory>
+
+using namespace X11TestSupport;
+
+namespace {
+
+class NotchX11Test : public X11DesktopTest
+{
+protected:
+    // A notch window over the top centre of the first screen, shown.
+    std::unique_ptr<NotchWindow> showPanel()
+    {
+        const QRect screen = QGuiApplication::screens().first()->geometry();
+        auto content = new QWidget;
+        content->setStyleSheet(QStringLiteral("background: black"));
+        auto window = std::make_unique<NotchWindow>(
+            PanelWindowing::system(), content, QRect(screen.center().x() - 150, screen.top() + 40, 300, 120));
+        window->setVisibleRegion(QRegion(0, 0, 300, 120));
+        window->orderFront();
+        EXPECT_TRUE(waitFor([&] { return isManaged(window->winId()); }));
+        return window;
+    }
+};
+
+// A drag source of our own on a separate connection: takes the XDND
+// selection the way a program starting a drag does.
+struct FakeDragSource {
+    FakeDragSource() { display = XOpenDisplay(nullptr); }
+    ~FakeDragSource()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+    // With `typeList` the types go into the window's XdndTypeList, as
+    // sources with many types do; without it only an answer to TARGETS
+    // tells them (an empty list: the request is refused).
+    void begin(const QList<const char*>& types, bool typeList)
+    {
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        atoms.clear();
+        for (const char* type : types)
+            atoms.push_back(XInternAtom(display, type, False));
+        if (typeList)
+            XChangeProperty(display, window, XInternAtom(display, "XdndTypeList", False), XA_ATOM, 32,
+                PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+        XSetSelectionOwner(display, XInternAtom(display, "XdndSelection", False), window, CurrentTime);
+        XSync(display, False);
+    }
+    // Answers the selection requests that arrived.
+    void answer()
+    {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != SelectionRequest)
+                continue;
+            const XSelectionRequestEvent& request = event.xselectionrequest;
+            XSelectionEvent reply {};
+            reply.type = SelectionNotify;
+            reply.requestor = request.requestor;
+            reply.selection = request.selection;
+            reply.target = request.target;
+            reply.time = request.time;
+            reply.property = None;
+            if (!atoms.empty() && request.target == XInternAtom(display, "TARGETS", False)) {
+                XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+                reply.property = request.property;
+            }
+            XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+            XFlush(display);
+        }
+    }
+    Display* display = nullptr;
+    Window window = 0;
+    std::vector<Atom> atoms;
+};
+
+} // namespace
+
+TEST_F(NotchX11Test, PanelsFloatOnEveryDesktopOutOfTaskBarsAndNeverTakeTheFocus)
+{
+    const QString activeBefore = rootProperty(QStringLiteral("_NET_ACTIVE_WINDOW"));
+    auto window = showPanel();
+    const WId id = window->winId();
+    struct Row {
+        const char* property;
+        QStringList mustContain;
+        QStringList mustLack;
+    };
+    const Row rows[] = {
+        {"_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_NOTIFICATION"}, {}},
+        {"_NET_WM_DESKTOP", {"4294967295"}, {}},
+        {"_NET_WM_STATE",
+            {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"},
+            {}},
+        {"WM_HINTS", {"Client accepts input or input focus: False"}, {}},
+        {"WM_PROTOCOLS", {}, {"WM_TAKE_FOCUS"}},
+    };
+    for (const Row& row : rows) {
+        const auto read = [&] { return run("xprop", {"-id", hex(id), QString::fromLatin1(row.property)}); };
+        EXPECT_TRUE(waitFor([&] {
+            const QString value = read();
+            return std::all_of(row.mustContain.begin(), row.mustContain.end(),
+                       [&](const QString& part) { return value.contains(part); })
+                && std::none_of(
+                    row.mustLack.begin(), row.mustLack.end(), [&](const QString& part) { return value.contains(part); });
+        })) << row.property << ": " << read().toStdString();
+    }
+    // Shown and raised: the focus stays where it was.
+    window->orderFront();
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(rootProperty(QStringLiteral("_NET_ACTIVE_WINDOW")), activeBefore);
+}
+
+TEST_F(NotchX11Test, ClicksPassThroughUntilTheInputRegionLetsThemIn)
+{
+    auto window = showPanel();
+    const QRect frame = window->geometry();
+    run("xdotool", {"mousemove", QString::number(frame.center().x()), QString::number(frame.center().y())});
+    const QList<qulonglong> ours = windowAndFrames(window->winId());
+    EXPECT_TRUE(waitFor([&] { return !ours.contains(windowUnderPointer()); }))
+        << "an ignoring window (and its frame) must let the pointer through";
+    window->setIgnoresMouse(false);
+    EXPECT_TRUE(waitFor([&] { return ours.contains(windowUnderPointer()); }));
+    window->setIgnoresMouse(true);
+    EXPECT_TRUE(waitFor([&] { return !ours.contains(windowUnderPointer()); }));
+    EXPECT_EQ(mapState(window->winId()), QStringLiteral("IsViewable")) << "never remapped";
+}
+
+TEST_F(NotchX11Test, TheDragProbeSeesEachNewDragAndWhetherItCarriesFiles)
+{
+    X11FileDragProbe probe;
+    ASSERT_TRUE(probe.start());
+    FakeDragSource source;
+    ASSERT_NE(source.display, nullptr);
+    struct Case {
+        const char* name;
+        QList<const char*> types;
+        bool typeList;
+        bool files;
+    };
+    const Case cases[] = {
+        {"many types with files", {"text/plain", "UTF8_STRING", "text/uri-list", "x-special/gnome-copied-files"}, true,
+            true},
+        {"many types, text only", {"text/plain", "UTF8_STRING", "TEXT", "STRING"}, true, false},
+        {"few types with files, told through TARGETS", {"text/uri-list", "text/plain"}, false, true},
+        {"few types, text only", {"UTF8_STRING"}, false, false},
+        {"a source that refuses TARGETS", {}, false, false},
+    };
+    quint64 count = probe.changeCount();
+    for (const Case& c : cases) {
+        source.begin(c.types, c.typeList);
+        EXPECT_TRUE(waitFor([&] {
+            source.answer();
+            return probe.changeCount() == count + 1;
+        })) << c.name;
+        count = probe.changeCount();
+        EXPECT_EQ(probe.carriesFiles(), c.files) << c.name;
+    }
+}
+
+TEST_F(NotchX11Test, ThePointerSourceReportsMotionAndTheLeftButton)
+{
+    X11PointerSource pointer;
+    ASSERT_TRUE(pointer.start());
+    int moved = 0;
+    int pressed = 0;
+    int released = 0;
+    QObject::connect(&pointer, &PointerSource::moved, [&moved] { ++moved; });
+    QObject::connect(&pointer, &PointerSource::leftButtonPressed, [&pressed] { ++pressed; });
+    QObject::connect(&pointer, &PointerSource::leftButtonReleased, [&released] { ++released; });
+    // A warp makes no raw motion; the relative step (XTest) does, as a
+    // mouse would.
+    run("xdotool", {"mousemove", "320", "233", "mousemove_relative", "1", "1"});
+    EXPECT_TRUE(waitFor([&] { return moved > 0; }));
+    EXPECT_EQ(pointer.position(), QPointF(321, 234));
+    run("xdotool", {"mousemove_relative", "1", "1", "mousedown", "1"});
+    EXPECT_TRUE(waitFor([&] { return pressed > 0; }));
+    EXPECT_TRUE(pointer.leftButtonDown());
+    run("xdotool", {"mouseup", "1"});
+    EXPECT_TRUE(waitFor([&] { return released > 0; }));
+    EXPECT_FALSE(pointer.leftButtonDown());
+    pointer.stop();
+    EXPECT_FALSE(pointer.isRunning());
+}

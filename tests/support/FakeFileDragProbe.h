@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Platform/FileDragProbe.h"
+
+// Drags the test starts by hand, with or without files.
+class FakeFileDragProbe : public FileDragProbe
+{
+    Q_OBJECT
+public:
+    using FileDragProbe::FileDragProbe;
+
+    bool start() override
+    {
+        running = true;
+        return true;
+    }
+    void stop() override { running = false; }
+    quint64 changeCount() const override { return count; }
+    bool carriesFiles() const override { return files; }
+
+    void beginDrag(bool withFiles)
+    {
+        files = withFiles;
+        ++count;
+        if (running)
+            Q_EMIT dragStarted();
+    }
+
+    quint64 count = 0;
+    bool files = false;
+    bool running = false;
+};
