@@ -1,6 +1,7 @@
 #include "State/PreferencesStore.h"
 
 #include "Catalogue/WidgetKindInfo.h"
+#include "State/Setting.h"
 
 #include "Core/NotificationNames.h"
 #include "Platform/Defaults.h"
@@ -107,15 +108,6 @@ QList<V> readList(
     return list;
 }
 
-template <typename E> E readEnum(const Defaults& defaults, const QString& key, E fallback)
-{
-    if (const auto text = defaults.stringValue(key)) {
-        if (const auto value = fromRawValue<E>(*text))
-            return *value;
-    }
-    return fallback;
-}
-
 template <typename E> QByteArray encodeMap(const QMap<QString, E>& map)
 {
     QJsonObject object;
@@ -141,6 +133,75 @@ QByteArray encodeCountdowns(const QList<CountdownEvent>& countdowns)
         qCWarning(lcApp).noquote() << "not saving" << skipped << "countdowns without a valid date";
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
+
+using Signal = void (PreferencesStore::*)();
+
+const QString kNoNotification;
+
+// One row per stored setting: its key, the property signal a change of it
+// drives and the notification it posts. Setters and the reload after an
+// outside edit both go through this table, so the two never disagree.
+struct SettingRow {
+    const QString& key;
+    Signal signal;
+    const QString& notification;
+};
+
+const SettingRow* settingRow(const QString& key)
+{
+    static const std::vector<SettingRow> rows = {
+        {PreferencesStore::key, &PreferencesStore::placementsChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::sizesKey, &PreferencesStore::sizesChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::layoutModeKey, &PreferencesStore::layoutModeChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::customOrderKey, &PreferencesStore::customOrderChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::petEnabledKey, &PreferencesStore::petEnabledChanged, kNoNotification},
+        {PreferencesStore::petKindKey, &PreferencesStore::petKindChanged, kNoNotification},
+        {PreferencesStore::petSizeKey, &PreferencesStore::petSizeChanged, kNoNotification},
+        {PreferencesStore::petStyleKey, &PreferencesStore::petStyleChanged, kNoNotification},
+        {PreferencesStore::petDisplaySelectionKey, &PreferencesStore::petDisplaySelectionChanged, NotificationNames::zeltPetDisplaySelectionChanged},
+        {PreferencesStore::petDesktopSelectionKey, &PreferencesStore::petDesktopSelectionChanged, NotificationNames::zeltPetDesktopSelectionChanged},
+        {PreferencesStore::backgroundModeKey, &PreferencesStore::backgroundModeChanged, NotificationNames::zeltPreferencesChanged},
+        // The background's fallback follows the onboarding flag.
+        {PreferencesStore::onboardedKey, &PreferencesStore::backgroundModeChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::liveWallpaperKey, &PreferencesStore::liveWallpaperChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::liveWallpaperAdaptiveKey, &PreferencesStore::liveWallpaperAdaptiveChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::customWallpaperIDKey, &PreferencesStore::customWallpaperIDChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::liveWallpaperMotionKey, &PreferencesStore::liveWallpaperMotionChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::backgroundHexKey, &PreferencesStore::backgroundHexChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::transparentDimKey, &PreferencesStore::transparentDimChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::widgetBackingKey, &PreferencesStore::widgetBackingChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::useSystemNumberFormatKey, &PreferencesStore::useSystemNumberFormatChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::unitSystemKey, &PreferencesStore::unitSystemChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::use24HourClockKey, &PreferencesStore::use24HourClockChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::displaySelectionKey, &PreferencesStore::displaySelectionChanged, NotificationNames::zeltDisplaySelectionChanged},
+        {PreferencesStore::desktopSelectionKey, &PreferencesStore::desktopSelectionChanged, NotificationNames::zeltDesktopSelectionChanged},
+        {PreferencesStore::countdownsKey, &PreferencesStore::countdownsChanged, NotificationNames::zeltPreferencesChanged},
+    };
+    for (const SettingRow& row : rows) {
+        if (row.key == key)
+            return &row;
+    }
+    return nullptr;
+}
+
+// The plainly typed settings: key, value while absent, stored form.
+const Setting<WidgetLayoutMode> kLayoutMode {PreferencesStore::layoutModeKey, WidgetLayoutMode::automatic};
+const Setting<bool> kPetEnabled {PreferencesStore::petEnabledKey, false};
+const Setting<PetKind> kPetKind {PreferencesStore::petKindKey, PetKind::cat};
+const Setting<PetSize> kPetSize {PreferencesStore::petSizeKey, PetSize::medium};
+const Setting<PetStyle> kPetStyle {PreferencesStore::petStyleKey, PetStyle::natural};
+const Setting<BackgroundMode> kBackgroundMode {PreferencesStore::backgroundModeKey, BackgroundMode::live};
+const Setting<LiveWallpaperID> kLiveWallpaper {PreferencesStore::liveWallpaperKey, LiveWallpaperID::jellies};
+const Setting<bool> kLiveWallpaperAdaptive {PreferencesStore::liveWallpaperAdaptiveKey, false};
+const Setting<QString> kCustomWallpaperID {PreferencesStore::customWallpaperIDKey, QString()};
+const Setting<bool> kLiveWallpaperMotion {PreferencesStore::liveWallpaperMotionKey, true};
+const Setting<QString> kBackgroundHex {PreferencesStore::backgroundHexKey, kDefaultBackgroundHex};
+const Setting<double> kTransparentDim {PreferencesStore::transparentDimKey, kDefaultTransparentDim};
+const Setting<double> kWidgetBacking {PreferencesStore::widgetBackingKey, 0.0};
+const Setting<bool> kUseSystemNumberFormat {PreferencesStore::useSystemNumberFormatKey, false};
+const Setting<UnitSystem> kUnitSystem {PreferencesStore::unitSystemKey, UnitSystem::metric};
+const Setting<bool> kUse24HourClock {PreferencesStore::use24HourClockKey, false};
+const Setting<bool> kOnboarded {PreferencesStore::onboardedKey, false};
 
 } // namespace
 
@@ -186,7 +247,7 @@ void PreferencesStore::load(const QLocale& locale)
     m_sizes = readMap(m_defaults, sizesKey, readSize);
 
     // Only "manual" turns the custom order on; anything else is automatic.
-    m_layoutMode = readEnum(m_defaults, layoutModeKey, WidgetLayoutMode::automatic);
+    m_layoutMode = kLayoutMode.read(m_defaults);
 
     const std::function<std::optional<QString>(const QJsonValue&)> readString
         = [](const QJsonValue& value) -> std::optional<QString> {
@@ -196,10 +257,10 @@ void PreferencesStore::load(const QLocale& locale)
     };
     m_customOrder = readList(m_defaults, customOrderKey, readString);
 
-    m_petEnabled = m_defaults.boolValue(petEnabledKey).value_or(false);
-    m_petKind = readEnum(m_defaults, petKindKey, PetKind::cat);
-    m_petSize = readEnum(m_defaults, petSizeKey, PetSize::medium);
-    m_petStyle = readEnum(m_defaults, petStyleKey, PetStyle::natural);
+    m_petEnabled = kPetEnabled.read(m_defaults);
+    m_petKind = kPetKind.read(m_defaults);
+    m_petSize = kPetSize.read(m_defaults);
+    m_petStyle = kPetStyle.read(m_defaults);
     if (const auto text = m_defaults.stringValue(petDisplaySelectionKey))
         m_petDisplaySelection = DisplaySelection::fromStorageValue(*text);
     if (const auto text = m_defaults.stringValue(petDesktopSelectionKey))
@@ -208,20 +269,20 @@ void PreferencesStore::load(const QLocale& locale)
     // Without a stored choice, a new user starts on the live wallpaper and
     // someone who has already been through onboarding keeps a plain one.
     const BackgroundMode backgroundFallback
-        = m_defaults.boolValue(onboardedKey).value_or(false) ? BackgroundMode::solid : BackgroundMode::live;
-    m_backgroundMode = readEnum(m_defaults, backgroundModeKey, backgroundFallback);
-    m_liveWallpaper = readEnum(m_defaults, liveWallpaperKey, LiveWallpaperID::jellies);
-    m_liveWallpaperAdaptive = m_defaults.boolValue(liveWallpaperAdaptiveKey).value_or(false);
-    m_customWallpaperID = m_defaults.stringValue(customWallpaperIDKey);
-    m_liveWallpaperMotion = m_defaults.boolValue(liveWallpaperMotionKey).value_or(true);
-    m_backgroundHex = m_defaults.stringValue(backgroundHexKey).value_or(kDefaultBackgroundHex);
-    m_transparentDim = m_defaults.numberValue(transparentDimKey).value_or(kDefaultTransparentDim);
-    m_widgetBacking = m_defaults.numberValue(widgetBackingKey);
-    m_useSystemNumberFormat = m_defaults.boolValue(useSystemNumberFormatKey).value_or(false);
+        = kOnboarded.read(m_defaults) ? BackgroundMode::solid : BackgroundMode::live;
+    m_backgroundMode = kBackgroundMode.stored(m_defaults).value_or(backgroundFallback);
+    m_liveWallpaper = kLiveWallpaper.read(m_defaults);
+    m_liveWallpaperAdaptive = kLiveWallpaperAdaptive.read(m_defaults);
+    m_customWallpaperID = kCustomWallpaperID.stored(m_defaults);
+    m_liveWallpaperMotion = kLiveWallpaperMotion.read(m_defaults);
+    m_backgroundHex = kBackgroundHex.read(m_defaults);
+    m_transparentDim = kTransparentDim.read(m_defaults);
+    m_widgetBacking = kWidgetBacking.stored(m_defaults);
+    m_useSystemNumberFormat = kUseSystemNumberFormat.read(m_defaults);
     const UnitSystem unitFallback
         = locale.measurementSystem() == QLocale::ImperialUSSystem ? UnitSystem::imperial : UnitSystem::metric;
-    m_unitSystem = readEnum(m_defaults, unitSystemKey, unitFallback);
-    m_use24HourClock = m_defaults.boolValue(use24HourClockKey).value_or(false);
+    m_unitSystem = kUnitSystem.stored(m_defaults).value_or(unitFallback);
+    m_use24HourClock = kUse24HourClock.read(m_defaults);
     if (const auto text = m_defaults.stringValue(displaySelectionKey))
         m_displaySelection = DisplaySelection::fromStorageValue(*text);
     if (const auto text = m_defaults.stringValue(desktopSelectionKey))
@@ -233,49 +294,11 @@ void PreferencesStore::load(const QLocale& locale)
 
 void PreferencesStore::reloadFromDefaults(const QStringList& keys)
 {
-    using Signal = void (PreferencesStore::*)();
-    struct Setting {
-        Signal signal;
-        QString notification;
-    };
-    const QString preferences = NotificationNames::zeltPreferencesChanged;
-    const QHash<QString, Setting> settings = {
-        {key, {&PreferencesStore::placementsChanged, preferences}},
-        {sizesKey, {&PreferencesStore::sizesChanged, preferences}},
-        {layoutModeKey, {&PreferencesStore::layoutModeChanged, preferences}},
-        {customOrderKey, {&PreferencesStore::customOrderChanged, preferences}},
-        {petEnabledKey, {&PreferencesStore::petEnabledChanged, QString()}},
-        {petKindKey, {&PreferencesStore::petKindChanged, QString()}},
-        {petSizeKey, {&PreferencesStore::petSizeChanged, QString()}},
-        {petStyleKey, {&PreferencesStore::petStyleChanged, QString()}},
-        {petDisplaySelectionKey,
-            {&PreferencesStore::petDisplaySelectionChanged, NotificationNames::zeltPetDisplaySelectionChanged}},
-        {petDesktopSelectionKey,
-            {&PreferencesStore::petDesktopSelectionChanged, NotificationNames::zeltPetDesktopSelectionChanged}},
-        {backgroundModeKey, {&PreferencesStore::backgroundModeChanged, preferences}},
-        // The background's fallback follows the onboarding flag.
-        {onboardedKey, {&PreferencesStore::backgroundModeChanged, preferences}},
-        {liveWallpaperKey, {&PreferencesStore::liveWallpaperChanged, preferences}},
-        {liveWallpaperAdaptiveKey, {&PreferencesStore::liveWallpaperAdaptiveChanged, preferences}},
-        {customWallpaperIDKey, {&PreferencesStore::customWallpaperIDChanged, preferences}},
-        {liveWallpaperMotionKey, {&PreferencesStore::liveWallpaperMotionChanged, preferences}},
-        {backgroundHexKey, {&PreferencesStore::backgroundHexChanged, preferences}},
-        {transparentDimKey, {&PreferencesStore::transparentDimChanged, preferences}},
-        {widgetBackingKey, {&PreferencesStore::widgetBackingChanged, preferences}},
-        {useSystemNumberFormatKey, {&PreferencesStore::useSystemNumberFormatChanged, preferences}},
-        {unitSystemKey, {&PreferencesStore::unitSystemChanged, preferences}},
-        {use24HourClockKey, {&PreferencesStore::use24HourClockChanged, preferences}},
-        {displaySelectionKey,
-            {&PreferencesStore::displaySelectionChanged, NotificationNames::zeltDisplaySelectionChanged}},
-        {desktopSelectionKey,
-            {&PreferencesStore::desktopSelectionChanged, NotificationNames::zeltDesktopSelectionChanged}},
-        {countdownsKey, {&PreferencesStore::countdownsChanged, preferences}},
-    };
     QList<Signal> signalsToEmit;
     QStringList notifications;
     for (const QString& changedKey : keys) {
-        const auto it = settings.constFind(changedKey);
-        if (it == settings.constEnd())
+        const SettingRow* it = settingRow(changedKey);
+        if (!it)
             continue;
         if (!signalsToEmit.contains(it->signal))
             signalsToEmit.append(it->signal);
@@ -293,6 +316,13 @@ void PreferencesStore::reloadFromDefaults(const QStringList& keys)
         m_center.post(notification);
     if (signalsToEmit.contains(&PreferencesStore::placementsChanged) && (hadNotchWidgets || hasNotchWidgets()))
         m_center.post(NotificationNames::zeltNotchWidgetsChanged);
+}
+
+void PreferencesStore::announceSetting(const QString& key)
+{
+    const SettingRow* row = settingRow(key);
+    Q_ASSERT(row);
+    announce(row->signal, row->notification);
 }
 
 void PreferencesStore::announce(void (PreferencesStore::*signal)(), const QString& notification)
@@ -322,7 +352,7 @@ void PreferencesStore::set(WidgetKind kind, WidgetPlacement placement)
     const bool touchesNotch = placement == WidgetPlacement::notch || this->placement(kind) == WidgetPlacement::notch;
     m_placements.insert(WidgetKinds::rawValue(kind), placement);
     m_defaults.setData(key, encodeMap(m_placements));
-    announce(&PreferencesStore::placementsChanged, NotificationNames::zeltPreferencesChanged);
+    announceSetting(key);
     if (touchesNotch)
         m_center.post(NotificationNames::zeltNotchWidgetsChanged);
 }
@@ -348,28 +378,28 @@ void PreferencesStore::setSize(WidgetKind kind, WidgetSizeOption size)
 {
     m_sizes.insert(WidgetKinds::rawValue(kind), size);
     m_defaults.setData(sizesKey, encodeMap(m_sizes));
-    announce(&PreferencesStore::sizesChanged, NotificationNames::zeltPreferencesChanged);
+    announceSetting(sizesKey);
 }
 
 void PreferencesStore::setLayoutMode(WidgetLayoutMode mode)
 {
     m_layoutMode = mode;
-    m_defaults.setString(layoutModeKey, rawValue(mode));
-    announce(&PreferencesStore::layoutModeChanged, NotificationNames::zeltPreferencesChanged);
+    kLayoutMode.write(m_defaults, mode);
+    announceSetting(layoutModeKey);
 }
 
 void PreferencesStore::setCustomOrder(const QStringList& order)
 {
     m_customOrder = order;
     m_defaults.setData(customOrderKey, QJsonDocument(QJsonArray::fromStringList(order)).toJson(QJsonDocument::Compact));
-    announce(&PreferencesStore::customOrderChanged, NotificationNames::zeltPreferencesChanged);
+    announceSetting(customOrderKey);
 }
 
 void PreferencesStore::resetCustomOrder()
 {
     m_customOrder.clear();
     m_defaults.remove(customOrderKey);
-    announce(&PreferencesStore::customOrderChanged, NotificationNames::zeltPreferencesChanged);
+    announceSetting(customOrderKey);
 }
 
 bool PreferencesStore::hasNotchWidgets() const
@@ -385,29 +415,29 @@ bool PreferencesStore::hasNotchWidgets() const
 void PreferencesStore::setPetEnabled(bool enabled)
 {
     m_petEnabled = enabled;
-    m_defaults.setBool(petEnabledKey, enabled);
-    announce(&PreferencesStore::petEnabledChanged, QString());
+    kPetEnabled.write(m_defaults, enabled);
+    announceSetting(petEnabledKey);
 }
 
 void PreferencesStore::setPetKind(PetKind kind)
 {
     m_petKind = kind;
-    m_defaults.setString(petKindKey, rawValue(kind));
-    announce(&PreferencesStore::petKindChanged, QString());
+    kPetKind.write(m_defaults, kind);
+    announceSetting(petKindKey);
 }
 
 void PreferencesStore::setPetSize(PetSize size)
 {
     m_petSize = size;
-    m_defaults.setString(petSizeKey, rawValue(size));
-    announce(&PreferencesStore::petSizeChanged, QString());
+    kPetSize.write(m_defaults, size);
+    announceSetting(petSizeKey);
 }
 
 void PreferencesStore::setPetStyle(PetStyle style)
 {
     m_petStyle = style;
-    m_defaults.setString(petStyleKey, rawValue(style));
-    announce(&PreferencesStore::petStyleChanged, QString());
+    kPetStyle.write(m_defaults, style);
+    announceSetting(petStyleKey);
 }
 
 // The screen and desktop selections post only their own notifications: their
@@ -418,119 +448,119 @@ void PreferencesStore::setPetDisplaySelection(const DisplaySelection& selection)
 {
     m_petDisplaySelection = selection;
     m_defaults.setString(petDisplaySelectionKey, selection.storageValue());
-    announce(&PreferencesStore::petDisplaySelectionChanged, NotificationNames::zeltPetDisplaySelectionChanged);
+    announceSetting(petDisplaySelectionKey);
 }
 
 void PreferencesStore::setPetDesktopSelection(const DesktopSelection& selection)
 {
     m_petDesktopSelection = selection;
     m_defaults.setString(petDesktopSelectionKey, selection.storageValue());
-    announce(&PreferencesStore::petDesktopSelectionChanged, NotificationNames::zeltPetDesktopSelectionChanged);
+    announceSetting(petDesktopSelectionKey);
 }
 
 void PreferencesStore::setBackgroundMode(BackgroundMode mode)
 {
     m_backgroundMode = mode;
-    m_defaults.setString(backgroundModeKey, rawValue(mode));
-    announce(&PreferencesStore::backgroundModeChanged, NotificationNames::zeltPreferencesChanged);
+    kBackgroundMode.write(m_defaults, mode);
+    announceSetting(backgroundModeKey);
 }
 
 void PreferencesStore::setLiveWallpaper(LiveWallpaperID scene)
 {
     m_liveWallpaper = scene;
-    m_defaults.setString(liveWallpaperKey, rawValue(scene));
-    announce(&PreferencesStore::liveWallpaperChanged, NotificationNames::zeltPreferencesChanged);
+    kLiveWallpaper.write(m_defaults, scene);
+    announceSetting(liveWallpaperKey);
 }
 
 void PreferencesStore::setLiveWallpaperAdaptive(bool adaptive)
 {
     m_liveWallpaperAdaptive = adaptive;
-    m_defaults.setBool(liveWallpaperAdaptiveKey, adaptive);
-    announce(&PreferencesStore::liveWallpaperAdaptiveChanged, NotificationNames::zeltPreferencesChanged);
+    kLiveWallpaperAdaptive.write(m_defaults, adaptive);
+    announceSetting(liveWallpaperAdaptiveKey);
 }
 
 void PreferencesStore::setCustomWallpaperID(const std::optional<QString>& id)
 {
     m_customWallpaperID = id;
     if (id)
-        m_defaults.setString(customWallpaperIDKey, *id);
+        kCustomWallpaperID.write(m_defaults, *id);
     else
         m_defaults.remove(customWallpaperIDKey);
-    announce(&PreferencesStore::customWallpaperIDChanged, NotificationNames::zeltPreferencesChanged);
+    announceSetting(customWallpaperIDKey);
 }
 
 void PreferencesStore::setLiveWallpaperMotion(bool motion)
 {
     m_liveWallpaperMotion = motion;
-    m_defaults.setBool(liveWallpaperMotionKey, motion);
-    announce(&PreferencesStore::liveWallpaperMotionChanged, NotificationNames::zeltPreferencesChanged);
+    kLiveWallpaperMotion.write(m_defaults, motion);
+    announceSetting(liveWallpaperMotionKey);
 }
 
 void PreferencesStore::setBackgroundHex(const std::optional<QString>& hex)
 {
     m_backgroundHex = hex;
     if (hex)
-        m_defaults.setString(backgroundHexKey, *hex);
+        kBackgroundHex.write(m_defaults, *hex);
     else
         m_defaults.remove(backgroundHexKey);
-    announce(&PreferencesStore::backgroundHexChanged, NotificationNames::zeltPreferencesChanged);
+    announceSetting(backgroundHexKey);
 }
 
 void PreferencesStore::setTransparentDim(double dim)
 {
     m_transparentDim = dim;
-    m_defaults.setDouble(transparentDimKey, dim);
-    announce(&PreferencesStore::transparentDimChanged, NotificationNames::zeltPreferencesChanged);
+    kTransparentDim.write(m_defaults, dim);
+    announceSetting(transparentDimKey);
 }
 
 void PreferencesStore::setWidgetBacking(const std::optional<double>& backing)
 {
     m_widgetBacking = backing;
     if (backing)
-        m_defaults.setDouble(widgetBackingKey, *backing);
+        kWidgetBacking.write(m_defaults, *backing);
     else
         m_defaults.remove(widgetBackingKey);
-    announce(&PreferencesStore::widgetBackingChanged, NotificationNames::zeltPreferencesChanged);
+    announceSetting(widgetBackingKey);
 }
 
 void PreferencesStore::setUseSystemNumberFormat(bool useSystem)
 {
     m_useSystemNumberFormat = useSystem;
-    m_defaults.setBool(useSystemNumberFormatKey, useSystem);
-    announce(&PreferencesStore::useSystemNumberFormatChanged, NotificationNames::zeltPreferencesChanged);
+    kUseSystemNumberFormat.write(m_defaults, useSystem);
+    announceSetting(useSystemNumberFormatKey);
 }
 
 void PreferencesStore::setUnitSystem(UnitSystem system)
 {
     m_unitSystem = system;
-    m_defaults.setString(unitSystemKey, rawValue(system));
-    announce(&PreferencesStore::unitSystemChanged, NotificationNames::zeltPreferencesChanged);
+    kUnitSystem.write(m_defaults, system);
+    announceSetting(unitSystemKey);
 }
 
 void PreferencesStore::setUse24HourClock(bool use24Hour)
 {
     m_use24HourClock = use24Hour;
-    m_defaults.setBool(use24HourClockKey, use24Hour);
-    announce(&PreferencesStore::use24HourClockChanged, NotificationNames::zeltPreferencesChanged);
+    kUse24HourClock.write(m_defaults, use24Hour);
+    announceSetting(use24HourClockKey);
 }
 
 void PreferencesStore::setDisplaySelection(const DisplaySelection& selection)
 {
     m_displaySelection = selection;
     m_defaults.setString(displaySelectionKey, selection.storageValue());
-    announce(&PreferencesStore::displaySelectionChanged, NotificationNames::zeltDisplaySelectionChanged);
+    announceSetting(displaySelectionKey);
 }
 
 void PreferencesStore::setDesktopSelection(const DesktopSelection& selection)
 {
     m_desktopSelection = selection;
     m_defaults.setString(desktopSelectionKey, selection.storageValue());
-    announce(&PreferencesStore::desktopSelectionChanged, NotificationNames::zeltDesktopSelectionChanged);
+    announceSetting(desktopSelectionKey);
 }
 
 void PreferencesStore::setCountdowns(const QList<CountdownEvent>& countdowns)
 {
     m_countdowns = countdowns;
     m_defaults.setData(countdownsKey, encodeCountdowns(countdowns));
-    announce(&PreferencesStore::countdownsChanged, NotificationNames::zeltPreferencesChanged);
+    announceSetting(countdownsKey);
 }

@@ -222,6 +222,8 @@ Q_SIGNALS:
 
 private:
     void load(const QLocale& locale);
+    // The signal and notification of the setting's row.
+    void announceSetting(const QString& key);
     void announce(void (PreferencesStore::*signal)(), const QString& notification);
 
     Defaults& m_defaults;
