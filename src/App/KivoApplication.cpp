@@ -8,6 +8,7 @@
 #include "App/PreferencesStore.h"
 #include "App/ProductionFeatureHubs.h"
 #include "App/UpdaterController.h"
+#include "Features/Everyday/EverydaySettings.h"
 #include "Permissions/PermissionsManager.h"
 #include "Pet/PetRootView.h"
 #include "Platform/ActivationPolicy.h"
@@ -104,6 +105,7 @@ int KivoApplication::run(int argc, char** argv)
     DefaultsWatcher defaultsWatcher(defaults);
     QObject::connect(&defaultsWatcher, &DefaultsWatcher::changed, &prefs,
         [&prefs](const QStringList& keys) { prefs.reloadFromDefaults(keys); });
+    QObject::connect(&defaultsWatcher, &DefaultsWatcher::changed, &EverydaySettings::shared(), &EverydaySettings::reloaded);
 
     AppState state;
     // Before the windows exist, so their first frame already shows the scene.

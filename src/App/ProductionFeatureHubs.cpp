@@ -1,5 +1,6 @@
 #include "App/ProductionFeatureHubs.h"
 
+#include "Features/Everyday/EverydayModule.h"
 #include "Features/Storage/StorageStore.h"
 
 #include "Sampling/SamplingCoordinator.h"
@@ -30,6 +31,11 @@ void ProductionFeatureHubs::startInputMonitor()
 {
     if (m_coordinator)
         m_coordinator->input().start();
+}
+
+void ProductionFeatureHubs::startEveryday(AppState& state)
+{
+    EverydayModule::start(state);
 }
 
 void ProductionFeatureHubs::startStorage()

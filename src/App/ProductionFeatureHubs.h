@@ -17,6 +17,7 @@ public:
     void startCoordinator() override;
     void persistCoordinator() override;
     void startInputMonitor() override;
+    void startEveryday(AppState& state) override;
     void startStorage() override;
 
     SamplingCoordinator* coordinator() const { return m_coordinator.get(); }

@@ -11,5 +11,6 @@ struct CalendarFetch {
     QList<CalendarOccurrence> events; // occurrences inside the asked window
     QList<CalendarTodo> todos; // open to-dos with a due date
     QStringList invalidFiles; // files that are not iCalendar; everything else was still read
+    QStringList unreadableFiles; // files that could not be opened or read this time
     int filesRead = 0;
 };

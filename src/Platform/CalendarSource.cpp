@@ -3,6 +3,7 @@
 #include "Platform/CalendarFilesPermissionBackend.h"
 #include "Platform/ICalendarFile.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,19 @@ void collect(const QString& folder, int depth, QStringList& files, QSet<QString>
     }
 }
 
+// A vdir collection keeps its colour in a one-line "color" file next to its items.
+QString folderColour(const QString& folder)
+{
+    QFile file(folder + QStringLiteral("/color"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = QString::fromUtf8(file.read(64)).trimmed();
+    if (text.startsWith(u'#') && text.size() == 9)
+        text.truncate(7);
+    const QColor colour = QColor::fromString(text);
+    return colour.isValid() ? colour.name(QColor::HexRgb).toUpper() : QString();
+}
+
 } // namespace
 
 struct CalendarSource::Cache {
@@ -52,6 +66,7 @@ struct CalendarSource::Cache {
         qint64 size = -1;
         std::shared_ptr<ICalendarFile> file; // null: not iCalendar, or unreadable
         bool invalid = false;
+        QString folderColour; // the vdir collection's "color" file, read with the file
     };
     std::mutex mutex;
     QHash<QString, Entry> entries;
@@ -160,9 +175,11 @@ void CalendarSource::start(const Request& request, QObject* context, Completion<
                         // Tried again next time: a permission change does not touch the mtime.
                         entry.size = -1;
                         qCDebug(lcCalendar) << "cannot read calendar file" << path;
+                        fetch.unreadableFiles.append(path);
                         continue;
                     }
                     const QByteArray text = file.readAll();
+                    entry.folderColour = folderColour(info.absolutePath());
                     const auto libical = ICalendarFile::lock();
                     auto parsed = std::make_shared<ICalendarFile>(text);
                     if (parsed->isValid()) {
@@ -180,8 +197,14 @@ void CalendarSource::start(const Request& request, QObject* context, Completion<
                     continue;
                 ++fetch.filesRead;
                 const auto libical = ICalendarFile::lock();
-                if (events)
-                    fetch.events += entry.file->occurrences(request.start, request.end);
+                if (events) {
+                    QList<CalendarOccurrence> found = entry.file->occurrences(request.start, request.end);
+                    for (CalendarOccurrence& occurrence : found) {
+                        if (occurrence.calendarColor.isEmpty())
+                            occurrence.calendarColor = entry.folderColour;
+                    }
+                    fetch.events += found;
+                }
                 else
                     fetch.todos += entry.file->openTodos(request.floatingZone);
             }

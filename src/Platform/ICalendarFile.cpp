@@ -1,5 +1,6 @@
 #include "Platform/ICalendarFile.h"
 
+#include <QColor>
 #include <QHash>
 #include <QSet>
 #include <libical/ical.h>
@@ -10,6 +11,36 @@ struct ICalendarFile::Component {
 };
 
 namespace {
+
+// A colour as "#RRGGBB": hex with or without a trailing alpha byte
+// (#RRGGBBAA, as some writers store it), or a CSS colour name.
+QString colourText(const char* value)
+{
+    QString text = QString::fromUtf8(value ? value : "").trimmed();
+    if (text.startsWith(u'#') && text.size() == 9)
+        text.truncate(7);
+    const QColor colour = QColor::fromString(text);
+    return colour.isValid() ? colour.name(QColor::HexRgb).toUpper() : QString();
+}
+
+// The calendar-wide colour of a VCALENDAR, empty without one.
+QString calendarColourOf(icalcomponent* calendar)
+{
+    if (!calendar)
+        return QString();
+    if (icalproperty* prop = icalcomponent_get_first_property(calendar, ICAL_COLOR_PROPERTY)) {
+        const QString colour = colourText(icalproperty_get_color(prop));
+        if (!colour.isEmpty())
+            return colour;
+    }
+    for (icalproperty* prop = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); prop;
+         prop = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
+        const char* name = icalproperty_get_x_name(prop);
+        if (name && qstricmp(name, "X-APPLE-CALENDAR-COLOR") == 0)
+            return colourText(icalproperty_get_x(prop));
+    }
+    return QString();
+}
 
 // A series that started long ago with no end is walked at most this far.
 constexpr int maxOccurrencesPerSeries = 100000;
@@ -170,6 +201,7 @@ public:
         base.allDay = dtstart.is_date;
         icalproperty* transp = icalcomponent_get_first_property(event, ICAL_TRANSP_PROPERTY);
         base.transparent = transp && icalproperty_get_transp(transp) == ICAL_TRANSP_TRANSPARENT;
+        base.calendarColor = calendarColourOf(calendar);
         const qint64 length = lengthOf(event, calendar, dtstart, first);
 
         if (isOverride) {

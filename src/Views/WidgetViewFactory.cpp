@@ -1,6 +1,7 @@
 #include "Views/WidgetViewFactory.h"
 
 #include "App/WidgetLayoutCatalog.h"
+#include "Features/Everyday/EverydayModule.h"
 #include "Views/BuiltInWidgetViews.h"
 #include "Views/RevenueAndCodeWidgetViews.h"
 #include "Views/ServiceWidgetViews.h"
@@ -26,6 +27,7 @@ WidgetViewFactory& WidgetViewFactory::shared()
         RevenueAndCodeWidgetViews::registerAll(*factory);
         ServiceWidgetViews::registerAll(*factory);
         StorageWidgetViews::registerAll(*factory);
+        EverydayModule::registerWidgets(*factory);
         return factory;
     }();
     return *instance;
