@@ -24,7 +24,8 @@ QString AgendaLoader::eventId(const QString& uid, const QDateTime& start)
     return base + number;
 }
 
-AgendaLoader::Result AgendaLoader::load(const QList<CalendarOccurrence>& fetched, bool includeTitles, const QDateTime& now)
+AgendaLoader::Result AgendaLoader::load(
+    const QList<CalendarOccurrence>& fetched, bool includeTitles, const QDateTime& now)
 {
     Result result;
     QList<const CalendarOccurrence*> timed;
@@ -37,8 +38,8 @@ AgendaLoader::Result AgendaLoader::load(const QList<CalendarOccurrence>& fetched
     for (const CalendarOccurrence& occurrence : fetched) {
         if (!occurrence.allDay)
             continue;
-        result.allDay.append(includeTitles && !occurrence.title.isEmpty() ? std::optional<QString>(occurrence.title)
-                                                                          : std::nullopt);
+        result.allDay.append(
+            includeTitles && !occurrence.title.isEmpty() ? std::optional<QString>(occurrence.title) : std::nullopt);
     }
     result.hadAny = !timed.isEmpty();
     for (const CalendarOccurrence* occurrence : std::as_const(timed)) {

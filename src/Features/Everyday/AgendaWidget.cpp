@@ -82,8 +82,8 @@ void AgendaWidget::refresh()
     const bool wantsAccess = m_inNotch && current == Mode::allow;
     const bool wantsSettings = m_inNotch && current == Mode::hint;
     if (wantsAccess && !m_accessButton) {
-        m_accessButton = new EverydayButton(
-            EverydayButton::Shape::capsule, QString(), tr("Allow access"), m_palette, this);
+        m_accessButton
+            = new EverydayButton(EverydayButton::Shape::capsule, QString(), tr("Allow access"), m_palette, this);
         connect(m_accessButton, &QAbstractButton::clicked, this, [] {
             if (EverydayEngine* engine = EverydayFeatures::engine())
                 engine->requestCalendar();
@@ -93,8 +93,8 @@ void AgendaWidget::refresh()
         delete m_accessButton;
     }
     if (wantsSettings && !m_settingsButton) {
-        const EverydayPermissionHint hint(QStringLiteral("calendar"), QString(), QStringLiteral("Privacy_Calendars"),
-            m_palette, true);
+        const EverydayPermissionHint hint(
+            QStringLiteral("calendar"), QString(), QStringLiteral("Privacy_Calendars"), m_palette, true);
         m_settingsButton = hint.makeButton(this);
         m_settingsButton->show();
     } else if (!wantsSettings && m_settingsButton) {
@@ -270,7 +270,8 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
             const AgendaEvent& event = *row.event;
             dotTop = 6;
             const EverydayText start(EverydayUI::time(event.start, use24h),
-                EverydayStyle::font(13, row.live ? QFont::DemiBold : QFont::Medium, true), faded(text, row.live ? 0.95 : 0.72));
+                EverydayStyle::font(13, row.live ? QFont::DemiBold : QFont::Medium, true),
+                faded(text, row.live ? 0.95 : 0.72));
             const bool busy = !event.title;
             const double titleOpacity = busy ? 0.7 : (row.live ? 0.97 : 0.88);
             const EverydayText title(event.title.value_or(tr("Busy")),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Everyday/EverydayButton.h"
 #include "Views/Palette.h"
 #include "Views/WidgetView.h"
 
@@ -7,7 +8,6 @@
 
 class AppState;
 class Coalescer;
-class EverydayButton;
 class EverydayStore;
 class PreferencesStore;
 

@@ -110,8 +110,8 @@ void AnalogDial::paintFace(QPainter& painter, const QPointF& centre, double hour
         painter.save();
         painter.translate(centre);
         painter.rotate(i * 6.0);
-        painter.fillPath(capsule(QRectF(-t.width / 2, -t.distance - t.height / 2, t.width, t.height)),
-            withOpacity(text, t.opacity));
+        painter.fillPath(
+            capsule(QRectF(-t.width / 2, -t.distance - t.height / 2, t.width, t.height)), withOpacity(text, t.opacity));
         painter.restore();
     }
 
@@ -124,8 +124,8 @@ void AnalogDial::paintFace(QPainter& painter, const QPointF& centre, double hour
     painter.drawEllipse(centre, 1.5, 1.5);
 }
 
-void AnalogDial::paintHand(QPainter& painter, const QPointF& centre, double length, double width,
-    const QColor& colour, double angle) const
+void AnalogDial::paintHand(
+    QPainter& painter, const QPointF& centre, double length, double width, const QColor& colour, double angle) const
 {
     // Unturned, the hand reaches length above the centre and width below it.
     const QRectF body(-width / 2, -length, width, length + width);

@@ -31,7 +31,8 @@ QString BirthdayLoader::displayName(const ContactRecord& contact)
     QString joined = contact.givenName;
     if (!contact.familyName.isEmpty())
         joined = joined.isEmpty() ? contact.familyName : joined + u' ' + contact.familyName;
-    const std::array<const QString*, 4> candidates {&contact.formattedName, &joined, &contact.nickname, &contact.givenName};
+    const std::array<const QString*, 4> candidates {
+        &contact.formattedName, &joined, &contact.nickname, &contact.givenName};
     for (const QString* candidate : candidates) {
         if (!isBlank(*candidate))
             return *candidate;

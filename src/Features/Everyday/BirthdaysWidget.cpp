@@ -93,8 +93,8 @@ void BirthdaysWidget::refresh()
     const bool wantsAccess = m_inNotch && access == EverydayAccess::notDetermined;
     const bool wantsSettings = m_inNotch && access == EverydayAccess::denied;
     if (wantsAccess && !m_accessButton) {
-        m_accessButton = new EverydayButton(
-            EverydayButton::Shape::capsule, QString(), tr("Allow access"), m_palette, this);
+        m_accessButton
+            = new EverydayButton(EverydayButton::Shape::capsule, QString(), tr("Allow access"), m_palette, this);
         connect(m_accessButton, &QAbstractButton::clicked, this, [] {
             if (EverydayEngine* engine = EverydayFeatures::engine())
                 engine->requestContacts();
@@ -170,7 +170,8 @@ double BirthdaysWidget::render(QPainter* painter, QStringList* texts) const
         return calm(tr("Turn on Contacts access to see birthdays"));
     if (access != EverydayAccess::granted) {
         const bool asking = access == EverydayAccess::notDetermined;
-        const double bottom = calm(asking ? tr("See birthdays from Contacts") : tr("Allow Contacts access in Settings"));
+        const double bottom
+            = calm(asking ? tr("See birthdays from Contacts") : tr("Allow Contacts access in Settings"));
         EverydayButton* button = asking ? m_accessButton.data() : m_settingsButton.data();
         if (!button)
             return bottom;
@@ -185,7 +186,8 @@ double BirthdaysWidget::render(QPainter* painter, QStringList* texts) const
         // A read that failed must not pass for a month without birthdays.
         if (m_store.birthdaysFailed())
             return calm(tr("Your contacts could not be read"), QStringLiteral("exclamationmark.triangle"));
-        return calm(m_store.birthdaysLoaded() ? tr("No birthdays in the next 30 days") : tr("Looking through Contacts"));
+        return calm(
+            m_store.birthdaysLoaded() ? tr("No birthdays in the next 30 days") : tr("Looking through Contacts"));
     }
 
     for (qsizetype i = 0; i < shown.size() && i < m_maxRows; ++i) {
@@ -207,8 +209,8 @@ double BirthdaysWidget::render(QPainter* painter, QStringList* texts) const
         } else {
             badge.append(EverydayText(DatePatterns::formatSkeleton(entry.date, QStringLiteral("EEEMMMd")),
                 EverydayStyle::font(12, QFont::Medium, true), faded(text, 0.75)));
-            badge.append(EverydayText(tr("in %1 days").arg(entry.daysAway), EverydayStyle::font(11, QFont::Light, true),
-                faded(text, 0.45)));
+            badge.append(EverydayText(
+                tr("in %1 days").arg(entry.daysAway), EverydayStyle::font(11, QFont::Light, true), faded(text, 0.45)));
         }
         double badgeWidth = 0;
         double badgeHeight = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Everyday/BirthdayEntry.h"
+#include "Features/Everyday/EverydayButton.h"
 #include "Views/Palette.h"
 #include "Views/WidgetView.h"
 
@@ -8,7 +9,6 @@
 
 class AppState;
 class Coalescer;
-class EverydayButton;
 class EverydayStore;
 class PreferencesStore;
 
@@ -22,8 +22,8 @@ class BirthdaysWidget : public WidgetView
 public:
     static constexpr int kMaxRows = 5;
 
-    BirthdaysWidget(const Palette& palette, bool inNotch, AppState& state, EverydayStore& store,
-        int maxRows = kMaxRows, QWidget* parent = nullptr);
+    BirthdaysWidget(const Palette& palette, bool inNotch, AppState& state, EverydayStore& store, int maxRows = kMaxRows,
+        QWidget* parent = nullptr);
 
     static bool hasContent(const AppState&, const PreferencesStore&) { return true; }
 

@@ -174,7 +174,8 @@ void ClockFaceOptions::refresh()
 {
     const QDateTime now = m_now();
     const QString stored = m_settings.clockFace();
-    const ClockFaceRenderer::Inputs inputs = ClockFaceView::inputsFor(Palette(), now, m_prefs.use24HourClock(), m_settings);
+    const ClockFaceRenderer::Inputs inputs
+        = ClockFaceView::inputsFor(Palette(), now, m_prefs.use24HourClock(), m_settings);
     for (Tile* tile : std::as_const(m_tiles))
         tile->setState(inputs, rawValue(tile->face()) == stored);
 }

@@ -245,20 +245,21 @@ void ClockFaceRenderer::layout()
     Block result;
     switch (m_inputs.face) {
     case ClockFace::classic: {
-        result = column({greetingLine(face(17, QFont::Medium, Design::rounded), 0.6),
-                            withShadow(bigTime(EverydayText(time(), digits(face(84, QFont::Thin, Design::rounded)), text)),
-                                12, QPointF(0, 4), QColor(0, 0, 0, 64)),
-                            textBlock(EverydayText(format(QStringLiteral("EEEE, MMMM d")),
-                                face(19, QFont::Light, Design::rounded), withOpacity(text, 0.7)))},
-            8);
+        result
+            = column({greetingLine(face(17, QFont::Medium, Design::rounded), 0.6),
+                         withShadow(bigTime(EverydayText(time(), digits(face(84, QFont::Thin, Design::rounded)), text)),
+                             12, QPointF(0, 4), QColor(0, 0, 0, 64)),
+                         textBlock(EverydayText(format(QStringLiteral("EEEE, MMMM d")),
+                             face(19, QFont::Light, Design::rounded), withOpacity(text, 0.7)))},
+                8);
         break;
     }
     case ClockFace::bold: {
-        const EverydayText dateLine(skeleton(QStringLiteral("EEEEMMMd")).toUpper(),
-            face(13, QFont::ExtraBold, Design::rounded), accent, 2.4);
-        Block timeBlock = withShadow(
-            bigTime(EverydayText(time(), digits(face(104, QFont::Black, Design::rounded)), text, -3)), 16,
-            QPointF(0, 6), QColor(0, 0, 0, 77));
+        const EverydayText dateLine(
+            skeleton(QStringLiteral("EEEEMMMd")).toUpper(), face(13, QFont::ExtraBold, Design::rounded), accent, 2.4);
+        Block timeBlock
+            = withShadow(bigTime(EverydayText(time(), digits(face(104, QFont::Black, Design::rounded)), text, -3)), 16,
+                QPointF(0, 6), QColor(0, 0, 0, 77));
         {
             Piece& piece = timeBlock.pieces.front();
             QLinearGradient fill(QPointF(0, 0), QPointF(0, piece.rect.height()));
@@ -268,8 +269,8 @@ void ClockFaceRenderer::layout()
         }
         std::vector<Block> timeRow {timeBlock};
         if (dayPeriod)
-            timeRow.push_back(
-                textBlock(EverydayText(*dayPeriod, face(22, QFont::ExtraBold, Design::rounded), withOpacity(text, 0.5))));
+            timeRow.push_back(textBlock(
+                EverydayText(*dayPeriod, face(22, QFont::ExtraBold, Design::rounded), withOpacity(text, 0.5))));
         result = column({padded(textBlock(dateLine), 4, 0), baselineRow(timeRow, 6),
                             padded(greetingLine(face(17, QFont::DemiBold, Design::rounded), 0.55), 4, 0)},
             2);
@@ -282,10 +283,11 @@ void ClockFaceRenderer::layout()
         if (dayPeriod)
             timeRow.push_back(textBlock(EverydayText(
                 dayPeriod->toLower(), face(22, QFont::Normal, Design::serif, true), withOpacity(text, 0.55))));
-        const Block dateRow = centredRow({ruleBlock(accent, 36, 1),
-                                             textBlock(EverydayText(skeleton(QStringLiteral("EEEEdMMMM")),
-                                                 face(19, QFont::Normal, Design::serif, true), withOpacity(text, 0.72)))},
-            12);
+        const Block dateRow
+            = centredRow({ruleBlock(accent, 36, 1),
+                             textBlock(EverydayText(skeleton(QStringLiteral("EEEEdMMMM")),
+                                 face(19, QFont::Normal, Design::serif, true), withOpacity(text, 0.72)))},
+                12);
         result = column(
             {greetingLine(face(18, QFont::Normal, Design::serif, true), 0.62), baselineRow(timeRow, 8), dateRow}, 10);
         break;
@@ -294,12 +296,12 @@ void ClockFaceRenderer::layout()
         // Only the words: no symbol and no holiday brightening here.
         const EverydayText slashes(QStringLiteral("// ") + greeting.toLower(),
             face(14, QFont::Normal, Design::monospaced), withOpacity(accent, 0.9));
-        std::vector<Block> timeRow {withShadow(
-            bigTime(EverydayText(time(), face(80, QFont::Light, Design::monospaced), text, -2)), 12, QPointF(0, 4),
-            QColor(0, 0, 0, 56))};
+        std::vector<Block> timeRow {
+            withShadow(bigTime(EverydayText(time(), face(80, QFont::Light, Design::monospaced), text, -2)), 12,
+                QPointF(0, 4), QColor(0, 0, 0, 56))};
         if (dayPeriod)
-            timeRow.push_back(textBlock(
-                EverydayText(dayPeriod->toLower(), face(18, QFont::Normal, Design::monospaced), withOpacity(text, 0.5))));
+            timeRow.push_back(textBlock(EverydayText(
+                dayPeriod->toLower(), face(18, QFont::Normal, Design::monospaced), withOpacity(text, 0.5))));
         result = column({textBlock(slashes), baselineRow(timeRow, 10),
                             textBlock(EverydayText(format(QStringLiteral("EEE dd MMM yyyy")).toLower(),
                                 face(16, QFont::Normal, Design::monospaced), withOpacity(text, 0.75))),
@@ -321,15 +323,14 @@ void ClockFaceRenderer::layout()
             dial.baseline = diameter;
         }
         const QString small = m_inputs.use24h ? format(QStringLiteral("HH:mm")) : format(QStringLiteral("h:mm a"));
-        const Block texts = column({greetingLine(face(15, QFont::Medium, Design::rounded), 0.6),
-                                       textBlock(EverydayText(format(QStringLiteral("EEEE")),
-                                           face(34, QFont::Light, Design::rounded), text)),
-                                       textBlock(EverydayText(skeleton(QStringLiteral("MMMMd")),
-                                           face(19, QFont::Light, Design::rounded), withOpacity(text, 0.7))),
-                                       padded(textBlock(EverydayText(small,
-                                                  digits(face(14, QFont::Medium, Design::rounded)),
-                                                  withOpacity(accent, 0.95))),
-                                           0, 4)},
+        const Block texts = column(
+            {greetingLine(face(15, QFont::Medium, Design::rounded), 0.6),
+                textBlock(EverydayText(format(QStringLiteral("EEEE")), face(34, QFont::Light, Design::rounded), text)),
+                textBlock(EverydayText(skeleton(QStringLiteral("MMMMd")), face(19, QFont::Light, Design::rounded),
+                    withOpacity(text, 0.7))),
+                padded(textBlock(EverydayText(
+                           small, digits(face(14, QFont::Medium, Design::rounded)), withOpacity(accent, 0.95))),
+                    0, 4)},
             6);
         result = centredRow({dial, texts}, 26);
         for (const Piece& piece : result.pieces) {

@@ -66,7 +66,8 @@ void ClockFaceView::refresh(bool animate)
 {
     const QString before = m_renderer ? m_renderer->time() : QString();
     const std::optional<AnalogDial> oldDial = m_renderer ? m_renderer->dial() : std::nullopt;
-    m_renderer = std::make_unique<ClockFaceRenderer>(inputsFor(m_palette, m_state.now(), m_prefs.use24HourClock(), m_settings));
+    m_renderer = std::make_unique<ClockFaceRenderer>(
+        inputsFor(m_palette, m_state.now(), m_prefs.use24HourClock(), m_settings));
 
     const bool reduce = !m_motion || m_motion->reduceMotion();
     const std::optional<AnalogDial>& dial = m_renderer->dial();
@@ -109,8 +110,7 @@ void ClockFaceView::frame()
     m_roll.step(seconds, kRoll);
     m_hour.step(seconds, kHands);
     m_minute.step(seconds, kHands);
-    const bool settled
-        = m_roll.isSettled(0.01) && m_hour.isSettled(0.05) && m_minute.isSettled(0.05);
+    const bool settled = m_roll.isSettled(0.01) && m_hour.isSettled(0.05) && m_minute.isSettled(0.05);
     if (settled)
         finishMotion();
     update();

@@ -35,8 +35,8 @@ public:
     void finishMotion();
 
     // The inputs for the current state: the face, the greeting and the texts.
-    static ClockFaceRenderer::Inputs inputsFor(const Palette& palette, const QDateTime& date, bool use24h,
-        const EverydaySettings& settings);
+    static ClockFaceRenderer::Inputs inputsFor(
+        const Palette& palette, const QDateTime& date, bool use24h, const EverydaySettings& settings);
     // The region of the user's locale (two upper-case letters), if it has one.
     static std::optional<QString> localeRegion();
 

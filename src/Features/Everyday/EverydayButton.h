@@ -15,8 +15,8 @@ class EverydayButton : public QAbstractButton
 public:
     enum class Shape { capsule, circle };
 
-    EverydayButton(Shape shape, const QString& symbol, const QString& label, const Palette& palette,
-        QWidget* parent = nullptr);
+    EverydayButton(
+        Shape shape, const QString& symbol, const QString& label, const Palette& palette, QWidget* parent = nullptr);
 
     Shape shape() const { return m_shape; }
     QString symbol() const { return m_symbol; }

@@ -197,8 +197,8 @@ void EverydayEngine::requestCalendar()
         if (!self)
             return;
         // Only the status read now counts, not the answer's flag.
-        self->m_services.store.setAgendaAccess(EverydayAccesses::from(
-            self->m_services.calendarAccess.status(CalendarPermissionBackend::Entity::events)));
+        self->m_services.store.setAgendaAccess(
+            EverydayAccesses::from(self->m_services.calendarAccess.status(CalendarPermissionBackend::Entity::events)));
         self->refreshAgenda();
     });
 }

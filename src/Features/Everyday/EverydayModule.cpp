@@ -1,5 +1,6 @@
 #include "Features/Everyday/EverydayModule.h"
 
+#include "App/PreferencesStore.h"
 #include "Features/Everyday/AgendaWidget.h"
 #include "Features/Everyday/BirthdaysWidget.h"
 #include "Features/Everyday/ClockFaceOptions.h"
@@ -15,7 +16,6 @@
 #include "Features/Everyday/WordOfDayWidget.h"
 #include "Features/Everyday/WorldClocksOptions.h"
 #include "Features/Everyday/WorldClocksWidget.h"
-#include "App/PreferencesStore.h"
 #include "Monitors/LocationManager.h"
 #include "Platform/ReduceMotion.h"
 #include "Views/WidgetOptions.h"
@@ -38,7 +38,8 @@ void EverydayModule::registerWidgets(WidgetViewFactory& factory)
         return new ClockFaceView(context.palette, context.state, context.prefs, settings, &ReduceMotion::system());
     });
     factory.registerView<AgendaWidget>(WidgetKind::agenda, [](const WidgetViewContext& context) {
-        return new AgendaWidget(context.palette, context.inNotch, context.state, EverydayStore::shared(), context.prefs);
+        return new AgendaWidget(
+            context.palette, context.inNotch, context.state, EverydayStore::shared(), context.prefs);
     });
     factory.registerView<HourlyWidget>(WidgetKind::hourly, [](const WidgetViewContext& context) {
         return new HourlyWidget(context.palette, context.inNotch, context.state, EverydayStore::shared(), context.prefs,
@@ -64,8 +65,8 @@ void EverydayModule::registerWidgets(WidgetViewFactory& factory)
     WidgetOptions::registerPanel(WidgetKind::clock, [&settings] {
         return new ClockFaceOptions(settings, PreferencesStore::shared(), WidgetOptions::clockPreviewPalette());
     });
-    WidgetOptions::registerPanel(WidgetKind::worldClocks,
-        [&settings] { return new WorldClocksOptions(settings, PreferencesStore::shared()); });
+    WidgetOptions::registerPanel(
+        WidgetKind::worldClocks, [&settings] { return new WorldClocksOptions(settings, PreferencesStore::shared()); });
     WidgetOptions::registerPanel(WidgetKind::stickyNote, [&settings] { return new StickyNoteOptions(settings); });
 }
 

@@ -14,8 +14,8 @@ class QPainter;
 class EverydayParagraph
 {
 public:
-    EverydayParagraph(const QString& text, const QFont& font, const QColor& colour, double width,
-        double lineSpacing = 0);
+    EverydayParagraph(
+        const QString& text, const QFont& font, const QColor& colour, double width, double lineSpacing = 0);
 
     double height() const { return m_height; }
     const QStringList& lines() const { return m_lines; }

@@ -16,8 +16,8 @@ public:
     static constexpr double kSpacing = 8;
     static constexpr double kIndent = 32; // under the calm line's text
 
-    EverydayPermissionHint(const QString& icon, const QString& text, const QString& settingsAnchor,
-        const Palette& palette, bool inNotch);
+    EverydayPermissionHint(
+        const QString& icon, const QString& text, const QString& settingsAnchor, const Palette& palette, bool inNotch);
 
     const EverydayCalmLine& line() const { return m_line; }
     const QString& settingsAnchor() const { return m_anchor; }

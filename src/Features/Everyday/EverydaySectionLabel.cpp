@@ -1,7 +1,7 @@
 #include "Features/Everyday/EverydaySectionLabel.h"
 
-#include "Features/Everyday/EverydayText.h"
 #include "Features/Everyday/EverydayStyle.h"
+#include "Features/Everyday/EverydayText.h"
 
 #include <QPainter>
 

@@ -17,8 +17,7 @@ EverydayStore& EverydayStore::shared()
     static EverydayStore* store = [] {
         Defaults& defaults = Defaults::standard();
         CalendarFilesPermissionBackend calendars(defaults);
-        return new EverydayStore(
-            EverydayAccesses::from(calendars.status(CalendarPermissionBackend::Entity::events)),
+        return new EverydayStore(EverydayAccesses::from(calendars.status(CalendarPermissionBackend::Entity::events)),
             EverydayAccesses::from(VCardContactsSource::statusOfSources(VCardContactsSource::sourcesFor(defaults))));
     }();
     return *store;

@@ -41,8 +41,8 @@ public:
     bool birthdaysFailed() const { return m_birthdaysFailed; }
 
     // The engine's writes; each announces changed() even when nothing differs.
-    void setAgenda(const QList<AgendaEvent>& events, const QList<std::optional<QString>>& allDay, bool hadAny,
-        bool failed);
+    void setAgenda(
+        const QList<AgendaEvent>& events, const QList<std::optional<QString>>& allDay, bool hadAny, bool failed);
     void setAgendaAccess(EverydayAccess access);
     void setForecast(const HourlyForecast& forecast);
     void setBirthdays(const QList<BirthdayEntry>& entries, bool failed);

@@ -31,8 +31,8 @@ public:
 
     // The greeting for the moment's calendar day (and hour, on 24 and 31
     // December) in zone. No region means "US"; the code is upper-cased.
-    static std::optional<Greeting> greeting(const QDateTime& moment, const std::optional<QString>& region,
-        bool enabled, const QTimeZone& zone = QTimeZone::systemTimeZone());
+    static std::optional<Greeting> greeting(const QDateTime& moment, const std::optional<QString>& region, bool enabled,
+        const QTimeZone& zone = QTimeZone::systemTimeZone());
 
     // Easter Sunday of a Gregorian year (Meeus/Jones/Butcher).
     static std::optional<QDate> easterSunday(int year);

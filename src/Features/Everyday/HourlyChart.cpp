@@ -21,8 +21,7 @@ QList<QPointF> HourlyChart::points(const QList<HourlyForecast::Hour>& hours, con
     const double base = (lo + hi) / 2 - span / 2;
     for (qsizetype i = 0; i < hours.size(); ++i) {
         const double x = geometry.columnWidth * (double(i) + 0.5);
-        const double y
-            = geometry.labelRoom + geometry.curveHeight * (1 - (hours.at(i).temperatureC - base) / span);
+        const double y = geometry.labelRoom + geometry.curveHeight * (1 - (hours.at(i).temperatureC - base) / span);
         result.append(QPointF(x, y));
     }
     return result;

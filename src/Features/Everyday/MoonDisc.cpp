@@ -122,8 +122,8 @@ void MoonDisc::paint(QPainter& painter, const QPointF& topLeft) const
         painter.setBrush(light);
         painter.drawEllipse(disc);
         // The craters are soft: drawn as a blurred layer in their grey.
-        SoftShadow::draw(painter, disc, 0.05 * r, QPointF(0, 0), QColor::fromRgbF(0.42f, 0.41f, 0.40f),
-            [&](QPainter& mask) {
+        SoftShadow::draw(
+            painter, disc, 0.05 * r, QPointF(0, 0), QColor::fromRgbF(0.42f, 0.41f, 0.40f), [&](QPainter& mask) {
                 mask.setPen(Qt::NoPen);
                 for (const Crater& crater : kCraters) {
                     QColor ink(Qt::black);

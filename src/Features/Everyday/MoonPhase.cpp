@@ -66,7 +66,8 @@ MoonPhase::Info MoonPhase::info(const QDateTime& moment)
             = waxing ? QStringLiteral("moonphase.waxing.crescent") : QStringLiteral("moonphase.waning.crescent");
     } else {
         result.name = waxing ? QStringLiteral("Waxing Gibbous") : QStringLiteral("Waning Gibbous");
-        result.symbol = waxing ? QStringLiteral("moonphase.waxing.gibbous") : QStringLiteral("moonphase.waning.gibbous");
+        result.symbol
+            = waxing ? QStringLiteral("moonphase.waxing.gibbous") : QStringLiteral("moonphase.waning.gibbous");
     }
     return result;
 }

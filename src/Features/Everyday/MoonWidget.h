@@ -21,14 +21,14 @@ class MoonWidget : public WidgetView
 public:
     using CoordinateSource = std::function<std::optional<GeoCoordinate>()>;
 
-    MoonWidget(const Palette& palette, bool inNotch, AppState& state, CoordinateSource coordinate,
-        QWidget* parent = nullptr);
+    MoonWidget(
+        const Palette& palette, bool inNotch, AppState& state, CoordinateSource coordinate, QWidget* parent = nullptr);
 
     static bool hasContent(const AppState&, const PreferencesStore&) { return true; }
 
     // "Full moon tonight", "Full moon tomorrow", "Full moon in 5 days · Tue, Jun 9".
-    static QString fullMoonLine(const QDateTime& now, const MoonPhase::Info& info,
-        const QTimeZone& zone = QTimeZone::systemTimeZone());
+    static QString fullMoonLine(
+        const QDateTime& now, const MoonPhase::Info& info, const QTimeZone& zone = QTimeZone::systemTimeZone());
     // "42% lit · growing".
     static QString litLine(const MoonPhase::Info& info);
 

@@ -1,7 +1,7 @@
 #include "Features/Everyday/SoftShadow.h"
 
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 #include <cmath>
 #include <vector>
 

@@ -34,8 +34,8 @@ StickyNoteCard::StickyNoteCard(
     , m_fold(fold)
     , m_placeholder(text.trimmed().isEmpty())
 {
-    const EverydayParagraph body(shownText(), StickyNote::cardFont(m_hand), Qt::black, m_width - 2 * kPadSide,
-        kLineSpacing);
+    const EverydayParagraph body(
+        shownText(), StickyNote::cardFont(m_hand), Qt::black, m_width - 2 * kPadSide, kLineSpacing);
     m_height = std::max(kMinHeight, body.height() + 2 * kPadTop);
 }
 
@@ -98,8 +98,7 @@ void StickyNoteCard::paintCard(QPainter& painter, const QPointF& topLeft) const
     QColor ink = StickyNote::ink(m_paper);
     if (m_placeholder)
         ink = EverydayStyle::faded(ink, 0.5);
-    const EverydayParagraph body(
-        shownText(), StickyNote::cardFont(m_hand), ink, m_width - 2 * kPadSide, kLineSpacing);
+    const EverydayParagraph body(shownText(), StickyNote::cardFont(m_hand), ink, m_width - 2 * kPadSide, kLineSpacing);
     body.paint(painter, card.topLeft() + QPointF(kPadSide, kPadTop));
 
     // The tape overhangs the top edge, a little askew.

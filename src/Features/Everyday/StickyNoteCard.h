@@ -20,8 +20,8 @@ public:
     static constexpr double kMinHeight = 168;
     static constexpr double kMargin = 10;
 
-    StickyNoteCard(const QString& text, StickyNote::Paper paper, StickyNote::Hand hand, double width = 244,
-        double fold = 22);
+    StickyNoteCard(
+        const QString& text, StickyNote::Paper paper, StickyNote::Hand hand, double width = 244, double fold = 22);
 
     // The placeholder shown while the trimmed text is empty.
     static QString placeholder();

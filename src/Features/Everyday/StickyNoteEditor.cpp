@@ -54,8 +54,9 @@ void StickyNoteEditor::show()
 
 QWidget* StickyNoteEditor::build()
 {
-    auto* window = new QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint
-            | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    auto* window = new QWidget(nullptr,
+        Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint
+            | Qt::CustomizeWindowHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(tr("Sticky note"));
     window->setFixedSize(kWidth, kHeight);

@@ -10,8 +10,8 @@ namespace {
 constexpr int kButtonInset = 6;
 }
 
-StickyNoteWidget::StickyNoteWidget(const Palette& palette, bool inNotch, EverydaySettings& settings,
-    std::function<void()> openEditor, QWidget* parent)
+StickyNoteWidget::StickyNoteWidget(
+    const Palette& palette, bool inNotch, EverydaySettings& settings, std::function<void()> openEditor, QWidget* parent)
     : WidgetView(parent)
     , m_palette(palette)
     , m_inNotch(inNotch)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Everyday/EverydayButton.h"
 #include "Features/Everyday/StickyNoteCard.h"
 #include "Views/Palette.h"
 #include "Views/WidgetView.h"
@@ -9,7 +10,6 @@
 #include <memory>
 
 class AppState;
-class EverydayButton;
 class EverydaySettings;
 class PreferencesStore;
 

@@ -43,8 +43,8 @@ WordOfDayWidget::WordOfDayWidget(const Palette& palette, bool inNotch, AppState&
 {
     setAttribute(Qt::WA_TranslucentBackground);
     if (m_inNotch) {
-        m_lookup = new EverydayButton(EverydayButton::Shape::capsule, QStringLiteral("character.book.closed"),
-            tr("Look it up"), m_palette, this);
+        m_lookup = new EverydayButton(
+            EverydayButton::Shape::capsule, QStringLiteral("character.book.closed"), tr("Look it up"), m_palette, this);
         connect(m_lookup, &QAbstractButton::clicked, this, [this] {
             const QString address = lookupAddress(m_word);
             if (!address.isEmpty())
@@ -108,8 +108,7 @@ double WordOfDayWidget::render(QPainter* painter, QStringList* texts) const
     const EverydaySectionLabel label(tr("Word of the day"), m_palette);
     EverydayText word(entry.wordText(), serif(34, false), text);
     const EverydayText kind(entry.kindText(), serif(13, true), faded(m_palette.accent, 0.95));
-    const EverydayText say(
-        entry.sayText(), EverydayStyle::font(13, QFont::Medium), faded(text, 0.5), 0.6);
+    const EverydayText say(entry.sayText(), EverydayStyle::font(13, QFont::Medium), faded(text, 0.5), 0.6);
     const EverydayParagraph meaning(
         entry.meaningText(), EverydayStyle::font(15, QFont::Light), faded(text, 0.86), kWidth, 2);
     if (texts)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Features/Everyday/EverydayButton.h"
 #include "Views/Palette.h"
 #include "Views/WidgetView.h"
 
 #include <QPointer>
 
 class AppState;
-class EverydayButton;
 class PreferencesStore;
 struct WordOfDay;
 

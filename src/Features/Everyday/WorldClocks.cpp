@@ -238,7 +238,8 @@ WorldClocks::Glyph WorldClocks::glyph(const QTimeZone& zone, const QDateTime& at
     return {QStringLiteral("moon.stars.fill"), false};
 }
 
-QList<WorldCity> WorldClocks::search(const QList<WorldCity>& catalog, const QString& query, const QList<WorldCity>& chosen)
+QList<WorldCity> WorldClocks::search(
+    const QList<WorldCity>& catalog, const QString& query, const QList<WorldCity>& chosen)
 {
     const QString q = query.trimmed();
     if (q.isEmpty())

@@ -20,8 +20,8 @@ class WorldClocksOptions : public QWidget
 {
     Q_OBJECT
 public:
-    WorldClocksOptions(EverydaySettings& settings, PreferencesStore& prefs,
-        std::function<QDateTime()> now = {}, QWidget* parent = nullptr);
+    WorldClocksOptions(EverydaySettings& settings, PreferencesStore& prefs, std::function<QDateTime()> now = {},
+        QWidget* parent = nullptr);
 
     const QList<WorldCity>& cities() const { return m_cities; }
     QString query() const;

@@ -115,7 +115,8 @@ double WorldClocksWidget::render(QPainter* painter, QStringList* texts) const
         const WorldClocks::Glyph glyph = WorldClocks::glyph(zone, now);
         const auto [time, suffix] = timeParts(now, zone, use24h);
         const EverydayText name(city.name, EverydayStyle::font(15, QFont::Medium), faded(text, 0.92));
-        const EverydayText detail(WorldClocks::dayWord(zone, now) + QStringLiteral(" · ") + WorldClocks::offset(zone, now),
+        const EverydayText detail(
+            WorldClocks::dayWord(zone, now) + QStringLiteral(" · ") + WorldClocks::offset(zone, now),
             EverydayStyle::font(12, QFont::Light), faded(text, 0.5));
         const EverydayText clock(time, EverydayStyle::font(26, QFont::Light, true), faded(text, 0.95));
         std::optional<EverydayText> period;
