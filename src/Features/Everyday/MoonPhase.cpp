@@ -50,26 +50,31 @@ MoonPhase::Info MoonPhase::info(const QDateTime& moment)
     const double k = (1 - std::cos(result.elongation * M_PI / 180.0)) / 2;
     result.illumination = k;
     result.waxing = result.elongation < 180;
-    const bool waxing = result.waxing;
-    if (k < 0.03) {
-        result.name = QStringLiteral("New Moon");
-        result.symbol = QStringLiteral("moonphase.new.moon");
-    } else if (k >= 0.97) {
-        result.name = QStringLiteral("Full Moon");
-        result.symbol = QStringLiteral("moonphase.full.moon");
-    } else if (k >= 0.45 && k < 0.55) {
-        result.name = waxing ? QStringLiteral("First Quarter") : QStringLiteral("Last Quarter");
-        result.symbol = waxing ? QStringLiteral("moonphase.first.quarter") : QStringLiteral("moonphase.last.quarter");
-    } else if (k < 0.45) {
-        result.name = waxing ? QStringLiteral("Waxing Crescent") : QStringLiteral("Waning Crescent");
-        result.symbol
-            = waxing ? QStringLiteral("moonphase.waxing.crescent") : QStringLiteral("moonphase.waning.crescent");
-    } else {
-        result.name = waxing ? QStringLiteral("Waxing Gibbous") : QStringLiteral("Waning Gibbous");
-        result.symbol
-            = waxing ? QStringLiteral("moonphase.waxing.gibbous") : QStringLiteral("moonphase.waning.gibbous");
-    }
+    const auto [name, symbol] = describe(k, result.waxing);
+    result.name = name;
+    result.symbol = symbol;
     return result;
+}
+
+std::pair<QString, QString> MoonPhase::describe(double k, bool waxing)
+{
+    if (k < 0.03)
+        return {QStringLiteral("New Moon"), QStringLiteral("moonphase.new.moon")};
+    if (k >= 0.97)
+        return {QStringLiteral("Full Moon"), QStringLiteral("moonphase.full.moon")};
+    if (k >= 0.45 && k < 0.55) {
+        if (waxing)
+            return {QStringLiteral("First Quarter"), QStringLiteral("moonphase.first.quarter")};
+        return {QStringLiteral("Last Quarter"), QStringLiteral("moonphase.last.quarter")};
+    }
+    if (k < 0.45) {
+        if (waxing)
+            return {QStringLiteral("Waxing Crescent"), QStringLiteral("moonphase.waxing.crescent")};
+        return {QStringLiteral("Waning Crescent"), QStringLiteral("moonphase.waning.crescent")};
+    }
+    if (waxing)
+        return {QStringLiteral("Waxing Gibbous"), QStringLiteral("moonphase.waxing.gibbous")};
+    return {QStringLiteral("Waning Gibbous"), QStringLiteral("moonphase.waning.gibbous")};
 }
 
 std::optional<QDateTime> MoonPhase::next(double target, const QDateTime& after)

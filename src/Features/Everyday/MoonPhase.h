@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <utility>
 
 // The Moon's phase from a short astronomical series (the lower-accuracy
 // phase angle of Meeus), with no network: the elongation from the Sun, the
@@ -22,6 +23,8 @@ public:
 
     static double elongation(const QDateTime& moment);
     static Info info(const QDateTime& moment);
+    // The phase name and symbol for a lit fraction, waxing or waning.
+    static std::pair<QString, QString> describe(double illumination, bool waxing);
     // The first instant after `after`, within 32 days, at which the elongation
     // passes target going up (within about a second); nothing otherwise.
     static std::optional<QDateTime> next(double target, const QDateTime& after);
