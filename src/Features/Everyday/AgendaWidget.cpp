@@ -81,6 +81,7 @@ void AgendaWidget::refresh()
     // The buttons exist only in the notch, and only for their state.
     const bool wantsAccess = m_inNotch && current == Mode::allow;
     const bool wantsSettings = m_inNotch && current == Mode::hint;
+    const bool buttonsChanged = wantsAccess != bool(m_accessButton) || wantsSettings != bool(m_settingsButton);
     if (wantsAccess && !m_accessButton) {
         m_accessButton
             = new EverydayButton(EverydayButton::Shape::capsule, QString(), tr("Allow access"), m_palette, this);
@@ -100,7 +101,12 @@ void AgendaWidget::refresh()
     } else if (!wantsSettings && m_settingsButton) {
         delete m_settingsButton;
     }
-    m_height = int(std::ceil(render(nullptr, nullptr)));
+    QStringList texts;
+    const int height = int(std::ceil(render(nullptr, &texts)));
+    if (height == m_height && texts == m_shown && !buttonsChanged)
+        return;
+    m_height = height;
+    m_shown = texts;
     updateGeometry();
     update();
     Q_EMIT contentChanged();
@@ -281,6 +287,12 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
             note(start.text());
             note(title.text());
             note(meta.text());
+            if (texts) {
+                // What is drawn besides the texts: the ring's colour and the bar's length.
+                texts->append(event.colorHex.value_or(QString()));
+                if (row.live)
+                    texts->append(QString::number(qRound(AgendaTimeline::progress(event, now) * kBar)));
+            }
             double textHeight = title.height() + 4 + meta.height();
             if (row.live)
                 textHeight += 4 + 2 + 3;

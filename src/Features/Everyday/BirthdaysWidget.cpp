@@ -92,6 +92,7 @@ void BirthdaysWidget::refresh()
     const EverydayAccess access = m_store.contactsAccess();
     const bool wantsAccess = m_inNotch && access == EverydayAccess::notDetermined;
     const bool wantsSettings = m_inNotch && access == EverydayAccess::denied;
+    const bool buttonsChanged = wantsAccess != bool(m_accessButton) || wantsSettings != bool(m_settingsButton);
     if (wantsAccess && !m_accessButton) {
         m_accessButton
             = new EverydayButton(EverydayButton::Shape::capsule, QString(), tr("Allow access"), m_palette, this);
@@ -111,7 +112,12 @@ void BirthdaysWidget::refresh()
     } else if (!wantsSettings && m_settingsButton) {
         delete m_settingsButton;
     }
-    m_height = int(std::ceil(render(nullptr, nullptr)));
+    QStringList texts;
+    const int height = int(std::ceil(render(nullptr, &texts)));
+    if (height == m_height && texts == m_shown && !buttonsChanged)
+        return;
+    m_height = height;
+    m_shown = texts;
     updateGeometry();
     update();
     Q_EMIT contentChanged();

@@ -53,5 +53,6 @@ private:
     Coalescer* m_refresh;
     QPointer<EverydayButton> m_accessButton;
     QPointer<EverydayButton> m_settingsButton;
-    int m_height = 0;
+    int m_height = -1;
+    QStringList m_shown;
 };

@@ -54,7 +54,14 @@ HourlyWidget::HourlyWidget(const Palette& palette, bool inNotch, AppState& state
 
 void HourlyWidget::refresh()
 {
-    m_height = int(std::ceil(render(nullptr, nullptr)));
+    // Most minutes change nothing that is drawn: the column is only drawn
+    // again when the texts (which carry every value shown) or the size change.
+    QStringList texts;
+    const int height = int(std::ceil(render(nullptr, &texts)));
+    if (height == m_height && texts == m_shown)
+        return;
+    m_height = height;
+    m_shown = texts;
     updateGeometry();
     update();
     Q_EMIT contentChanged();

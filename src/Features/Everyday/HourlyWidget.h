@@ -55,5 +55,6 @@ private:
     int m_columns;
     HourlyChart::Geometry m_geometry;
     Coalescer* m_refresh;
-    int m_height = 0;
+    int m_height = -1;
+    QStringList m_shown;
 };

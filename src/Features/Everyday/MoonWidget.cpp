@@ -72,11 +72,16 @@ bool MoonWidget::drawsSouthern() const
 
 void MoonWidget::refresh()
 {
-    const int height = int(std::ceil(render(nullptr, nullptr)));
-    if (height != m_height) {
-        m_height = height;
-        updateGeometry();
-    }
+    // The disc moves too little in a minute to see; the texts say when it did.
+    QStringList texts;
+    const int height = int(std::ceil(render(nullptr, &texts)));
+    const MoonPhase::Info info = MoonPhase::info(m_state.now());
+    texts.append(QString::number(qRound(info.illumination * 200)));
+    if (height == m_height && texts == m_shown)
+        return;
+    m_height = height;
+    m_shown = texts;
+    updateGeometry();
     update();
     Q_EMIT contentChanged();
 }

@@ -49,5 +49,6 @@ private:
     bool m_inNotch;
     AppState& m_state;
     CoordinateSource m_coordinate;
-    int m_height = 0;
+    int m_height = -1;
+    QStringList m_shown;
 };

@@ -61,7 +61,12 @@ std::pair<QString, std::optional<QString>> WorldClocksWidget::timeParts(
 
 void WorldClocksWidget::refresh()
 {
-    m_height = int(std::ceil(render(nullptr, nullptr)));
+    QStringList texts;
+    const int height = int(std::ceil(render(nullptr, &texts)));
+    if (height == m_height && texts == m_shown)
+        return;
+    m_height = height;
+    m_shown = texts;
     updateGeometry();
     update();
     Q_EMIT contentChanged();

@@ -47,5 +47,6 @@ private:
     PreferencesStore& m_prefs;
     EverydaySettings& m_settings;
     Coalescer* m_refresh;
-    int m_height = 0;
+    int m_height = -1;
+    QStringList m_shown;
 };
