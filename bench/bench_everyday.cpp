@@ -144,15 +144,16 @@ struct EverydayDesktop {
             prefs.set(kind, wanted ? WidgetPlacement::always : WidgetPlacement::off);
         }
         EverydayEngine::Services services {state, prefs, settings, store, calendar, calendarAccess,
-            [this] { return QStringList {files.home.path() + QStringLiteral("/.calendars")}; }, contacts, locations,
-            {}, nullptr, center, Clock::system(), Scheduler::system(), {}};
+            [this] { return QStringList {files.home.path() + QStringLiteral("/.calendars")}; }, contacts, locations, {},
+            nullptr, center, Clock::system(), Scheduler::system(), {}};
         engine = std::make_unique<EverydayEngine>(services);
         engine->start();
         engine->waitForLoads();
         HourlyForecast forecast;
         forecast.fetched = state.now();
         for (int h = 0; h < 14; ++h)
-            forecast.hours.append(HourlyForecast::Hour {state.now().addSecs(h * 3600), 4.0 + h % 5, h * 7 % 100, 61, true});
+            forecast.hours.append(
+                HourlyForecast::Hour {state.now().addSecs(h * 3600), 4.0 + h % 5, h * 7 % 100, 61, true});
         store.setForecast(forecast);
         root = std::make_unique<RootWallpaperView>(state, prefs);
         root->resize(1920, 1080);
@@ -276,8 +277,8 @@ void BM_AgendaLoad(benchmark::State& bench)
         desktop.files.calendar(5000 + (++round), desktop.state.now().date());
         StallProbe probe;
         bool loaded = false;
-        const QMetaObject::Connection done
-            = QObject::connect(&desktop.store, &EverydayStore::changed, [&] { loaded = !desktop.store.agenda().isEmpty(); });
+        const QMetaObject::Connection done = QObject::connect(
+            &desktop.store, &EverydayStore::changed, [&] { loaded = !desktop.store.agenda().isEmpty(); });
         desktop.engine->refreshAgenda();
         QElapsedTimer guard;
         guard.start();

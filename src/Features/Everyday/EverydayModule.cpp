@@ -17,6 +17,7 @@
 #include "Features/Everyday/WorldClocksOptions.h"
 #include "Features/Everyday/WorldClocksWidget.h"
 #include "Monitors/LocationManager.h"
+#include "Platform/DefaultApps.h"
 #include "Platform/ReduceMotion.h"
 #include "Views/WidgetOptions.h"
 #include "Views/WidgetViewFactory.h"

@@ -299,3 +299,33 @@ TEST_F(AgendaWidgetFixture, MoreLineCountsTheEventsLeftOut)
 }
 
 } // namespace
+
+#include "Platform/DefaultApps.h"
+
+namespace {
+
+TEST(DefaultApps, TheCalendarApplicationFromMimeappsList)
+{
+    QTemporaryDir root;
+    const QString config = root.path() + QStringLiteral("/config");
+    const QString data = root.path() + QStringLiteral("/data");
+    QDir().mkpath(config);
+    QDir().mkpath(data + QStringLiteral("/applications"));
+    QFile list(config + QStringLiteral("/mimeapps.list"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Added Associations]\ntext/calendar=other.desktop;\n[Default Applications]\n"
+               "text/plain=editor.desktop\ntext/calendar=org.example.Calendar.desktop;other.desktop;\n");
+    list.close();
+    QFile entry(data + QStringLiteral("/applications/org.example.Calendar.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Calendar\nExec=true\n");
+    entry.close();
+    EXPECT_EQ(DefaultApps::defaultFor(QStringLiteral("text/calendar"), {config}, {data}),
+        QStringLiteral("org.example.Calendar.desktop"));
+    EXPECT_EQ(DefaultApps::defaultFor(QStringLiteral("text/x-vcard"), {config}, {data}), QString());
+    EXPECT_EQ(DefaultApps::desktopFile(QStringLiteral("org.example.Calendar.desktop"), {data}),
+        data + QStringLiteral("/applications/org.example.Calendar.desktop"));
+    EXPECT_EQ(DefaultApps::desktopFile(QStringLiteral("../../etc/passwd"), {data}), QString());
+}
+
+} // namespace
