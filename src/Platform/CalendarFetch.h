@@ -12,5 +12,6 @@ struct CalendarFetch {
     QList<CalendarTodo> todos; // open to-dos with a due date
     QStringList invalidFiles; // files that are not iCalendar; everything else was still read
     QStringList refusedFiles; // too large, too slow or too hungry to read; skipped until they change
+    QStringList unreadableFiles; // files that could not be opened or read this time
     int filesRead = 0;
 };

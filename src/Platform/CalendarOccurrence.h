@@ -11,6 +11,9 @@ struct CalendarOccurrence {
     QDateTime end; // equal to start for an event without duration
     bool allDay = false; // a DATE event: start and end are midnights
     bool transparent = false; // TRANSP:TRANSPARENT, shown as free time
+    // The calendar's colour as "#RRGGBB" (its COLOR or X-APPLE-CALENDAR-COLOR,
+    // else the collection's vdir "color" file); empty when it has none.
+    QString calendarColor;
 
     bool operator==(const CalendarOccurrence&) const = default;
 };

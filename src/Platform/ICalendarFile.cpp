@@ -1,5 +1,6 @@
 #include "Platform/ICalendarFile.h"
 
+#include <QColor>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -16,6 +17,36 @@ namespace {
 // A series is walked at most this many steps from where the walk starts
 // (near the window): a day of a per-second series fits.
 constexpr int maxStepsPerSeries = 200000;
+// A colour as "#RRGGBB": hex with or without a trailing alpha byte
+// (#RRGGBBAA, as some writers store it), or a CSS colour name.
+QString colourText(const char* value)
+{
+    QString text = QString::fromUtf8(value ? value : "").trimmed();
+    if (text.startsWith(u'#') && text.size() == 9)
+        text.truncate(7);
+    const QColor colour = QColor::fromString(text);
+    return colour.isValid() ? colour.name(QColor::HexRgb).toUpper() : QString();
+}
+
+// The calendar-wide colour of a VCALENDAR, empty without one.
+QString calendarColourOf(icalcomponent* calendar)
+{
+    if (!calendar)
+        return QString();
+    if (icalproperty* prop = icalcomponent_get_first_property(calendar, ICAL_COLOR_PROPERTY)) {
+        const QString colour = colourText(icalproperty_get_color(prop));
+        if (!colour.isEmpty())
+            return colour;
+    }
+    for (icalproperty* prop = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY); prop;
+         prop = icalcomponent_get_next_property(calendar, ICAL_X_PROPERTY)) {
+        const char* name = icalproperty_get_x_name(prop);
+        if (name && qstricmp(name, "X-APPLE-CALENDAR-COLOR") == 0)
+            return colourText(icalproperty_get_x(prop));
+    }
+    return QString();
+}
+
 
 // Turns wall times written against one property's time zone into instants.
 // DATE values become the start of that day in the floating zone.
@@ -176,6 +207,7 @@ public:
         base.allDay = dtstart.is_date;
         icalproperty* transp = icalcomponent_get_first_property(event, ICAL_TRANSP_PROPERTY);
         base.transparent = transp && icalproperty_get_transp(transp) == ICAL_TRANSP_TRANSPARENT;
+        base.calendarColor = calendarColourOf(calendar);
         const qint64 length = lengthOf(event, calendar, dtstart, first);
 
         if (isOverride) {

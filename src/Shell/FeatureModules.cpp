@@ -1,5 +1,6 @@
 #include "Shell/FeatureModules.h"
 
+#include "Features/Everyday/EverydayFeatureModule.h"
 #include "Features/GitHub/GitHubModule.h"
 #include "Features/Integrations/IntegrationConnectionsSource.h"
 #include "Features/Integrations/IntegrationsModule.h"
@@ -18,5 +19,6 @@ std::vector<std::unique_ptr<FeatureModule>> FeatureModules::production(AppState&
     modules.push_back(std::make_unique<GitHubModule>());
     modules.push_back(std::make_unique<IntegrationsModule>(state, IntegrationConnectionsSource::shared()));
     modules.push_back(std::make_unique<StorageModule>(StorageStore::shared()));
+    modules.push_back(std::make_unique<EverydayFeatureModule>(state));
     return modules;
 }

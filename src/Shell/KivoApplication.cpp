@@ -10,6 +10,7 @@
 #include "State/UpdaterController.h"
 #include "State/PermissionsManager.h"
 #include "Features/Pet/PetRootView.h"
+#include "Features/Everyday/EverydaySettings.h"
 #include "Platform/ActivationPolicy.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Clock.h"
@@ -116,6 +117,7 @@ int KivoApplication::run(int argc, char** argv)
     DefaultsWatcher defaultsWatcher(defaults);
     QObject::connect(&defaultsWatcher, &DefaultsWatcher::changed, &prefs,
         [&prefs](const QStringList& keys) { prefs.reloadFromDefaults(keys); });
+    QObject::connect(&defaultsWatcher, &DefaultsWatcher::changed, &EverydaySettings::shared(), &EverydaySettings::reloaded);
 
     AppState state;
     // Before the windows exist, so their first frame already shows the scene.

@@ -48,6 +48,11 @@ void ProductionFeatureHubs::startStorage()
     startModule(QStringLiteral("storage"));
 }
 
+void ProductionFeatureHubs::startEveryday(AppState&)
+{
+    startModule(QStringLiteral("everyday"));
+}
+
 void ProductionFeatureHubs::stopFeatures()
 {
     for (const auto& module : m_modules)

@@ -26,6 +26,7 @@ public:
     void persistCoordinator() override;
     void startInputMonitor() override;
     void startStorage() override;
+    void startEveryday(AppState& state) override;
     // Stops every feature; runs at quit.
     void stopFeatures();
 

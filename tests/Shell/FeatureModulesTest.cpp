@@ -43,8 +43,7 @@ TEST(FeatureModules, EveryKindPlacedByDefaultHasAView)
 {
     AssembledProgram program;
     for (const WidgetKindInfo& info : WidgetKindInfo::all()) {
-        // The clock's view comes with the everyday widgets.
-        if (info.defaultPlacement != WidgetPlacement::off && info.kind != WidgetKind::clock)
+        if (info.defaultPlacement != WidgetPlacement::off)
             EXPECT_TRUE(program.views.hasView(info.kind)) << info.rawValue << " is placed on a fresh install but has no view";
     }
 }

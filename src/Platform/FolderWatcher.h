@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+// Tells when the files of a few sources change: each source (a file or a
+// folder), its parent folder (so a source that appears later is seen) and the
+// folders directly inside a source folder (the collections of a vdir store,
+// whose items change inside them). The list of sources is asked again after
+// every change, so new collections are watched from then on.
+class FolderWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    using SourcesProvider = std::function<QStringList()>;
+
+    explicit FolderWatcher(SourcesProvider sources, QObject* parent = nullptr);
+
+    // Reads the sources again and adjusts what is watched.
+    void rewatch();
+    QStringList watchedPaths() const;
+
+Q_SIGNALS:
+    // Something under the sources changed; bursts are not merged.
+    void changed();
+
+private:
+    SourcesProvider m_sources;
+    QFileSystemWatcher m_watcher;
+};

@@ -1,0 +1,205 @@
+#include "Platform/VCardContactsSource.h"
+
+#include "Platform/Defaults.h"
+#include "Platform/FolderWatcher.h"
+#include "Platform/VCardFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QLoggingCategory>
+#include <QSet>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcContacts, "kivo.contacts")
+
+namespace {
+
+constexpr int maxFolderDepth = 2;
+// Larger than any address book; a stray disk image named .vcf is not read.
+constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
+// The access check stops after this many files, so it never stalls.
+constexpr int maxFilesLooked = 500;
+
+bool isContactFile(const QFileInfo& info)
+{
+    const QString suffix = info.suffix();
+    return suffix.compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("vcard"), Qt::CaseInsensitive) == 0;
+}
+
+void collect(const QString& folder, int depth, QStringList& files, QSet<QString>& seen)
+{
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isFile() && isContactFile(entry)) {
+            const QString path = entry.absoluteFilePath();
+            if (!seen.contains(path)) {
+                seen.insert(path);
+                files.append(path);
+            }
+        }
+    }
+    if (depth >= maxFolderDepth)
+        return;
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir())
+            collect(entry.absoluteFilePath(), depth + 1, files, seen);
+    }
+}
+
+} // namespace
+
+struct VCardContactsSource::Cache {
+    struct Entry {
+        QDateTime modified;
+        qint64 size = -1;
+        QList<ContactRecord> contacts;
+        bool invalid = false;
+    };
+    std::mutex mutex;
+    QHash<QString, Entry> entries;
+};
+
+VCardContactsSource::VCardContactsSource(Defaults& defaults, const QString& homeFolder, QObject* parent)
+    : ContactsSource(parent)
+    , m_defaults(defaults)
+    , m_homeFolder(homeFolder.isEmpty() ? QDir::homePath() : homeFolder)
+    , m_cache(std::make_shared<Cache>())
+    , m_watcher(new FolderWatcher([this] { return sources(); }, this))
+{
+    connect(m_watcher, &FolderWatcher::changed, this, &ContactsSource::contactsChanged);
+}
+
+VCardContactsSource::~VCardContactsSource() = default;
+
+QStringList VCardContactsSource::sourcesFor(const Defaults& defaults, const QString& homeFolder)
+{
+    QStringList paths;
+    if (const std::optional<QJsonArray> configured = defaults.arrayValue(sourcesKey)) {
+        for (const QJsonValue& value : *configured) {
+            const QString path = value.toString();
+            // Relative paths would depend on the working folder of the moment.
+            if (!path.isEmpty() && QDir::isAbsolutePath(path) && !paths.contains(path))
+                paths.append(path);
+        }
+    }
+    const QString home = (homeFolder.isEmpty() ? QDir::homePath() : homeFolder) + QStringLiteral("/.contacts");
+    if (!paths.contains(home))
+        paths.append(home);
+    return paths;
+}
+
+QStringList VCardContactsSource::sources() const
+{
+    return sourcesFor(m_defaults, m_homeFolder);
+}
+
+QStringList VCardContactsSource::contactFiles(const QStringList& sources)
+{
+    QStringList files;
+    QSet<QString> seen;
+    for (const QString& source : sources) {
+        const QFileInfo info(source);
+        if (info.isDir()) {
+            collect(info.absoluteFilePath(), 1, files, seen);
+        } else if (info.isFile()) {
+            const QString path = info.absoluteFilePath();
+            if (!seen.contains(path)) {
+                seen.insert(path);
+                files.append(path);
+            }
+        }
+    }
+    return files;
+}
+
+AuthorizationStatus VCardContactsSource::statusOfSources(const QStringList& sources)
+{
+    bool sawUnreadable = false;
+    int looked = 0;
+    for (const QString& source : sources) {
+        const QFileInfo info(source);
+        if (info.isDir() && !QDir(source).isReadable())
+            sawUnreadable = true;
+    }
+    for (const QString& path : contactFiles(sources)) {
+        if (++looked > maxFilesLooked)
+            break;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            return AuthorizationStatus::granted;
+        sawUnreadable = true;
+    }
+    return sawUnreadable ? AuthorizationStatus::denied : AuthorizationStatus::notDetermined;
+}
+
+AuthorizationStatus VCardContactsSource::status()
+{
+    return statusOfSources(sources());
+}
+
+void VCardContactsSource::requestAccess(std::function<void(bool granted)> completion)
+{
+    const bool granted = status() == AuthorizationStatus::granted;
+    m_watcher->rewatch();
+    if (!completion)
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [completion = std::move(completion), granted] { completion(granted); },
+        Qt::QueuedConnection);
+}
+
+ContactsFetch VCardContactsSource::read(const QStringList& sources)
+{
+    ContactsFetch fetch;
+    // One reader at a time: the cache is shared.
+    const std::lock_guard<std::mutex> lock(m_cache->mutex);
+    const QStringList files = contactFiles(sources);
+    QSet<QString> present;
+    for (const QString& path : files) {
+        present.insert(path);
+        const QFileInfo info(path);
+        Cache::Entry& entry = m_cache->entries[path];
+        const QDateTime modified = info.lastModified();
+        if (entry.size != info.size() || entry.modified != modified) {
+            entry = Cache::Entry();
+            QFile file(path);
+            if (info.size() > maxFileBytes || !file.open(QIODevice::ReadOnly)) {
+                // Tried again next time: a permission change does not touch the mtime.
+                qCDebug(lcContacts) << "cannot read contacts file" << path;
+                fetch.unreadableFiles.append(path);
+                continue;
+            }
+            const QByteArray text = file.readAll();
+            if (file.error() != QFileDevice::NoError) {
+                fetch.unreadableFiles.append(path);
+                continue;
+            }
+            const VCardFile parsed(text, path);
+            entry.modified = modified;
+            entry.size = info.size();
+            entry.contacts = parsed.contacts();
+            entry.invalid = !parsed.hasCards() && !text.trimmed().isEmpty();
+            if (entry.invalid)
+                qCWarning(lcContacts) << "no contact card in" << path;
+        }
+        if (entry.invalid) {
+            fetch.invalidFiles.append(path);
+            continue;
+        }
+        ++fetch.filesRead;
+        fetch.contacts += entry.contacts;
+    }
+    for (auto it = m_cache->entries.begin(); it != m_cache->entries.end();) {
+        if (!present.contains(it.key()))
+            it = m_cache->entries.erase(it);
+        else
+            ++it;
+    }
+    return fetch;
+}
