@@ -8,6 +8,8 @@
 #include "App/PreferencesStore.h"
 #include "App/ProductionFeatureHubs.h"
 #include "App/UpdaterController.h"
+#include "Features/Settings/SettingsFeature.h"
+#include "Features/Settings/SettingsPaneRegistry.h"
 #include "Permissions/PermissionsManager.h"
 #include "Pet/PetRootView.h"
 #include "Platform/ActivationPolicy.h"
@@ -21,6 +23,7 @@
 #include "Platform/Scheduler.h"
 #include "Platform/Screens.h"
 #include "Platform/SingleInstance.h"
+#include "Platform/WindowActivation.h"
 #include "Views/RootWallpaperView.h"
 #include "Views/ServiceWidgetViews.h"
 #include "Views/WidgetViewFactory.h"
@@ -113,7 +116,11 @@ int KivoApplication::run(int argc, char** argv)
     ActivationPolicy policy;
     ProductionFeatureHubs hubs;
     QtStatusItem statusItem;
-    SettingsWindowHost settingsWindow(state, policy);
+    // Its panes and the countdowns editor are registered before anything
+    // can open the window.
+    SettingsFeature settings([&state] { return SettingsFeature::systemServices(state); }, SettingsPaneRegistry::shared());
+    settings.start();
+    SettingsWindowHost settingsWindow(settings, policy, WindowActivation::system());
 
     std::unique_ptr<MenuBarController> menuBar;
     AppDelegate::Services services {
