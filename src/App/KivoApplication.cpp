@@ -118,7 +118,8 @@ int KivoApplication::run(int argc, char** argv)
     QtStatusItem statusItem;
     // Its panes and the countdowns editor are registered before anything
     // can open the window.
-    SettingsFeature settings([&state] { return SettingsFeature::systemServices(state); }, SettingsPaneRegistry::shared());
+    SettingsFeature settings(
+        [&state] { return SettingsFeature::systemServices(state); }, SettingsPaneRegistry::shared());
     settings.start();
     SettingsWindowHost settingsWindow(settings, policy, WindowActivation::system());
 

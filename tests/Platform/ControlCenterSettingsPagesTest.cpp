@@ -33,8 +33,7 @@ TEST(ControlCenterSettingsPages, PicksTheDesktopsOwnSettingsApplication)
         SCOPED_TRACE(c.desktops);
         QList<std::pair<QString, QStringList>> launched;
         ControlCenterSettingsPages pages(
-            QString::fromLatin1(c.desktops),
-            [&c](const QString& program) { return c.installed.contains(program); },
+            QString::fromLatin1(c.desktops), [&c](const QString& program) { return c.installed.contains(program); },
             [&launched](const QString& program, const QStringList& arguments) {
                 launched.append({program, arguments});
                 return true;
@@ -81,10 +80,9 @@ TEST(SystemSettingsLinks, PrivacyAndLocationGoToTheDesktopWhereItHasAPage)
     const Case cases[] = {
         {"location with a page", SystemSettingsLinks::location, true, true, {Page::location}, {}},
         {"privacy with a page", SystemSettingsLinks::privacy, true, true, {Page::privacy}, {}},
-        {"location without one", SystemSettingsLinks::location, false, true, {},
+        {"location without one", SystemSettingsLinks::location, false, true, {}, {QStringLiteral("privacy-location")}},
+        {"a settings application that does not start", SystemSettingsLinks::location, true, false, {Page::location},
             {QStringLiteral("privacy-location")}},
-        {"a settings application that does not start", SystemSettingsLinks::location, true, false,
-            {Page::location}, {QStringLiteral("privacy-location")}},
         {"input activity is always ours", SystemSettingsLinks::accessibility, true, true, {},
             {QStringLiteral("privacy-accessibility")}},
         {"calendars are always ours", SystemSettingsLinks::calendars, true, true, {},

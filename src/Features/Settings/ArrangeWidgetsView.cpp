@@ -32,9 +32,10 @@ ArrangeWidgetsView::ArrangeWidgetsView(AppState& state, PreferencesStore& prefs,
 
 QString ArrangeWidgetsView::footerFor(bool manual)
 {
-    return manual ? QStringLiteral("Drag to reorder. The clock always anchors the bottom left.")
-                  : QStringLiteral(
-                        "Widgets flow down and across your screen so nothing overlaps. Pick Custom to set your own order.");
+    return manual
+        ? QStringLiteral("Drag to reorder. The clock always anchors the bottom left.")
+        : QStringLiteral(
+            "Widgets flow down and across your screen so nothing overlaps. Pick Custom to set your own order.");
 }
 
 void ArrangeWidgetsView::refresh()

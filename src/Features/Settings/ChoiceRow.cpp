@@ -74,8 +74,8 @@ void ChoiceRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF mark(0, (height() - kMark) / 2.0, kMark, kMark);
-    Icons::paint(painter, mark, markSymbol(),
-        m_ticked ? SettingsStyle::accent(palette()) : SettingsStyle::secondary(palette()));
+    Icons::paint(
+        painter, mark, markSymbol(), m_ticked ? SettingsStyle::accent(palette()) : SettingsStyle::secondary(palette()));
     double x = mark.right() + kSpacing;
     const QFontMetrics label(labelFont());
     painter.setFont(labelFont());

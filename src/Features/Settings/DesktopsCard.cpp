@@ -123,7 +123,11 @@ void DesktopsCard::reload()
 
 void DesktopsCard::rebuildRows()
 {
-    qDeleteAll(m_rows);
+    // Later, not now: a row may be the one whose click led here.
+    for (ChoiceRow* row : std::as_const(m_rows)) {
+        row->hide();
+        row->deleteLater();
+    }
     m_rows.clear();
     const int total = count(m_desktops);
     m_all->setDetail(total >= 2 ? QString::number(total) + QStringLiteral(" desktops") : QString());

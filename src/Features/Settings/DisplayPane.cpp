@@ -34,8 +34,8 @@ DisplayPane::DisplayPane(const SettingsPaneContext& context, QWidget* parent)
     , m_modeControl(new CompactSegments({{int(Mode::choose), WidgetChooser::modeLabel(Mode::choose)},
           {int(Mode::arrange), WidgetChooser::modeLabel(Mode::arrange)}}))
     , m_chooser(new QWidget)
-    , m_search(new SettingsSearchField(QStringLiteral("Find a widget"),
-          SettingsSearchField::Look {8, 0.06, false, 9, 13}))
+    , m_search(
+          new SettingsSearchField(QStringLiteral("Find a widget"), SettingsSearchField::Look {8, 0.06, false, 9, 13}))
     , m_filterControl(nullptr)
     , m_notchCard(new NotchWidgetsCard(context.services.prefs, context.services.center))
     , m_empty(new QWidget)
@@ -109,8 +109,7 @@ DisplayPane::DisplayPane(const SettingsPaneContext& context, QWidget* parent)
                 rows.dividers.push_back(divider);
             }
             first = false;
-            auto* row = new WidgetPlacementRow(
-                kind, prefs, m_context.services.center, m_context.registry, true);
+            auto* row = new WidgetPlacementRow(kind, prefs, m_context.services.center, m_context.registry, true);
             SettingsAnchor::mark(row, SettingsAnchors::widget(kind));
             group->addRow(row);
             m_rows.insert(kind, row);

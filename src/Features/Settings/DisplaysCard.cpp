@@ -54,7 +54,11 @@ QString DisplaysCard::screenName(const ScreenInfo& screen)
 
 void DisplaysCard::rebuildRows()
 {
-    qDeleteAll(m_screenRows);
+    // Later, not now: a row may be the one whose click led here.
+    for (ChoiceRow* row : std::as_const(m_screenRows)) {
+        row->hide();
+        row->deleteLater();
+    }
     m_screenRows.clear();
     m_screenIds.clear();
     const QList<ScreenInfo> screens = m_screens.screens();
@@ -63,7 +67,8 @@ void DisplaysCard::rebuildRows()
         // A screen without an identifier cannot be chosen (it still counts above).
         if (screen.id.isEmpty())
             continue;
-        auto* row = new ChoiceRow(ChoiceRow::Mark::radio, screenName(screen), dimensions(QSizeF(screen.geometry.size())));
+        auto* row
+            = new ChoiceRow(ChoiceRow::Mark::radio, screenName(screen), dimensions(QSizeF(screen.geometry.size())));
         contentLayout()->addWidget(row);
         const QString id = screen.id;
         connect(row, &ChoiceRow::clicked, this, [this, id] { m_selection.set(DisplaySelection::screen(id)); });

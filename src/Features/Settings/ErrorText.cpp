@@ -9,8 +9,8 @@ QString ErrorText::forDisplay(const QString& error)
     static const QRegularExpression assignment(
         QStringLiteral(R"(\b((?:api[_-]?key|key|token|access[_-]?token|secret|password|auth)\s*[=:]\s*)[^\s&,;"']+)"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression bearer(
-        QStringLiteral(R"(\b(Bearer|Basic|token)\s+[A-Za-z0-9._~+/=-]{8,})"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bearer(QStringLiteral(R"(\b(Bearer|Basic|token)\s+[A-Za-z0-9._~+/=-]{8,})"),
+        QRegularExpression::CaseInsensitiveOption);
 
     QString text;
     qsizetype last = 0;

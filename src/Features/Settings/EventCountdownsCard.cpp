@@ -185,17 +185,17 @@ void EventCountdownsCard::rebuildRows()
         line->setContentsMargins(0, 2, 0, 2);
         line->setSpacing(10);
         const bool recurring = event.recurrence != CountdownRecurrence::none;
-        line->addWidget(new SymbolView(recurring ? QStringLiteral("arrow.triangle.2.circlepath")
-                                                 : QStringLiteral("calendar.badge.clock"),
-            12, SettingsStyle::Tone::secondary));
+        line->addWidget(new SymbolView(
+            recurring ? QStringLiteral("arrow.triangle.2.circlepath") : QStringLiteral("calendar.badge.clock"), 12,
+            SettingsStyle::Tone::secondary));
         auto* title = new SettingsText(event.title, 12, QFont::Medium);
         title->setObjectName(QStringLiteral("countdownTitle"));
         line->addWidget(title);
         if (recurring)
             line->addWidget(new Pill(recurrenceName(event.recurrence).toLower()));
         line->addStretch(1);
-        auto* next = new SettingsText(dateText(event.effectiveDate(now), locale), 11, QFont::Light,
-            SettingsStyle::Tone::secondary);
+        auto* next = new SettingsText(
+            dateText(event.effectiveDate(now), locale), 11, QFont::Light, SettingsStyle::Tone::secondary);
         next->setObjectName(QStringLiteral("countdownDate"));
         line->addWidget(next);
         auto* remove = new SymbolButton(QStringLiteral("minus.circle.fill"), 14, 20);

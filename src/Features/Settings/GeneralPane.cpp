@@ -42,8 +42,8 @@ GeneralPane::GeneralPane(const SettingsPaneContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    layout->addWidget(new PaneHeader(QStringLiteral("General"),
-        QStringLiteral("How Kivo starts, shows time and numbers, and where it appears.")));
+    layout->addWidget(new PaneHeader(
+        QStringLiteral("General"), QStringLiteral("How Kivo starts, shows time and numbers, and where it appears.")));
 
     // Startup.
     auto* startup = new SettingsGroup(QStringLiteral("Startup"), QString());
@@ -63,8 +63,8 @@ GeneralPane::GeneralPane(const SettingsPaneContext& context, QWidget* parent)
 
     // Clock & units.
     auto* clockUnits = new SettingsGroup(QStringLiteral("Clock & units"), QString());
-    m_clock = new SettingsToggleRow(QStringLiteral("clock.fill"), rgb(0.36, 0.42, 0.95), QStringLiteral("24-hour clock"),
-        QStringLiteral("Show 14:30 instead of 2:30."));
+    m_clock = new SettingsToggleRow(QStringLiteral("clock.fill"), rgb(0.36, 0.42, 0.95),
+        QStringLiteral("24-hour clock"), QStringLiteral("Show 14:30 instead of 2:30."));
     m_clock->setOn(prefs.use24HourClock());
     connect(m_clock, &SettingsToggleRow::toggled, &prefs, [&prefs](bool on) { prefs.setUse24HourClock(on); });
     connect(&prefs, &PreferencesStore::use24HourClockChanged, m_clock,
@@ -81,8 +81,8 @@ GeneralPane::GeneralPane(const SettingsPaneContext& context, QWidget* parent)
         [&prefs](const QVariant& value) { prefs.setUnitSystem(UnitSystem(value.toInt())); });
     connect(&prefs, &PreferencesStore::unitSystemChanged, m_units,
         [this, &prefs] { m_units->setSelection(int(prefs.unitSystem())); });
-    auto* units = new SettingsRow(
-        QStringLiteral("ruler.fill"), kGray, QStringLiteral("Units"), QStringLiteral("For temperature and distance."), m_units);
+    auto* units = new SettingsRow(QStringLiteral("ruler.fill"), kGray, QStringLiteral("Units"),
+        QStringLiteral("For temperature and distance."), m_units);
     SettingsAnchor::mark(units, A::generalUnits);
     clockUnits->addRow(units);
     clockUnits->addRow(new SettingsDivider(50));
@@ -102,8 +102,8 @@ GeneralPane::GeneralPane(const SettingsPaneContext& context, QWidget* parent)
     auto* screensLayout = new QVBoxLayout(screens);
     screensLayout->setContentsMargins(0, 0, 0, 0);
     screensLayout->setSpacing(6);
-    auto* heading = new SettingsText(QStringLiteral("Screens & desktops"), 11, QFont::DemiBold,
-        SettingsStyle::Tone::secondary);
+    auto* heading
+        = new SettingsText(QStringLiteral("Screens & desktops"), 11, QFont::DemiBold, SettingsStyle::Tone::secondary);
     heading->setFont(SettingsStyle::captionFont());
     heading->setContentsMargins(4, 0, 0, 0);
     screensLayout->addWidget(heading);
@@ -123,8 +123,9 @@ GeneralPane::GeneralPane(const SettingsPaneContext& context, QWidget* parent)
             ? QStringLiteral("Hiding Desktop files asks your desktop to hide its icons; nothing is moved or deleted.")
             : QString());
     if (iconsSupported) {
-        m_hideFiles = new SettingsToggleRow(QStringLiteral("eye.slash.fill"), kGray, QStringLiteral("Hide Desktop files"),
-            QStringLiteral("A clean desktop. Your files stay in the Desktop folder."));
+        m_hideFiles
+            = new SettingsToggleRow(QStringLiteral("eye.slash.fill"), kGray, QStringLiteral("Hide Desktop files"),
+                QStringLiteral("A clean desktop. Your files stay in the Desktop folder."));
         m_hideFiles->setOn(defaults.boolValue(DesktopIconsManager::hideIconsKey).value_or(false));
         // The wish is stored before the desktop is asked, so it survives a
         // failure there and is applied again at the next launch.
@@ -137,9 +138,9 @@ GeneralPane::GeneralPane(const SettingsPaneContext& context, QWidget* parent)
         privacy->addRow(m_hideFiles);
         privacy->addRow(new SettingsDivider(50));
     }
-    m_meetingTitles = new SettingsToggleRow(QStringLiteral("calendar"), rgb(0.95, 0.33, 0.3),
-        QStringLiteral("Show meeting titles"),
-        QStringLiteral("Off by default. Kivo reads only when meetings happen unless you turn this on."));
+    m_meetingTitles
+        = new SettingsToggleRow(QStringLiteral("calendar"), rgb(0.95, 0.33, 0.3), QStringLiteral("Show meeting titles"),
+            QStringLiteral("Off by default. Kivo reads only when meetings happen unless you turn this on."));
     m_meetingTitles->setOn(defaults.boolValue(calendarTitlesKey).value_or(false));
     connect(m_meetingTitles, &SettingsToggleRow::toggled, this, [this, &defaults](bool on) {
         defaults.setBool(calendarTitlesKey, on);

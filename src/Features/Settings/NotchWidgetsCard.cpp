@@ -85,8 +85,7 @@ NotchWidgetsCard::NotchWidgetsCard(PreferencesStore& prefs, NotificationCenter& 
     layout->addLayout(texts, 1);
     layout->addSpacing(8);
     layout->addWidget(m_showMe, 0, Qt::AlignVCenter);
-    connect(m_showMe, &QPushButton::clicked, this,
-        [&center] { center.post(NotificationNames::zeltNotchPreview); });
+    connect(m_showMe, &QPushButton::clicked, this, [&center] { center.post(NotificationNames::zeltNotchPreview); });
     connect(&m_prefs, &PreferencesStore::placementsChanged, this, &NotchWidgetsCard::refresh);
     refresh();
 }
@@ -106,8 +105,8 @@ QString NotchWidgetsCard::summary(int notchCount, bool hasNotch)
     const QString hint
         = hasNotch ? QStringLiteral("Point at the notch") : QStringLiteral("Point at the top middle of your screen");
     if (notchCount > 0) {
-        return QString::number(notchCount) + QStringLiteral(" widget") + (notchCount == 1 ? QString() : QStringLiteral("s"))
-            + QStringLiteral(" in the notch. ") + hint
+        return QString::number(notchCount) + QStringLiteral(" widget")
+            + (notchCount == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" in the notch. ") + hint
             + QStringLiteral(" and they open beneath it; move away and they tuck back in.");
     }
     return QStringLiteral("Set any widget below to Notch and it moves there, out of sight until you want it. ") + hint

@@ -68,10 +68,11 @@ PermissionsPane::PermissionsPane(const SettingsPaneContext& context, QWidget* pa
                            "settings, or run GeoClue's agent, then press Refresh."),
             nullptr));
         m_explanation->addRow(new SettingsDivider(50));
-        m_explanation->addRow(new SettingsRow(QStringLiteral("calendar"), grey, QStringLiteral("Calendar and Reminders"),
-            QStringLiteral("Kivo reads calendar files (.ics) from ~/.calendars and your desktop's calendar folder. "
-                           "They count as allowed once one of them can be read."),
-            nullptr));
+        m_explanation->addRow(
+            new SettingsRow(QStringLiteral("calendar"), grey, QStringLiteral("Calendar and Reminders"),
+                QStringLiteral("Kivo reads calendar files (.ics) from ~/.calendars and your desktop's calendar folder. "
+                               "They count as allowed once one of them can be read."),
+                nullptr));
         SettingsAnchor::mark(m_explanation, SettingsAnchors::permHelp);
         layout->addWidget(m_explanation);
     }
@@ -125,7 +126,8 @@ void PermissionsPane::rebuildRows()
     };
     const Spec specs[] = {
         {A::permAccessibility, QStringLiteral("keyboard"), QStringLiteral("Accessibility"),
-            QStringLiteral("to measure your typing rhythm and mouse activity. It never sees what you type, only timing."),
+            QStringLiteral(
+                "to measure your typing rhythm and mouse activity. It never sees what you type, only timing."),
             permissions.accessibilityGranted(),
             [self, &permissions, navigator] {
                 // Nothing to prompt for here: read the state again, and when

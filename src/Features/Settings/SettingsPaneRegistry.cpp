@@ -128,7 +128,8 @@ QString SettingsPaneRegistry::paneSubtitle(SettingsTab tab)
     case SettingsTab::general:
         return QStringLiteral("How Kivo starts, shows time and numbers, and where it appears.");
     case SettingsTab::permissions:
-        return QStringLiteral("All optional. Deny everything and Kivo still works; each one just unlocks a little more.");
+        return QStringLiteral(
+            "All optional. Deny everything and Kivo still works; each one just unlocks a little more.");
     case SettingsTab::about:
         return QStringLiteral("The wallpaper that reflects your day.");
     }

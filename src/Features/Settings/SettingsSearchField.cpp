@@ -81,7 +81,7 @@ void SettingsSearchField::paintEvent(QPaintEvent*)
     if (m_look.focusRing && m_edit->hasFocus()) {
         painter.setPen(QPen(SettingsStyle::accent(palette(), 0.6), 1.5));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), m_look.radius - 0.75,
-            m_look.radius - 0.75);
+        painter.drawRoundedRect(
+            QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), m_look.radius - 0.75, m_look.radius - 0.75);
     }
 }

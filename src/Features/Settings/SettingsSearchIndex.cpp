@@ -116,11 +116,12 @@ SettingsSearchEntry general(const QString& anchor, const QString& title, const Q
 SettingsSearchEntry permission(
     const QString& anchor, const QString& title, const QString& symbol, const QStringList& keywords)
 {
-    return fixed(
-        anchor, title, QStringLiteral("Permissions"), symbol, kPermissionRed, SettingsTab::permissions, anchor, keywords);
+    return fixed(anchor, title, QStringLiteral("Permissions"), symbol, kPermissionRed, SettingsTab::permissions, anchor,
+        keywords);
 }
 
-SettingsSearchEntry about(const QString& anchor, const QString& title, const QString& symbol, const QStringList& keywords)
+SettingsSearchEntry about(
+    const QString& anchor, const QString& title, const QString& symbol, const QStringList& keywords)
 {
     return fixed(anchor, title, QStringLiteral("About"), symbol, kGrey, SettingsTab::about, anchor, keywords);
 }
@@ -143,16 +144,16 @@ std::vector<SettingsSearchEntry> buildEntries()
 
     const QString widgets = QStringLiteral("Widgets");
     const QString wallpaper = QStringLiteral("Wallpaper");
-    list.push_back(fixed(A::widgetsNotch, QStringLiteral("Notch"), widgets, QStringLiteral("rectangle.topthird.inset.filled"),
-        kBlack, SettingsTab::display, A::widgetsNotch,
+    list.push_back(fixed(A::widgetsNotch, QStringLiteral("Notch"), widgets,
+        QStringLiteral("rectangle.topthird.inset.filled"), kBlack, SettingsTab::display, A::widgetsNotch,
         {QStringLiteral("hover"), QStringLiteral("dynamic island"), QStringLiteral("menu bar"),
             QStringLiteral("top of screen")}));
     list.push_back(fixed(A::widgetsPersona, QStringLiteral("Start from a preset"), widgets,
         QStringLiteral("person.crop.circle.badge.checkmark"), kBlue, SettingsTab::display, A::widgetsPersona,
         {QStringLiteral("persona"), QStringLiteral("student"), QStringLiteral("creative"), QStringLiteral("developer"),
             QStringLiteral("founder"), QStringLiteral("calm"), QStringLiteral("setup")}));
-    list.push_back(fixed(A::widgetsArrange, QStringLiteral("Arrange widgets"), widgets, QStringLiteral("square.grid.2x2"),
-        kBlue, SettingsTab::display, A::widgetsArrange,
+    list.push_back(fixed(A::widgetsArrange, QStringLiteral("Arrange widgets"), widgets,
+        QStringLiteral("square.grid.2x2"), kBlue, SettingsTab::display, A::widgetsArrange,
         {QStringLiteral("layout"), QStringLiteral("order"), QStringLiteral("reorder"), QStringLiteral("visual layout"),
             QStringLiteral("drag")}));
     list.push_back(fixed(A::wallpaperNow, QStringLiteral("Live wallpaper"), wallpaper,
@@ -189,21 +190,23 @@ std::vector<SettingsSearchEntry> buildEntries()
 
     const QString pet = QStringLiteral("Desktop Pet");
     list.push_back(fixed(A::petEnable, QStringLiteral("Desktop pet"), pet, QStringLiteral("pawprint.fill"), kOrange,
-        SettingsTab::pet, A::petEnable, {QStringLiteral("companion"), QStringLiteral("animal"), QStringLiteral("pet")}));
+        SettingsTab::pet, A::petEnable,
+        {QStringLiteral("companion"), QStringLiteral("animal"), QStringLiteral("pet")}));
     list.push_back(fixed(A::petAnimal, QStringLiteral("Choose an animal"), pet, QStringLiteral("pawprint"), kOrange,
         SettingsTab::pet, A::petAnimal, animalNames()));
     for (const PetKind kind : allCasesOf<PetKind>()) {
         list.push_back(fixed(QStringLiteral("pet.kind.") + rawValue(kind), nameOf(kind),
-            QStringLiteral("Desktop Pet · Animals"), QStringLiteral("pawprint"), kOrange, SettingsTab::pet, A::petAnimal,
-            {QStringLiteral("pet"), QStringLiteral("animal")}));
+            QStringLiteral("Desktop Pet · Animals"), QStringLiteral("pawprint"), kOrange, SettingsTab::pet,
+            A::petAnimal, {QStringLiteral("pet"), QStringLiteral("animal")}));
     }
     list.push_back(fixed(A::petStyle, QStringLiteral("Pet style"), pet, QStringLiteral("paintbrush"), kOrange,
         SettingsTab::pet, A::petStyle,
         styleNames() << QStringLiteral("look") << QStringLiteral("silhouette") << QStringLiteral("line")));
-    list.push_back(fixed(A::petSize, QStringLiteral("Pet size"), pet, QStringLiteral("arrow.up.left.and.arrow.down.right"),
-        kOrange, SettingsTab::pet, A::petSize, {QStringLiteral("bigger"), QStringLiteral("smaller")}));
-    list.push_back(fixed(A::petDisplays, QStringLiteral("Where the pet shows"), pet, QStringLiteral("display.2"), kOrange,
-        SettingsTab::pet, A::petDisplays,
+    list.push_back(
+        fixed(A::petSize, QStringLiteral("Pet size"), pet, QStringLiteral("arrow.up.left.and.arrow.down.right"),
+            kOrange, SettingsTab::pet, A::petSize, {QStringLiteral("bigger"), QStringLiteral("smaller")}));
+    list.push_back(fixed(A::petDisplays, QStringLiteral("Where the pet shows"), pet, QStringLiteral("display.2"),
+        kOrange, SettingsTab::pet, A::petDisplays,
         {QStringLiteral("monitor"), QStringLiteral("spaces"), QStringLiteral("desktops")}));
 
     list.push_back(wellbeing(A::wellbeingFocus, QStringLiteral("Focus timer"), QStringLiteral("scope"),
@@ -236,9 +239,10 @@ std::vector<SettingsSearchEntry> buildEntries()
         {QStringLiteral("monitor"), QStringLiteral("screen"), QStringLiteral("external display")}));
     list.push_back(general(A::generalDesktops, QStringLiteral("Which desktops"), QStringLiteral("square.stack.3d.up"),
         kGrey, {QStringLiteral("spaces"), QStringLiteral("mission control"), QStringLiteral("workspaces")}));
-    list.push_back(general(A::generalHideFiles, QStringLiteral("Hide Desktop files"), QStringLiteral("eye.slash"), kGrey,
-        {QStringLiteral("icons"), QStringLiteral("clean desktop"), QStringLiteral("finder"),
-            QStringLiteral("file manager")}));
+    list.push_back(
+        general(A::generalHideFiles, QStringLiteral("Hide Desktop files"), QStringLiteral("eye.slash"), kGrey,
+            {QStringLiteral("icons"), QStringLiteral("clean desktop"), QStringLiteral("finder"),
+                QStringLiteral("file manager")}));
     list.push_back(general(A::generalMeetingTitles, QStringLiteral("Show meeting titles"), QStringLiteral("calendar"),
         kRed, {QStringLiteral("privacy"), QStringLiteral("calendar"), QStringLiteral("event names")}));
 

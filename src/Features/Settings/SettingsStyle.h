@@ -33,8 +33,8 @@ QFont font(double size, QFont::Weight weight = QFont::Normal);
 
 // A rounded rectangle filled with the text colour at `fill` and, when
 // `stroke` is above 0, edged inside with a half-pixel line at that opacity.
-void paintCard(QPainter& painter, const QRectF& rect, const QPalette& palette, double radius, double fill,
-    double stroke = 0.0);
+void paintCard(
+    QPainter& painter, const QRectF& rect, const QPalette& palette, double radius, double fill, double stroke = 0.0);
 
 // Heading of a group of settings: 11 px semibold, upper case, tracked.
 QFont captionFont();

@@ -42,9 +42,9 @@ template <> std::optional<SettingsTab> fromRawValue<SettingsTab>(const QString& 
 
 template <> const std::vector<SettingsTab>& allCasesOf<SettingsTab>()
 {
-    static const std::vector<SettingsTab> cases = {SettingsTab::display, SettingsTab::wallpaper, SettingsTab::pet,
-        SettingsTab::wellbeing, SettingsTab::integrations, SettingsTab::general, SettingsTab::permissions,
-        SettingsTab::about};
+    static const std::vector<SettingsTab> cases
+        = {SettingsTab::display, SettingsTab::wallpaper, SettingsTab::pet, SettingsTab::wellbeing,
+            SettingsTab::integrations, SettingsTab::general, SettingsTab::permissions, SettingsTab::about};
     return cases;
 }
 

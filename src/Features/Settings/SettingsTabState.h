@@ -39,8 +39,8 @@ public:
     static std::optional<Target> resolve(const QString& request);
 
     // refreshPermissions runs each time the window comes on screen.
-    SettingsTabState(Defaults& defaults, Analytics& analytics, std::function<void()> refreshPermissions,
-        QObject* parent = nullptr);
+    SettingsTabState(
+        Defaults& defaults, Analytics& analytics, std::function<void()> refreshPermissions, QObject* parent = nullptr);
 
     SettingsTab tab() const { return m_tab; }
     // The stored text, "display" when the key is absent (or not a string).

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QEvent>
 
-SettingsText::SettingsText(const QString& text, double size, QFont::Weight weight, SettingsStyle::Tone tone,
-    QWidget* parent)
+SettingsText::SettingsText(
+    const QString& text, double size, QFont::Weight weight, SettingsStyle::Tone tone, QWidget* parent)
     : QLabel(parent)
     , m_tone(tone)
 {

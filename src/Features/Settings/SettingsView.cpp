@@ -45,7 +45,8 @@ SettingsView::SettingsView(SettingsServices& services, const SettingsPaneRegistr
     connect(m_sidebar, &SettingsSidebar::submitted, this, &SettingsView::submitSearch);
 
     m_sidebar->tabList()->setCurrent(m_tabState->tab(), false);
-    m_detail->setPane(m_registry.buildPane(m_tabState->tab(), m_context), false);
+    // The first pane is built when the window comes on screen, for the tab
+    // it opens on.
 }
 
 SettingsView::~SettingsView()
@@ -77,7 +78,10 @@ void SettingsView::showTab(SettingsTab tab, bool animated)
 
 void SettingsView::appear()
 {
-    if (const std::optional<QString> anchor = m_tabState->appear())
+    const std::optional<QString> anchor = m_tabState->appear();
+    if (!m_detail->pane())
+        showTab(m_tabState->tab(), false);
+    if (anchor)
         m_navigator->jump(anchor);
 }
 

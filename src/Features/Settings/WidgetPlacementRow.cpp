@@ -87,7 +87,8 @@ WidgetPlacementRow::WidgetPlacementRow(WidgetKind kind, PreferencesStore& prefs,
         layout->addWidget(m_options, 0, Qt::AlignVCenter);
     }
     m_placement = new CompactSegments({{int(WidgetPlacement::off), QStringLiteral("Hidden")},
-        {int(WidgetPlacement::always), QStringLiteral("Desktop")}, {int(WidgetPlacement::notch), QStringLiteral("Notch")}});
+        {int(WidgetPlacement::always), QStringLiteral("Desktop")},
+        {int(WidgetPlacement::notch), QStringLiteral("Notch")}});
     m_placement->setAccessibleName(WidgetKinds::title(kind));
     // Every press stores, also of the placement already chosen.
     connect(m_placement, &CompactSegments::selected, this,
@@ -150,15 +151,16 @@ void WidgetPlacementRow::showOptions()
     popup->setFrameShape(QFrame::StyledPanel);
     popup->setObjectName(QStringLiteral("widgetOptionsPopup"));
     auto* layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(WidgetOptions::kPanelInset, WidgetOptions::kPanelInset, WidgetOptions::kPanelInset,
-        WidgetOptions::kPanelInset);
+    layout->setContentsMargins(
+        WidgetOptions::kPanelInset, WidgetOptions::kPanelInset, WidgetOptions::kPanelInset, WidgetOptions::kPanelInset);
     QWidget* panel = WidgetOptions::view(m_kind, popup);
     layout->addWidget(panel);
     popup->setFixedWidth(WidgetOptions::panelWidth(m_kind));
     popup->adjustSize();
     // Above the button, like a popover pointing down at it; below when there
     // is no room above.
-    const QPoint buttonTop = m_options ? m_options->mapToGlobal(QPoint(m_options->width() / 2, 0)) : mapToGlobal(QPoint());
+    const QPoint buttonTop
+        = m_options ? m_options->mapToGlobal(QPoint(m_options->width() / 2, 0)) : mapToGlobal(QPoint());
     QPoint at(buttonTop.x() - popup->width() / 2, buttonTop.y() - popup->height() - 4);
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();

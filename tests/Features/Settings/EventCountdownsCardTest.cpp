@@ -1,5 +1,5 @@
-#include "App/NotificationNames.h"
 #include "Features/Settings/EventCountdownsCard.h"
+#include "App/NotificationNames.h"
 #include "Features/Settings/SettingsText.h"
 #include "Features/Settings/SymbolView.h"
 #include "SettingsRig.h"
@@ -38,8 +38,9 @@ TEST(EventCountdownsCard, StartsEmptyOneTimeAWeekFromNow)
     QStringList names;
     for (int i = 0; i < f.card->recurrenceField()->count(); ++i)
         names << f.card->recurrenceField()->itemText(i);
-    EXPECT_EQ(names, (QStringList {QStringLiteral("One-time"), QStringLiteral("Weekly"), QStringLiteral("Monthly"),
-                         QStringLiteral("Yearly")}));
+    EXPECT_EQ(names,
+        (QStringList {QStringLiteral("One-time"), QStringLiteral("Weekly"), QStringLiteral("Monthly"),
+            QStringLiteral("Yearly")}));
 }
 
 TEST(EventCountdownsCard, AddTrimsTheTitleStoresAndResetsTheForm)
@@ -65,9 +66,8 @@ TEST(EventCountdownsCard, AddTrimsTheTitleStoresAndResetsTheForm)
     f.card->recurrenceField()->setCurrentIndex(2);
     f.type(QStringLiteral("  Launch day\t"));
     int posts = 0;
-    QObject::connect(&f.rig.center, &NotificationCenter::posted, [&posts](const Notification& n) {
-        posts += n.name == NotificationNames::zeltPreferencesChanged;
-    });
+    QObject::connect(&f.rig.center, &NotificationCenter::posted,
+        [&posts](const Notification& n) { posts += n.name == NotificationNames::zeltPreferencesChanged; });
     f.card->addButton()->click();
     ASSERT_EQ(f.rig.prefs.countdowns().size(), 1);
     const CountdownEvent stored = f.rig.prefs.countdowns().first();
@@ -104,8 +104,8 @@ TEST(EventCountdownsCard, RowsShowTheNextOccurrenceAndMarkRecurringEvents)
 {
     CardFixture f;
     // Three weeks before "now" (4 March 2026), weekly: next is today.
-    CountdownEvent weekly {QUuid::createUuid(), QStringLiteral("Standup"),
-        QDateTime(QDate(2026, 2, 11), QTime(9, 0)), CountdownRecurrence::weekly};
+    CountdownEvent weekly {QUuid::createUuid(), QStringLiteral("Standup"), QDateTime(QDate(2026, 2, 11), QTime(9, 0)),
+        CountdownRecurrence::weekly};
     CountdownEvent past {QUuid::createUuid(), QStringLiteral("Old"), QDateTime(QDate(2026, 1, 1), QTime(9, 0))};
     f.rig.prefs.setCountdowns({weekly, past});
     f.rowTitles();

@@ -1,11 +1,11 @@
+#include "Features/Settings/GeneralPane.h"
+#include "App/NotificationNames.h"
 #include "Features/Settings/ChoiceRow.h"
 #include "Features/Settings/CompactSegments.h"
 #include "Features/Settings/DesktopsCard.h"
 #include "Features/Settings/DisplaysCard.h"
-#include "Features/Settings/GeneralPane.h"
 #include "Features/Settings/SettingsToggleRow.h"
 #include "Features/Settings/ToggleSwitch.h"
-#include "App/NotificationNames.h"
 #include "SettingsRig.h"
 
 #include <gtest/gtest.h>
@@ -85,8 +85,8 @@ TEST(GeneralPane, OpenAtLoginEndsOnWhatTheSessionReports)
     };
     const Case cases[] = {
         {"registering works", LoginItem::Status::NotRegistered, QString(), false, true, 1, 0},
-        {"a refused registration leaves the switch off", LoginItem::Status::NotRegistered,
-            QStringLiteral("denied"), false, false, 1, 0},
+        {"a refused registration leaves the switch off", LoginItem::Status::NotRegistered, QStringLiteral("denied"),
+            false, false, 1, 0},
         {"an entry switched off elsewhere reads as off and registers again", LoginItem::Status::Disabled, QString(),
             false, true, 1, 0},
         {"turning it off unregisters", LoginItem::Status::Enabled, QString(), true, false, 0, 1},
@@ -109,9 +109,8 @@ TEST(GeneralPane, HidingDesktopFilesStoresTheWishBeforeAskingTheDesktop)
 {
     GeneralFixture f;
     std::optional<bool> storedWhenAsked;
-    f.rig.icons.onSet = [&f, &storedWhenAsked] {
-        storedWhenAsked = f.rig.defaults.boolValue(DesktopIconsManager::hideIconsKey);
-    };
+    f.rig.icons.onSet
+        = [&f, &storedWhenAsked] { storedWhenAsked = f.rig.defaults.boolValue(DesktopIconsManager::hideIconsKey); };
     f.build();
     ASSERT_NE(f.pane->hideFilesRow(), nullptr);
     EXPECT_FALSE(f.pane->hideFilesRow()->isOn());

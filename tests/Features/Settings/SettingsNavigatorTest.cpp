@@ -1,7 +1,7 @@
+#include "Features/Settings/SettingsNavigator.h"
 #include "Features/Settings/FlashRingOverlay.h"
 #include "Features/Settings/SettingsAnchor.h"
 #include "Features/Settings/SettingsDetailArea.h"
-#include "Features/Settings/SettingsNavigator.h"
 #include "SettingsRig.h"
 #include "support/WaitUntil.h"
 
@@ -23,8 +23,9 @@ struct Timeline {
         : clock(c)
         , navigator(n)
     {
-        QObject::connect(&navigator, &SettingsNavigator::highlightChanged,
-            [this] { changes.append({clock.monotonicMs(), navigator.highlight()}); });
+        QObject::connect(&navigator, &SettingsNavigator::highlightChanged, [this] {
+            changes.append({clock.monotonicMs(), navigator.highlight()});
+        });
     }
 };
 
@@ -58,8 +59,8 @@ TEST(SettingsNavigator, ANewerJumpTakesOverTheRingAndItsTiming)
     clock.advance(1000ms);
     navigator.jump(QStringLiteral("b"));
     clock.advance(5000ms);
-    const QList<std::pair<qint64, std::optional<QString>>> expected = {
-        {350, QStringLiteral("a")}, {1350, QStringLiteral("b")}, {3200, std::nullopt}};
+    const QList<std::pair<qint64, std::optional<QString>>> expected
+        = {{350, QStringLiteral("a")}, {1350, QStringLiteral("b")}, {3200, std::nullopt}};
     EXPECT_EQ(timeline.changes, expected);
 }
 

@@ -115,7 +115,8 @@ struct SettingsRig {
     QStringList openedUrls;
     SettingsServices services {state, prefs, defaults, center, permissions, analytics, clock, clock, screens, spaces,
         spacesBackend, launchAtLogin, desktopIcons, pages, [this] { ++updateChecks; },
-        QStringLiteral("https://example.org/support"), [this](const QString& url) {
+        QStringLiteral("https://example.org/support"),
+        [this](const QString& url) {
             openedUrls << url;
             return true;
         }};

@@ -1,6 +1,6 @@
+#include "Features/Settings/SettingsSearchIndex.h"
 #include "App/WidgetSection.h"
 #include "Features/Settings/SettingsAnchor.h"
-#include "Features/Settings/SettingsSearchIndex.h"
 #include "Render/Icons.h"
 #include "SettingsRig.h"
 
@@ -68,7 +68,7 @@ TEST(SettingsSearchIndex, HoldsEveryEntryOnceInItsOrder)
 struct RankCase {
     const char* query;
     QStringList firstIds; // the leading results, in order
-    int resultCount;      // -1: not checked
+    int resultCount; // -1: not checked
 };
 
 TEST(SettingsSearchIndex, RanksByScoreThenTitleThenPlace)
@@ -123,7 +123,8 @@ TEST(SettingsSearchIndex, ScoresByTheFirstTestThatHolds)
         {"general.units", "metres", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(scoreOf(QString::fromLatin1(c.id), QString::fromLatin1(c.query)), c.score) << c.id << " / " << c.query;
+        EXPECT_EQ(scoreOf(QString::fromLatin1(c.id), QString::fromLatin1(c.query)), c.score)
+            << c.id << " / " << c.query;
 }
 
 TEST(SettingsSearchIndex, CaseAndTwoWordQueries)

@@ -1,5 +1,5 @@
-#include "Features/Settings/SettingsAnchors.h"
 #include "Features/Settings/SettingsTabState.h"
+#include "Features/Settings/SettingsAnchors.h"
 #include "SettingsRig.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,8 @@ struct Fixture {
 
     Fixture()
     {
-        QObject::connect(&state, &SettingsTabState::tabChanged, [this](SettingsTab, bool animated) {
-            animations << animated;
-        });
+        QObject::connect(
+            &state, &SettingsTabState::tabChanged, [this](SettingsTab, bool animated) { animations << animated; });
     }
     void store(const QString& text) { rig.defaults.setString(SettingsTabState::storedTabKey, text); }
     void appear()
@@ -66,8 +65,8 @@ TEST(SettingsTabState, MemoryAndEventsFollowTheWindowsRules)
             SettingsTab::display, {}, QStringLiteral("Wallpaper"), {}},
         {"a trailing space names no tab", QStringLiteral("general "), [](Fixture& f) { f.appear(); },
             SettingsTab::display, {}, QStringLiteral("general "), {}},
-        {"an empty name names no tab", QString(), [](Fixture& f) { f.appear(); }, SettingsTab::display, {},
-            QString(), {}},
+        {"an empty name names no tab", QString(), [](Fixture& f) { f.appear(); }, SettingsTab::display, {}, QString(),
+            {}},
         {"a bad stored name is replaced at the next change", QStringLiteral("sidebar"),
             [](Fixture& f) {
                 f.appear();
@@ -183,7 +182,8 @@ TEST(SettingsTab, RawValuesAreExactAndGroupsCoverEveryTabOnce)
         for (const SettingsTab tab : group.tabs)
             grouped << tab;
     }
-    EXPECT_EQ(titles, (QStringList {QStringLiteral("Your desktop"), QStringLiteral("Your day"), QStringLiteral("Kivo")}));
+    EXPECT_EQ(
+        titles, (QStringList {QStringLiteral("Your desktop"), QStringLiteral("Your day"), QStringLiteral("Kivo")}));
     EXPECT_EQ(grouped, QList<SettingsTab>(allCasesOf<SettingsTab>().begin(), allCasesOf<SettingsTab>().end()));
 }
 

@@ -203,8 +203,8 @@ TEST(WidgetsTab, TheDesktopFollowsTheControls)
     f.pane->row(WidgetKind::machine)->sizeControl()->segment(2)->click();
     shown();
     ASSERT_NE(desktop.sizedWidget(WidgetKind::machine), nullptr);
-    EXPECT_DOUBLE_EQ(desktop.sizedWidget(WidgetKind::machine)->scale(),
-        WallpaperContentView::scaleFor(WidgetSizeOption::large));
+    EXPECT_DOUBLE_EQ(
+        desktop.sizedWidget(WidgetKind::machine)->scale(), WallpaperContentView::scaleFor(WidgetSizeOption::large));
 
     // Custom order through the arrange view's editor.
     f.pane->setMode(DisplayPane::Mode::arrange);
@@ -372,8 +372,8 @@ TEST(NotchWidgetsCard, SummaryCountsTheNotchAndNamesWhereToPoint)
             QStringLiteral("1 widget in the notch. Point at the top middle of your screen and they open beneath it; "
                            "move away and they tuck back in.")},
         {3, true,
-            QStringLiteral(
-                "3 widgets in the notch. Point at the notch and they open beneath it; move away and they tuck back in.")},
+            QStringLiteral("3 widgets in the notch. Point at the notch and they open beneath it; move away and they "
+                           "tuck back in.")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NotchWidgetsCard::summary(c.count, c.hasNotch), c.text) << c.count;
