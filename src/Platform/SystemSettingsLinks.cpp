@@ -1,13 +1,15 @@
 #include "Platform/SystemSettingsLinks.h"
 
 #include "Core/NotificationNames.h"
+#include "Platform/DesktopSettingsPages.h"
 #include "Platform/NotificationCenter.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
-SystemSettingsLinks::SystemSettingsLinks(NotificationCenter& center)
+SystemSettingsLinks::SystemSettingsLinks(NotificationCenter& center, DesktopSettingsPages* pages)
     : m_center(center)
+    , m_pages(pages)
 {
 }
 
@@ -29,6 +31,12 @@ bool SystemSettingsLinks::open(const QString& link)
         return false;
     if (url.scheme() == QLatin1String("kivo") && url.host() == QLatin1String("settings")) {
         const QString tab = tabOf(link);
+        if (m_pages) {
+            const bool location = tab == tabOf(SystemSettingsLinks::location);
+            const auto page = location ? DesktopSettingsPages::Page::location : DesktopSettingsPages::Page::privacy;
+            if ((location || tab == tabOf(privacy)) && m_pages->canOpen(page) && m_pages->open(page))
+                return true;
+        }
         QVariantMap userInfo;
         if (!tab.isEmpty())
             userInfo.insert(QStringLiteral("tab"), tab);

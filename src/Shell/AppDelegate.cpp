@@ -13,6 +13,7 @@
 #include "Platform/SingleInstance.h"
 #include "Features/Onboarding/OnboardingView.h"
 #include "Shell/DesktopWindowsController.h"
+#include "Platform/SystemSettingsLinks.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -186,6 +187,10 @@ void AppDelegate::openUrls(const QList<QUrl>& urls)
     for (const QUrl& url : urls) {
         if (!SingleInstance::isAppUrl(url))
             continue;
+        // "kivo://settings/<tab>" opens that tab; the window checks the name.
+        const QString tab = SystemSettingsLinks::tabOf(url.toString());
+        if (!tab.isEmpty())
+            m_services.defaults.setString(QStringLiteral("zelt.settings.tab"), tab);
         if (m_services.openSettings)
             m_services.openSettings();
     }

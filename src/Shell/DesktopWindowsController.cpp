@@ -3,7 +3,7 @@
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Shell/DesktopWindow.h"
-#include "Shell/SpacesManager.h"
+#include "State/SpacesManager.h"
 
 #include <QWindow>
 #include <algorithm>

@@ -11,6 +11,8 @@
 #include "State/PermissionsManager.h"
 #include "Features/Pet/PetRootView.h"
 #include "Features/Everyday/EverydaySettings.h"
+#include "Features/Settings/SettingsFeature.h"
+#include "Features/Settings/SettingsPaneRegistry.h"
 #include "Platform/ActivationPolicy.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Clock.h"
@@ -34,7 +36,9 @@
 #include "Shell/MenuBarController.h"
 #include "Surface/MenuProviders.h"
 #include "Shell/SettingsWindowHost.h"
-#include "Shell/SpacesManager.h"
+#include "State/SpacesManager.h"
+#include "Platform/WindowActivation.h"
+#include "Features/Integrations/ServiceWidgetViews.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -131,7 +135,12 @@ int KivoApplication::run(int argc, char** argv)
         module->registerWith(registries);
     ActivationPolicy policy;
     QtStatusItem statusItem;
-    SettingsWindowHost settingsWindow(state, policy);
+    // Its panes and the countdowns editor are registered before anything
+    // can open the window.
+    SettingsFeature settings(
+        [&state] { return SettingsFeature::systemServices(state); }, SettingsPaneRegistry::shared());
+    settings.start();
+    SettingsWindowHost settingsWindow(settings, policy, WindowActivation::system());
 
     std::unique_ptr<MenuBarController> menuBar;
     AppDelegate::Services services {

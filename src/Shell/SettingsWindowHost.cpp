@@ -1,41 +1,47 @@
 #include "Shell/SettingsWindowHost.h"
 
+#include "Features/Settings/SettingsFeature.h"
+#include "Features/Settings/SettingsView.h"
+#include "Features/Settings/SettingsWindow.h"
 #include "Platform/ActivationPolicy.h"
 #include "Features/Settings/SettingsView.h"
 #include "Shell/SettingsWindowPlacement.h"
+#include "Platform/WindowActivation.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QVBoxLayout>
 
-SettingsWindowHost::SettingsWindowHost(AppState& state, ActivationPolicy& policy)
-    : m_state(state)
+SettingsWindowHost::SettingsWindowHost(
+    SettingsFeature& settings, ActivationPolicy& policy, WindowActivation& activation)
+    : m_settings(settings)
     , m_policy(policy)
+    , m_activation(activation)
 {
 }
 
-SettingsWindowHost::~SettingsWindowHost()
+SettingsWindowHost::~SettingsWindowHost() = default;
+
+QWidget* SettingsWindowHost::window() const
 {
-    delete m_window.data();
+    return m_settings.hasWindow() ? m_settings.window() : nullptr;
 }
 
 void SettingsWindowHost::showSettingsWindow()
 {
-    if (!m_window) {
-        auto* window = new QWidget(nullptr, Qt::Window);
-        window->setWindowTitle(QStringLiteral("Kivo"));
-        window->setObjectName(QStringLiteral("settingsWindow"));
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new SettingsView(m_state, window));
+    const bool existed = m_settings.hasWindow();
+    SettingsWindow* window = m_settings.window();
+    if (!existed) {
         window->resize(SettingsWindowPlacement::initialContentSize);
         m_policy.manage(window);
-        m_window = window;
+    } else if (window->isVisible()) {
+        // Shown already: it does not come on screen again, so it follows a
+        // newly requested tab itself.
+        window->view()->followStoredTab();
     }
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        m_window->move(SettingsWindowPlacement::topLeft(screen->availableGeometry(), m_window->frameGeometry().size()));
-    ActivationPolicy::activate(m_window);
+        window->move(SettingsWindowPlacement::topLeft(screen->availableGeometry(), window->frameGeometry().size()));
+    m_activation.bringForward(window);
 }
 
 void SettingsWindowHost::terminate()

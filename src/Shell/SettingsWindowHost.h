@@ -6,23 +6,24 @@
 #include <QWidget>
 
 class ActivationPolicy;
-class AppState;
+class SettingsFeature;
+class WindowActivation;
 
 // Owns the settings window: built on first use, kept for the run (closing
 // only hides it), placed anew and brought forward every time it is opened.
 class SettingsWindowHost : public WindowOpener
 {
 public:
-    SettingsWindowHost(AppState& state, ActivationPolicy& policy);
+    SettingsWindowHost(SettingsFeature& settings, ActivationPolicy& policy, WindowActivation& activation);
     ~SettingsWindowHost() override;
 
     void showSettingsWindow() override;
     void terminate() override;
 
-    QWidget* window() const { return m_window; }
+    QWidget* window() const;
 
 private:
-    AppState& m_state;
+    SettingsFeature& m_settings;
     ActivationPolicy& m_policy;
-    QPointer<QWidget> m_window;
+    WindowActivation& m_activation;
 };

@@ -3,6 +3,7 @@
 #include "Platform/AccessibilityPermissionBackend.h"
 #include "Platform/CalendarFilesPermissionBackend.h"
 #include "Platform/Defaults.h"
+#include "Platform/DesktopSettingsPages.h"
 #include "Platform/LocationPermissionBackend.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/PermissionBackends.h"
@@ -50,7 +51,7 @@ PermissionsManager& PermissionsManager::shared()
             = PermissionBackends::systemAccessibility();
         static std::unique_ptr<LocationPermissionBackend> location = PermissionBackends::systemLocation();
         static CalendarFilesPermissionBackend calendars(Defaults::standard());
-        static SystemSettingsLinks links(NotificationCenter::defaultCenter());
+        static SystemSettingsLinks links(NotificationCenter::defaultCenter(), &DesktopSettingsPages::system());
         return new PermissionsManager(*accessibility, *location, calendars, links, Scheduler::system());
     }();
     return *manager;

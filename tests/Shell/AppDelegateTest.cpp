@@ -196,6 +196,17 @@ TEST_F(StartupFixture, OnlyKivoUrlsOpenTheSettings)
     EXPECT_EQ(settingsOpened, 2);
 }
 
+TEST_F(StartupFixture, ASettingsLinkNamesTheTabToOpen)
+{
+    auto delegate = makeDelegate();
+    delegate->openUrls({QUrl(QStringLiteral("kivo://settings/wallpaper"))});
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("zelt.settings.tab")), QStringLiteral("wallpaper"));
+    // A link without a tab leaves the remembered one alone.
+    delegate->openUrls({QUrl(QStringLiteral("kivo://settings"))});
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("zelt.settings.tab")), QStringLiteral("wallpaper"));
+}
+
 TEST_F(StartupFixture, QuitPersistsOnlyOnceTheCoordinatorExists)
 {
     auto delegate = makeDelegate();

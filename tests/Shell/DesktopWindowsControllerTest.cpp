@@ -4,7 +4,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "Shell/DesktopWindow.h"
-#include "Shell/SpacesManager.h"
+#include "State/SpacesManager.h"
 #include "support/FakeDesktopWindowing.h"
 #include "support/FakeScreens.h"
 #include "support/FakeSpacesBackend.h"

@@ -4,7 +4,11 @@
 #include "Core/Log.h"
 #include "Platform/CommandRunner.h"
 #include "Platform/DesktopWindowing.h"
+#include "Platform/DesktopSettingsPages.h"
+#include "Platform/WindowActivation.h"
+#include "Platform/Linux/ControlCenterSettingsPages.h"
 #include "Platform/Linux/DesktopEnvironmentIcons.h"
+#include "Platform/Linux/X11WindowActivation.h"
 #include "Platform/Linux/DesktopReduceMotion.h"
 #include "Platform/Linux/EwmhSpacesBackend.h"
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
@@ -179,4 +183,20 @@ IdleTime& IdleTime::system()
         return new NullIdleTime;
     }();
     return *idleTime;
+}
+
+DesktopSettingsPages& DesktopSettingsPages::system()
+{
+    static ControlCenterSettingsPages pages = ControlCenterSettingsPages::forSession();
+    return pages;
+}
+
+WindowActivation& WindowActivation::system()
+{
+    static WindowActivation* instance = []() -> WindowActivation* {
+        if (X11Connection* connection = X11Connection::shared())
+            return new X11WindowActivation(*connection);
+        return new QtWindowActivation;
+    }();
+    return *instance;
 }

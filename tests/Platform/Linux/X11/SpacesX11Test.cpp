@@ -1,7 +1,7 @@
 #include "Platform/DesktopWindowing.h"
 #include "Platform/Scheduler.h"
 #include "Platform/SpacesBackend.h"
-#include "Shell/SpacesManager.h"
+#include "State/SpacesManager.h"
 #include "X11TestSupport.h"
 
 #include <QGuiApplication>

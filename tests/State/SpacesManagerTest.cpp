@@ -1,4 +1,4 @@
-#include "Shell/SpacesManager.h"
+#include "State/SpacesManager.h"
 #include "support/FakeSpacesBackend.h"
 #include "support/VirtualClock.h"
 

@@ -1,0 +1,251 @@
+#include "Features/Settings/DisplayPane.h"
+
+#include "State/PreferencesStore.h"
+#include "Catalogue/WidgetSection.h"
+#include "Features/Settings/ArrangeWidgetsView.h"
+#include "Features/Settings/CompactSegments.h"
+#include "Features/Settings/NotchWidgetsCard.h"
+#include "Features/Settings/PaneHeader.h"
+#include "Features/Settings/SettingsAnchor.h"
+#include "Features/Settings/SettingsAnchors.h"
+#include "Features/Settings/SettingsDivider.h"
+#include "Features/Settings/SettingsGroup.h"
+#include "Features/Settings/SettingsNavigator.h"
+#include "Features/Settings/SettingsPaneRegistry.h"
+#include "Features/Settings/SettingsSearchField.h"
+#include "Features/Settings/SettingsServices.h"
+#include "Features/Settings/SettingsText.h"
+#include "Features/Settings/SymbolView.h"
+#include "Features/Settings/WidgetPlacementRow.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const WidgetChooser::Filter kFilters[] = {WidgetChooser::Filter::all, WidgetChooser::Filter::desktop,
+    WidgetChooser::Filter::notch, WidgetChooser::Filter::hidden};
+
+} // namespace
+
+DisplayPane::DisplayPane(const SettingsPaneContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_modeControl(new CompactSegments({{int(Mode::choose), WidgetChooser::modeLabel(Mode::choose)},
+          {int(Mode::arrange), WidgetChooser::modeLabel(Mode::arrange)}}))
+    , m_chooser(new QWidget)
+    , m_search(
+          new SettingsSearchField(QStringLiteral("Find a widget"), SettingsSearchField::Look {8, 0.06, false, 9, 13}))
+    , m_filterControl(nullptr)
+    , m_notchCard(new NotchWidgetsCard(context.services.prefs, context.services.center))
+    , m_empty(new QWidget)
+    , m_emptyText(new SettingsText(QString(), 12, QFont::Normal, SettingsStyle::Tone::secondary))
+    , m_content(new QVBoxLayout)
+{
+    PreferencesStore& prefs = m_context.services.prefs;
+    setObjectName(QStringLiteral("displayPane"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(new PaneHeader(SettingsPaneRegistry::paneTitle(SettingsTab::display),
+        SettingsPaneRegistry::paneSubtitle(SettingsTab::display)));
+    m_modeControl->setSelection(int(m_mode));
+    SettingsAnchor::mark(m_modeControl, SettingsAnchors::widgetsArrange);
+    layout->addWidget(m_modeControl, 0, Qt::AlignLeft);
+    connect(m_modeControl, &CompactSegments::selected, this,
+        [this](const QVariant& value) { setMode(Mode(value.toInt())); });
+    m_content->setContentsMargins(0, 0, 0, 0);
+    m_content->setSpacing(16);
+    layout->addLayout(m_content);
+    m_content->addWidget(m_chooser);
+
+    // The chooser.
+    auto* chooser = new QVBoxLayout(m_chooser);
+    chooser->setContentsMargins(0, 0, 0, 0);
+    chooser->setSpacing(16);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(10);
+    m_search->setMaximumWidth(240);
+    header->addWidget(m_search, 1);
+    header->addSpacing(8);
+    QList<CompactSegments::Option> filters;
+    for (const Filter filter : kFilters)
+        filters << CompactSegments::Option {int(filter), WidgetChooser::filterLabel(filter, prefs)};
+    m_filterControl = new CompactSegments(filters);
+    m_filterControl->setSelection(int(m_filter));
+    header->addWidget(m_filterControl, 0, Qt::AlignVCenter);
+    chooser->addLayout(header);
+    connect(m_search, &SettingsSearchField::textChanged, this, &DisplayPane::refreshList);
+    connect(m_filterControl, &CompactSegments::selected, this,
+        [this](const QVariant& value) { setFilter(Filter(value.toInt())); });
+
+    SettingsAnchor::mark(m_notchCard, SettingsAnchors::widgetsNotch);
+    chooser->addWidget(m_notchCard);
+    m_personaCard = m_context.registry.buildCard(SettingsAnchors::widgetsPersona, m_context);
+    if (m_personaCard) {
+        SettingsAnchor::mark(m_personaCard, SettingsAnchors::widgetsPersona);
+        chooser->addWidget(m_personaCard);
+    }
+
+    auto* empty = new QVBoxLayout(m_empty);
+    empty->setContentsMargins(0, 30, 0, 30);
+    empty->setSpacing(6);
+    auto* glyph = new SymbolView(QStringLiteral("square.grid.2x2"), 22, SettingsStyle::Tone::tertiary);
+    empty->addWidget(glyph, 0, Qt::AlignHCenter);
+    m_emptyText->setAlignment(Qt::AlignHCenter);
+    m_emptyText->setWrapping(true);
+    empty->addWidget(m_emptyText);
+    chooser->addWidget(m_empty);
+
+    for (const WidgetSection& section : WidgetKinds::settingsSections()) {
+        auto* group = new SettingsGroup(section.title, QString());
+        SectionRows rows {group, section.kinds, {}};
+        bool first = true;
+        for (const WidgetKind kind : section.kinds) {
+            if (!first) {
+                auto* divider = new SettingsDivider(50);
+                group->addRow(divider);
+                rows.dividers.push_back(divider);
+            }
+            first = false;
+            auto* row = new WidgetPlacementRow(kind, prefs, m_context.services.center, m_context.registry, true);
+            SettingsAnchor::mark(row, SettingsAnchors::widget(kind));
+            group->addRow(row);
+            m_rows.insert(kind, row);
+        }
+        chooser->addWidget(group);
+        m_sections.push_back(std::move(rows));
+    }
+
+    connect(&prefs, &PreferencesStore::placementsChanged, this, [this] {
+        refreshCounts();
+        // A row may have left the filter it is listed under.
+        if (m_filter != Filter::all)
+            refreshList();
+    });
+    connect(&m_context.navigator, &SettingsNavigator::tokenChanged, this, &DisplayPane::applyJump);
+    refreshList();
+    applyJump();
+}
+
+QString DisplayPane::search() const
+{
+    return m_search->text();
+}
+
+void DisplayPane::setMode(Mode mode)
+{
+    m_modeControl->setSelection(int(mode));
+    if (mode == m_mode && (mode == Mode::choose || m_arrange))
+        return;
+    m_mode = mode;
+    if (m_arrange) {
+        m_arrange->hide();
+        m_arrange->deleteLater();
+        m_arrange = nullptr;
+    }
+    if (mode == Mode::arrange) {
+        m_arrange = new ArrangeWidgetsView(m_context.services.state, m_context.services.prefs);
+        m_content->addWidget(m_arrange);
+    }
+    m_chooser->setVisible(mode == Mode::choose);
+}
+
+void DisplayPane::setFilter(Filter filter)
+{
+    m_filter = filter;
+    m_filterControl->setSelection(int(filter));
+    refreshList();
+}
+
+void DisplayPane::setSearch(const QString& search)
+{
+    if (search == m_search->text())
+        return;
+    m_search->setText(search); // refreshes through textChanged
+}
+
+void DisplayPane::applyJump()
+{
+    SettingsNavigator& navigator = m_context.navigator;
+    if (navigator.consume(SettingsAnchors::widgetsArrange)) {
+        setMode(Mode::arrange);
+        return;
+    }
+    const std::optional<QString> anchor = navigator.pendingAnchor();
+    // Anchors of other tabs ("perm.location") are left to their panes.
+    if (!anchor || !anchor->startsWith(QStringLiteral("widget")))
+        return;
+    if (!navigator.consume(*anchor))
+        return;
+    setMode(Mode::choose);
+    setFilter(Filter::all);
+    QString search;
+    if (anchor->startsWith(SettingsAnchors::widgetPrefix)) {
+        if (const std::optional<WidgetKind> kind
+            = WidgetKinds::fromRawValue(anchor->mid(SettingsAnchors::widgetPrefix.size())))
+            search = WidgetKinds::title(*kind);
+    }
+    setSearch(search);
+}
+
+SettingsGroup* DisplayPane::section(const QString& title) const
+{
+    for (const SectionRows& rows : m_sections) {
+        if (rows.group->title() == title)
+            return rows.group;
+    }
+    return nullptr;
+}
+
+bool DisplayPane::isListed(WidgetKind kind) const
+{
+    const WidgetPlacementRow* row = m_rows.value(kind);
+    return row && m_mode == Mode::choose && row->isVisibleTo(m_chooser);
+}
+
+QString DisplayPane::emptyMessageText() const
+{
+    return m_emptyText->text();
+}
+
+bool DisplayPane::showsEmptyState() const
+{
+    return !m_empty->isHidden();
+}
+
+void DisplayPane::refreshCounts()
+{
+    const PreferencesStore& prefs = m_context.services.prefs;
+    for (int i = 0; i < int(std::size(kFilters)); ++i)
+        m_filterControl->setLabel(i, WidgetChooser::filterLabel(kFilters[i], prefs));
+}
+
+void DisplayPane::refreshList()
+{
+    const PreferencesStore& prefs = m_context.services.prefs;
+    const QString search = m_search->text();
+    // Typing anything, even a space, or any filter hides the two cards.
+    const bool plain = m_filter == Filter::all && search.isEmpty();
+    m_notchCard->setVisible(plain);
+    if (m_personaCard)
+        m_personaCard->setVisible(plain);
+    bool anyListed = false;
+    for (const SectionRows& rows : m_sections) {
+        bool firstShown = true;
+        for (std::size_t i = 0; i < rows.kinds.size(); ++i) {
+            const WidgetKind kind = rows.kinds[i];
+            const bool shown = WidgetChooser::matches(kind, m_filter, search, prefs);
+            m_rows.value(kind)->setVisible(shown);
+            if (i > 0)
+                rows.dividers[i - 1]->setVisible(shown && !firstShown);
+            if (shown)
+                firstShown = false;
+        }
+        rows.group->setVisible(!firstShown);
+        anyListed = anyListed || !firstShown;
+    }
+    m_emptyText->setText(WidgetChooser::emptyMessage(m_filter, search));
+    m_empty->setVisible(!anyListed);
+}

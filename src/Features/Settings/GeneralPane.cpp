@@ -1,0 +1,152 @@
+#include "Features/Settings/GeneralPane.h"
+
+#include "State/DesktopIconsManager.h"
+#include "State/LaunchAtLogin.h"
+#include "State/PreferencesStore.h"
+#include "Features/Settings/CompactSegments.h"
+#include "Features/Settings/DesktopsCard.h"
+#include "Features/Settings/DisplaysCard.h"
+#include "Features/Settings/PaneHeader.h"
+#include "Features/Settings/SettingsAnchor.h"
+#include "Features/Settings/SettingsAnchors.h"
+#include "Features/Settings/SettingsDivider.h"
+#include "Features/Settings/SettingsGroup.h"
+#include "Features/Settings/SettingsPaneContext.h"
+#include "Features/Settings/SettingsRow.h"
+#include "Features/Settings/SettingsServices.h"
+#include "Features/Settings/SettingsText.h"
+#include "Features/Settings/SettingsToggleRow.h"
+#include "Platform/Defaults.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+QColor rgb(double red, double green, double blue)
+{
+    return QColor::fromRgbF(float(red), float(green), float(blue));
+}
+
+const QColor kGray = rgb(0.5, 0.53, 0.6);
+
+} // namespace
+
+GeneralPane::GeneralPane(const SettingsPaneContext& context, QWidget* parent)
+    : QWidget(parent)
+{
+    namespace A = SettingsAnchors;
+    SettingsServices& services = context.services;
+    PreferencesStore& prefs = services.prefs;
+    Defaults& defaults = services.defaults;
+    setObjectName(QStringLiteral("generalPane"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    layout->addWidget(new PaneHeader(
+        QStringLiteral("General"), QStringLiteral("How Kivo starts, shows time and numbers, and where it appears.")));
+
+    // Startup.
+    auto* startup = new SettingsGroup(QStringLiteral("Startup"), QString());
+    m_login = new SettingsToggleRow(QStringLiteral("power"), rgb(0.3, 0.7, 0.48), QStringLiteral("Open at login"),
+        QStringLiteral("Kivo comes back on its own after a restart or logout."));
+    LaunchAtLogin& login = services.launchAtLogin;
+    m_login->setOn(login.isEnabled());
+    // The switch ends on what the session reports, so a failed registration
+    // shows as off.
+    connect(m_login, &SettingsToggleRow::toggled, this, [this, &login](bool on) {
+        login.setEnabled(on);
+        m_login->setOn(login.isEnabled());
+    });
+    SettingsAnchor::mark(m_login, A::generalLogin);
+    startup->addRow(m_login);
+    layout->addWidget(startup);
+
+    // Clock & units.
+    auto* clockUnits = new SettingsGroup(QStringLiteral("Clock & units"), QString());
+    m_clock = new SettingsToggleRow(QStringLiteral("clock.fill"), rgb(0.36, 0.42, 0.95),
+        QStringLiteral("24-hour clock"), QStringLiteral("Show 14:30 instead of 2:30."));
+    m_clock->setOn(prefs.use24HourClock());
+    connect(m_clock, &SettingsToggleRow::toggled, &prefs, [&prefs](bool on) { prefs.setUse24HourClock(on); });
+    connect(&prefs, &PreferencesStore::use24HourClockChanged, m_clock,
+        [this, &prefs] { m_clock->setOn(prefs.use24HourClock()); });
+    SettingsAnchor::mark(m_clock, A::generalClock24);
+    clockUnits->addRow(m_clock);
+    clockUnits->addRow(new SettingsDivider(50));
+
+    m_units = new CompactSegments({{QVariant::fromValue(int(UnitSystem::metric)), QStringLiteral("Metric")},
+        {QVariant::fromValue(int(UnitSystem::imperial)), QStringLiteral("Imperial")}});
+    m_units->setTotalWidth(170);
+    m_units->setSelection(int(prefs.unitSystem()));
+    connect(m_units, &CompactSegments::selected, &prefs,
+        [&prefs](const QVariant& value) { prefs.setUnitSystem(UnitSystem(value.toInt())); });
+    connect(&prefs, &PreferencesStore::unitSystemChanged, m_units,
+        [this, &prefs] { m_units->setSelection(int(prefs.unitSystem())); });
+    auto* units = new SettingsRow(QStringLiteral("ruler.fill"), kGray, QStringLiteral("Units"),
+        QStringLiteral("For temperature and distance."), m_units);
+    SettingsAnchor::mark(units, A::generalUnits);
+    clockUnits->addRow(units);
+    clockUnits->addRow(new SettingsDivider(50));
+
+    m_numbers = new SettingsToggleRow(QStringLiteral("number"), kGray, QStringLiteral("Use my region's number format"),
+        QStringLiteral("Off shows 100,000 everywhere. On follows your computer, for example 1,00,000."));
+    m_numbers->setOn(prefs.useSystemNumberFormat());
+    connect(m_numbers, &SettingsToggleRow::toggled, &prefs, [&prefs](bool on) { prefs.setUseSystemNumberFormat(on); });
+    connect(&prefs, &PreferencesStore::useSystemNumberFormatChanged, m_numbers,
+        [this, &prefs] { m_numbers->setOn(prefs.useSystemNumberFormat()); });
+    SettingsAnchor::mark(m_numbers, A::generalNumbers);
+    clockUnits->addRow(m_numbers);
+    layout->addWidget(clockUnits);
+
+    // Screens & desktops.
+    auto* screens = new QWidget;
+    auto* screensLayout = new QVBoxLayout(screens);
+    screensLayout->setContentsMargins(0, 0, 0, 0);
+    screensLayout->setSpacing(6);
+    auto* heading
+        = new SettingsText(QStringLiteral("Screens & desktops"), 11, QFont::DemiBold, SettingsStyle::Tone::secondary);
+    heading->setFont(SettingsStyle::captionFont());
+    heading->setContentsMargins(4, 0, 0, 0);
+    screensLayout->addWidget(heading);
+    m_displays = DisplaysCard::forWallpaper(prefs, services.screens);
+    SettingsAnchor::mark(m_displays, A::generalDisplays);
+    screensLayout->addWidget(m_displays);
+    m_desktops = DesktopsCard::forWallpaper(prefs, services.spaces, services.spacesBackend);
+    SettingsAnchor::mark(m_desktops, A::generalDesktops);
+    screensLayout->addWidget(m_desktops);
+    layout->addWidget(screens);
+
+    // Desktop & privacy.
+    DesktopIconsManager& icons = services.desktopIcons;
+    const bool iconsSupported = icons.isSupported();
+    auto* privacy = new SettingsGroup(QStringLiteral("Desktop & privacy"),
+        iconsSupported
+            ? QStringLiteral("Hiding Desktop files asks your desktop to hide its icons; nothing is moved or deleted.")
+            : QString());
+    if (iconsSupported) {
+        m_hideFiles
+            = new SettingsToggleRow(QStringLiteral("eye.slash.fill"), kGray, QStringLiteral("Hide Desktop files"),
+                QStringLiteral("A clean desktop. Your files stay in the Desktop folder."));
+        m_hideFiles->setOn(defaults.boolValue(DesktopIconsManager::hideIconsKey).value_or(false));
+        // The wish is stored before the desktop is asked, so it survives a
+        // failure there and is applied again at the next launch.
+        connect(m_hideFiles, &SettingsToggleRow::toggled, this, [this, &defaults, &icons](bool on) {
+            defaults.setBool(DesktopIconsManager::hideIconsKey, on);
+            icons.applyHidden(on);
+            m_hideFiles->setOn(on);
+        });
+        SettingsAnchor::mark(m_hideFiles, A::generalHideFiles);
+        privacy->addRow(m_hideFiles);
+        privacy->addRow(new SettingsDivider(50));
+    }
+    m_meetingTitles
+        = new SettingsToggleRow(QStringLiteral("calendar"), rgb(0.95, 0.33, 0.3), QStringLiteral("Show meeting titles"),
+            QStringLiteral("Off by default. Kivo reads only when meetings happen unless you turn this on."));
+    m_meetingTitles->setOn(defaults.boolValue(calendarTitlesKey).value_or(false));
+    connect(m_meetingTitles, &SettingsToggleRow::toggled, this, [this, &defaults](bool on) {
+        defaults.setBool(calendarTitlesKey, on);
+        m_meetingTitles->setOn(on);
+    });
+    SettingsAnchor::mark(m_meetingTitles, A::generalMeetingTitles);
+    privacy->addRow(m_meetingTitles);
+    layout->addWidget(privacy);
+}

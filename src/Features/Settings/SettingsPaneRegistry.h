@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Catalogue/WidgetKind.h"
+#include "Features/Settings/SettingsTab.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+struct SettingsPaneContext;
+
+// The panes of the settings window, by tab, and the cards that other
+// features add to panes of this one. The settings feature registers its own
+// panes (widgets, general, permissions, about); the wallpaper, pet,
+// wellbeing and integrations features register theirs when they start. A tab
+// without a pane shows its header and a line saying the section is not
+// available yet.
+//
+// The anchors a pane still to come will place are declared here, so the
+// search index can already name them and a test can hold both sides to the
+// same strings.
+//
+// Main thread only.
+class SettingsPaneRegistry
+{
+public:
+    // Builds a fresh pane (the window rebuilds it on every tab change, so its
+    // view state starts afresh); the window takes ownership.
+    using PaneBuilder = std::function<QWidget*(const SettingsPaneContext&)>;
+    // Builds a card of another feature placed inside a pane; may return null.
+    using CardBuilder = std::function<QWidget*(const SettingsPaneContext&)>;
+    // Whether a placed widget waits for an integration to be set up.
+    using ConnectionHint = std::function<bool(WidgetKind)>;
+
+    // The program's registry.
+    static SettingsPaneRegistry& shared();
+
+    void registerPane(SettingsTab tab, PaneBuilder builder);
+    void unregisterPane(SettingsTab tab);
+    bool hasPane(SettingsTab tab) const;
+    // The registered pane, or the not-yet-available pane. Never null.
+    QWidget* buildPane(SettingsTab tab, const SettingsPaneContext& context) const;
+
+    // Cards by the anchor they carry in their host pane.
+    void registerCard(const QString& anchor, CardBuilder builder);
+    bool hasCard(const QString& anchor) const;
+    QWidget* buildCard(const QString& anchor, const SettingsPaneContext& context) const;
+
+    void setConnectionHint(ConnectionHint hint);
+    // False for every kind until the integrations feature answers.
+    bool needsConnectionHint(WidgetKind kind) const;
+
+    // Anchors that panes and cards not registered yet will place.
+    static QStringList anchorsToCome(SettingsTab tab);
+    static QStringList cardAnchorsToCome();
+
+    // The header texts of a tab's pane, also shown while it is missing.
+    static QString paneTitle(SettingsTab tab);
+    static QString paneSubtitle(SettingsTab tab);
+    static QString unavailableText();
+
+private:
+    QHash<SettingsTab, PaneBuilder> m_panes;
+    QHash<QString, CardBuilder> m_cards;
+    ConnectionHint m_connectionHint;
+};

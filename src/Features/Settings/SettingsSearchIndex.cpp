@@ -1,0 +1,384 @@
+#include "Features/Settings/SettingsSearchIndex.h"
+
+#include "Catalogue/WidgetKind.h"
+#include "Catalogue/WidgetSection.h"
+#include "Features/Settings/SettingsAnchors.h"
+#include "Core/PetKind.h"
+#include "Core/PetStyle.h"
+#include "Core/LiveWallpaperID.h"
+
+#include <algorithm>
+
+namespace {
+
+QColor rgb(double red, double green, double blue)
+{
+    return QColor::fromRgbF(float(red), float(green), float(blue));
+}
+
+const QColor kGrey = rgb(0.45, 0.48, 0.55);
+const QColor kBlue = rgb(0.36, 0.42, 0.95);
+const QColor kTeal = rgb(0.2, 0.62, 0.7);
+const QColor kOrange = rgb(0.95, 0.55, 0.22);
+const QColor kGreen = rgb(0.3, 0.7, 0.48);
+const QColor kRed = rgb(0.95, 0.33, 0.3);
+const QColor kIntegrationGreen = rgb(0.26, 0.65, 0.48);
+const QColor kPermissionRed = rgb(0.9, 0.36, 0.36);
+const QColor kBlack = rgb(0, 0, 0);
+
+// The mood word each scene is listed with, so "cozy" finds the fireflies.
+QString moodOf(LiveWallpaperID scene)
+{
+    switch (scene) {
+    case LiveWallpaperID::aurora:
+        return QStringLiteral("Moody");
+    case LiveWallpaperID::lumen:
+        return QStringLiteral("Bright");
+    case LiveWallpaperID::tide:
+        return QStringLiteral("Calm");
+    case LiveWallpaperID::dunes:
+        return QStringLiteral("Warm");
+    case LiveWallpaperID::nightfall:
+        return QStringLiteral("Starry");
+    case LiveWallpaperID::fireflies:
+        return QStringLiteral("Cozy");
+    case LiveWallpaperID::snowfall:
+        return QStringLiteral("Quiet");
+    case LiveWallpaperID::ripple:
+        return QStringLiteral("Mindful");
+    case LiveWallpaperID::orbit:
+        return QStringLiteral("Focus");
+    case LiveWallpaperID::bloom:
+        return QStringLiteral("Fresh");
+    case LiveWallpaperID::breathe:
+        return QStringLiteral("Calming");
+    case LiveWallpaperID::jellies:
+        return QStringLiteral("Dreamy");
+    case LiveWallpaperID::mist:
+        return QStringLiteral("Serene");
+    case LiveWallpaperID::rain:
+        return QStringLiteral("Soothing");
+    }
+    return QString();
+}
+
+// The animal's display name: its raw value with a capital.
+QString nameOf(PetKind kind)
+{
+    QString name = rawValue(kind);
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
+}
+
+QString nameOf(PetStyle style)
+{
+    QString name = rawValue(style);
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
+}
+
+QStringList animalNames()
+{
+    QStringList names;
+    for (const PetKind kind : allCasesOf<PetKind>())
+        names << nameOf(kind);
+    return names;
+}
+
+QStringList styleNames()
+{
+    QStringList names;
+    for (const PetStyle style : allCasesOf<PetStyle>())
+        names << nameOf(style);
+    return names;
+}
+
+SettingsSearchEntry fixed(const QString& id, const QString& title, const QString& location, const QString& symbol,
+    const QColor& color, SettingsTab tab, const QString& anchor, const QStringList& keywords)
+{
+    return SettingsSearchEntry {id, title, location, symbol, color, tab, anchor, keywords};
+}
+
+SettingsSearchEntry wellbeing(const QString& anchor, const QString& title, const QString& symbol, QStringList words)
+{
+    words << QStringLiteral("wellbeing") << QStringLiteral("reminder");
+    return fixed(anchor, title, QStringLiteral("Wellbeing"), symbol, kGreen, SettingsTab::wellbeing, anchor, words);
+}
+
+SettingsSearchEntry general(const QString& anchor, const QString& title, const QString& symbol, const QColor& color,
+    const QStringList& keywords)
+{
+    return fixed(anchor, title, QStringLiteral("General"), symbol, color, SettingsTab::general, anchor, keywords);
+}
+
+SettingsSearchEntry permission(
+    const QString& anchor, const QString& title, const QString& symbol, const QStringList& keywords)
+{
+    return fixed(anchor, title, QStringLiteral("Permissions"), symbol, kPermissionRed, SettingsTab::permissions, anchor,
+        keywords);
+}
+
+SettingsSearchEntry about(
+    const QString& anchor, const QString& title, const QString& symbol, const QStringList& keywords)
+{
+    return fixed(anchor, title, QStringLiteral("About"), symbol, kGrey, SettingsTab::about, anchor, keywords);
+}
+
+std::vector<SettingsSearchEntry> buildEntries()
+{
+    namespace A = SettingsAnchors;
+    std::vector<SettingsSearchEntry> list;
+    list.reserve(140);
+
+    // Widgets, section by section.
+    for (const WidgetSection& section : WidgetKinds::settingsSections()) {
+        for (const WidgetKind kind : section.kinds) {
+            QStringList keywords = WidgetKinds::searchTerms(kind);
+            keywords << WidgetKinds::summary(kind);
+            list.push_back({A::widget(kind), WidgetKinds::title(kind), QStringLiteral("Widgets · ") + section.title,
+                WidgetKinds::icon(kind), WidgetKinds::tint(kind), SettingsTab::display, A::widget(kind), keywords});
+        }
+    }
+
+    const QString widgets = QStringLiteral("Widgets");
+    const QString wallpaper = QStringLiteral("Wallpaper");
+    list.push_back(fixed(A::widgetsNotch, QStringLiteral("Notch"), widgets,
+        QStringLiteral("rectangle.topthird.inset.filled"), kBlack, SettingsTab::display, A::widgetsNotch,
+        {QStringLiteral("hover"), QStringLiteral("dynamic island"), QStringLiteral("menu bar"),
+            QStringLiteral("top of screen")}));
+    list.push_back(fixed(A::widgetsPersona, QStringLiteral("Start from a preset"), widgets,
+        QStringLiteral("person.crop.circle.badge.checkmark"), kBlue, SettingsTab::display, A::widgetsPersona,
+        {QStringLiteral("persona"), QStringLiteral("student"), QStringLiteral("creative"), QStringLiteral("developer"),
+            QStringLiteral("founder"), QStringLiteral("calm"), QStringLiteral("setup")}));
+    list.push_back(fixed(A::widgetsArrange, QStringLiteral("Arrange widgets"), widgets,
+        QStringLiteral("square.grid.2x2"), kBlue, SettingsTab::display, A::widgetsArrange,
+        {QStringLiteral("layout"), QStringLiteral("order"), QStringLiteral("reorder"), QStringLiteral("visual layout"),
+            QStringLiteral("drag")}));
+    list.push_back(fixed(A::wallpaperNow, QStringLiteral("Live wallpaper"), wallpaper,
+        QStringLiteral("photo.on.rectangle.angled"), kTeal, SettingsTab::wallpaper, A::wallpaperNow,
+        {QStringLiteral("background"), QStringLiteral("animated"), QStringLiteral("motion"), QStringLiteral("scene")}));
+    list.push_back(fixed(A::wallpaperAdaptive, QStringLiteral("Match the weather and time of day"), wallpaper,
+        QStringLiteral("cloud.sun.rain"), kTeal, SettingsTab::wallpaper, A::wallpaperAdaptive,
+        {QStringLiteral("adaptive"), QStringLiteral("automatic"), QStringLiteral("weather"),
+            QStringLiteral("dynamic")}));
+    list.push_back(fixed(A::wallpaperCustom, QStringLiteral("Create your own wallpaper with AI"), wallpaper,
+        QStringLiteral("sparkles"), kTeal, SettingsTab::wallpaper, A::wallpaperCustom,
+        {QStringLiteral("ai"), QStringLiteral("claude"), QStringLiteral("chatgpt"), QStringLiteral("custom"),
+            QStringLiteral("svg"), QStringLiteral("upload"), QStringLiteral("my own"), QStringLiteral("image"),
+            QStringLiteral("photo")}));
+    // The motion switch lives in the live wallpaper card.
+    list.push_back(fixed(QStringLiteral("wallpaper.motion"), QStringLiteral("Wallpaper motion"), wallpaper,
+        QStringLiteral("play.circle"), kTeal, SettingsTab::wallpaper, A::wallpaperNow,
+        {QStringLiteral("animate"), QStringLiteral("still"), QStringLiteral("pause"), QStringLiteral("battery")}));
+    list.push_back(fixed(A::wallpaperOther, QStringLiteral("Solid color, time of day or transparent"), wallpaper,
+        QStringLiteral("paintpalette"), kTeal, SettingsTab::wallpaper, A::wallpaperOther,
+        {QStringLiteral("solid"), QStringLiteral("colour"), QStringLiteral("color"), QStringLiteral("transparent"),
+            QStringLiteral("time of day"), QStringLiteral("background"), QStringLiteral("my own wallpaper")}));
+    list.push_back(fixed(A::wallpaperBacking, QStringLiteral("Widget opacity"), wallpaper,
+        QStringLiteral("square.on.square"), kTeal, SettingsTab::wallpaper, A::wallpaperBacking,
+        {QStringLiteral("opacity"), QStringLiteral("widget opacity"), QStringLiteral("dim"), QStringLiteral("darken"),
+            QStringLiteral("readable"), QStringLiteral("legible"), QStringLiteral("contrast"), QStringLiteral("card"),
+            QStringLiteral("backing"), QStringLiteral("bright wallpaper")}));
+
+    for (const LiveWallpaperID scene : allCasesOf<LiveWallpaperID>()) {
+        list.push_back(fixed(QStringLiteral("scene.") + rawValue(scene), title(scene),
+            QStringLiteral("Wallpaper · Live scenes"), QStringLiteral("sparkles"), kTeal, SettingsTab::wallpaper,
+            A::wallpaperGallery, {moodOf(scene), QStringLiteral("wallpaper"), QStringLiteral("scene")}));
+    }
+
+    const QString pet = QStringLiteral("Desktop Pet");
+    list.push_back(fixed(A::petEnable, QStringLiteral("Desktop pet"), pet, QStringLiteral("pawprint.fill"), kOrange,
+        SettingsTab::pet, A::petEnable,
+        {QStringLiteral("companion"), QStringLiteral("animal"), QStringLiteral("pet")}));
+    list.push_back(fixed(A::petAnimal, QStringLiteral("Choose an animal"), pet, QStringLiteral("pawprint"), kOrange,
+        SettingsTab::pet, A::petAnimal, animalNames()));
+    for (const PetKind kind : allCasesOf<PetKind>()) {
+        list.push_back(fixed(QStringLiteral("pet.kind.") + rawValue(kind), nameOf(kind),
+            QStringLiteral("Desktop Pet · Animals"), QStringLiteral("pawprint"), kOrange, SettingsTab::pet,
+            A::petAnimal, {QStringLiteral("pet"), QStringLiteral("animal")}));
+    }
+    list.push_back(fixed(A::petStyle, QStringLiteral("Pet style"), pet, QStringLiteral("paintbrush"), kOrange,
+        SettingsTab::pet, A::petStyle,
+        styleNames() << QStringLiteral("look") << QStringLiteral("silhouette") << QStringLiteral("line")));
+    list.push_back(
+        fixed(A::petSize, QStringLiteral("Pet size"), pet, QStringLiteral("arrow.up.left.and.arrow.down.right"),
+            kOrange, SettingsTab::pet, A::petSize, {QStringLiteral("bigger"), QStringLiteral("smaller")}));
+    list.push_back(fixed(A::petDisplays, QStringLiteral("Where the pet shows"), pet, QStringLiteral("display.2"),
+        kOrange, SettingsTab::pet, A::petDisplays,
+        {QStringLiteral("monitor"), QStringLiteral("spaces"), QStringLiteral("desktops")}));
+
+    list.push_back(wellbeing(A::wellbeingFocus, QStringLiteral("Focus timer"), QStringLiteral("scope"),
+        {QStringLiteral("pomodoro"), QStringLiteral("deep work"), QStringLiteral("calm wallpaper")}));
+    list.push_back(wellbeing(A::wellbeingBreaks, QStringLiteral("Break reminders"), QStringLiteral("figure.walk"),
+        {QStringLiteral("20-20-20"), QStringLiteral("eyes"), QStringLiteral("eye strain"), QStringLiteral("stretch"),
+            QStringLiteral("rest")}));
+    list.push_back(wellbeing(A::wellbeingWater, QStringLiteral("Water reminders"), QStringLiteral("drop.fill"),
+        {QStringLiteral("hydration"), QStringLiteral("drink"), QStringLiteral("glasses"), QStringLiteral("goal")}));
+    list.push_back(wellbeing(A::wellbeingScreenTime, QStringLiteral("Screen time and app limits"),
+        QStringLiteral("hourglass"), {QStringLiteral("usage"), QStringLiteral("limits"), QStringLiteral("apps")}));
+    list.push_back(wellbeing(A::wellbeingBedtime, QStringLiteral("Bedtime wind-down"), QStringLiteral("moon.zzz"),
+        {QStringLiteral("sleep"), QStringLiteral("evening"), QStringLiteral("night"), QStringLiteral("warm")}));
+    list.push_back(wellbeing(A::wellbeingCheckIn, QStringLiteral("Mood and gratitude"), QStringLiteral("face.smiling"),
+        {QStringLiteral("journal"), QStringLiteral("check-in"), QStringLiteral("feelings")}));
+    list.push_back(wellbeing(A::wellbeingBreathe, QStringLiteral("Breathe for a minute"), QStringLiteral("wind"),
+        {QStringLiteral("breathing"), QStringLiteral("calm"), QStringLiteral("relax"), QStringLiteral("stress"),
+            QStringLiteral("meditate")}));
+
+    list.push_back(general(A::generalLogin, QStringLiteral("Open at login"), QStringLiteral("power"), kGrey,
+        {QStringLiteral("startup"), QStringLiteral("launch"), QStringLiteral("boot")}));
+    list.push_back(general(A::generalClock24, QStringLiteral("24-hour clock"), QStringLiteral("clock"), kBlue,
+        {QStringLiteral("time format"), QStringLiteral("military")}));
+    list.push_back(general(A::generalUnits, QStringLiteral("Units"), QStringLiteral("ruler"), kGrey,
+        {QStringLiteral("metric"), QStringLiteral("imperial"), QStringLiteral("celsius"), QStringLiteral("fahrenheit"),
+            QStringLiteral("km"), QStringLiteral("miles")}));
+    list.push_back(general(A::generalNumbers, QStringLiteral("Number format"), QStringLiteral("number"), kGrey,
+        {QStringLiteral("locale"), QStringLiteral("region"), QStringLiteral("commas"), QStringLiteral("lakh")}));
+    list.push_back(general(A::generalDisplays, QStringLiteral("Which displays"), QStringLiteral("display.2"), kGrey,
+        {QStringLiteral("monitor"), QStringLiteral("screen"), QStringLiteral("external display")}));
+    list.push_back(general(A::generalDesktops, QStringLiteral("Which desktops"), QStringLiteral("square.stack.3d.up"),
+        kGrey, {QStringLiteral("spaces"), QStringLiteral("mission control"), QStringLiteral("workspaces")}));
+    list.push_back(
+        general(A::generalHideFiles, QStringLiteral("Hide Desktop files"), QStringLiteral("eye.slash"), kGrey,
+            {QStringLiteral("icons"), QStringLiteral("clean desktop"), QStringLiteral("finder"),
+                QStringLiteral("file manager")}));
+    list.push_back(general(A::generalMeetingTitles, QStringLiteral("Show meeting titles"), QStringLiteral("calendar"),
+        kRed, {QStringLiteral("privacy"), QStringLiteral("calendar"), QStringLiteral("event names")}));
+
+    const QStringList services = {QStringLiteral("Stripe"), QStringLiteral("ChartMogul"),
+        QStringLiteral("Lemon Squeezy"), QStringLiteral("Dodo Payments"), QStringLiteral("Gumroad"),
+        QStringLiteral("Polar"), QStringLiteral("TrustMRR"), QStringLiteral("Ahrefs"), QStringLiteral("GitHub"),
+        QStringLiteral("RSS feed"), QStringLiteral("Custom API"), QStringLiteral("Reddit"), QStringLiteral("Bluesky"),
+        QStringLiteral("Product Hunt"), QStringLiteral("Hacker News"), QStringLiteral("CoinGecko"),
+        QStringLiteral("Exchange rate"), QStringLiteral("Quote of the day"), QStringLiteral("Plausible"),
+        QStringLiteral("OpenAI"), QStringLiteral("Claude"), QStringLiteral("Vercel"), QStringLiteral("Netlify")};
+    for (const QString& name : services) {
+        list.push_back({QStringLiteral("integration.") + name, name, QStringLiteral("Integrations"),
+            QStringLiteral("puzzlepiece.extension"), kIntegrationGreen, SettingsTab::integrations, std::nullopt,
+            {QStringLiteral("connect"), QStringLiteral("api key"), QStringLiteral("integration")}});
+    }
+
+    list.push_back(permission(A::permAccessibility, QStringLiteral("Accessibility permission"),
+        QStringLiteral("keyboard"), {QStringLiteral("typing"), QStringLiteral("privacy"), QStringLiteral("allow")}));
+    list.push_back(permission(A::permLocation, QStringLiteral("Location permission"), QStringLiteral("location"),
+        {QStringLiteral("weather"), QStringLiteral("privacy"), QStringLiteral("allow")}));
+    list.push_back(permission(A::permCalendar, QStringLiteral("Calendar permission"), QStringLiteral("calendar"),
+        {QStringLiteral("meetings"), QStringLiteral("privacy"), QStringLiteral("allow")}));
+    list.push_back(permission(A::permReminders, QStringLiteral("Reminders permission"), QStringLiteral("checklist"),
+        {QStringLiteral("privacy"), QStringLiteral("allow")}));
+
+    list.push_back(about(A::aboutUpdates, QStringLiteral("Check for updates"), QStringLiteral("arrow.down.circle"),
+        {QStringLiteral("update"), QStringLiteral("version"), QStringLiteral("upgrade")}));
+    list.push_back(about(A::aboutStats, QStringLiteral("Share anonymous usage stats"), QStringLiteral("chart.bar"),
+        {QStringLiteral("analytics"), QStringLiteral("privacy"), QStringLiteral("telemetry"), QStringLiteral("data")}));
+    list.push_back(about(A::aboutSupport, QStringLiteral("Contact support"), QStringLiteral("lifepreserver"),
+        {QStringLiteral("help"), QStringLiteral("feedback"), QStringLiteral("bug")}));
+    return list;
+}
+
+QString folded(const QString& text)
+{
+    return text.toLower().normalized(QString::NormalizationForm_C);
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// The title's words: pieces between characters that are neither letters nor
+// digits ("24-hour clock" has 24, hour and clock).
+bool aWordStartsWith(const QString& title, const QString& query)
+{
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= title.size(); ++i) {
+        const bool inWord = i < title.size() && title.at(i).isLetterOrNumber();
+        if (inWord && start < 0) {
+            start = i;
+        } else if (!inWord && start >= 0) {
+            if (QStringView(title).mid(start, i - start).startsWith(query))
+                return true;
+            start = -1;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+const std::vector<SettingsSearchEntry>& SettingsSearchIndex::entries()
+{
+    // A function-local static: C++ makes its one-time construction thread-safe.
+    static const std::vector<SettingsSearchEntry> list = buildEntries();
+    return list;
+}
+
+QString SettingsSearchIndex::normalise(const QString& query)
+{
+    qsizetype begin = 0;
+    qsizetype end = query.size();
+    while (begin < end && isBlank(query.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(query.at(end - 1)))
+        --end;
+    return folded(query.mid(begin, end - begin));
+}
+
+int SettingsSearchIndex::score(const SettingsSearchEntry& entry, const QString& query)
+{
+    if (query.isEmpty())
+        return 0;
+    const QString title = folded(entry.title);
+    if (title == query)
+        return 100;
+    if (title.startsWith(query))
+        return 80;
+    if (aWordStartsWith(title, query))
+        return 60;
+    if (title.contains(query))
+        return 40;
+    QStringList keywords;
+    keywords.reserve(entry.keywords.size());
+    for (const QString& keyword : entry.keywords)
+        keywords << folded(keyword);
+    for (const QString& keyword : std::as_const(keywords)) {
+        if (keyword.startsWith(query))
+            return 30;
+    }
+    for (const QString& keyword : std::as_const(keywords)) {
+        if (keyword.contains(query))
+            return 20;
+    }
+    if (folded(entry.location).contains(query))
+        return 5;
+    return 0;
+}
+
+QList<SettingsSearchEntry> SettingsSearchIndex::search(const QString& query)
+{
+    const QString normalised = normalise(query);
+    if (normalised.isEmpty())
+        return {};
+    struct Hit {
+        int score;
+        const SettingsSearchEntry* entry;
+    };
+    std::vector<Hit> hits;
+    for (const SettingsSearchEntry& entry : entries()) {
+        if (const int points = score(entry, normalised); points > 0)
+            hits.push_back({points, &entry});
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        return a.entry->title < b.entry->title;
+    });
+    QList<SettingsSearchEntry> result;
+    for (const Hit& hit : hits) {
+        if (result.size() == maxResults)
+            break;
+        result << *hit.entry;
+    }
+    return result;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Features/Settings/SettingsSearchEntry.h"
+
+#include <QList>
+#include <QString>
+#include <vector>
+
+// The fixed list behind the settings search, built once from constants, the
+// widget catalogue and the scene list, and a scoring search over it.
+//
+// A query is trimmed of spaces and tabs and lower-cased, never split into
+// words. Each entry scores by the first test that holds: title equal (100),
+// title starts with it (80), a word of the title starts with it (60), title
+// contains it (40), a keyword starts with it (30), a keyword contains it
+// (20), the location contains it (5). Hits sort by score, then by title
+// (case-sensitive), then by their place in the list; at most 14 return.
+class SettingsSearchIndex
+{
+public:
+    static constexpr int maxResults = 14;
+
+    // Built on first use (thread-safe) and never changed afterwards.
+    static const std::vector<SettingsSearchEntry>& entries();
+
+    static QList<SettingsSearchEntry> search(const QString& query);
+    // The score of one entry for an already normalised query; 0 when it is
+    // no hit.
+    static int score(const SettingsSearchEntry& entry, const QString& normalisedQuery);
+    // Trimmed of spaces and tabs at both ends, then lower-cased.
+    static QString normalise(const QString& query);
+};

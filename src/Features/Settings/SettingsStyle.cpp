@@ -1,0 +1,84 @@
+#include "Features/Settings/SettingsStyle.h"
+
+#include "Render/Fonts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+QColor SettingsStyle::primary(const QPalette& palette, double opacity)
+{
+    QColor colour = palette.color(QPalette::WindowText);
+    colour.setAlphaF(float(colour.alphaF() * opacity));
+    return colour;
+}
+
+QColor SettingsStyle::secondary(const QPalette& palette)
+{
+    return primary(palette, secondaryOpacity);
+}
+
+QColor SettingsStyle::tertiary(const QPalette& palette)
+{
+    return primary(palette, tertiaryOpacity);
+}
+
+QColor SettingsStyle::accent(const QPalette& palette, double opacity)
+{
+    QColor colour = palette.color(QPalette::Highlight);
+    colour.setAlphaF(float(colour.alphaF() * opacity));
+    return colour;
+}
+
+QColor SettingsStyle::control(const QPalette& palette)
+{
+    // The window colour lifted toward white (dark themes) or kept bright
+    // (light themes), so the chosen segment stands off its tinted track.
+    const QColor window = palette.color(QPalette::Window);
+    return window.lightnessF() < 0.5 ? window.lighter(175) : palette.color(QPalette::Base);
+}
+
+QColor SettingsStyle::tone(const QPalette& palette, Tone tone)
+{
+    switch (tone) {
+    case Tone::primary:
+        return primary(palette);
+    case Tone::secondary:
+        return secondary(palette);
+    case Tone::tertiary:
+        return tertiary(palette);
+    case Tone::accent:
+        return accent(palette);
+    }
+    return primary(palette);
+}
+
+QFont SettingsStyle::font(double size, QFont::Weight weight)
+{
+    return Fonts::font(size, weight, Fonts::Design::rounded);
+}
+
+QFont SettingsStyle::captionFont()
+{
+    QFont caption = font(11, QFont::DemiBold);
+    caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    caption.setCapitalization(QFont::AllUppercase);
+    return caption;
+}
+
+void SettingsStyle::paintCard(
+    QPainter& painter, const QRectF& rect, const QPalette& palette, double radius, double fill, double stroke)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(primary(palette, fill));
+    painter.drawRoundedRect(rect, radius, radius);
+    if (stroke > 0) {
+        // Inside the edge: half the line width in from the rectangle.
+        QPen pen(primary(palette, stroke), 0.5);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), radius - 0.25, radius - 0.25);
+    }
+    painter.restore();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+class QPainter;
+class QRectF;
+
+// The look every settings pane shares: colours taken from the desktop's
+// palette (so light and dark themes both work), the rounded type at fixed
+// sizes, and the few shapes the panes draw.
+namespace SettingsStyle {
+
+// Foreground tones, as the palette's text colour faded.
+constexpr double secondaryOpacity = 0.62;
+constexpr double tertiaryOpacity = 0.38;
+
+// The text colour at the given opacity: "primary at 4 %" fills cards.
+QColor primary(const QPalette& palette, double opacity = 1.0);
+QColor secondary(const QPalette& palette);
+QColor tertiary(const QPalette& palette);
+// The desktop's accent (its selection colour).
+QColor accent(const QPalette& palette, double opacity = 1.0);
+// The face of a raised control: the chosen segment of CompactSegments.
+QColor control(const QPalette& palette);
+
+enum class Tone { primary, secondary, tertiary, accent };
+QColor tone(const QPalette& palette, Tone tone);
+
+// The rounded family at a size in device-independent pixels.
+QFont font(double size, QFont::Weight weight = QFont::Normal);
+
+// A rounded rectangle filled with the text colour at `fill` and, when
+// `stroke` is above 0, edged inside with a half-pixel line at that opacity.
+void paintCard(
+    QPainter& painter, const QRectF& rect, const QPalette& palette, double radius, double fill, double stroke = 0.0);
+
+// Heading of a group of settings: 11 px semibold, upper case, tracked.
+QFont captionFont();
+
+} // namespace SettingsStyle

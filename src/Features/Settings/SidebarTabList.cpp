@@ -1,0 +1,119 @@
+#include "Features/Settings/SidebarTabList.h"
+
+#include "Features/Settings/IconTile.h"
+#include "Features/Settings/SettingsStyle.h"
+#include "Features/Settings/SettingsText.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr int kTile = 22;
+constexpr int kVerticalPad = 5;
+constexpr int kSidePad = 6;
+constexpr int kSpacing = 9;
+
+} // namespace
+
+SidebarTabRow::SidebarTabRow(SettingsTab tab, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_tab(tab)
+{
+    setText(SettingsTabs::title(tab));
+    setAccessibleName(SettingsTabs::title(tab));
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize SidebarTabRow::sizeHint() const
+{
+    const QFontMetrics metrics(SettingsStyle::font(13, QFont::Medium));
+    return QSize(kSidePad * 2 + kTile + kSpacing + metrics.horizontalAdvance(text()) + 4,
+        kVerticalPad * 2 + std::max(kTile, metrics.height()));
+}
+
+void SidebarTabRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile(kSidePad, (height() - kTile) / 2.0, kTile, kTile);
+    IconTile::paint(painter, tile, SettingsTabs::symbol(m_tab), SettingsTabs::color(m_tab));
+    painter.setFont(SettingsStyle::font(13, QFont::Medium));
+    painter.setPen(SettingsStyle::primary(palette()));
+    const QRectF textRect(tile.right() + kSpacing, 0, width() - tile.right() - kSpacing - kSidePad, height());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (hasFocus()) {
+        painter.setPen(QPen(SettingsStyle::accent(palette(), 0.6), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 7, 7);
+    }
+}
+
+SidebarTabList::SidebarTabList(QWidget* parent)
+    : QWidget(parent)
+    , m_slide(new QVariantAnimation(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    for (const SettingsTabs::Group& group : SettingsTabs::groups()) {
+        auto* section = new QVBoxLayout;
+        section->setContentsMargins(0, 0, 0, 0);
+        section->setSpacing(2);
+        auto* caption = new SettingsText(group.title, 10.5, QFont::DemiBold, SettingsStyle::Tone::tertiary);
+        caption->setContentsMargins(8, 0, 0, 3);
+        section->addWidget(caption);
+        for (const SettingsTab tab : group.tabs) {
+            auto* row = new SidebarTabRow(tab, this);
+            m_rows.insert(tab, row);
+            section->addWidget(row);
+            connect(row, &QAbstractButton::clicked, this, [this, tab] { Q_EMIT tabClicked(tab); });
+        }
+        layout->addLayout(section);
+    }
+    layout->addStretch(1);
+    m_slide->setDuration(140);
+    m_slide->setEasingCurve(QEasingCurve::OutCubic);
+    m_slide->setStartValue(0.0);
+    m_slide->setEndValue(1.0);
+    connect(m_slide, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+QRectF SidebarTabList::rowRect(SettingsTab tab) const
+{
+    const SidebarTabRow* row = m_rows.value(tab);
+    return row ? QRectF(row->geometry()) : QRectF();
+}
+
+void SidebarTabList::setCurrent(SettingsTab tab, bool animated)
+{
+    if (tab == m_current)
+        return;
+    if (animated && isVisible()) {
+        m_slideFrom = rowRect(m_current);
+        m_slide->stop();
+        m_slide->start();
+    } else {
+        m_slide->stop();
+    }
+    m_current = tab;
+    update();
+}
+
+void SidebarTabList::paintEvent(QPaintEvent*)
+{
+    QRectF face = rowRect(m_current);
+    if (face.isEmpty())
+        return;
+    if (m_slide->state() == QAbstractAnimation::Running) {
+        const double t = m_slide->currentValue().toDouble();
+        face = QRectF(face.x(), m_slideFrom.y() + (face.y() - m_slideFrom.y()) * t, face.width(),
+            m_slideFrom.height() + (face.height() - m_slideFrom.height()) * t);
+    }
+    QPainter painter(this);
+    SettingsStyle::paintCard(painter, face, palette(), 7, 0.1);
+}

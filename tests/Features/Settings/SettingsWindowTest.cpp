@@ -1,0 +1,205 @@
+#include "Features/Settings/SettingsWindow.h"
+#include "Features/Settings/ChoiceRow.h"
+#include "Features/Settings/DisplayPane.h"
+#include "Features/Settings/FlashRingOverlay.h"
+#include "Features/Settings/IconTile.h"
+#include "Features/Settings/SearchResultsList.h"
+#include "Features/Settings/SettingsDetailArea.h"
+#include "Features/Settings/SettingsSearchField.h"
+#include "Features/Settings/SettingsSearchIndex.h"
+#include "Features/Settings/SettingsSidebar.h"
+#include "Features/Settings/SettingsTabState.h"
+#include "Features/Settings/SettingsView.h"
+#include "Features/Settings/SidebarTabList.h"
+#include "Features/Settings/SymbolView.h"
+#include "Features/Settings/WidgetPlacementRow.h"
+#include "Render/Icons.h"
+#include "SettingsRig.h"
+#include "support/WaitUntil.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct WindowFixture {
+    SettingsRig rig;
+    std::unique_ptr<SettingsWindow> window;
+
+    explicit WindowFixture(const std::optional<QString>& storedTab = std::nullopt)
+    {
+        if (storedTab)
+            rig.defaults.setString(SettingsTabState::storedTabKey, *storedTab);
+        window = std::make_unique<SettingsWindow>(rig.services, rig.registry);
+        window->show();
+        SettingsRig::settle();
+    }
+    SettingsView* view() const { return window->view(); }
+    QString paneName() const { return view()->detail()->pane()->objectName(); }
+    void type(const QString& text) { view()->sidebar()->searchField()->setText(text); }
+    void key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(view()->sidebar()->searchField()->edit(), &press);
+    }
+};
+
+TEST(SettingsWindow, OpensOnTheRememberedTab)
+{
+    WindowFixture fresh;
+    EXPECT_EQ(fresh.view()->tab(), SettingsTab::display);
+    EXPECT_EQ(fresh.paneName(), QStringLiteral("displayPane"));
+    EXPECT_FALSE(fresh.rig.events().contains(QStringLiteral("settings_tab_viewed")));
+    EXPECT_EQ(fresh.window->windowTitle(), QStringLiteral("Kivo"));
+    EXPECT_GE(fresh.window->minimumSizeHint().width(), 900);
+
+    WindowFixture general(QStringLiteral("general"));
+    EXPECT_EQ(general.paneName(), QStringLiteral("generalPane"));
+    EXPECT_EQ(general.view()->sidebar()->tabList()->current(), SettingsTab::general);
+}
+
+TEST(SettingsWindow, TabRowsSwitchThePaneAndRebuildIt)
+{
+    WindowFixture f;
+    auto* before = qobject_cast<DisplayPane*>(f.view()->detail()->pane());
+    ASSERT_NE(before, nullptr);
+    before->setSearch(QStringLiteral("moon"));
+    f.view()->sidebar()->tabList()->row(SettingsTab::about)->click();
+    SettingsRig::settle();
+    EXPECT_EQ(f.paneName(), QStringLiteral("aboutPane"));
+    EXPECT_EQ(f.rig.defaults.stringValue(SettingsTabState::storedTabKey), QStringLiteral("about"));
+    f.view()->sidebar()->tabList()->row(SettingsTab::display)->click();
+    SettingsRig::settle();
+    auto* after = qobject_cast<DisplayPane*>(f.view()->detail()->pane());
+    ASSERT_NE(after, nullptr);
+    // The pane's own state starts afresh.
+    EXPECT_TRUE(after->search().isEmpty());
+
+    // Tabs still to come show their header and one line.
+    f.view()->sidebar()->tabList()->row(SettingsTab::wellbeing)->click();
+    SettingsRig::settle();
+    EXPECT_EQ(f.paneName(), QStringLiteral("unavailablePane"));
+}
+
+TEST(SettingsWindow, SearchListsHitsInPlaceOfTheTabs)
+{
+    WindowFixture f;
+    SettingsSidebar* sidebar = f.view()->sidebar();
+    f.type(QStringLiteral("   "));
+    // Spaces alone keep the tabs, yet offer the clear button.
+    EXPECT_FALSE(sidebar->showsResults());
+    EXPECT_FALSE(sidebar->searchField()->clearButton()->isHidden());
+
+    f.type(QStringLiteral("water"));
+    EXPECT_TRUE(sidebar->showsResults());
+    const QList<SearchResultRow*> rows = sidebar->results()->rows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.first()->isFirst());
+    EXPECT_EQ(rows.first()->entry().id, QStringLiteral("widget.water"));
+
+    f.type(QStringLiteral("zzzz"));
+    EXPECT_TRUE(sidebar->results()->showsEmptyState());
+    f.key(Qt::Key_Return); // no hit: nothing happens
+    EXPECT_EQ(f.view()->navigator().token(), 0);
+
+    f.key(Qt::Key_Escape);
+    EXPECT_TRUE(f.view()->query().isEmpty());
+    EXPECT_FALSE(sidebar->showsResults());
+}
+
+TEST(SettingsWindow, ReturnJumpsToTheFirstHitScrollsItIntoViewAndRingsIt)
+{
+    WindowFixture f;
+    f.window->resize(980, 680);
+    f.type(QStringLiteral("meeting titles"));
+    f.key(Qt::Key_Return);
+    SettingsRig::settle();
+    EXPECT_EQ(f.view()->tab(), SettingsTab::general);
+    EXPECT_EQ(f.paneName(), QStringLiteral("generalPane"));
+    ASSERT_FALSE(f.rig.analyticsClient.events.isEmpty());
+    const FakeAnalyticsClient::Event used = f.rig.analyticsClient.events.last();
+    EXPECT_EQ(used.name, QStringLiteral("settings_search_used"));
+    EXPECT_EQ(used.properties.value(QStringLiteral("result")), QStringLiteral("general.meetingTitles"));
+    // The query stays.
+    EXPECT_EQ(f.view()->query(), QStringLiteral("meeting titles"));
+
+    f.rig.clock.advance(180ms);
+    EXPECT_TRUE(waitUntil([&] { return !f.view()->detail()->isScrolling(); }, 2000));
+    EXPECT_GT(f.view()->detail()->verticalScrollBar()->value(), 0);
+    f.rig.clock.advance(170ms);
+    EXPECT_EQ(f.view()->detail()->ringOverlay()->highlight(), QStringLiteral("general.meetingTitles"));
+    EXPECT_EQ(f.view()->detail()->ringOverlay()->ringRects(QStringLiteral("general.meetingTitles")).size(), 1);
+}
+
+TEST(SettingsWindow, AJumpToAWidgetFiltersTheChooserToIt)
+{
+    WindowFixture f(QStringLiteral("about"));
+    const SettingsSearchEntry water = SettingsSearchIndex::search(QStringLiteral("Water")).value(0);
+    ASSERT_EQ(water.id, QStringLiteral("widget.water"));
+    f.view()->jump(water);
+    SettingsRig::settle();
+    auto* pane = qobject_cast<DisplayPane*>(f.view()->detail()->pane());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->search(), QStringLiteral("Water"));
+    EXPECT_TRUE(pane->isListed(WidgetKind::water));
+    EXPECT_FALSE(pane->isListed(WidgetKind::clock));
+    // Choosing the same hit again, on the tab shown, is a new jump.
+    const int token = f.view()->navigator().token();
+    f.view()->jump(water);
+    EXPECT_EQ(f.view()->navigator().token(), token + 1);
+}
+
+TEST(SettingsWindow, AnOpenTabRequestWhileShownFadesToIt)
+{
+    WindowFixture f;
+    f.rig.defaults.setString(SettingsTabState::storedTabKey, QStringLiteral("permissions"));
+    f.view()->followStoredTab();
+    SettingsRig::settle();
+    EXPECT_EQ(f.paneName(), QStringLiteral("permissionsPane"));
+    f.rig.defaults.setString(SettingsTabState::storedTabKey, QStringLiteral("privacy-location"));
+    f.view()->followStoredTab();
+    EXPECT_EQ(f.view()->navigator().pendingAnchor(), QStringLiteral("perm.location"));
+}
+
+// Every symbol the window draws maps to an icon the program bundles.
+TEST(SettingsWindow, EverySymbolItDrawsIsBundled)
+{
+    WindowFixture f;
+    QStringList symbols;
+    const auto collect = [&symbols](QWidget* root) {
+        for (IconTile* tile : root->findChildren<IconTile*>())
+            symbols << tile->symbol();
+        for (SymbolView* view : root->findChildren<SymbolView*>())
+            symbols << view->symbol();
+        for (SymbolButton* button : root->findChildren<SymbolButton*>())
+            symbols << button->symbol();
+        for (ChoiceRow* row : root->findChildren<ChoiceRow*>()) {
+            const bool ticked = row->isTicked();
+            row->setTicked(true);
+            symbols << row->markSymbol();
+            row->setTicked(false);
+            symbols << row->markSymbol();
+            row->setTicked(ticked);
+        }
+        for (WidgetPlacementRow* row : root->findChildren<WidgetPlacementRow*>())
+            symbols << WidgetKinds::icon(row->kind());
+    };
+    for (const SettingsTab tab : allCasesOf<SettingsTab>()) {
+        f.view()->tabState().select(tab, false);
+        SettingsRig::settle();
+        collect(f.window.get());
+    }
+    f.type(QStringLiteral("a"));
+    collect(f.window.get());
+    symbols << QStringLiteral("return");
+    symbols.removeDuplicates();
+    EXPECT_GT(symbols.size(), 60);
+    for (const QString& symbol : std::as_const(symbols))
+        EXPECT_TRUE(Icons::isMapped(symbol)) << symbol.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+# The settings window as a person uses it: the tray menu's "Settings" item
+# opens it; typing a setting's name in its search and pressing Return
+# switches to the setting's tab and scrolls it into view; placing a widget
+# from the Widgets tab puts it on the desktop at once; the window opens on
+# the tab last viewed after a restart; a second launch brings it to the
+# desktop being looked at, focused.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+for tool in xwd convert tesseract xdotool xprop; do
+  command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+
+make_private_home
+SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}"
+mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt"
+DEFAULTS="$XDG_CONFIG_HOME/Zelt/defaults.json"
+version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
+kinds="$(sed -nE 's/^ *QStringLiteral\("([A-Za-z]+)"\),$/\1/p' "$KIVO_SOURCE_DIR/src/App/WidgetKind.cpp")"
+[ "$(echo "$kinds" | grep -c .)" -ge 60 ] || fail "cannot read the widget kinds from the source"
+
+# Onboarded, a still solid background, and every widget off, so the widget
+# area starts empty.
+map=""
+for kind in $kinds; do map+="\"$kind\":\"off\","; done
+placements="$(printf '{%s}' "${map%,}" | base64 -w0)"
+cat >"$DEFAULTS" <<JSON
+{"format": 1, "values": {
+  "zelt.onboarded": {"type": "bool", "value": true},
+  "zelt.tour.version": {"type": "string", "value": "$version"},
+  "zelt.background.mode": {"type": "string", "value": "solid"},
+  "zelt.widgets.placements": {"type": "data", "value": "$placements"}}}
+JSON
+
+start_kivo
+
+screens="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g')"
+first="$(echo "$screens" | head -n1)"
+IFS='x+' read -r fw fh fx fy <<<"$first"
+
+desktop_windows_up() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DESKTOP' && return 0
+  done
+  return 1
+}
+wait_until desktop_windows_up 20 || fail "the desktop windows did not appear"
+
+# Geometry WxH+X+Y of a window on the root.
+geometry_of() {
+  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4}
+    /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}'
+}
+
+# $1: window, $2: name. Saves the window's picture as $2.png and the words
+# OCR finds in it, with their boxes, as $2.tsv (coordinates in the picture).
+read_window() {
+  local geometry
+  geometry="$(geometry_of "$1")" || return 1
+  xwd -root -silent | convert xwd:- -crop "$geometry" +repage "$SHOTS/$2.png" 2>/dev/null || return 1
+  convert "$SHOTS/$2.png" -colorspace Gray -resize 200% "$SHOTS/$2-ocr.png" 2>/dev/null || return 1
+  tesseract "$SHOTS/$2-ocr.png" "$SHOTS/$2" --psm 11 tsv >/dev/null 2>&1 || return 1
+  tesseract "$SHOTS/$2-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$2.txt"
+}
+
+# The centre, on the root, of the first word matching regex $3 in capture $2
+# of window $1; with $4, only on the line (within 14 px) of word $4.
+word_at() {
+  local geometry w h x y
+  geometry="$(geometry_of "$1")"
+  IFS='x+' read -r w h x y <<<"$geometry"
+  awk -F'\t' -v want="$3" -v line="${4:-}" -v ox="$x" -v oy="$y" '
+    NR > 1 && $12 != "" {
+      n++; text[n] = $12; cx[n] = ($7 + $9 / 2) / 2; cy[n] = ($8 + $10 / 2) / 2
+    }
+    END {
+      ly = -1
+      if (line != "") for (i = 1; i <= n; i++) if (text[i] ~ line) { ly = cy[i]; break }
+      for (i = 1; i <= n; i++) {
+        if (text[i] !~ want) continue
+        if (line != "" && (ly < 0 || cy[i] - ly > 14 || ly - cy[i] > 14)) continue
+        printf "%d %d\n", ox + cx[i], oy + cy[i]; exit
+      }
+      exit 1
+    }' "$SHOTS/$2.tsv"
+}
+
+# (1) The tray menu's "Settings" item opens the window.
+tray=""
+for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
+  if xwininfo -id "$w" | grep -q 'Width: 24' && xwininfo -id "$w" | grep -q 'Height: 24'; then
+    tray="$w"
+  fi
+done
+[ -n "$tray" ] || fail "no tray icon in the panel"
+before="$(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort)"
+xdotool mousemove --window "$tray" 12 12 click 1
+menu=""
+find_menu() {
+  menu="$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort) | head -n1)"
+  [ -n "$menu" ]
+}
+wait_until find_menu 10 || fail "the tray menu did not open"
+sleep 0.5
+read_window "$menu" menu || fail "no picture of the tray menu"
+point="$(word_at "$menu" menu '^Settings')" || fail "no Settings item in the tray menu: $(tr '\n' ' ' <"$SHOTS/menu.txt")"
+xdotool mousemove $point click 1
+settings=""
+find_settings() {
+  settings="$(xdotool search --onlyvisible --pid "$KIVO_PID" --name '^Kivo$' 2>/dev/null | head -n1)"
+  [ -n "$settings" ]
+}
+wait_until find_settings 10 || fail "the tray menu's Settings item opened no window"
+focused() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$settings" ]; }
+wait_until focused 5 || fail "the settings window did not get the focus"
+sleep 0.5
+read_window "$settings" opened || fail "no picture of the settings window"
+grep -q "Find a widget\|Choose what you see" "$SHOTS/opened.txt" \
+  || fail "the window does not open on the Widgets tab: $(tr '\n' ' ' <"$SHOTS/opened.txt")"
+grep -q "meeting titles" "$SHOTS/opened.txt" && fail "the meeting titles switch shows before the search"
+
+# (2) Search and Return: the General tab, scrolled to the switch.
+xdotool key ctrl+f
+xdotool type --delay 40 "meeting titles"
+xdotool key Return
+shows_switch() {
+  read_window "$settings" jump || return 1
+  grep -q "Show meeting titles" "$SHOTS/jump.txt" && grep -qi "Desktop & privacy\|DESKTOP & PRIVACY" "$SHOTS/jump.txt"
+}
+wait_until shows_switch 8 || fail "Return did not bring the meeting titles switch into view: $(tr '\n' ' ' <"$SHOTS/jump.txt")"
+echo "jump: General tab scrolled to \"Show meeting titles\" (screenshot $SHOTS/jump.png)"
+
+# (3) Place a widget from the Widgets tab; the desktop shows it without a
+# restart. The widget area of the first screen, left of the window.
+area="$((880 - 48))x$((fh - 150))+$((fx + 48))+$((fy + 28))"
+area_shot() { xwd -root -silent | convert xwd:- -crop "$area" +repage "$1" 2>/dev/null; }
+changed_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{print int($1)}'; }
+area_shot "$SHOTS/desktop-before.png" || fail "no picture of the widget area"
+
+xdotool key Escape
+xdotool type --delay 40 "current app"
+xdotool key Return
+row_listed() {
+  read_window "$settings" widgets || return 1
+  word_at "$settings" widgets '^Desktop$' 'Current' >/dev/null
+}
+wait_until row_listed 8 || fail "the jump did not list the current-app row: $(tr '\n' ' ' <"$SHOTS/widgets.txt")"
+point="$(word_at "$settings" widgets '^Desktop$' 'Current')"
+xdotool mousemove $point click 1
+widget_shown() {
+  area_shot "$SHOTS/desktop-after.png" || return 1
+  [ "$(changed_pixels "$SHOTS/desktop-before.png" "$SHOTS/desktop-after.png")" -gt 50 ]
+}
+wait_until widget_shown 10 || fail "placing the current-app widget from the Widgets tab drew nothing on the desktop"
+grep -q '"zelt.widgets.placements"' "$DEFAULTS" || fail "the placement was not stored"
+echo "placement: $(changed_pixels "$SHOTS/desktop-before.png" "$SHOTS/desktop-after.png") pixels of the desktop changed"
+
+# (4) The tab last viewed survives a restart.
+xdotool key ctrl+f
+xdotool type --delay 40 "check for updates"
+xdotool key Return
+stored_about() { grep -A1 '"zelt.settings.tab"' "$DEFAULTS" | grep -q '"about"'; }
+wait_until stored_about 5 || fail "the About tab was not remembered"
+stop_kivo
+[ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
+check_log_clean
+mv "$KIVO_LOG" "$KIVO_LOG.first"
+
+start_kivo
+wait_until desktop_windows_up 20 || fail "the desktop windows did not come back"
+QT_QPA_PLATFORM=xcb "$KIVO_BIN" "kivo://settings" >>"$KIVO_LOG" 2>&1 || fail "the second launch failed"
+wait_until find_settings 10 || fail "the second launch opened no settings window"
+reopened_on_about() {
+  read_window "$settings" restart || return 1
+  grep -q "Share anonymous usage stats\|reflects your day" "$SHOTS/restart.txt"
+}
+wait_until reopened_on_about 8 || fail "after a restart the window is not on the About tab: $(tr '\n' ' ' <"$SHOTS/restart.txt")"
+
+# (5) From another desktop, a second launch brings the window there,
+# focused, without taking the user back.
+xdotool set_desktop 2
+wait_until '[ "$(xdotool get_desktop)" = 2 ]' 5 || fail "could not switch desktops"
+QT_QPA_PLATFORM=xcb "$KIVO_BIN" "kivo://settings" >>"$KIVO_LOG" 2>&1 || fail "the second launch failed"
+here() { xprop -id "$settings" _NET_WM_DESKTOP | grep -q '= 2$'; }
+wait_until here 5 || fail "the window stayed on $(xprop -id "$settings" _NET_WM_DESKTOP)"
+wait_until focused 5 || fail "the window came without the focus (active: $(xdotool getactivewindow))"
+[ "$(xdotool get_desktop)" = 2 ] || fail "the second launch switched the desktop"
+
+stop_kivo
+[ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
+check_log_clean
+[ -z "${KIVO_SHOTS_DIR:-}" ] && rm -rf "$E2E_HOME"
+echo "PASS: tray menu opens the settings; search jumps and scrolls; a widget placed from the Widgets tab shows; the last tab survives a restart; a second launch brings the window to the current desktop"
