@@ -6,6 +6,7 @@
 
 #include "Render/BasicAnimation.h"
 #include "Render/GradientLayer.h"
+#include "Render/ImageLayer.h"
 #include "Render/KeyframeAnimation.h"
 #include "Render/LayerRenderer.h"
 #include "Render/ShapeLayer.h"
@@ -301,5 +302,50 @@ TEST(Scenes, MoteSheetsLookTheSameAtBothEndsOfTheRise)
                 differing += qAlpha(start.pixel(x, y)) != qAlpha(end.pixel(x, y));
         }
         EXPECT_EQ(differing, 0) << index;
+    }
+}
+
+// The renderer keeps these scenes cheap only where they say what their
+// layers are: every glow and large gradient soft, the curtains and light
+// shafts soft, and every field of many small dots drawn as sprites.
+TEST(Scenes, SoftContentAndParticleFieldsAreMarked)
+{
+    struct Case {
+        LiveWallpaperID id;
+        int softImages;
+        int softMaskedGradients;
+        int spriteSheets; // star groups, dust and mote sheets
+    };
+    const Case cases[] = {
+        {LiveWallpaperID::aurora, 9, 0, 6},
+        {LiveWallpaperID::lumen, 0, 0, 0},
+        {LiveWallpaperID::breathe, 0, 0, 1},
+        {LiveWallpaperID::bloom, 0, 0, 0},
+        {LiveWallpaperID::dunes, 0, 0, 0},
+        {LiveWallpaperID::fireflies, 0, 0, 6},
+        {LiveWallpaperID::jellies, 0, 5, 2},
+    };
+    for (const Case& c : cases) {
+        const Built built = buildScene(c.id, QSizeF(1440, 900));
+        int softImages = 0;
+        int softMasked = 0;
+        int sprites = 0;
+        SceneTree::walk(*built.root, [&](const Layer& layer) {
+            const bool soft = layer.renderHint() == Layer::RenderHint::soft;
+            if (dynamic_cast<const GradientLayer*>(&layer)) {
+                // Glows and open gradients are soft; clipped ones (hills,
+                // dunes, the sun disc, the petal discs) keep a crisp outline.
+                const bool clipped = layer.mask() || layer.masksToBounds();
+                if (!clipped)
+                    EXPECT_TRUE(soft) << rawValue(c.id).toStdString();
+                softMasked += clipped && soft;
+            } else if (dynamic_cast<const ImageLayer*>(&layer)) {
+                softImages += soft;
+            }
+            sprites += layer.renderHint() == Layer::RenderHint::sprites;
+        });
+        EXPECT_EQ(softImages, c.softImages) << rawValue(c.id).toStdString();
+        EXPECT_EQ(softMasked, c.softMaskedGradients) << rawValue(c.id).toStdString();
+        EXPECT_EQ(sprites, c.spriteSheets) << rawValue(c.id).toStdString();
     }
 }
