@@ -4,8 +4,9 @@
 
 #include <QImage>
 
-// Shows an image stretched over its bounds, with smooth or nearest-pixel
-// magnification.
+// Shows an image stretched over its bounds. Where an image pixel covers
+// more than one device pixel the magnification filter applies, where it
+// covers less the minification filter: smooth (linear) or nearest-pixel.
 class ImageLayer : public Layer
 {
 public:
@@ -15,6 +16,8 @@ public:
     void setImage(const QImage& image) { m_image = image; }
     Filter magnificationFilter() const { return m_filter; }
     void setMagnificationFilter(Filter filter) { m_filter = filter; }
+    Filter minificationFilter() const { return m_minFilter; }
+    void setMinificationFilter(Filter filter) { m_minFilter = filter; }
 
     void drawContent(QPainter& painter, const LayerPresentation& state) const override;
     QRectF contentRect(const LayerPresentation& state) const override;
@@ -22,4 +25,5 @@ public:
 private:
     QImage m_image;
     Filter m_filter = Filter::linear;
+    Filter m_minFilter = Filter::linear;
 };

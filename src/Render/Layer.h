@@ -24,6 +24,20 @@ class QPainter;
 class Layer
 {
 public:
+    // What the renderer may do with the layer's pixels to keep frames cheap;
+    // the picture stays the same within a colour step either way.
+    //   automatic - drawn at full resolution;
+    //   soft      - smooth content (glows, large gradients, mist, curtains,
+    //               light shafts): composited in a plane of reduced
+    //               resolution with the soft layers next to it in drawing
+    //               order, and that plane enlarged once into the frame;
+    //   sprites   - a shape whose path holds many small separate figures
+    //               (stars, snow, rain, motes, glints): each figure is drawn
+    //               as a small sprite of its own, and only where it shows,
+    //               however large the layer's frame (a double-height sheet
+    //               costs what its visible figures cost).
+    enum class RenderHint { automatic, soft, sprites };
+
     Layer();
     virtual ~Layer();
     Layer(const Layer&) = delete;
@@ -69,6 +83,14 @@ public:
     // for soft content that needs no detail.
     double contentsScale() const { return m_contentsScale; }
     void setContentsScale(double scale) { m_contentsScale = scale; }
+    // On (the default), an opacity below 1 fades the layer and its
+    // sublayers as one picture: they are composited first, then faded, so
+    // overlapping sublayers do not show through each other. Off, each
+    // sublayer is faded on its own.
+    bool allowsGroupOpacity() const { return m_allowsGroupOpacity; }
+    void setAllowsGroupOpacity(bool allows) { m_allowsGroupOpacity = allows; }
+    RenderHint renderHint() const { return m_renderHint; }
+    void setRenderHint(RenderHint hint) { m_renderHint = hint; }
 
     // Tree.
     Layer* superlayer() const { return m_superlayer; }
@@ -118,6 +140,8 @@ private:
     double m_cornerRadius = 0.0;
     QColor m_background;
     double m_contentsScale = 1.0;
+    bool m_allowsGroupOpacity = true;
+    RenderHint m_renderHint = RenderHint::automatic;
     Layer* m_superlayer = nullptr;
     std::vector<std::shared_ptr<Layer>> m_sublayers;
     std::shared_ptr<Layer> m_mask;

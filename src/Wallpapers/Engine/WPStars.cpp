@@ -55,7 +55,6 @@ void add(WallpaperCanvas& canvas, const QRectF& rect, int count, int groups, dou
     }
 
     auto container = std::make_shared<Layer>();
-    container->setAnchorPoint(QPointF(0, 0));
     container->setFrame(QRectF(QPointF(0, 0), canvas.size()));
     container->setContentsScale(canvas.scale());
     (parent ? *parent : *canvas.root()).addSublayer(container);
@@ -69,6 +68,7 @@ void add(WallpaperCanvas& canvas, const QRectF& rect, int count, int groups, dou
         for (const Star& star : stars)
             path.addEllipse(QRectF(star.x - star.radius, star.y - star.radius, 2 * star.radius, 2 * star.radius));
         auto shape = canvas.shape(path, wpColor(tint, alpha), std::nullopt, 1.0, container.get());
+        shape->setRenderHint(Layer::RenderHint::sprites);
         const double to = rng.range(0.25, 0.55);
         const double duration = rng.range(2.6, 7.5);
         wpAnimate(*shape, QStringLiteral("opacity"), 1.0, to, duration, true, WPAnim::ease(), double(k) / groups);

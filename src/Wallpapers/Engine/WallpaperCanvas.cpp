@@ -68,21 +68,18 @@ void WallpaperCanvas::grain(float opacity)
     const int rows = int(std::ceil(h / 128.0));
 
     auto tileLayer = std::make_shared<ImageLayer>();
-    tileLayer->setAnchorPoint(QPointF(0, 0));
     tileLayer->setFrame(QRectF(0, 0, 128, 128));
     tileLayer->setImage(*tile);
     tileLayer->setMagnificationFilter(ImageLayer::Filter::nearest);
     tileLayer->setContentsScale(m_scale);
 
     auto row = std::make_shared<ReplicatorLayer>();
-    row->setAnchorPoint(QPointF(0, 0));
     row->setFrame(QRectF(0, 0, w, 128));
     row->setInstanceCount(columns);
     row->setInstanceTransform(QTransform::fromTranslate(128, 0));
     row->addSublayer(tileLayer);
 
     auto grid = std::make_shared<ReplicatorLayer>();
-    grid->setAnchorPoint(QPointF(0, 0));
     grid->setFrame(QRectF(0, 0, w, h));
     grid->setInstanceCount(rows);
     grid->setInstanceTransform(QTransform::fromTranslate(0, 128));
@@ -96,7 +93,6 @@ std::shared_ptr<GradientLayer> WallpaperCanvas::linear(
     const std::vector<Stop>& stops, const QPointF& from, const QPointF& to, std::optional<QRectF> frame, Layer* parent)
 {
     auto layer = std::make_shared<GradientLayer>();
-    layer->setAnchorPoint(QPointF(0, 0));
     layer->setFrame(frame.value_or(QRectF(QPointF(0, 0), m_size)));
     QList<QColor> colors;
     QList<double> locations;
@@ -108,6 +104,7 @@ std::shared_ptr<GradientLayer> WallpaperCanvas::linear(
     layer->setLocations(locations);
     layer->setStartPoint(from);
     layer->setEndPoint(to);
+    layer->setRenderHint(Layer::RenderHint::soft);
     parentOr(parent).addSublayer(layer);
     const QRectF bounds = layer->bounds();
     layer->setContentsScale(std::min(512.0 / std::max({bounds.width(), bounds.height(), 1.0}), m_scale));
@@ -122,7 +119,6 @@ std::shared_ptr<GradientLayer> WallpaperCanvas::gradientFill(
     const QRectF r = box.intersected(container.adjusted(-4, -4, 4, 4));
 
     auto layer = std::make_shared<GradientLayer>();
-    layer->setAnchorPoint(QPointF(0, 0));
     layer->setFrame(r);
     QList<QColor> colors;
     QList<double> locations;
@@ -137,7 +133,6 @@ std::shared_ptr<GradientLayer> WallpaperCanvas::gradientFill(
     layer->setContentsScale(m_scale);
 
     auto mask = std::make_shared<ShapeLayer>();
-    mask->setAnchorPoint(QPointF(0, 0));
     mask->setFrame(QRectF(0, 0, r.width(), r.height()));
     mask->setPath(path.translated(-r.x(), -r.y()));
     mask->setFillColor(QColor::fromRgbF(0, 0, 0, 1));
@@ -170,7 +165,6 @@ std::shared_ptr<GradientLayer> WallpaperCanvas::glow(
 {
     auto layer = std::make_shared<GradientLayer>();
     layer->setType(GradientLayer::Type::radial);
-    layer->setAnchorPoint(QPointF(0, 0));
     layer->setFrame(QRectF(at.x() - rx, at.y() - ry, 2 * rx, 2 * ry));
     layer->setStartPoint(QPointF(0.5, 0.5));
     layer->setEndPoint(QPointF(1, 1));
@@ -180,6 +174,7 @@ std::shared_ptr<GradientLayer> WallpaperCanvas::glow(
         colors.append(wpColor(color, alpha * a));
     layer->setColors(colors);
     layer->setLocations(QList<double>(locations.begin(), locations.end()));
+    layer->setRenderHint(Layer::RenderHint::soft);
     layer->setContentsScale(m_scale);
     parentOr(parent).addSublayer(layer);
     layer->setContentsScale(std::min(160.0 / std::max({rx, ry, 1.0}), m_scale));
@@ -190,7 +185,6 @@ std::shared_ptr<ShapeLayer> WallpaperCanvas::shape(
     const QPainterPath& path, std::optional<QColor> fill, std::optional<QColor> stroke, double lineWidth, Layer* parent)
 {
     auto layer = std::make_shared<ShapeLayer>();
-    layer->setAnchorPoint(QPointF(0, 0));
     layer->setFrame(parent ? parent->bounds() : QRectF(QPointF(0, 0), m_size));
     layer->setPath(path);
     layer->setFillColor(fill.value_or(QColor()));

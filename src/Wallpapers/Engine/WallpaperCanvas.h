@@ -21,6 +21,12 @@ class ShapeLayer;
 // point on a screen 900 points tall) and the count factor detail (1 on a
 // 1440 x 900 screen). Its primitives add layers under the root (or a given
 // parent) and return them. A canvas lives for one build only.
+//
+// Every layer the primitives add keeps the default anchor point, the middle
+// of its frame: a scale or rotation animation turns about the middle, and a
+// "position" animation moves the middle. Glows and axial gradients are
+// marked soft (Layer::RenderHint), so the renderer may composite them at
+// reduced resolution.
 class WallpaperCanvas
 {
 public:

@@ -3,6 +3,13 @@
 #include "Render/Layer.h"
 #include "Wallpapers/Scenes/PlaceholderScene.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
+#include "Wallpapers/Scenes/AuroraScene.h"
+#include "Wallpapers/Scenes/BloomScene.h"
+#include "Wallpapers/Scenes/BreatheScene.h"
+#include "Wallpapers/Scenes/DunesScene.h"
+#include "Wallpapers/Scenes/FirefliesScene.h"
+#include "Wallpapers/Scenes/JelliesScene.h"
+#include "Wallpapers/Scenes/LumenScene.h"
 
 namespace WallpaperScenes {
 
@@ -18,21 +25,21 @@ quint64 seed(LiveWallpaperID scene)
 
 Builder builder(LiveWallpaperID scene)
 {
-    // Each scene gets its own builder here as it is written; until then it
-    // shows the placeholder in its own colours.
+    // Scenes still without a builder of their own show the placeholder in
+    // their own colours.
     switch (scene) {
     case LiveWallpaperID::aurora:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::aurora); };
+        return AuroraScene::build;
     case LiveWallpaperID::lumen:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::lumen); };
+        return LumenScene::build;
     case LiveWallpaperID::tide:
         return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::tide); };
     case LiveWallpaperID::dunes:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::dunes); };
+        return DunesScene::build;
     case LiveWallpaperID::nightfall:
         return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::nightfall); };
     case LiveWallpaperID::fireflies:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::fireflies); };
+        return FirefliesScene::build;
     case LiveWallpaperID::snowfall:
         return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::snowfall); };
     case LiveWallpaperID::ripple:
@@ -40,11 +47,11 @@ Builder builder(LiveWallpaperID scene)
     case LiveWallpaperID::orbit:
         return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::orbit); };
     case LiveWallpaperID::bloom:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::bloom); };
+        return BloomScene::build;
     case LiveWallpaperID::breathe:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::breathe); };
+        return BreatheScene::build;
     case LiveWallpaperID::jellies:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::jellies); };
+        return JelliesScene::build;
     case LiveWallpaperID::mist:
         return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::mist); };
     case LiveWallpaperID::rain:

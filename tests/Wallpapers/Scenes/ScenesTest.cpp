@@ -1,0 +1,351 @@
+// What every scene of the first set must keep: the same tree for the same
+// seed and size, the layers and animations its builder is meant to make,
+// exactly the draws it is meant to take, and loops that wrap without a
+// visible jump.
+#include "SceneTree.h"
+
+#include "Render/BasicAnimation.h"
+#include "Render/GradientLayer.h"
+#include "Render/ImageLayer.h"
+#include "Render/KeyframeAnimation.h"
+#include "Render/LayerRenderer.h"
+#include "Render/ShapeLayer.h"
+#include "Wallpapers/Scenes/BloomScene.h"
+#include "Wallpapers/Engine/WallpaperCanvas.h"
+#include "Wallpapers/Resolver/WallpaperScenes.h"
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+const LiveWallpaperID firstSet[] = {LiveWallpaperID::aurora, LiveWallpaperID::lumen, LiveWallpaperID::breathe,
+    LiveWallpaperID::bloom, LiveWallpaperID::dunes, LiveWallpaperID::fireflies, LiveWallpaperID::jellies};
+
+// A build on a canvas the test keeps, so the generator's end state shows.
+struct Built {
+    std::shared_ptr<Layer> root;
+    quint64 seed = 0;
+    quint64 draws = 0;
+    double detail = 1;
+};
+
+Built buildScene(LiveWallpaperID id, const QSizeF& size, double scale = 1, std::optional<quint64> seed = {})
+{
+    WallpaperCanvas canvas(size, scale, seed.value_or(WallpaperScenes::seed(id)));
+    const quint64 start = canvas.rng().state;
+    WallpaperScenes::builder(id)(canvas);
+    return {canvas.root(), start, SceneTree::drawsBetween(start, canvas.rng().state), canvas.detail()};
+}
+
+const Layer& child(const Layer& layer, size_t index)
+{
+    return *layer.sublayers().at(index);
+}
+
+long long roundHalfAway(double x)
+{
+    return std::llround(x);
+}
+
+quint64 branchDraws(const Layer& branch, const QSizeF& size)
+{
+    const double w = size.width();
+    const double h = size.height();
+    const auto limb = BloomScene::curve({QPointF(1.03 * w, 0), QPointF(0.92 * w, 0.1 * h), QPointF(0.8 * w, 0.14 * h),
+        QPointF(0.68 * w, 0.2 * h), QPointF(0.6 * w, 0.21 * h)});
+    quint64 anchors = 12;
+    for (size_t i = 0; i < limb.size(); ++i)
+        anchors += (i % 3 == 1 && limb[i].x() < w);
+    const auto& buds = dynamic_cast<const ShapeLayer&>(child(branch, 5)).path();
+    const auto& centres = dynamic_cast<const ShapeLayer&>(child(branch, 10)).path();
+    return anchors + 4 * quint64(SceneTree::subpaths(buds)) + 6 * quint64(SceneTree::subpaths(centres));
+}
+
+// The draw budget of each scene, worked out from its layers.
+quint64 expectedDraws(LiveWallpaperID id, const Layer& root, const QSizeF& size, double detail)
+{
+    switch (id) {
+    case LiveWallpaperID::aurora:
+        return SceneTree::starDraws(child(root, 2), std::max(roundHalfAway(300 * detail), 24LL), true) + 2 * 129;
+    case LiveWallpaperID::lumen:
+        return 8 * 12;
+    case LiveWallpaperID::breathe:
+        return 3 * quint64(std::max(roundHalfAway(60 * detail), 14LL));
+    case LiveWallpaperID::bloom: {
+        const quint64 petals = quint64(std::max(6LL, roundHalfAway(18 * detail)));
+        return 4 * 7 + 3 * 129 + branchDraws(child(root, 13), size) + 13 * petals;
+    }
+    case LiveWallpaperID::dunes:
+        return 3 * 3 + 4 * (4 + 3 + 3 + 2 + 2);
+    case LiveWallpaperID::fireflies: {
+        const quint64 first = quint64(std::max(6LL, roundHalfAway(22 * detail)));
+        const quint64 second = quint64(std::max(6LL, roundHalfAway(12 * detail)));
+        const Layer& near = child(root, 9 + first);
+        return SceneTree::starDraws(child(root, 2), std::max(roundHalfAway(70 * detail), 24LL), false)
+            + SceneTree::forestDraws(child(root, 5)) + 2 + SceneTree::forestDraws(child(root, 7)) + 2
+            + SceneTree::forestDraws(near) + 17 * (first + second);
+    }
+    case LiveWallpaperID::jellies: {
+        const quint64 fine = quint64(std::max(16LL, roundHalfAway(120 * detail)));
+        const quint64 large = quint64(std::max(16LL, roundHalfAway(40 * detail)));
+        const quint64 jellies = detail < 0.5 ? 4 : 5;
+        return 45 + (3 * fine + 2) + 6 * jellies + (3 * large + 2);
+    }
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+TEST(Scenes, SameSeedAndSizeGiveIdenticalTrees)
+{
+    for (const LiveWallpaperID id : firstSet) {
+        for (const QSizeF size : {QSizeF(1920, 1080), QSizeF(700, 900)}) {
+            const Built a = buildScene(id, size);
+            const Built b = buildScene(id, size);
+            EXPECT_EQ(SceneTree::fingerprint(*a.root), SceneTree::fingerprint(*b.root)) << rawValue(id).toStdString();
+            EXPECT_EQ(a.draws, b.draws);
+            // The catalogue builds the same tree as a canvas of the scene's seed.
+            const auto catalogued = WallpaperScenes::build(id, size, 1);
+            EXPECT_EQ(SceneTree::fingerprint(*catalogued), SceneTree::fingerprint(*a.root));
+        }
+        // Another seed is another picture.
+        const Built other = buildScene(id, QSizeF(1920, 1080), 1, WallpaperScenes::seed(id) + 1);
+        EXPECT_NE(SceneTree::fingerprint(*other.root), SceneTree::fingerprint(*buildScene(id, QSizeF(1920, 1080)).root))
+            << rawValue(id).toStdString();
+    }
+}
+
+TEST(Scenes, LayersAndAnimationsAreTheOnesTheBuildersMake)
+{
+    struct Case {
+        LiveWallpaperID id;
+        QSizeF size;
+        size_t rootChildren;
+        SceneTree::Stats expected; // star fields left out
+    };
+    // 1440 x 900 has detail 1; 640 x 400 has detail 0.44 (fewer petals,
+    // fireflies and motes, and the fifth jellyfish left out).
+    const Case cases[] = {
+        {LiveWallpaperID::aurora, QSizeF(1440, 900), 10, {22, 2, 4, 10, 1, 16, 0}},
+        {LiveWallpaperID::aurora, QSizeF(640, 400), 10, {22, 2, 4, 10, 1, 16, 0}},
+        {LiveWallpaperID::lumen, QSizeF(1440, 900), 11, {14, 0, 10, 1, 0, 16, 0}},
+        {LiveWallpaperID::breathe, QSizeF(1440, 900), 10, {38, 10, 15, 1, 0, 27, 24}},
+        {LiveWallpaperID::breathe, QSizeF(640, 400), 10, {38, 10, 15, 1, 0, 27, 24}},
+        {LiveWallpaperID::bloom, QSizeF(1440, 900), 16 + 18, {88, 34, 13, 1, 3, 80, 0}},
+        {LiveWallpaperID::bloom, QSizeF(640, 400), 16 + 8, {58, 24, 13, 1, 3, 40, 0}},
+        {LiveWallpaperID::dunes, QSizeF(1440, 900), 26, {40, 20, 12, 1, 7, 12, 0}},
+        {LiveWallpaperID::fireflies, QSizeF(1440, 900), 13 + 22 + 12, {84, 6, 74, 1, 1, 71, 0}},
+        {LiveWallpaperID::fireflies, QSizeF(640, 400), 13 + 10 + 6, {48, 6, 38, 1, 1, 35, 0}},
+        {LiveWallpaperID::jellies, QSizeF(1440, 900), 16, {61, 22, 18, 1, 5, 65, 0}},
+        {LiveWallpaperID::jellies, QSizeF(640, 400), 15, {53, 19, 16, 1, 5, 55, 0}},
+    };
+    for (const Case& c : cases) {
+        const std::string name = rawValue(c.id).toStdString() + " " + std::to_string(int(c.size.width()));
+        const Built built = buildScene(c.id, c.size);
+        ASSERT_EQ(built.root->sublayers().size(), c.rootChildren) << name;
+        const bool stars = c.id == LiveWallpaperID::aurora || c.id == LiveWallpaperID::fireflies;
+        const SceneTree::Stats s
+            = SceneTree::stats(*built.root, stars ? std::vector<size_t> {2} : std::vector<size_t> {});
+        EXPECT_EQ(s.layers, c.expected.layers) << name;
+        EXPECT_EQ(s.shapes, c.expected.shapes) << name;
+        EXPECT_EQ(s.gradients, c.expected.gradients) << name;
+        EXPECT_EQ(s.images, c.expected.images) << name;
+        EXPECT_EQ(s.masks, c.expected.masks) << name;
+        EXPECT_EQ(s.animations, c.expected.animations) << name;
+        EXPECT_EQ(s.breaths, c.expected.breaths) << name;
+    }
+}
+
+TEST(Scenes, EachTakesExactlyItsDrawBudget)
+{
+    for (const LiveWallpaperID id : firstSet) {
+        for (const QSizeF size : {QSizeF(1440, 900), QSizeF(1920, 1080), QSizeF(640, 400), QSizeF(6016, 3384)}) {
+            const Built built = buildScene(id, size);
+            EXPECT_EQ(built.draws, expectedDraws(id, *built.root, size, built.detail))
+                << rawValue(id).toStdString() << " " << size.width();
+        }
+    }
+}
+
+namespace {
+
+bool nearlyEqual(const AnimationValue& a, const AnimationValue& b)
+{
+    if (a.index() != b.index())
+        return false;
+    if (const auto* x = std::get_if<double>(&a))
+        return std::abs(*x - std::get<double>(b)) < 1e-9;
+    if (const auto* p = std::get_if<QPointF>(&a)) {
+        const QPointF d = *p - std::get<QPointF>(b);
+        return std::abs(d.x()) < 1e-9 && std::abs(d.y()) < 1e-9;
+    }
+    const auto& pa = std::get<QPainterPath>(a);
+    const auto& pb = std::get<QPainterPath>(b);
+    if (pa.elementCount() != pb.elementCount())
+        return false;
+    for (int i = 0; i < pa.elementCount(); ++i) {
+        if (pa.elementAt(i).type != pb.elementAt(i).type || std::abs(pa.elementAt(i).x - pb.elementAt(i).x) > 1e-9
+            || std::abs(pa.elementAt(i).y - pb.elementAt(i).y) > 1e-9)
+            return false;
+    }
+    return true;
+}
+
+// Hidden at the wrap: the layer or one above it fades from 0 and back to 0
+// on the same clock.
+bool hiddenAtWrap(const Layer& layer, const Animation& animation)
+{
+    for (const Layer* l = &layer; l; l = l->superlayer()) {
+        for (const auto& [key, other] : l->animations()) {
+            const auto* fade = dynamic_cast<const KeyframeAnimation*>(other.get());
+            if (!fade || fade->keyPath() != QStringLiteral("opacity") || fade->values().empty())
+                continue;
+            if (fade->duration() == animation.duration() && fade->beginTime() == animation.beginTime()
+                && std::get<double>(fade->values().front()) == 0 && std::get<double>(fade->values().back()) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A sheet that holds its figures twice, `offset` apart, looks the same
+// moved by the offset.
+bool doubledSheet(const Layer& layer, double offset)
+{
+    const auto* shape = dynamic_cast<const ShapeLayer*>(&layer);
+    if (!shape)
+        return false;
+    const auto polygons = shape->path().toSubpathPolygons();
+    std::vector<QPointF> centres;
+    for (const auto& polygon : polygons)
+        centres.push_back(polygon.boundingRect().center());
+    const double d = std::abs(offset);
+    size_t upper = 0;
+    for (const QPointF& c : centres) {
+        if (c.y() < d) {
+            ++upper;
+            continue;
+        }
+        const bool twin = std::any_of(centres.begin(), centres.end(),
+            [&](const QPointF& o) { return std::abs(o.x() - c.x()) < 1e-6 && std::abs(o.y() - (c.y() - d)) < 1e-6; });
+        if (!twin)
+            return false;
+    }
+    return upper * 2 == centres.size();
+}
+
+} // namespace
+
+TEST(Scenes, LoopsWrapWithoutAJump)
+{
+    for (const LiveWallpaperID id : firstSet) {
+        const Built built = buildScene(id, QSizeF(1280, 800));
+        int checked = 0;
+        SceneTree::walk(*built.root, [&](const Layer& layer) {
+            for (const auto& [key, animation] : layer.animations()) {
+                if (animation->autoreverses())
+                    continue;
+                ++checked;
+                const AnimationValue start = animation->valueAtProgress(0);
+                const AnimationValue end = animation->valueAtProgress(1);
+                if (nearlyEqual(start, end) || hiddenAtWrap(layer, *animation))
+                    continue;
+                if (animation->keyPath() == QStringLiteral("transform.rotation.z")) {
+                    const double turn = std::get<double>(end) - std::get<double>(start);
+                    EXPECT_NEAR(std::remainder(turn, 2 * pi), 0, 1e-9) << key.toStdString();
+                    continue;
+                }
+                if (animation->keyPath() == QStringLiteral("transform.translation.y")
+                    && doubledSheet(layer, std::get<double>(end) - std::get<double>(start)))
+                    continue;
+                ADD_FAILURE() << rawValue(id).toStdString() << ": " << key.toStdString() << " jumps at its wrap";
+            }
+        });
+        EXPECT_GT(checked, 0) << rawValue(id).toStdString();
+    }
+}
+
+// The rising mote sheets loop seamlessly: the visible window shows the same
+// picture at the start of the rise and at its end.
+TEST(Scenes, MoteSheetsLookTheSameAtBothEndsOfTheRise)
+{
+    const QSizeF size(480, 300);
+    const Built built = buildScene(LiveWallpaperID::jellies, size);
+    for (const size_t index : {size_t(7), built.root->sublayers().size() - 3}) {
+        const Layer& container = child(*built.root, index);
+        const auto& sheet = dynamic_cast<const ShapeLayer&>(child(container, 0));
+        auto draw = [&](double offset) {
+            QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(sheet.fillColor());
+            painter.translate(0, offset);
+            painter.drawPath(sheet.path());
+            return image;
+        };
+        const QImage start = draw(0);
+        const QImage end = draw(-size.height());
+        // Motes cut by the window's top and bottom edge (a few pixels) have
+        // no copy beyond them; everything between must match.
+        int differing = 0;
+        for (int y = 3; y < start.height() - 3; ++y) {
+            for (int x = 0; x < start.width(); ++x)
+                differing += qAlpha(start.pixel(x, y)) != qAlpha(end.pixel(x, y));
+        }
+        EXPECT_EQ(differing, 0) << index;
+    }
+}
+
+// The renderer keeps these scenes cheap only where they say what their
+// layers are: every glow and large gradient soft, the curtains and light
+// shafts soft, and every field of many small dots drawn as sprites.
+TEST(Scenes, SoftContentAndParticleFieldsAreMarked)
+{
+    struct Case {
+        LiveWallpaperID id;
+        int softImages;
+        int softMaskedGradients;
+        int spriteSheets; // star groups, dust and mote sheets
+    };
+    const Case cases[] = {
+        {LiveWallpaperID::aurora, 9, 0, 6},
+        {LiveWallpaperID::lumen, 0, 0, 0},
+        {LiveWallpaperID::breathe, 0, 0, 1},
+        {LiveWallpaperID::bloom, 0, 0, 0},
+        {LiveWallpaperID::dunes, 0, 0, 0},
+        {LiveWallpaperID::fireflies, 0, 0, 6},
+        {LiveWallpaperID::jellies, 0, 5, 2},
+    };
+    for (const Case& c : cases) {
+        const Built built = buildScene(c.id, QSizeF(1440, 900));
+        int softImages = 0;
+        int softMasked = 0;
+        int sprites = 0;
+        SceneTree::walk(*built.root, [&](const Layer& layer) {
+            const bool soft = layer.renderHint() == Layer::RenderHint::soft;
+            if (dynamic_cast<const GradientLayer*>(&layer)) {
+                // Glows and open gradients are soft; clipped ones (hills,
+                // dunes, the sun disc, the petal discs) keep a crisp outline.
+                const bool clipped = layer.mask() || layer.masksToBounds();
+                if (!clipped)
+                    EXPECT_TRUE(soft) << rawValue(c.id).toStdString();
+                softMasked += clipped && soft;
+            } else if (dynamic_cast<const ImageLayer*>(&layer)) {
+                softImages += soft;
+            }
+            sprites += layer.renderHint() == Layer::RenderHint::sprites;
+        });
+        EXPECT_EQ(softImages, c.softImages) << rawValue(c.id).toStdString();
+        EXPECT_EQ(softMasked, c.softMaskedGradients) << rawValue(c.id).toStdString();
+        EXPECT_EQ(sprites, c.spriteSheets) << rawValue(c.id).toStdString();
+    }
+}
