@@ -2,6 +2,11 @@
 
 #include "Render/Layer.h"
 #include "Wallpapers/PlaceholderScene.h"
+#include "Wallpapers/Scenes/MistScene.h"
+#include "Wallpapers/Scenes/NightfallScene.h"
+#include "Wallpapers/Scenes/OrbitScene.h"
+#include "Wallpapers/Scenes/RainScene.h"
+#include "Wallpapers/Scenes/TideScene.h"
 #include "Wallpapers/WallpaperCanvas.h"
 
 namespace WallpaperScenes {
@@ -26,11 +31,11 @@ Builder builder(LiveWallpaperID scene)
     case LiveWallpaperID::lumen:
         return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::lumen); };
     case LiveWallpaperID::tide:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::tide); };
+        return TideScene::build;
     case LiveWallpaperID::dunes:
         return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::dunes); };
     case LiveWallpaperID::nightfall:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::nightfall); };
+        return NightfallScene::build;
     case LiveWallpaperID::fireflies:
         return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::fireflies); };
     case LiveWallpaperID::snowfall:
@@ -38,7 +43,7 @@ Builder builder(LiveWallpaperID scene)
     case LiveWallpaperID::ripple:
         return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::ripple); };
     case LiveWallpaperID::orbit:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::orbit); };
+        return OrbitScene::build;
     case LiveWallpaperID::bloom:
         return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::bloom); };
     case LiveWallpaperID::breathe:
@@ -46,9 +51,9 @@ Builder builder(LiveWallpaperID scene)
     case LiveWallpaperID::jellies:
         return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::jellies); };
     case LiveWallpaperID::mist:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::mist); };
+        return MistScene::build;
     case LiveWallpaperID::rain:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::rain); };
+        return RainScene::build;
     }
     return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::aurora); };
 }
