@@ -6,6 +6,8 @@
 #include "Wallpapers/Scenes/NightfallScene.h"
 #include "Wallpapers/Scenes/OrbitScene.h"
 #include "Wallpapers/Scenes/RainScene.h"
+#include "Wallpapers/Scenes/RippleScene.h"
+#include "Wallpapers/Scenes/SnowfallScene.h"
 #include "Wallpapers/Scenes/TideScene.h"
 #include "Wallpapers/WallpaperCanvas.h"
 
@@ -39,9 +41,9 @@ Builder builder(LiveWallpaperID scene)
     case LiveWallpaperID::fireflies:
         return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::fireflies); };
     case LiveWallpaperID::snowfall:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::snowfall); };
+        return SnowfallScene::build;
     case LiveWallpaperID::ripple:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::ripple); };
+        return RippleScene::build;
     case LiveWallpaperID::orbit:
         return OrbitScene::build;
     case LiveWallpaperID::bloom:
