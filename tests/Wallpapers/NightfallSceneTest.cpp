@@ -31,7 +31,9 @@ quint64 pixelHash(const QImage& image)
 
 const ImageLayer* band(const Layer& root)
 {
-    const auto images = SceneTree::find<ImageLayer>(root);
+    // The one tilted image (the grain's tile is the other image).
+    const auto images
+        = SceneTree::find<ImageLayer>(root, [](const ImageLayer& layer) { return layer.rotation() != 0; });
     return images.size() == 1 ? images.front() : nullptr;
 }
 
@@ -50,7 +52,7 @@ TEST(NightfallScene, TextureComesFromItsOwnGenerator)
     // The same pixels on every build: a changed draw order, puff count or
     // blend mode changes this hash.
     const QImage texture = NightfallScene::milkyWayTexture(900);
-    EXPECT_EQ(pixelHash(texture), 0x0ULL) << std::hex << pixelHash(texture);
+    EXPECT_EQ(pixelHash(texture), 0x1D90229FF6DC0384ULL) << std::hex << pixelHash(texture);
 
     // Its glow is strongest along the middle and gone at the ends.
     const int midAlpha = qAlpha(texture.pixel(101, 27));
