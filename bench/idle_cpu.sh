@@ -6,6 +6,8 @@
 #
 # Usage: bench/idle_cpu.sh [path/to/kivo]   (default: build/src/kivo)
 #   KIVO_IDLE_SETTLE / KIVO_IDLE_SECONDS change the 10 s / 60 s.
+#   KIVO_IDLE_SCENE=<scene> (a raw value: tide, rain, ...) plays that live
+#   scene, adaptive mode off, instead of the solid background.
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -27,11 +29,17 @@ make_private_home
 trap 'stop_kivo; rm -rf "$E2E_HOME"' EXIT
 version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
 mkdir -p "$XDG_CONFIG_HOME/Zelt"
+background='"zelt.background.mode": {"type": "string", "value": "solid"}'
+if [ -n "${KIVO_IDLE_SCENE:-}" ]; then
+  background='"zelt.background.mode": {"type": "string", "value": "live"},
+  "zelt.wallpaper.live": {"type": "string", "value": "'"$KIVO_IDLE_SCENE"'"},
+  "zelt.wallpaper.adaptive": {"type": "bool", "value": false}'
+fi
 cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
 {"format": 1, "values": {
   "zelt.onboarded": {"type": "bool", "value": true},
   "zelt.tour.version": {"type": "string", "value": "$version"},
-  "zelt.background.mode": {"type": "string", "value": "solid"}}}
+  $background}}
 JSON
 
 start_kivo

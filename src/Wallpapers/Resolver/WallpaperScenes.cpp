@@ -10,6 +10,13 @@
 #include "Wallpapers/Scenes/FirefliesScene.h"
 #include "Wallpapers/Scenes/JelliesScene.h"
 #include "Wallpapers/Scenes/LumenScene.h"
+#include "Wallpapers/Scenes/MistScene.h"
+#include "Wallpapers/Scenes/NightfallScene.h"
+#include "Wallpapers/Scenes/OrbitScene.h"
+#include "Wallpapers/Scenes/RainScene.h"
+#include "Wallpapers/Scenes/RippleScene.h"
+#include "Wallpapers/Scenes/SnowfallScene.h"
+#include "Wallpapers/Scenes/TideScene.h"
 
 namespace WallpaperScenes {
 
@@ -33,19 +40,19 @@ Builder builder(LiveWallpaperID scene)
     case LiveWallpaperID::lumen:
         return LumenScene::build;
     case LiveWallpaperID::tide:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::tide); };
+        return TideScene::build;
     case LiveWallpaperID::dunes:
         return DunesScene::build;
     case LiveWallpaperID::nightfall:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::nightfall); };
+        return NightfallScene::build;
     case LiveWallpaperID::fireflies:
         return FirefliesScene::build;
     case LiveWallpaperID::snowfall:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::snowfall); };
+        return SnowfallScene::build;
     case LiveWallpaperID::ripple:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::ripple); };
+        return RippleScene::build;
     case LiveWallpaperID::orbit:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::orbit); };
+        return OrbitScene::build;
     case LiveWallpaperID::bloom:
         return BloomScene::build;
     case LiveWallpaperID::breathe:
@@ -53,9 +60,9 @@ Builder builder(LiveWallpaperID scene)
     case LiveWallpaperID::jellies:
         return JelliesScene::build;
     case LiveWallpaperID::mist:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::mist); };
+        return MistScene::build;
     case LiveWallpaperID::rain:
-        return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::rain); };
+        return RainScene::build;
     }
     return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::aurora); };
 }
