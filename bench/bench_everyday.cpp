@@ -33,6 +33,9 @@
 #include "Surface/RootWallpaperView.h"
 #include "Surface/WidgetColumnLayer.h"
 
+#include "support/ProgramViews.h"
+#include "Ui/BackgroundProviders.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -128,6 +131,7 @@ struct EverydayDesktop {
     LocationManager locations {location, geocoder};
     EverydayStore& store = EverydayStore::shared();
     std::unique_ptr<EverydayEngine> engine;
+    std::unique_ptr<ProgramViews> program;
     std::unique_ptr<RootWallpaperView> root;
 
     explicit EverydayDesktop(bool everyWidget, int events = 20, int people = 60)
@@ -155,7 +159,8 @@ struct EverydayDesktop {
             forecast.hours.append(
                 HourlyForecast::Hour {state.now().addSecs(h * 3600), 4.0 + h % 5, h * 7 % 100, 61, true});
         store.setForecast(forecast);
-        root = std::make_unique<RootWallpaperView>(state, prefs);
+        program = std::make_unique<ProgramViews>(state);
+        root = std::make_unique<RootWallpaperView>(state, prefs, program->views, BackgroundProviders::shared());
         root->resize(1920, 1080);
         root->reevaluate();
         settle();

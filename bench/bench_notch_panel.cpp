@@ -19,6 +19,8 @@
 #include "Surface/WallpaperContentView.h"
 #include "Surface/WidgetViewFactory.h"
 
+#include "support/ProgramViews.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -49,7 +51,8 @@ void BM_OpenSpringFrames(benchmark::State& bench)
     const NotchGeometry geometry = NotchGeometry::measure(screen, screen);
     NotchPanelModel model(geometry);
     const QSize window(int(geometry.maxPanelSize.width()) + 88, int(geometry.maxPanelSize.height()) + 44);
-    NotchPanelView view(state, prefs, model, WidgetViewFactory::shared(), nullptr, window);
+    ProgramViews program(state);
+    NotchPanelView view(state, prefs, model, program.views, nullptr, window);
     view.resize(window);
     model.setContentMounted(true);
     settle();

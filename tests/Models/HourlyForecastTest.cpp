@@ -2,6 +2,7 @@
 #include "support/WeatherFixture.h"
 #include "support/VirtualClock.h"
 
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;

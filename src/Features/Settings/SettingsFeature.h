@@ -32,7 +32,7 @@ public:
 
     // Built on first use; closing it only hides it.
     SettingsWindow* window();
-    bool hasWindow() const { return m_window; }
+    bool hasWindow() const { return !m_window.isNull(); }
 
     SettingsServices& services();
 

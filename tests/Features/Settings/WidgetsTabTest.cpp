@@ -16,6 +16,7 @@
 #include "Ui/WidgetView.h"
 #include "Surface/WidgetViewFactory.h"
 
+#include <QFrame>
 #include <QPainter>
 #include <QPushButton>
 #include <gtest/gtest.h>
