@@ -116,7 +116,7 @@ void PermissionsPane::rebuildRows()
 
     QPointer<PermissionsPane> self(this);
     SettingsNavigator* navigator = &m_context.navigator;
-    struct Spec {
+    struct Entry {
         QString anchor;
         QString icon;
         QString title;
@@ -124,7 +124,7 @@ void PermissionsPane::rebuildRows()
         bool granted;
         std::function<void()> action;
     };
-    const Spec specs[] = {
+    const Entry entries[] = {
         {A::permAccessibility, QStringLiteral("keyboard"), QStringLiteral("Accessibility"),
             QStringLiteral(
                 "to measure your typing rhythm and mouse activity. It never sees what you type, only timing."),
@@ -147,12 +147,12 @@ void PermissionsPane::rebuildRows()
             [&permissions] { permissions.requestReminders(); }},
     };
     bool first = true;
-    for (const Spec& spec : specs) {
+    for (const Entry& entry : entries) {
         if (!first)
             m_group->addRow(new SettingsDivider(50));
         first = false;
-        auto* row = new SettingPermissionRow(spec.icon, spec.title, spec.detail, spec.granted, spec.action);
-        SettingsAnchor::mark(row, spec.anchor);
+        auto* row = new SettingPermissionRow(entry.icon, entry.title, entry.detail, entry.granted, entry.action);
+        SettingsAnchor::mark(row, entry.anchor);
         m_group->addRow(row);
         m_rows << row;
     }

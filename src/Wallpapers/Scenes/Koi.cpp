@@ -69,19 +69,19 @@ struct Part {
 };
 
 std::shared_ptr<ShapeLayer> part(
-    WallpaperCanvas& canvas, Layer& parent, const std::vector<Pose>& poses, const Part& spec, double beat, double phase)
+    WallpaperCanvas& canvas, Layer& parent, const std::vector<Pose>& poses, const Part& part, double beat, double phase)
 {
     auto layer = std::make_shared<ShapeLayer>();
     layer->setFrame(parent.bounds());
-    layer->setPath(poses.front().*spec.field);
-    layer->setFillColor(spec.fill);
-    layer->setStrokeColor(spec.stroke);
-    layer->setLineWidth(spec.lineWidth);
+    layer->setPath(poses.front().*part.field);
+    layer->setFillColor(part.fill);
+    layer->setStrokeColor(part.stroke);
+    layer->setLineWidth(part.lineWidth);
     layer->setLineCap(Qt::RoundCap);
     layer->setLineJoin(Qt::RoundJoin);
     layer->setContentsScale(canvas.scale());
     parent.addSublayer(layer);
-    swim(*layer, poses, spec.field, beat, phase);
+    swim(*layer, poses, part.field, beat, phase);
     return layer;
 }
 

@@ -16,8 +16,8 @@ struct PatchSpec {
 std::vector<Blob> blobs(std::initializer_list<PatchSpec> specs, SceneRNG& rng)
 {
     std::vector<Blob> list;
-    for (const PatchSpec& spec : specs) {
-        Blob blob {spec.s, spec.v, spec.rs, spec.rv, {}};
+    for (const PatchSpec& patch : specs) {
+        Blob blob {patch.s, patch.v, patch.rs, patch.rv, {}};
         blob.jitter.reserve(12);
         for (int i = 0; i < 12; ++i)
             blob.jitter.push_back(0.86 + 0.24 * rng.unit());
