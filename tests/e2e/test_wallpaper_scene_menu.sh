@@ -14,7 +14,7 @@ version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOU
 kinds="$(sed -nE 's/^ *\{WidgetKind::[A-Za-z]+, "([A-Za-z]+)",.*/\1/p' "$KIVO_SOURCE_DIR/src/Catalogue/WidgetKindInfo.cpp")"
 [ "$(echo "$kinds" | grep -c .)" -ge 60 ] || fail "cannot read the widget kinds from the source"
 # The scene titles in menu order, from the program's own list.
-scenes="$(sed -n '/allCasesOf<LiveWallpaperID>()$/,/return cases/p' "$KIVO_SOURCE_DIR/src/Wallpapers/LiveWallpaperID.cpp" \
+scenes="$(sed -n '/allCasesOf<LiveWallpaperID>()$/,/return cases/p' "$KIVO_SOURCE_DIR/src/Core/LiveWallpaperID.cpp" \
   | sed -nE 's/^ *LiveWallpaperID::([a-z]+),$/\1/p')"
 [ "$(echo "$scenes" | grep -c .)" -eq 14 ] || fail "cannot read the scene list from the source"
 
