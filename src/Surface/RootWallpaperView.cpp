@@ -115,7 +115,12 @@ void RootWallpaperView::reevaluate()
     if (key.layer == Layer::scene && !m_providers.hasSceneViews())
         key = BackgroundKey {Layer::ambient, LiveWallpaperID::jellies, false, std::nullopt};
 
-    if (!m_backgroundKey || !(*m_backgroundKey == key)) {
+    const bool sceneToScene = m_backgroundKey && m_backgroundKey->layer == Layer::scene && key.layer == Layer::scene;
+    if (sceneToScene && !(*m_backgroundKey == key) && m_providers.updateSceneView(m_background, key.scene, key.animated)) {
+        // The playing view takes the new scene (cross-fading) or motion
+        // setting (fading to or from its still frame); its clock goes on.
+        m_backgroundKey = key;
+    } else if (!m_backgroundKey || !(*m_backgroundKey == key)) {
         QWidget* view = nullptr;
         switch (key.layer) {
         case Layer::none:

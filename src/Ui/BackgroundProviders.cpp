@@ -38,6 +38,11 @@ void BackgroundProviders::setSceneViewFactory(SceneViewFactory factory)
     Q_EMIT changed();
 }
 
+void BackgroundProviders::setSceneViewUpdater(SceneViewUpdater updater)
+{
+    m_sceneUpdater = std::move(updater);
+}
+
 void BackgroundProviders::setCustomViewFactory(CustomViewFactory factory)
 {
     m_customView = std::move(factory);
@@ -72,6 +77,11 @@ std::optional<CustomWallpaperInfo> BackgroundProviders::activeCustomWallpaper(co
 QWidget* BackgroundProviders::makeSceneView(LiveWallpaperID scene, bool animated, QWidget* parent) const
 {
     return m_sceneView ? m_sceneView(scene, animated, parent) : nullptr;
+}
+
+bool BackgroundProviders::updateSceneView(QWidget* view, LiveWallpaperID scene, bool animated) const
+{
+    return view && m_sceneUpdater && m_sceneUpdater(view, scene, animated);
 }
 
 QWidget* BackgroundProviders::makeCustomView(const CustomWallpaperInfo& wallpaper, bool animate, QWidget* parent) const

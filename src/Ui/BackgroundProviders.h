@@ -38,6 +38,10 @@ public:
     using ActiveCustomWallpaper = std::function<std::optional<CustomWallpaperInfo>(const PreferencesStore&)>;
     // Builds the view that plays a scene; animated follows the motion setting.
     using SceneViewFactory = std::function<QWidget*(LiveWallpaperID scene, bool animated, QWidget* parent)>;
+    // Hands a new scene or motion setting to a view the factory made, so it
+    // cross-fades or fades to its still frame instead of starting over;
+    // false when the view cannot take it (it is then replaced).
+    using SceneViewUpdater = std::function<bool(QWidget* view, LiveWallpaperID scene, bool animated)>;
     using CustomViewFactory
         = std::function<QWidget*(const CustomWallpaperInfo& wallpaper, bool animate, QWidget* parent)>;
     using OverlayFactory = std::function<QWidget*(AppState& state, QWidget* parent)>;
@@ -51,6 +55,7 @@ public:
     void setScenePalette(ScenePalette palette);
     void setActiveCustomWallpaper(ActiveCustomWallpaper active);
     void setSceneViewFactory(SceneViewFactory factory);
+    void setSceneViewUpdater(SceneViewUpdater updater);
     void setCustomViewFactory(CustomViewFactory factory);
     void setOverlayFactory(OverlayFactory factory);
 
@@ -61,6 +66,8 @@ public:
     std::optional<CustomWallpaperInfo> activeCustomWallpaper(const PreferencesStore& prefs) const;
     // Null when no factory is set (or it declines).
     QWidget* makeSceneView(LiveWallpaperID scene, bool animated, QWidget* parent) const;
+    // False when no updater is set or it declines.
+    bool updateSceneView(QWidget* view, LiveWallpaperID scene, bool animated) const;
     QWidget* makeCustomView(const CustomWallpaperInfo& wallpaper, bool animate, QWidget* parent) const;
     QWidget* makeOverlay(AppState& state, QWidget* parent) const;
     bool hasSceneViews() const { return bool(m_sceneView); }
@@ -76,6 +83,7 @@ private:
     ScenePalette m_palette;
     ActiveCustomWallpaper m_active;
     SceneViewFactory m_sceneView;
+    SceneViewUpdater m_sceneUpdater;
     CustomViewFactory m_customView;
     OverlayFactory m_overlay;
 };

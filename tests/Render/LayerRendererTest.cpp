@@ -5,6 +5,7 @@
 #include "Render/KeyframeAnimation.h"
 #include "Render/ReplicatorLayer.h"
 #include "Render/ShapeLayer.h"
+#include "Render/TileDamage.h"
 
 #include <QImage>
 #include <QPainter>
@@ -341,7 +342,9 @@ TEST(LayerRendererDamage, FramesRedrawnOnlyWhereDamagedMatchWholeFrames)
     fader->addAnimation(fade, QStringLiteral("wp.opacity"));
     scene->addSublayer(fader);
 
+    // Every change counted, so the kept frame is exactly the whole one.
     LayerRenderer incremental(scene);
+    incremental.setChangeThreshold(0);
     LayerRenderer whole(scene);
     DamagedFrames frames(incremental, QSize(120, 80));
     EXPECT_EQ(frames.draw(0.0), QRegion(0, 0, 120, 80)); // nothing drawn yet: everything
@@ -377,7 +380,7 @@ TEST(LayerRendererDamage, DamageCoversOnlyWhatMoved)
     // whole cells of the damage grid.
     const QRegion moved = frames.draw(1.0);
     EXPECT_TRUE(moved.contains(QRect(10, 10, 30, 20)));
-    const int cell = FrameDamage::cellSide;
+    const int cell = TileDamage::tileSide;
     EXPECT_FALSE(moved.intersects(QRect(2 * cell, 0, 200, 100)));
     EXPECT_FALSE(moved.intersects(QRect(0, 2 * cell, 200, 100)));
     // Past the animation's end nothing changes any more.

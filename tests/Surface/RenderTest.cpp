@@ -154,4 +154,59 @@ TEST_F(Render, LiveModeUsesTheProvidedSceneViewAndCustomModeFallsBackToJellies)
     EXPECT_NE(root.scrim(), nullptr);
 }
 
+TEST_F(Render, SceneAndMotionChangesGoToThePlayingSceneView)
+{
+    // The view playing the scene takes a new scene or motion setting itself
+    // (so it cross-fades and keeps its clock) instead of being replaced.
+    struct Call {
+        LiveWallpaperID scene;
+        bool animated;
+    };
+    int built = 0;
+    std::vector<Call> handed;
+    bool accept = true;
+    providers.setSceneViewFactory([&built](LiveWallpaperID, bool, QWidget*) {
+        ++built;
+        return new QWidget;
+    });
+    providers.setSceneViewUpdater([&](QWidget*, LiveWallpaperID scene, bool animated) {
+        handed.push_back({scene, animated});
+        return accept;
+    });
+    prefs.setBackgroundMode(BackgroundMode::live);
+    prefs.setLiveWallpaper(LiveWallpaperID::tide);
+    prefs.setLiveWallpaperMotion(true);
+    RootWallpaperView root(state, prefs, factory, providers);
+    root.reevaluate();
+    QWidget* playing = root.backgroundView();
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(built, 1);
+
+    prefs.setLiveWallpaper(LiveWallpaperID::aurora);
+    root.reevaluate();
+    prefs.setLiveWallpaperMotion(false);
+    root.reevaluate();
+    root.reevaluate(); // nothing new: nothing handed
+    EXPECT_EQ(root.backgroundView(), playing);
+    EXPECT_EQ(built, 1);
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0].scene, LiveWallpaperID::aurora);
+    EXPECT_TRUE(handed[0].animated);
+    EXPECT_EQ(handed[1].scene, LiveWallpaperID::aurora);
+    EXPECT_FALSE(handed[1].animated);
+
+    // A view that cannot take the change is replaced; so is one that leaves
+    // live mode and comes back.
+    accept = false;
+    prefs.setLiveWallpaper(LiveWallpaperID::mist);
+    root.reevaluate();
+    EXPECT_EQ(built, 2);
+    accept = true;
+    prefs.setBackgroundMode(BackgroundMode::solid);
+    root.reevaluate();
+    prefs.setBackgroundMode(BackgroundMode::live);
+    root.reevaluate();
+    EXPECT_EQ(built, 3);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "Render/TimingFunction.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -172,6 +173,7 @@ void LiveWallpaperView::rebuild(double fadeSeconds, bool eased)
     const double scale = backingScale();
     const QSizeF size(width(), height());
     m_renderer = std::make_unique<LayerRenderer>(m_env.builder(m_wallpaper, size, scale));
+    m_renderer->setBackground(0xff000000);
     m_builtSize = size;
     m_builtScale = scale;
     ++m_builds;
@@ -234,7 +236,7 @@ void LiveWallpaperView::refresh()
         update();
         return;
     }
-    const QRegion damage = renderFrame(sceneTime(), m_frameStale);
+    const QRegion damage = advanceFrame(sceneTime());
     if (!m_fadeFrom.isNull()) {
         update(); // the fade changes every pixel
         return;
@@ -253,32 +255,26 @@ QSize LiveWallpaperView::framePixelSize() const
     return (QSizeF(size()) * backingScale()).toSize();
 }
 
-QRegion LiveWallpaperView::renderFrame(double t, bool everything)
+QTransform LiveWallpaperView::deviceTransform() const
 {
-    const QSize pixels = framePixelSize();
-    if (pixels.isEmpty() || !m_renderer)
-        return {};
-    if (m_frame.size() != pixels) {
-        m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        everything = true;
-    }
     const double dpr = backingScale();
     QTransform device = QTransform::fromScale(dpr, dpr);
     if (m_builtSize.width() > 0 && m_builtSize.height() > 0 && QSizeF(width(), height()) != m_builtSize)
         device = QTransform::fromScale(width() / m_builtSize.width(), height() / m_builtSize.height()) * device;
-    const QRegion damage = everything ? QRegion(m_frame.rect()) : m_renderer->damage(t, device, m_frame.rect());
+    return device;
+}
+
+QRegion LiveWallpaperView::advanceFrame(double t)
+{
+    const QSize pixels = framePixelSize();
+    if (pixels.isEmpty() || !m_renderer)
+        return {};
+    const QRegion damage = m_renderer->damage(t, deviceTransform(), QRect(QPoint(), pixels));
     m_frameStale = false;
-    if (damage.isEmpty())
-        return damage;
-    QPainter painter(&m_frame);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : damage)
-        painter.fillRect(rect, Qt::black);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setTransform(device);
-    m_renderer->render(painter, t, damage);
-    ++m_frames;
-    Q_EMIT framePainted();
+    if (!damage.isEmpty()) {
+        ++m_frames;
+        Q_EMIT framePainted();
+    }
     return damage;
 }
 
@@ -300,20 +296,12 @@ void LiveWallpaperView::paintFrame(QPainter& painter)
 
 void LiveWallpaperView::paintFrame(QPainter& painter, const QRegion& region)
 {
-    if (m_renderer && (m_frameStale || m_frame.size() != framePixelSize()))
-        renderFrame(sceneTime(), true);
-    if (m_frame.isNull()) {
+    if (m_renderer && (m_frameStale || !m_renderer->compositor().hasFrame()))
+        advanceFrame(sceneTime());
+    if (!m_renderer || !m_renderer->compositor().hasFrame())
         painter.fillRect(rect(), Qt::black);
-    } else {
-        const double dpr = backingScale();
-        painter.save();
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& rect : region) {
-            const QRectF source(rect.x() * dpr, rect.y() * dpr, rect.width() * dpr, rect.height() * dpr);
-            painter.drawImage(QRectF(rect), m_frame, source);
-        }
-        painter.restore();
-    }
+    else
+        paintScene(painter, region);
     if (!m_fadeFrom.isNull()) {
         const double progress = m_fadeSeconds > 0 ? double(nowMs() - m_fadeStartMs) / (m_fadeSeconds * 1000.0) : 1.0;
         if (progress < 1.0) {
@@ -324,6 +312,53 @@ void LiveWallpaperView::paintFrame(QPainter& painter, const QRegion& region)
             painter.restore();
         }
     }
+}
+
+void LiveWallpaperView::paintScene(QPainter& painter, const QRegion& region)
+{
+    const double dpr = backingScale();
+    QRegion pixels;
+    for (const QRect& rect : region)
+        pixels += QRectF(rect.x() * dpr, rect.y() * dpr, rect.width() * dpr, rect.height() * dpr).toAlignedRect();
+    pixels &= QRect(QPoint(), framePixelSize());
+    // Where the painter writes straight into an image of device pixels (the
+    // window's back buffer), the scene is composited right there: no frame
+    // of our own, no copy of it.
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
+    const QTransform toDevice = painter.deviceTransform();
+    if (target && target->devType() == QInternal::Image && toDevice.type() <= QTransform::TxTranslate) {
+        auto* image = static_cast<QImage*>(target);
+        const QPoint offset(int(std::lround(toDevice.dx())), int(std::lround(toDevice.dy())));
+        const bool pixelsMatch = image->devicePixelRatio() == 1.0 && dpr == 1.0
+            && (image->format() == QImage::Format_ARGB32_Premultiplied || image->format() == QImage::Format_RGB32)
+            && image->rect().contains(QRect(offset, framePixelSize()) & image->rect())
+            && std::abs(toDevice.dx() - offset.x()) < 1e-9 && std::abs(toDevice.dy() - offset.y()) < 1e-9;
+        if (pixelsMatch) {
+            painter.save();
+            painter.resetTransform();
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            m_renderer->paint(CompositePainter::Target {image, offset, &painter, QPoint()}, pixels);
+            painter.restore();
+            return;
+        }
+    }
+    // Elsewhere (a scaled screen, a grab into a pixmap): drawn apart, then
+    // copied over.
+    const QRect area = pixels.boundingRect();
+    if (area.isEmpty())
+        return;
+    QImage scratch(area.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter inner(&scratch);
+        inner.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        m_renderer->paint(CompositePainter::Target {&scratch, -area.topLeft(), &inner, -area.topLeft()}, pixels);
+    }
+    scratch.setDevicePixelRatio(dpr);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(area.x() / dpr, area.y() / dpr), scratch);
+    painter.restore();
 }
 
 void LiveWallpaperView::paintEvent(QPaintEvent* event)

@@ -105,9 +105,12 @@ private:
     // Draws the scene at t into the kept frame where it changed since the
     // last frame (everywhere when asked) and sends that part to the screen.
     void refresh();
-    QRegion renderFrame(double t, bool everything);
+    // Brings the scene's picture to t; returns the device pixels that changed.
+    QRegion advanceFrame(double t);
     QSize framePixelSize() const;
+    QTransform deviceTransform() const;
     void paintFrame(QPainter& painter, const QRegion& region);
+    void paintScene(QPainter& painter, const QRegion& region);
     void updateFrameDriver();
     double backingScale() const;
     qint64 nowMs() const;
@@ -133,8 +136,7 @@ private:
     std::unique_ptr<TimerHandle> m_pendingRebuild;
     std::unique_ptr<TimerHandle> m_frameTimer;
     int m_frames = 0;
-    // The scene as last drawn, in device pixels; redrawn only where the
-    // renderer reports damage, so a frame where little moves costs little.
-    QImage m_frame;
+    // The renderer keeps the picture as shown; a frame sends only what
+    // changed to the screen. Stale: brought forward before it is drawn.
     bool m_frameStale = true;
 };

@@ -23,7 +23,17 @@ void LiveWallpaperProviders::install(PreferencesStore& prefs, AppState& state)
     providers.setSceneViewFactory([](LiveWallpaperID scene, bool animated, QWidget* parent) -> QWidget* {
         return new LiveWallpaperView(scene, animated, parent);
     });
-    // A new decision re-builds the scene of every root view.
+    providers.setSceneViewUpdater([](QWidget* view, LiveWallpaperID scene, bool animated) {
+        auto* live = qobject_cast<LiveWallpaperView*>(view);
+        if (!live)
+            return false;
+        // The scene first, then the motion: a new scene shown still fades in
+        // at its own still frame.
+        live->setWallpaper(scene);
+        live->setAnimated(animated);
+        return true;
+    });
+    // A new decision hands the new scene to every root view.
     QObject::connect(
         &resolver, &WallpaperResolver::decisionChanged, &providers, [&providers] { providers.notifyChanged(); });
 }

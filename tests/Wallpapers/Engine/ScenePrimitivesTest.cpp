@@ -1,5 +1,6 @@
 #include "Render/GradientLayer.h"
 #include "Render/ImageLayer.h"
+#include "Render/LayerRenderer.h"
 #include "Render/ReplicatorLayer.h"
 #include "Render/ShapeLayer.h"
 #include "Wallpapers/Engine/SceneRNG.h"
@@ -11,8 +12,10 @@
 #include "Wallpapers/Engine/WallpaperCanvas.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
 
+#include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 TEST(SceneRNG, SplitMix64FromStateZero)
 {
@@ -210,6 +213,52 @@ TEST(WallpaperCanvas, GrainTilesTheNoiseOverTheCanvas)
     const int a = int(std::min(std::abs(v - 0.5) * 2 * 255, 255.0));
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), a);
     EXPECT_EQ(qRed(image.pixel(0, 0)), v > 0.5 ? a : 0);
+}
+
+TEST(WallpaperCanvas, PrimitivesTurnAndScaleAboutTheirMiddle)
+{
+    // Every primitive keeps the default anchor, the middle of its frame; the
+    // frame itself is where the primitive was asked to put it.
+    WallpaperCanvas canvas(QSizeF(200, 100), 1, 1);
+    QPainterPath box;
+    box.addRect(QRectF(10, 10, 50, 30));
+    const std::vector<std::pair<const char*, std::shared_ptr<Layer>>> layers = {
+        {"linear", canvas.linear({{0, Qt::black}, {1, Qt::white}}, QPointF(0, 0), QPointF(1, 0), QRectF(20, 10, 80, 40))},
+        {"gradient fill", canvas.gradientFill(box, {{0, Qt::red}, {1, Qt::blue}}, QPointF(0, 0), QPointF(0, 1))},
+        {"glow", canvas.glow(0xFFFFFF, QPointF(50, 40), 20, 10, 1)},
+        {"shape", canvas.shape(box, QColor(Qt::white))},
+    };
+    const std::vector<QRectF> frames
+        = {QRectF(20, 10, 80, 40), QRectF(10, 10, 50, 30), QRectF(30, 30, 40, 20), QRectF(0, 0, 200, 100)};
+    for (size_t i = 0; i < layers.size(); ++i) {
+        EXPECT_EQ(layers[i].second->anchorPoint(), QPointF(0.5, 0.5)) << layers[i].first;
+        EXPECT_EQ(layers[i].second->frame(), frames[i]) << layers[i].first;
+        EXPECT_EQ(layers[i].second->position(), frames[i].center()) << layers[i].first;
+    }
+    EXPECT_EQ(canvas.root()->anchorPoint(), QPointF(0, 0));
+}
+
+TEST(WallpaperCanvas, ARotationAboutTheCentreKeepsTheCentrePixel)
+{
+    // A bar through the middle of the canvas, turned a quarter: it stands
+    // upright through the same middle, not swung about a corner.
+    WallpaperCanvas canvas(QSizeF(200, 100), 1, 1);
+    QPainterPath bar;
+    bar.addRect(QRectF(60, 45, 80, 10));
+    auto shape = canvas.shape(bar, QColor(Qt::white));
+    auto turn = wpAnimate(
+        *shape, QStringLiteral("transform.rotation.z"), 0.0, std::numbers::pi / 2, 1.0, false, WPAnim::linear());
+    turn->setRepeatCount(1);
+    LayerRenderer renderer(canvas.root());
+    QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        renderer.render(painter, 10.0); // -1 + 1 s later it holds the quarter turn
+    }
+    EXPECT_EQ(image.pixel(100, 50), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(100, 15), qRgb(255, 255, 255)) << "upright";
+    EXPECT_EQ(image.pixel(70, 50), qRgb(0, 0, 0)) << "no longer lying";
 }
 
 TEST(WPAnim, PhaseBecomesANegativeBeginTime)

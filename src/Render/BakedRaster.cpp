@@ -1,0 +1,198 @@
+#include "Render/BakedRaster.h"
+
+#include "Render/RasterPool.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+// A read-only window on part of an image, sharing its pixels (no copy);
+// the image must outlive it and stay unmodified.
+QImage view(const QImage& image, const QRect& rect)
+{
+    return QImage(image.constScanLine(rect.y()) + size_t(rect.x()) * 4, rect.width(), rect.height(),
+        image.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+}
+
+quint8 classifyCell(const QImage& image, const QRect& cell)
+{
+    bool any = false;
+    bool all = true;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QRgb pixel = row[x];
+            any |= pixel != 0;
+            all &= qAlpha(pixel) == 255;
+        }
+    }
+    return all ? 2 : (any ? 1 : 0);
+}
+
+} // namespace
+
+std::shared_ptr<BakedRaster> BakedRaster::bake(
+    const QRectF& contentRect, const QTransform& toSpace, const QRect& limit, const Paint& paint)
+{
+    auto raster = std::make_shared<BakedRaster>();
+    raster->m_transform = toSpace;
+    if (contentRect.isEmpty())
+        return raster;
+    // A pixel of margin keeps antialiased edges whole.
+    const QRect whole = toSpace.mapRect(contentRect).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect footprint = whole & limit;
+    raster->m_covered = footprint;
+    raster->m_complete = footprint == whole;
+    if (footprint.isEmpty())
+        return raster;
+    raster->m_backing = RasterPool::instance().take(footprint.size());
+    raster->m_backing.fill(Qt::transparent);
+    {
+        QPainter painter(&raster->m_backing);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.setTransform(toSpace * QTransform::fromTranslate(-footprint.x(), -footprint.y()));
+        paint(painter);
+    }
+    raster->m_image = raster->m_backing;
+    raster->m_origin = footprint.topLeft();
+    raster->classify();
+    return raster;
+}
+
+BakedRaster::~BakedRaster()
+{
+    m_image = QImage();
+    RasterPool::instance().give(std::move(m_backing));
+}
+
+void BakedRaster::classify()
+{
+    // Content is framed generously (a glow's square, a star group's whole
+    // sky); keep only the cells with paint, and know the opaque ones.
+    const QImage full = m_image;
+    const int columns = (full.width() + cellSide - 1) / cellSide;
+    const int rows = (full.height() + cellSide - 1) / cellSide;
+    std::vector<quint8> cells(size_t(columns) * size_t(rows));
+    int c0 = columns, c1 = -1, r0 = rows, r1 = -1;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QRect cell = QRect(c * cellSide, r * cellSide, cellSide, cellSide) & full.rect();
+            const quint8 kind = classifyCell(full, cell);
+            cells[size_t(r) * size_t(columns) + size_t(c)] = kind;
+            if (kind) {
+                c0 = std::min(c0, c), c1 = std::max(c1, c);
+                r0 = std::min(r0, r), r1 = std::max(r1, r);
+            }
+        }
+    }
+    if (c1 < 0) {
+        m_image = QImage();
+        RasterPool::instance().give(std::move(m_backing));
+        return;
+    }
+    const QRect used = QRect(c0 * cellSide, r0 * cellSide, (c1 - c0 + 1) * cellSide, (r1 - r0 + 1) * cellSide)
+        & full.rect();
+    m_image = view(m_backing, used);
+    m_origin += used.topLeft();
+    m_columns = c1 - c0 + 1;
+    m_rows = r1 - r0 + 1;
+    m_cells.resize(size_t(m_columns) * size_t(m_rows));
+    for (int r = 0; r < m_rows; ++r) {
+        for (int c = 0; c < m_columns; ++c)
+            m_cells[size_t(r) * size_t(m_columns) + size_t(c)] = cells[size_t(r + r0) * size_t(columns) + size_t(c + c0)];
+    }
+    m_runs.clear();
+    for (int r = 0; r < m_rows; ++r) {
+        int c = 0;
+        while (c < m_columns) {
+            const quint8 kind = m_cells[size_t(r) * size_t(m_columns) + size_t(c)];
+            int end = c + 1;
+            while (end < m_columns && m_cells[size_t(r) * size_t(m_columns) + size_t(end)] == kind)
+                ++end;
+            if (kind) {
+                const QRect rect = QRect(c * cellSide, r * cellSide, (end - c) * cellSide, cellSide) & m_image.rect();
+                // Rows of the same runs as the row above extend it.
+                bool joined = false;
+                for (Run& run : m_runs) {
+                    if (run.opaque == (kind == 2) && run.rect.left() == rect.left() && run.rect.right() == rect.right()
+                        && run.rect.bottom() + 1 == rect.top()) {
+                        run.rect.setBottom(rect.bottom());
+                        joined = true;
+                        break;
+                    }
+                }
+                if (!joined)
+                    m_runs.push_back({rect, kind == 2});
+            }
+            c = end;
+        }
+    }
+}
+
+bool BakedRaster::opaqueOver(const QRect& rect, const QPoint& offset) const
+{
+    if (m_image.isNull() || rect.isEmpty())
+        return false;
+    const QRect local = rect.translated(-(m_origin + offset));
+    if (!m_image.rect().contains(local))
+        return false;
+    for (int r = local.top() / cellSide; r <= local.bottom() / cellSide; ++r) {
+        for (int c = local.left() / cellSide; c <= local.right() / cellSide; ++c) {
+            if (m_cells[size_t(r) * size_t(m_columns) + size_t(c)] != 2)
+                return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+// Below this many pixels a raster is not measured: it is taken as sharp and
+// bright, which costs a small piece nothing but a redraw when it changes.
+constexpr qint64 measuredPixels = 64 * 64;
+} // namespace
+
+void BakedRaster::measure() const
+{
+    m_cellStats.assign(size_t(m_columns) * size_t(m_rows), Stats {255, 255});
+    if (m_image.isNull() || qint64(m_image.width()) * m_image.height() < measuredPixels) {
+        m_roughness = PixelOps::Roughness {255, 255, 255};
+        return;
+    }
+    const std::vector<PixelOps::Roughness> cells = PixelOps::measureCells(m_image, cellSide);
+    PixelOps::Roughness whole;
+    for (size_t i = 0; i < cells.size() && i < m_cellStats.size(); ++i) {
+        m_cellStats[i] = Stats {cells[i].maxValue, cells[i].slope};
+        whole.maxValue = std::max(whole.maxValue, cells[i].maxValue);
+        whole.slope = std::max(whole.slope, cells[i].slope);
+        whole.curvature = std::max(whole.curvature, cells[i].curvature);
+    }
+    m_roughness = whole;
+}
+
+const PixelOps::Roughness& BakedRaster::roughness() const
+{
+    if (!m_roughness)
+        measure();
+    return *m_roughness;
+}
+
+BakedRaster::Stats BakedRaster::statsOver(const QRect& rect, const QPoint& offset) const
+{
+    if (m_image.isNull())
+        return {};
+    if (!m_roughness)
+        measure();
+    const QRect local = rect.translated(-(m_origin + offset)) & m_image.rect();
+    if (local.isEmpty())
+        return {};
+    Stats stats;
+    for (int r = local.top() / cellSide; r <= local.bottom() / cellSide; ++r) {
+        for (int c = local.left() / cellSide; c <= local.right() / cellSide; ++c) {
+            const Stats& cell = m_cellStats[size_t(r) * size_t(m_columns) + size_t(c)];
+            stats.maxValue = std::max(stats.maxValue, cell.maxValue);
+            stats.slope = std::max(stats.slope, cell.slope);
+        }
+    }
+    return stats;
+}

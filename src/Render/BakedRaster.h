@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Render/PixelOps.h"
+
+#include <QImage>
+#include <QRect>
+#include <QTransform>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+// A piece of a scene rasterised once in the space it is shown in (device
+// pixels, or a soft plane's pixels), with its transform baked in: drawn
+// again at the same transform it is a straight copy, moved by whole pixels
+// a copy elsewhere. It keeps which 32-pixel cells hold paint and which are
+// opaque (to skip empty cells and to stop drawing below opaque ones), and
+// how rough its pixels are (to tell what a fractional move or a small fade
+// does to them).
+class BakedRaster
+{
+public:
+    using Paint = std::function<void(QPainter&)>;
+
+    // Rasterises paint (in content coordinates) through toSpace, over the
+    // pixels the content rectangle covers there, within limit.
+    static std::shared_ptr<BakedRaster> bake(
+        const QRectF& contentRect, const QTransform& toSpace, const QRect& limit, const Paint& paint);
+
+    ~BakedRaster();
+
+    bool isEmpty() const { return m_image.isNull(); }
+    // The painted part, and where its top-left pixel lies in the space.
+    const QImage& image() const { return m_image; }
+    QPoint origin() const { return m_origin; }
+    QRect rect() const { return QRect(m_origin, m_image.size()); }
+    const QTransform& transform() const { return m_transform; }
+    // The part of the space the bake was asked to cover (content outside
+    // it was left out and would need a new bake to show).
+    const QRect& covered() const { return m_covered; }
+    // Whether all of the content was baked (none lay beyond the limit).
+    bool isComplete() const { return m_complete; }
+    // Rows of cells with paint, in image pixels; the opaque ones apart.
+    struct Run {
+        QRect rect;
+        bool opaque;
+    };
+    const std::vector<Run>& runs() const { return m_runs; }
+    // Whether every pixel of rect (space pixels, the bake moved by offset)
+    // is opaque.
+    bool opaqueOver(const QRect& rect, const QPoint& offset) const;
+    const PixelOps::Roughness& roughness() const;
+    // The largest value and step among the pixels of rect (space pixels,
+    // the bake moved by offset), cell by cell.
+    struct Stats {
+        int maxValue = 0;
+        int slope = 0;
+    };
+    Stats statsOver(const QRect& rect, const QPoint& offset) const;
+    qint64 bytes() const { return m_image.sizeInBytes(); }
+
+    static constexpr int cellSide = 32;
+
+private:
+    void classify();
+
+    QImage m_backing;
+    QImage m_image;
+    QPoint m_origin;
+    QTransform m_transform;
+    QRect m_covered;
+    bool m_complete = true;
+    std::vector<Run> m_runs;
+    // Per cell: 0 empty, 1 partial, 2 opaque; cells of m_image.
+    std::vector<quint8> m_cells;
+    int m_columns = 0;
+    int m_rows = 0;
+    void measure() const;
+
+    mutable std::optional<PixelOps::Roughness> m_roughness;
+    mutable std::vector<Stats> m_cellStats;
+};

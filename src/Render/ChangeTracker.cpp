@@ -1,0 +1,274 @@
+#include "Render/ChangeTracker.h"
+
+#include "Render/BakedRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool sameTransform(const QTransform& a, const QTransform& b)
+{
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22() && a.dx() == b.dx()
+        && a.dy() == b.dy();
+}
+
+bool sameLinear(const QTransform& a, const QTransform& b)
+{
+    constexpr double eps = 1e-9;
+    return std::abs(a.m11() - b.m11()) < eps && std::abs(a.m12() - b.m12()) < eps && std::abs(a.m21() - b.m21()) < eps
+        && std::abs(a.m22() - b.m22()) < eps;
+}
+
+// How far any point of box (in the space of from) travels when from is
+// replaced by to.
+double displacement(const QTransform& from, const QTransform& to, const QRectF& box)
+{
+    if (sameTransform(from, to))
+        return 0;
+    if (sameLinear(from, to))
+        return std::hypot(to.dx() - from.dx(), to.dy() - from.dy());
+    bool invertible = false;
+    const QTransform back = from.inverted(&invertible);
+    if (!invertible)
+        return std::numeric_limits<double>::infinity();
+    const QTransform change = back * to;
+    double worst = 0;
+    for (const QPointF& p : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+        const QPointF d = change.map(p) - p;
+        worst = std::max(worst, std::hypot(d.x(), d.y()));
+    }
+    return worst;
+}
+
+} // namespace
+
+void ChangeTracker::reset(const QRect& bounds)
+{
+    m_bounds = bounds;
+    m_columns = bounds.isEmpty() ? 0 : (bounds.width() + TileDamage::tileSide - 1) / TileDamage::tileSide;
+    m_rows = bounds.isEmpty() ? 0 : (bounds.height() + TileDamage::tileSide - 1) / TileDamage::tileSide;
+    m_records.clear();
+    m_change.assign(size_t(m_columns) * size_t(m_rows), 0.0);
+    m_boxes.assign(m_change.size(), QRect());
+    m_pending.clear();
+    m_all = true;
+}
+
+void ChangeTracker::begin()
+{
+    ++m_stamp;
+    m_pending.clear();
+}
+
+QRect ChangeTracker::tileRect(int tile) const
+{
+    const int row = tile / std::max(m_columns, 1);
+    const int column = tile % std::max(m_columns, 1);
+    return QRect(m_bounds.left() + column * TileDamage::tileSide, m_bounds.top() + row * TileDamage::tileSide,
+               TileDamage::tileSide, TileDamage::tileSide)
+        & m_bounds;
+}
+
+ChangeTracker::TileState ChangeTracker::stateOf(const Sample& sample, int tile) const
+{
+    TileState state;
+    state.tile = tile;
+    state.transform = sample.transform;
+    state.visibility = sample.visibility;
+    if (!sample.raster) {
+        state.maxValue = 255;
+        state.slope = 255;
+        return state;
+    }
+    const BakedRaster& raster = *sample.raster;
+    if (!sameLinear(raster.transform(), sample.transform)) {
+        const PixelOps::Roughness& r = raster.roughness();
+        state.maxValue = r.maxValue;
+        state.slope = r.slope;
+        return state;
+    }
+    const QRect device = tileRect(tile);
+    const int k = std::max(sample.planeFactor, 1);
+    const QRect space = k == 1 ? device
+                               : QRect(QPoint(device.left() / k - 1, device.top() / k - 1),
+                                     QPoint(device.right() / k + 1, device.bottom() / k + 1));
+    const QPoint offset(int(std::floor(sample.transform.dx() - raster.transform().dx())),
+        int(std::floor(sample.transform.dy() - raster.transform().dy())));
+    // A fractional move reaches one more pixel.
+    const BakedRaster::Stats stats = raster.statsOver(space.adjusted(-1, -1, 1, 1), offset);
+    state.maxValue = stats.maxValue;
+    state.slope = stats.slope;
+    return state;
+}
+
+void ChangeTracker::addChange(int tile, double change, const QRect& area)
+{
+    m_change[size_t(tile)] += change;
+    m_boxes[size_t(tile)] |= area & tileRect(tile);
+}
+
+void ChangeTracker::force(const QRect& bounds)
+{
+    if (qEnvironmentVariableIsSet("DEBUGTILE"))
+        fprintf(stderr, "force %d %d %d %d\n", bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    const QRect r = bounds & m_bounds;
+    if (r.isEmpty())
+        return;
+    const int side = TileDamage::tileSide;
+    for (int row = (r.top() - m_bounds.top()) / side; row <= (r.bottom() - m_bounds.top()) / side; ++row) {
+        for (int column = (r.left() - m_bounds.left()) / side; column <= (r.right() - m_bounds.left()) / side;
+             ++column)
+            addChange(row * m_columns + column, std::numeric_limits<double>::infinity(), r);
+    }
+}
+
+void ChangeTracker::add(const Sample& sample)
+{
+    Record& record = m_records[sample.key];
+    if (sample.contentChanged && !sample.changedAreas.empty()) {
+        // Only where the outline moved: the tiles keep counting elsewhere.
+        for (const QRect& area : sample.changedAreas)
+            force(area);
+        Sample unchanged = sample;
+        unchanged.contentChanged = false;
+        unchanged.changedAreas.clear();
+        // Its new pixels are not measured: taken as bright and sharp.
+        unchanged.raster = nullptr;
+        add(unchanged);
+        return;
+    }
+    const bool same = !sample.contentChanged && record.stamp != 0 && record.settled && record.lastRaster == sample.raster
+        && record.lastVisibility == sample.visibility && record.bounds == sample.bounds
+        && sameTransform(record.lastTransform, sample.transform);
+    record.stamp = m_stamp;
+    if (same)
+        return;
+    const QRect now = sample.bounds & m_bounds;
+    const QRect area = record.bounds | now;
+    std::vector<int> tiles;
+    if (!now.isEmpty()) {
+        const int side = TileDamage::tileSide;
+        for (int row = (now.top() - m_bounds.top()) / side; row <= (now.bottom() - m_bounds.top()) / side; ++row) {
+            for (int column = (now.left() - m_bounds.left()) / side;
+                 column <= (now.right() - m_bounds.left()) / side; ++column)
+                tiles.push_back(row * m_columns + column);
+        }
+    }
+    const QRectF box(area);
+    size_t w = 0;
+    size_t n = 0;
+    while (w < record.tiles.size() || n < tiles.size()) {
+        const TileState* was = nullptr;
+        int tile;
+        bool present;
+        if (n < tiles.size() && (w >= record.tiles.size() || tiles[n] <= record.tiles[w].tile)) {
+            tile = tiles[n];
+            present = true;
+            if (w < record.tiles.size() && record.tiles[w].tile == tile)
+                was = &record.tiles[w++];
+            ++n;
+        } else {
+            was = &record.tiles[w++];
+            tile = was->tile;
+            present = false;
+        }
+        TileState current = TileState {tile, sample.transform, sample.visibility, 255, 255};
+        if (!present)
+            current = TileState {tile, {}, 0, 0, 0};
+        else if (!sample.contentChanged)
+            current = stateOf(sample, tile);
+        double change;
+        if (sample.contentChanged) {
+            change = std::numeric_limits<double>::infinity();
+        } else if (was && present) {
+            const double moved = displacement(was->transform, current.transform, box);
+            change = std::max(was->slope, current.slope) * moved * std::min(current.visibility, 1.0)
+                + std::max(was->maxValue, current.maxValue) * std::abs(current.visibility - was->visibility);
+        } else if (present) {
+            change = current.maxValue * std::min(current.visibility, 1.0);
+        } else {
+            change = was->maxValue * std::min(was->visibility, 1.0);
+        }
+        if (change > 0 && qEnvironmentVariableIsSet("DEBUGTILE"))
+            fprintf(stderr, "chg part=%d layer=%p tile=%d change=%.2f was=%d present=%d\n", sample.key.part, (void*)sample.key.layer, tile, change, was != nullptr, present);
+        if (change > 0 || (was && !present)) {
+            addChange(tile, change, area);
+            m_pending.push_back({&record, current, present});
+        }
+    }
+    record.bounds = now;
+    record.lastTransform = sample.transform;
+    record.lastVisibility = sample.visibility;
+    record.lastRaster = sample.raster;
+    record.settled = true;
+}
+
+const TileDamage& ChangeTracker::finish(double threshold)
+{
+    // What was not drawn this frame leaves its old place behind.
+    for (auto it = m_records.begin(); it != m_records.end();) {
+        if (it->second.stamp == m_stamp) {
+            ++it;
+            continue;
+        }
+        for (const TileState& state : it->second.tiles)
+            addChange(state.tile, std::numeric_limits<double>::infinity(), it->second.bounds);
+        it = m_records.erase(it);
+    }
+    m_damage = TileDamage(m_bounds);
+    // A tile whose change has just reached the threshold may wait a frame
+    // (half the tiles one frame, half the next, like a chessboard): slow
+    // changes are then drawn at 15 frames a second and the work of a frame
+    // halves; a change of twice the threshold is drawn at once.
+    const int parity = int(m_stamp % 2);
+    const auto damaged = [&](int tile) {
+        const double change = m_change[size_t(tile)];
+        if (m_all)
+            return true;
+        if (change <= 0 || change < threshold)
+            return false;
+        const int row = tile / std::max(m_columns, 1);
+        const int column = tile % std::max(m_columns, 1);
+        return change >= 2 * threshold || (row + column) % 2 == parity;
+    };
+    if (qEnvironmentVariableIsSet("DEBUGTILE")) {
+        int damagedTiles = 0;
+        for (size_t i = 0; i < m_change.size(); ++i)
+            damagedTiles += damaged(int(i));
+        fprintf(stderr, "frame damaged tiles %d of %zu\n", damagedTiles, m_change.size());
+    }
+    if (m_all) {
+        m_damage.addAll();
+    } else {
+        for (size_t i = 0; i < m_change.size(); ++i) {
+            if (damaged(int(i)))
+                m_damage.add(m_boxes[i]);
+        }
+    }
+    for (const Pending& pending : m_pending) {
+        Record& record = *pending.record;
+        const int tile = pending.state.tile;
+        if (!damaged(tile)) {
+            record.settled = false;
+            continue;
+        }
+        auto it = std::lower_bound(record.tiles.begin(), record.tiles.end(), tile,
+            [](const TileState& state, int t) { return state.tile < t; });
+        const bool found = it != record.tiles.end() && it->tile == tile;
+        if (!pending.present) {
+            if (found)
+                record.tiles.erase(it);
+        } else if (found) {
+            *it = pending.state;
+        } else {
+            record.tiles.insert(it, pending.state);
+        }
+    }
+    std::fill(m_change.begin(), m_change.end(), 0.0);
+    std::fill(m_boxes.begin(), m_boxes.end(), QRect());
+    m_pending.clear();
+    m_all = false;
+    return m_damage;
+}

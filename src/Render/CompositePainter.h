@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Render/DrawNode.h"
+#include "Render/SoftPlane.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <vector>
+
+// Draws the shown pieces of a frame into an image, one rectangle at a time.
+// For each rectangle it finds the topmost piece that covers it opaquely and
+// starts there (copying that piece instead of blending it), so what lies
+// below is never touched; groups and masked layers are composited in a
+// scratch image the size of the rectangle; a soft band is enlarged from its
+// plane.
+class CompositePainter
+{
+public:
+    // Where drawing lands: device pixel p is pixel p + pixelOffset of
+    // image, and point p + painterOffset of painter (whose device is image,
+    // or a widget drawn into it), with the painter's transform reset.
+    struct Target {
+        QImage* image = nullptr;
+        QPoint pixelOffset;
+        QPainter* painter = nullptr;
+        QPoint painterOffset;
+    };
+
+    CompositePainter(const Target& target, const std::vector<SoftPlane>& planes);
+
+    // Draws nodes over rect (device pixels). With clear, pixels nothing
+    // opaque covers start as background; without, nodes are composited
+    // over what is there.
+    void paint(const std::vector<DrawNode>& nodes, const QRect& rect, bool clear, quint32 background);
+
+    // Draws a raster node into a target whose pixels are the node's own
+    // space (a soft plane, or the device), over spaceRect.
+    static void drawRaster(const Target& target, const DrawNode& node, const QRect& spaceRect, bool copy);
+
+private:
+    bool occludes(const DrawNode& node, const QRect& rect) const;
+    void draw(const DrawNode& node, const QRect& rect, bool copy);
+    void drawLive(const DrawNode& node, const QRect& rect);
+    void drawComposited(const DrawNode& node, const QRect& rect);
+
+    Target m_target;
+    const std::vector<SoftPlane>& m_planes;
+};

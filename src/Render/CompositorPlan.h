@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Render/DrawNode.h"
+
+#include <QRectF>
+#include <QTransform>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class Layer;
+class ShapeLayer;
+
+// What the compositor knows of a layer tree before drawing it: which parts
+// never change (drawn once into one raster), which move as a whole, which
+// draw afresh each frame, which are split into sprites, and which soft
+// pieces share a reduced-resolution plane (a depth band: soft pieces next
+// to each other in drawing order, at least one of them moving).
+class CompositorPlan
+{
+public:
+    struct Run {
+        size_t first = 0;
+        size_t last = 0;
+        bool isStatic = false;
+        bool soft = false;
+        QRectF rect; // where a static run paints, in the parent's coordinates
+    };
+    struct LayerPlan {
+        bool animated = false; // animations of its own
+        bool opacityAnimated = false;
+        bool contentChanges = false; // an outline that morphs
+        bool innerDynamic = false; // something below it (or its mask) changes
+        bool several = false; // draws more than once, so a fade of the whole differs
+        bool soft = false; // every drawing of the subtree is soft
+        QRectF subtreeRect; // where the subtree paints, own coordinates
+        std::vector<Run> runs;
+        std::vector<std::shared_ptr<ShapeLayer>> sprites;
+        std::vector<QRectF> spriteRects;
+        bool isUnit() const { return !innerDynamic && !contentChanges; }
+    };
+
+    // Analyses the tree for drawing through device (scene points to device
+    // pixels).
+    void build(const Layer& root, const QTransform& device);
+    void clear();
+    const LayerPlan& of(const Layer& layer);
+
+    // The soft plane a top-level piece is composited in: its band's index
+    // and the plane's reduction (2 or 4); -1 and 1 when it has none.
+    int bandOf(const NodeKey& key) const;
+    int planeFactor(int band) const;
+    int bandCount() const { return int(m_bandFactors.size()); }
+
+    // Whether a layer's sublayers are composited apart before the layer's
+    // opacity, mask or rounded clip applies (at one moment: opacity).
+    bool needsGroup(const Layer& layer, double opacity, const QTransform& device) const;
+
+    static quint64 instanceKey(quint64 parent, const Layer& replicator, int index);
+
+private:
+    struct Unit {
+        NodeKey key;
+        bool soft = false;
+        bool moving = false;
+        double extent = 0; // the shorter side on screen, device pixels
+    };
+    void analyse(const Layer& layer);
+    void sequence(const Layer& layer, const QTransform& parent, bool moving, quint64 instance, std::vector<Unit>& out);
+    void assignBands(const std::vector<Unit>& units);
+
+    std::unordered_map<const Layer*, LayerPlan> m_plans;
+    std::unordered_map<NodeKey, int, NodeKeyHash> m_bands;
+    std::vector<int> m_bandFactors;
+};

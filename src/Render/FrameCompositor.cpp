@@ -1,0 +1,453 @@
+#include "Render/FrameCompositor.h"
+
+#include "Render/CompositePainter.h"
+#include "Render/Layer.h"
+#include "Render/PixelOps.h"
+#include "Render/ReferencePainter.h"
+#include "Render/ShapeLayer.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A raster whose second differences stay below this (in levels) is smooth
+// enough that a bilinear move by a fraction of a pixel strays from the
+// exact picture by at most about an eighth of it, a level and a half.
+constexpr int maxSmoothCurvature = 12;
+// Rasters are baked a little beyond the frame, so a piece that moves in
+// from the edge needs no new bake at once.
+constexpr int bakeMargin = 32;
+
+bool sameLinear(const QTransform& a, const QTransform& b)
+{
+    constexpr double eps = 1e-9;
+    return std::abs(a.m11() - b.m11()) < eps && std::abs(a.m12() - b.m12()) < eps && std::abs(a.m21() - b.m21()) < eps
+        && std::abs(a.m22() - b.m22()) < eps && a.type() <= QTransform::TxShear && b.type() <= QTransform::TxShear;
+}
+
+bool sameTransform(const QTransform& a, const QTransform& b)
+{
+    return sameLinear(a, b) && a.dx() == b.dx() && a.dy() == b.dy();
+}
+
+bool isAxisAligned(const QTransform& m)
+{
+    return std::abs(m.m12()) < 1e-9 && std::abs(m.m21()) < 1e-9;
+}
+
+// Where pixels can differ when an outline morphs from before to after
+// (both in layer coordinates, shown through m): along either outline, and
+// in the tiles between them whose middle lies inside one but not the other.
+std::vector<QRect> outlineChanges(const QPainterPath& before, const QPainterPath& after, const QTransform& m, const QRect& bounds)
+{
+    const QPainterPath a = m.map(before);
+    const QPainterPath b = m.map(after);
+    std::vector<QRect> areas;
+    const int side = TileDamage::tileSide;
+    const QRect box = bounds;
+    const int columns = (box.width() + side - 1) / side;
+    const int rows = (box.height() + side - 1) / side;
+    std::vector<bool> marked(size_t(std::max(columns, 0)) * size_t(std::max(rows, 0)), false);
+    const auto mark = [&](const QRectF& r) {
+        const QRect hit = r.toAlignedRect().adjusted(-2, -2, 2, 2) & box;
+        if (hit.isEmpty())
+            return;
+        areas.push_back(hit);
+        for (int row = (hit.top() - box.top()) / side; row <= (hit.bottom() - box.top()) / side; ++row)
+            for (int column = (hit.left() - box.left()) / side; column <= (hit.right() - box.left()) / side; ++column)
+                marked[size_t(row) * size_t(columns) + size_t(column)] = true;
+    };
+    for (const QPainterPath* path : {&a, &b}) {
+        for (const QPolygonF& polygon : path->toSubpathPolygons()) {
+            for (int i = 0; i + 1 < polygon.size(); ++i)
+                mark(QRectF(polygon[i], polygon[i + 1]).normalized());
+            if (polygon.size() > 1)
+                mark(QRectF(polygon.last(), polygon.first()).normalized());
+        }
+    }
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (marked[size_t(row) * size_t(columns) + size_t(column)])
+                continue;
+            const QRect tile = QRect(box.left() + column * side, box.top() + row * side, side, side) & box;
+            const QPointF middle = QRectF(tile).center();
+            if (a.contains(middle) != b.contains(middle))
+                areas.push_back(tile);
+        }
+    }
+    return areas;
+}
+
+QRect bandDeviceRect(const QRect& space, int factor)
+{
+    // A plane pixel reaches the device pixels of its neighbours through the
+    // enlargement's filter.
+    return QRect(space.x() * factor, space.y() * factor, space.width() * factor, space.height() * factor)
+        .adjusted(-factor, -factor, factor, factor);
+}
+
+} // namespace
+
+FrameCompositor::FrameCompositor(std::shared_ptr<Layer> root)
+    : m_root(std::move(root))
+{
+}
+
+FrameCompositor::~FrameCompositor() = default;
+
+void FrameCompositor::invalidate()
+{
+    m_plan.clear();
+    m_planned = false;
+    m_cache.clear();
+    m_nodes.clear();
+    m_planes.clear();
+    m_hasFrame = false;
+}
+
+int FrameCompositor::rasterCount() const
+{
+    int count = 0;
+    for (const auto& entry : m_cache)
+        count += entry.second.raster && !entry.second.raster->isEmpty();
+    return count;
+}
+
+qint64 FrameCompositor::rasterBytes() const
+{
+    qint64 bytes = 0;
+    for (const auto& entry : m_cache) {
+        if (entry.second.raster)
+            bytes += entry.second.raster->bytes();
+    }
+    for (const SoftPlane& plane : m_planes)
+        bytes += plane.bytes();
+    return bytes;
+}
+
+QRect FrameCompositor::spaceLimit(int factor) const
+{
+    const QRect limit = m_bounds.adjusted(-bakeMargin, -bakeMargin, bakeMargin, bakeMargin);
+    if (factor <= 1)
+        return limit;
+    return QRect(QPoint(int(std::floor(double(limit.left()) / factor)), int(std::floor(double(limit.top()) / factor))),
+        QPoint(int(std::ceil(double(limit.right()) / factor)), int(std::ceil(double(limit.bottom()) / factor))));
+}
+
+const TileDamage& FrameCompositor::advance(double t, const QTransform& device, const QRect& bounds, double threshold)
+{
+    if (!m_planned || device != m_device || bounds != m_bounds) {
+        // Rasters are made for one placement; a new one starts afresh.
+        invalidate();
+        m_device = device;
+        m_bounds = bounds;
+        m_tracker.reset(bounds);
+        if (m_root)
+            m_plan.build(*m_root, device);
+        m_planned = true;
+        m_planes.assign(size_t(m_plan.bandCount()), SoftPlane());
+    }
+    ++m_stamp;
+    m_tracker.begin();
+    Context ctx;
+    ctx.t = t;
+    ctx.threshold = std::max(threshold, 0.0);
+    ctx.exact = threshold <= 0;
+    ctx.scale = ReferencePainter::scaleOf(device);
+    std::vector<DrawNode> nodes;
+    if (m_root)
+        visit(*m_root, device, 1.0, 1.0, Clip(), 0, ctx, nodes);
+    // Rasters no longer drawn are let go.
+    std::erase_if(m_cache, [this](const auto& entry) { return entry.second.stamp != m_stamp; });
+    m_nodes = std::move(nodes);
+    m_time = t;
+    m_hasFrame = true;
+    const TileDamage& damage = m_tracker.finish(ctx.threshold);
+    updatePlanes(damage);
+    return damage;
+}
+
+void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double opacity, double visibility,
+    const Clip& clip, quint64 instance, Context ctx, std::vector<DrawNode>& out)
+{
+    if (layer.isHidden())
+        return;
+    const LayerPresentation state = layer.presentationAt(ctx.t);
+    if (state.opacity <= 0.0)
+        return;
+    const double own = std::min(state.opacity, 1.0);
+    const QTransform m = state.toParent() * parent;
+    const CompositorPlan::LayerPlan& p = m_plan.of(layer);
+    ctx.moving = ctx.moving || p.animated;
+    ctx.scale *= std::max(
+        ReferencePainter::scaleOf(layer.affine() * QTransform::fromScale(layer.scaleX(), layer.scaleY())), 1e-3);
+    if (p.isUnit() && p.sprites.empty()) {
+        // Nothing inside changes: the whole subtree is one raster.
+        emitRaster(
+            NodeKey {&layer, NodeKey::subtree, instance}, p.subtreeRect,
+            [&](QPainter& painter) { ReferencePainter::paintInside(painter, layer, state, ctx.t); }, m, opacity * own,
+            visibility * own, clip, ctx, out);
+        return;
+    }
+    Clip inner = clip;
+    std::optional<QPainterPath> clipPath;
+    if (layer.masksToBounds()) {
+        if (layer.cornerRadius() > 0 || !isAxisAligned(m)) {
+            QPainterPath outline;
+            outline.addRoundedRect(state.bounds, layer.cornerRadius(), layer.cornerRadius());
+            clipPath = m.map(outline);
+        } else {
+            const QRect r = m.mapRect(state.bounds).toRect();
+            inner.rect = clip.rect ? (*clip.rect & r) : r;
+        }
+    }
+    const auto emitInside = [&](double alpha, const Clip& within, const Context& c, std::vector<DrawNode>& into) {
+        const QRectF content = layer.contentRect(state);
+        if (!content.isEmpty()) {
+            if (p.contentChanges) {
+                // An outline that morphs: baked again whenever it changed.
+                emitRaster(
+                    NodeKey {&layer, NodeKey::content, instance}, content,
+                    [&](QPainter& painter) { ReferencePainter::paintContent(painter, layer, state); }, m, alpha,
+                    visibility * own, within, c, into, state.path.value_or(QPainterPath()));
+            } else if (!p.sprites.empty()) {
+                // Each figure on its own, and only where it shows.
+                const QRect near = m_bounds.adjusted(-bakeMargin, -bakeMargin, bakeMargin, bakeMargin);
+                for (size_t i = 0; i < p.sprites.size(); ++i) {
+                    if (!m.mapRect(p.spriteRects[i]).toAlignedRect().intersects(near))
+                        continue;
+                    const ShapeLayer& sprite = *p.sprites[i];
+                    emitRaster(
+                        NodeKey {&layer, NodeKey::spriteBase - int(i), instance}, p.spriteRects[i],
+                        [&](QPainter& painter) { ReferencePainter::paintContent(painter, sprite, state); }, m, alpha,
+                        visibility * own, within, c, into);
+                }
+            } else {
+                emitRaster(
+                    NodeKey {&layer, NodeKey::content, instance}, content,
+                    [&](QPainter& painter) { ReferencePainter::paintContent(painter, layer, state); }, m, alpha,
+                    visibility * own, within, c, into);
+            }
+        }
+        const auto& children = layer.sublayers();
+        QTransform offset;
+        for (int i = 0; i < layer.instanceCount(); ++i) {
+            if (i > 0)
+                offset = offset * layer.instanceTransform();
+            const quint64 key = CompositorPlan::instanceKey(instance, layer, i);
+            const QTransform mi = offset * m;
+            for (size_t r = 0; r < p.runs.size(); ++r) {
+                const CompositorPlan::Run& run = p.runs[r];
+                if (run.isStatic) {
+                    emitRaster(
+                        NodeKey {&layer, int(r), key}, run.rect,
+                        [&](QPainter& painter) {
+                            for (size_t k = run.first; k <= run.last && k < children.size(); ++k)
+                                ReferencePainter::paintNode(painter, *children[k], c.t);
+                        },
+                        mi, alpha, visibility * own, within, c, into);
+                    continue;
+                }
+                for (size_t k = run.first; k <= run.last && k < children.size(); ++k)
+                    visit(*children[k], mi, alpha, visibility * own, within, key, c, into);
+            }
+        }
+    };
+    if (!m_plan.needsGroup(layer, own, m)) {
+        emitInside(opacity * own, inner, ctx, out);
+        return;
+    }
+    // Composited apart, then faded (and cut) as one picture.
+    DrawNode group;
+    group.kind = layer.mask() ? DrawNode::Kind::mask : DrawNode::Kind::group;
+    group.clip = clip.rect;
+    group.clipPath = clipPath;
+    Context within = ctx;
+    within.topLevel = false;
+    emitInside(1.0, inner, within, group.children);
+    if (layer.mask())
+        visit(*layer.mask(), m, 1.0, visibility * own, Clip(), instance, within, group.mask);
+    QRect bounds;
+    for (const DrawNode& child : group.children)
+        bounds |= child.bounds;
+    if (layer.mask()) {
+        QRect shape;
+        for (const DrawNode& piece : group.mask)
+            shape |= piece.bounds;
+        bounds &= shape;
+    }
+    if (clipPath)
+        bounds &= clipPath->boundingRect().toAlignedRect();
+    if (clip.rect)
+        bounds &= *clip.rect;
+    group.bounds = bounds & m_bounds;
+    // The fade of the whole: every pixel of it changes with it.
+    group.opacity = opacity * own;
+    if (!group.bounds.isEmpty()) {
+        ChangeTracker::Sample sample;
+        sample.key = NodeKey {&layer, NodeKey::group, instance};
+        sample.bounds = group.bounds;
+        sample.visibility = visibility * own;
+        m_tracker.add(sample);
+        out.push_back(std::move(group));
+    }
+}
+
+void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const BakedRaster::Paint& paint,
+    const QTransform& m, double opacity, double visibility, const Clip& clip, const Context& ctx,
+    std::vector<DrawNode>& out, const std::optional<QPainterPath>& outline)
+{
+    if (rect.isEmpty())
+        return;
+    const int band = ctx.topLevel ? m_plan.bandOf(key) : -1;
+    const int factor = m_plan.planeFactor(band);
+    // A piece that moves is baked once in its own coordinates (its backing)
+    // and composited through its transform each frame; one that stays put
+    // is baked where it shows, so drawing it is a copy; soft pieces of a
+    // band are baked in their plane.
+    const bool own = ctx.moving && factor == 1;
+    const QTransform toSpace = own ? m : (factor > 1 ? m * QTransform::fromScale(1.0 / factor, 1.0 / factor) : m);
+    const QTransform bakeAt = own ? QTransform::fromScale(ctx.scale, ctx.scale) : toSpace;
+    const QRect footprint = toSpace.mapRect(rect).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect visible = footprint & spaceLimit(factor);
+    QRect bounds = (factor > 1 ? bandDeviceRect(footprint, factor) : footprint) & m_bounds;
+    if (clip.rect)
+        bounds &= *clip.rect;
+    if (visible.isEmpty() || bounds.isEmpty())
+        return; // not drawn: its old place, if any, is damaged at the end
+    Cached& cached = m_cache[key];
+    cached.stamp = m_stamp;
+    const int kind = own ? 0 : factor;
+    const bool morphed = outline && cached.outline && *cached.outline != *outline;
+    bool rebake = !cached.raster || cached.planeFactor != kind || morphed;
+    if (!rebake)
+        rebake = own ? !sameTransform(cached.raster->transform(), bakeAt)
+                     : !canReuse(*cached.raster, toSpace, visible, ctx.exact, factor);
+    const QPainterPath previousOutline = cached.outline.value_or(QPainterPath());
+    const QTransform previousTransform = cached.transform;
+    cached.transform = toSpace;
+    if (rebake) {
+        const QRect limit = own ? QRect(-16384, -16384, 32768, 32768) : spaceLimit(factor);
+        cached.raster = BakedRaster::bake(rect, bakeAt, limit, paint);
+        cached.planeFactor = kind;
+        cached.outline = outline;
+        ++m_bakes;
+    }
+    DrawNode node;
+    node.kind = DrawNode::Kind::raster;
+    node.raster = cached.raster;
+    node.transform = toSpace;
+    node.opacity = opacity;
+    node.bounds = bounds;
+    node.spaceBounds = visible;
+    node.clip = clip.rect;
+    node.planeFactor = factor;
+    node.band = band;
+    ChangeTracker::Sample sample;
+    sample.key = key;
+    sample.bounds = bounds;
+    sample.raster = cached.raster.get();
+    sample.transform = toSpace;
+    sample.planeFactor = factor;
+    sample.visibility = visibility;
+    sample.contentChanged = morphed;
+    if (morphed && sameTransform(previousTransform, toSpace))
+        sample.changedAreas = outlineChanges(previousOutline, *outline, m, bounds);
+    m_tracker.add(sample);
+    place(std::move(node), ctx, out);
+}
+
+void FrameCompositor::place(DrawNode&& node, const Context& ctx, std::vector<DrawNode>& out)
+{
+    if (node.band < 0 || !ctx.topLevel) {
+        node.band = -1;
+        out.push_back(std::move(node));
+        return;
+    }
+    if (out.empty() || out.back().kind != DrawNode::Kind::band || out.back().band != node.band) {
+        DrawNode band;
+        band.kind = DrawNode::Kind::band;
+        band.band = node.band;
+        band.planeFactor = node.planeFactor;
+        out.push_back(std::move(band));
+    }
+    DrawNode& band = out.back();
+    band.bounds |= node.bounds;
+    band.children.push_back(std::move(node));
+}
+
+bool FrameCompositor::canReuse(
+    const BakedRaster& raster, const QTransform& toSpace, const QRect& visible, bool exact, int factor) const
+{
+    const QTransform& baked = raster.transform();
+    if (!sameLinear(baked, toSpace))
+        return false;
+    const double dx = toSpace.dx() - baked.dx();
+    const double dy = toSpace.dy() - baked.dy();
+    const bool whole = std::abs(dx - std::round(dx)) < 1e-6 && std::abs(dy - std::round(dy)) < 1e-6;
+    // In a plane everything is soft: the enlargement smooths it further.
+    if (!whole && (exact || (factor == 1 && raster.roughness().curvature > maxSmoothCurvature)))
+        return false;
+    if (raster.isComplete())
+        return true;
+    // Baked only near the frame: it must still hold all that shows.
+    const QPoint shift(int(std::floor(dx)), int(std::floor(dy)));
+    return raster.covered().contains(visible.translated(-shift).adjusted(1, 1, -1, -1));
+}
+
+void FrameCompositor::updatePlanes(const TileDamage& damage)
+{
+    // Each plane is kept current where the frame changed, before any frame
+    // rectangle is enlarged from it.
+    for (const DrawNode& node : m_nodes) {
+        if (node.kind != DrawNode::Kind::band || node.band < 0 || size_t(node.band) >= m_planes.size())
+            continue;
+        SoftPlane& plane = m_planes[size_t(node.band)];
+        const int k = node.planeFactor;
+        const QSize size((m_bounds.right() + k) / k + 1, (m_bounds.bottom() + k) / k + 1);
+        std::vector<QRect> rects;
+        if (plane.size() != size || plane.factor() != k) {
+            plane.resize(size, k, m_bounds.size());
+            rects.push_back(plane.rect());
+        } else {
+            // The plane pixels the changed frame pixels are enlarged from,
+            // binned again so neighbouring rectangles do not overlap.
+            TileDamage planeDamage(plane.rect());
+            for (const QRect& d : damage.rects()) {
+                if (d.intersects(node.bounds))
+                    planeDamage.add(
+                        QRect(QPoint(d.left() / k - 2, d.top() / k - 2), QPoint(d.right() / k + 2, d.bottom() / k + 2)));
+            }
+            rects = planeDamage.rects();
+        }
+        for (const QRect& r : rects) {
+            plane.clear(r);
+            for (const DrawNode& member : node.children) {
+                const QRect where = r & member.spaceBounds.adjusted(-1, -1, 1, 1);
+                if (where.isEmpty() || !member.raster || member.raster->isEmpty())
+                    continue;
+                const QTransform& baked = member.raster->transform();
+                const QPointF at = QPointF(member.raster->origin())
+                    + QPointF(member.transform.dx() - baked.dx(), member.transform.dy() - baked.dy());
+                plane.blend(where, member.raster->image(), at, member.opacity);
+            }
+        }
+    }
+}
+
+void FrameCompositor::paint(const CompositePainter::Target& target, const std::vector<QRect>& rects, bool clear)
+{
+    CompositePainter painter(target, m_planes);
+    for (const QRect& rect : rects)
+        painter.paint(m_nodes, rect & m_bounds, clear, m_background);
+}
+
+void FrameCompositor::paint(QImage& image, const QPoint& offset, const std::vector<QRect>& rects, bool clear)
+{
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    paint(CompositePainter::Target {&image, offset, &painter, offset}, rects, clear);
+}

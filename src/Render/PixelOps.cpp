@@ -1,0 +1,270 @@
+#include "Render/PixelOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace PixelOps {
+
+namespace {
+
+// x * a / 255 on all four channels at once (a in 0...255), rounded the way
+// the raster engine rounds, so our blends match its own.
+inline quint32 byteMul(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+inline quint32 over(quint32 s, quint32 d)
+{
+    const quint32 inverse = 255 - (s >> 24);
+    return inverse == 0 ? s : s + byteMul(d, inverse);
+}
+
+// Four weights summing to 256 applied to four pixels, two channels per lane.
+inline quint32 weigh(quint32 a, quint32 b, quint32 c, quint32 d, quint32 wa, quint32 wb, quint32 wc, quint32 wd)
+{
+    const quint32 rb = ((a & 0xff00ff) * wa + (b & 0xff00ff) * wb + (c & 0xff00ff) * wc + (d & 0xff00ff) * wd) >> 8;
+    const quint32 ag = (((a >> 8) & 0xff00ff) * wa + ((b >> 8) & 0xff00ff) * wb + ((c >> 8) & 0xff00ff) * wc
+                           + ((d >> 8) & 0xff00ff) * wd)
+        & 0xff00ff00;
+    return (rb & 0xff00ff) | ag;
+}
+
+} // namespace
+
+#if defined(__x86_64__)
+bool hasAvx2()
+{
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+
+namespace {
+
+// Four pixels (16 bytes) as sixteen 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i widen(const quint32* pixels)
+{
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
+}
+
+// Sixteen 16-bit lanes (four pixels of 8-bit values) back to 16 bytes.
+__attribute__((target("avx2"))) inline void narrow(quint32* out, __m256i lanes)
+{
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lanes, lanes), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+}
+
+// s over d, four pixels of 8-bit values in 16-bit lanes: s + d * (255 -
+// alpha of s) / 255, rounded as the raster engine rounds.
+__attribute__((target("avx2"))) inline __m256i overLanes(__m256i s, __m256i d)
+{
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
+    __m256i t = _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha));
+    t = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(128)), 8);
+    return _mm256_add_epi16(s, t);
+}
+
+} // namespace
+
+__attribute__((target("avx2"))) void blendShiftedAvx2(
+    QImage& dst, const QRect& rect, const QImage& src, const QPointF& at, int alpha)
+{
+    if (src.isNull() || alpha <= 0)
+        return;
+    const int px = int(std::floor(at.x()));
+    const int py = int(std::floor(at.y()));
+    const int wx = int(std::lround((at.x() - px) * 256));
+    const int wy = int(std::lround((at.y() - py) * 256));
+    const QRect covered = QRect(px, py, src.width() + 1, src.height() + 1) & rect & dst.rect();
+    if (covered.isEmpty())
+        return;
+    const int tl = (wx * wy + 128) >> 8;
+    const int tr = ((256 - wx) * wy + 128) >> 8;
+    const int bl = (wx * (256 - wy) + 128) >> 8;
+    const int br = 256 - tl - tr - bl;
+    const __m256i wTl = _mm256_set1_epi16(short(tl));
+    const __m256i wTr = _mm256_set1_epi16(short(tr));
+    const __m256i wBl = _mm256_set1_epi16(short(bl));
+    const __m256i wBr = _mm256_set1_epi16(short(br));
+    const __m256i fade = _mm256_set1_epi16(short(std::min(alpha, 256)));
+    const int sw = src.width();
+    const int sh = src.height();
+    // The source pixels the covered span reads (columns c0 ... c0 + n),
+    // transparent beyond the source, padded so loads need no check.
+    const int c0 = covered.left() - px - 1;
+    const int n = covered.width() + 1;
+    std::vector<quint32> rows(size_t(n + 8) * 2, 0);
+    quint32* top = rows.data();
+    quint32* bottom = rows.data() + n + 8;
+    const int from = std::max(c0, 0);
+    const int to = std::min(c0 + n, sw);
+    const auto load = [&](int sy, quint32* into) {
+        std::fill_n(into, n, 0u);
+        if (sy >= 0 && sy < sh && to > from)
+            std::copy_n(reinterpret_cast<const quint32*>(src.constScanLine(sy)) + from, to - from, into + (from - c0));
+    };
+    for (int y = covered.top(); y <= covered.bottom(); ++y) {
+        const int sy = y - py;
+        load(sy - 1, top);
+        load(sy, bottom);
+        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y)) + covered.left();
+        // Pixel covered.left() + i reads span columns i (weight wx) and i + 1.
+        int i = 0;
+        for (; i + 4 <= covered.width(); i += 4) {
+            __m256i sum = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(widen(top + i), wTl), _mm256_mullo_epi16(widen(top + i + 1), wTr)),
+                _mm256_add_epi16(
+                    _mm256_mullo_epi16(widen(bottom + i), wBl), _mm256_mullo_epi16(widen(bottom + i + 1), wBr)));
+            __m256i s = _mm256_srli_epi16(sum, 8);
+            if (alpha < 256)
+                s = _mm256_srli_epi16(_mm256_mullo_epi16(s, fade), 8);
+            narrow(out + i, overLanes(s, widen(out + i)));
+        }
+        for (; i < covered.width(); ++i) {
+            const quint32 a = top[i], b = top[i + 1], c = bottom[i], d = bottom[i + 1];
+            if ((a | b | c | d) == 0)
+                continue;
+            quint32 v = weigh(a, b, c, d, quint32(tl), quint32(tr), quint32(bl), quint32(br));
+            if (alpha < 256)
+                v = byteMul(v, quint32(alpha * 255) >> 8);
+            out[i] = over(v, out[i]);
+        }
+    }
+}
+#endif
+
+void blendShifted(QImage& dst, const QRect& rect, const QImage& src, const QPointF& at, int alpha)
+{
+#if defined(__x86_64__)
+    if (hasAvx2()) {
+        blendShiftedAvx2(dst, rect, src, at, alpha);
+        return;
+    }
+#endif
+    if (src.isNull() || alpha <= 0)
+        return;
+    const int px = int(std::floor(at.x()));
+    const int py = int(std::floor(at.y()));
+    const int wx = int(std::lround((at.x() - px) * 256));
+    const int wy = int(std::lround((at.y() - py) * 256));
+    // Pixel x of dst takes src column x - px - 1 with weight wx and column
+    // x - px with weight 256 - wx (rows likewise).
+    const QRect covered = QRect(px, py, src.width() + 1, src.height() + 1) & rect & dst.rect();
+    if (covered.isEmpty())
+        return;
+    const quint32 wTl = quint32((wx * wy + 128) >> 8);
+    const quint32 wTr = quint32(((256 - wx) * wy + 128) >> 8);
+    const quint32 wBl = quint32((wx * (256 - wy) + 128) >> 8);
+    const quint32 wBr = 256 - wTl - wTr - wBl;
+    const quint32 constAlpha = alpha >= 256 ? 255 : quint32(alpha * 255) >> 8;
+    const int sw = src.width();
+    const int sh = src.height();
+    for (int y = covered.top(); y <= covered.bottom(); ++y) {
+        const int sy = y - py;
+        const auto* top = sy - 1 >= 0 && sy - 1 < sh ? reinterpret_cast<const quint32*>(src.constScanLine(sy - 1)) : nullptr;
+        const auto* bottom = sy < sh ? reinterpret_cast<const quint32*>(src.constScanLine(sy)) : nullptr;
+        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
+        for (int x = covered.left(); x <= covered.right(); ++x) {
+            const int sx = x - px;
+            const bool hasLeft = sx - 1 >= 0;
+            const bool hasRight = sx < sw;
+            const quint32 tl = top && hasLeft ? top[sx - 1] : 0;
+            const quint32 tr = top && hasRight ? top[sx] : 0;
+            const quint32 bl = bottom && hasLeft ? bottom[sx - 1] : 0;
+            const quint32 br = bottom && hasRight ? bottom[sx] : 0;
+            if ((tl | tr | bl | br) == 0)
+                continue;
+            quint32 s = weigh(tl, tr, bl, br, wTl, wTr, wBl, wBr);
+            if (constAlpha != 255)
+                s = byteMul(s, constAlpha);
+            out[x] = over(s, out[x]);
+        }
+    }
+}
+
+void fill(QImage& image, const QRect& rect, quint32 premultiplied)
+{
+    const QRect area = rect & image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y)) + area.left();
+        std::fill_n(row, area.width(), premultiplied);
+    }
+}
+
+
+std::vector<Roughness> measureCells(const QImage& image, int cellSide)
+{
+    // Byte by byte over the rows (each channel against the same channel of
+    // its neighbours), so the compiler can run it many bytes at a time.
+    const int w = image.width();
+    const int h = image.height();
+    const int columns = (w + cellSide - 1) / cellSide;
+    const int rows = (h + cellSide - 1) / cellSide;
+    std::vector<Roughness> cells(size_t(columns) * size_t(rows));
+    if (w <= 0 || h <= 0)
+        return cells;
+    const size_t stride = size_t(w) * 4 + 8;
+    std::vector<int> above(stride, 0), here(stride, 0), below(stride, 0);
+    // Rows as ints with a transparent pixel of margin at each end.
+    const auto load = [&](int y, std::vector<int>& out) {
+        if (y < 0 || y >= h) {
+            std::fill(out.begin(), out.end(), 0);
+            return;
+        }
+        const uchar* row = image.constScanLine(y);
+        for (int i = 0; i < w * 4; ++i)
+            out[size_t(i) + 4] = row[i];
+    };
+    load(0, here);
+    for (int y = 0; y < h; ++y) {
+        load(y + 1, below);
+        Roughness* cellRow = &cells[size_t(y / cellSide) * size_t(columns)];
+        for (int c = 0; c < columns; ++c) {
+            const int from = 4 + c * cellSide * 4;
+            const int to = 4 + std::min((c + 1) * cellSide, w) * 4;
+            int maxValue = 0, slope = 0, curvature = 0;
+            for (int i = from; i < to; ++i) {
+                const int v = here[size_t(i)];
+                const int left = here[size_t(i) - 4];
+                const int right = here[size_t(i) + 4];
+                const int up = above[size_t(i)];
+                const int down = below[size_t(i)];
+                maxValue = std::max(maxValue, v);
+                slope = std::max(slope, std::max(std::max(std::abs(right - v), std::abs(down - v)),
+                                            std::max(std::abs(v - left), std::abs(v - up))));
+                curvature = std::max(curvature, std::max(std::abs(left - 2 * v + right), std::abs(up - 2 * v + down)));
+            }
+            Roughness& cell = cellRow[c];
+            cell.maxValue = std::max(cell.maxValue, maxValue);
+            cell.slope = std::max(cell.slope, slope);
+            cell.curvature = std::max(cell.curvature, curvature);
+        }
+        std::swap(above, here);
+        std::swap(here, below);
+    }
+    return cells;
+}
+
+Roughness measure(const QImage& image)
+{
+    Roughness whole;
+    for (const Roughness& cell : measureCells(image, std::max(image.width(), 1))) {
+        whole.maxValue = std::max(whole.maxValue, cell.maxValue);
+        whole.slope = std::max(whole.slope, cell.slope);
+        whole.curvature = std::max(whole.curvature, cell.curvature);
+    }
+    return whole;
+}
+
+} // namespace PixelOps

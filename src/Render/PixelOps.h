@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <vector>
+
+// The few pixel loops the compositor runs itself, on premultiplied ARGB32
+// images, because QPainter only offers them through its general (and
+// several times slower) transformed-image path. Each writes only inside the
+// given rectangle of the destination.
+namespace PixelOps {
+
+// Composites src over dst with src's top-left pixel corner at `at` (device
+// pixels, fractional), resampled bilinearly as a translation alone does it;
+// alpha is the opacity in 1/256 steps (256 = opaque). Pixels outside src
+// count as transparent.
+void blendShifted(QImage& dst, const QRect& rect, const QImage& src, const QPointF& at, int alpha);
+
+// Whether the processor runs the 256-bit integer instructions the pixel
+// loops use where they can (checked once).
+bool hasAvx2();
+
+// Fills rect with one premultiplied colour (0 clears).
+void fill(QImage& image, const QRect& rect, quint32 premultiplied);
+
+// How much an image's pixels can move a neighbour's value: the largest
+// channel value, the largest step between neighbouring pixels, and the
+// largest second difference (how far a bilinear half-pixel shift can stray
+// from the exact picture is about an eighth of it, per axis).
+struct Roughness {
+    int maxValue = 0;
+    int slope = 0;
+    int curvature = 0;
+};
+Roughness measure(const QImage& image);
+// The same for each square cell of the image, row by row (neighbours
+// across cell borders count; beyond the image's edges all is transparent).
+std::vector<Roughness> measureCells(const QImage& image, int cellSide);
+
+} // namespace PixelOps

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+// Soft content of one depth band, composited at 1/k of the device's
+// resolution (k is 2 or 4) and enlarged once into the frame. It keeps 16
+// bits per channel, so however many glows pile up in it, the plane adds no
+// rounding of its own beyond the one of the final enlargement.
+class SoftPlane
+{
+public:
+    // A plane of size pixels for a reduction of factor, over a frame of
+    // frame device pixels; cleared.
+    void resize(const QSize& size, int factor, const QSize& frame);
+    QSize size() const { return QSize(m_width, m_height); }
+    QRect rect() const { return QRect(0, 0, m_width, m_height); }
+    int factor() const { return m_factor; }
+    bool isNull() const { return m_pixels.empty(); }
+    qint64 bytes() const { return qint64(m_pixels.size() * sizeof(quint64)); }
+
+    void clear(const QRect& rect);
+    // Composites src (premultiplied ARGB32) over the plane inside rect, its
+    // top-left pixel corner at `at` (plane pixels, fractions resampled
+    // bilinearly), faded by opacity.
+    void blend(const QRect& rect, const QImage& src, const QPointF& at, double opacity);
+    // Enlarges the plane by its factor with bilinear filtering (pixel
+    // centres aligned, edges clamped) over dst inside rect (dst pixels);
+    // plane pixel (0, 0)'s corner lands on dst pixel origin. With copy the
+    // enlargement replaces dst (the plane is opaque there).
+    void enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bool copy) const;
+    // One pixel as premultiplied 8-bit ARGB (for tests).
+    quint32 pixel(int x, int y) const;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    int m_factor = 1;
+    // The plane pixels wholly inside the frame: the enlargement reads no
+    // further, as a texture is clamped at its edge, so content that reaches
+    // the frame's edge does not fade into the pixels beyond it.
+    int m_inWidth = 0;
+    int m_inHeight = 0;
+    // Blue, green, red and alpha in 16-bit lanes, lowest first (the order
+    // of an ARGB32 pixel's bytes).
+    std::vector<quint64> m_pixels;
+};

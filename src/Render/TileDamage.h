@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QRect>
+#include <QRegion>
+#include <vector>
+
+// The pixels of a frame to draw again, binned into square tiles: each tile
+// keeps the box of what changed inside it, so a few small changes far
+// apart cost a few small boxes and a large change costs whole tiles, never
+// one box spanning both. Neighbouring whole tiles of a row are joined into
+// one rectangle, since each rectangle is drawn under its own clip.
+class TileDamage
+{
+public:
+    static constexpr int tileSide = 64;
+
+    explicit TileDamage(const QRect& bounds = QRect());
+
+    const QRect& bounds() const { return m_bounds; }
+    void add(const QRect& rect);
+    void addAll() { add(m_bounds); }
+    bool isEmpty() const { return m_empty; }
+
+    // The rectangles to draw, row by row; they do not overlap.
+    std::vector<QRect> rects() const;
+    QRegion region() const;
+
+private:
+    QRect m_bounds;
+    int m_columns = 0;
+    int m_rows = 0;
+    std::vector<QRect> m_tiles;
+    bool m_empty = true;
+};

@@ -1,0 +1,183 @@
+// The compositor's savings: what counts as a change, where a frame is
+// drawn again, what lies under opaque pieces, what particle sheets cost.
+#include "Render/BasicAnimation.h"
+#include "Render/LayerRenderer.h"
+#include "Render/ShapeLayer.h"
+#include "Render/TileDamage.h"
+#include "support/BenchScenes.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
+{
+    auto layer = std::make_shared<T>();
+    layer->setAnchorPoint(QPointF(0, 0));
+    layer->setFrame(frame);
+    return layer;
+}
+
+std::shared_ptr<Layer> animatedSquare(const QString& keyPath, double from, double to, double seconds)
+{
+    auto root = framed<Layer>(QRectF(0, 0, 100, 60));
+    root->setBackgroundColor(QColor(20, 30, 60));
+    auto square = framed<Layer>(QRectF(20, 20, 20, 20));
+    square->setBackgroundColor(Qt::white);
+    auto animation = std::make_shared<BasicAnimation>(keyPath, from, to);
+    animation->setDuration(seconds);
+    square->addAnimation(animation, QStringLiteral("wp.test"));
+    root->addSublayer(square);
+    return root;
+}
+
+// Frames at 30 per second from 0 to `seconds`, kept and redrawn where
+// damaged; the number of frames that drew anything.
+int framesDrawn(LayerRenderer& renderer, QImage& frame, double seconds)
+{
+    int drawn = 0;
+    QPainter painter(&frame);
+    for (int i = 0; i <= int(seconds * 30); ++i) {
+        const double t = i / 30.0;
+        const QRegion damage = renderer.damage(t, QTransform(), frame.rect());
+        drawn += i > 0 && !damage.isEmpty();
+        renderer.render(painter, t, damage);
+    }
+    return drawn;
+}
+
+// A layer that counts how often its content is drawn.
+class CountingLayer : public Layer
+{
+public:
+    void drawContent(QPainter& painter, const LayerPresentation& state) const override
+    {
+        ++draws;
+        Layer::drawContent(painter, state);
+    }
+    bool contentChanges() const override { return true; }
+    mutable int draws = 0;
+};
+
+} // namespace
+
+TEST(FrameCompositor, AChangeCountsOnceItWouldMoveAPixelByAColourStep)
+{
+    struct Case {
+        const char* name;
+        QString keyPath;
+        double from, to, seconds;
+        double threshold;
+        int most; // frames drawn in 3 s, at most
+        int least;
+    };
+    const Case cases[] = {
+        // 0.1 of opacity over 30 s is 0.85 levels a second: a frame now and then.
+        {"slow fade", QStringLiteral("opacity"), 1.0, 0.9, 30, LayerRenderer::defaultThreshold, 5, 2},
+        {"slow fade, every change", QStringLiteral("opacity"), 1.0, 0.9, 30, 0, 90, 90},
+        // A sharp edge moving a tenth of a pixel a frame shows every move.
+        {"sharp edge creeping", QStringLiteral("position.x"), 30.0, 39.0, 30, LayerRenderer::defaultThreshold, 90, 90},
+    };
+    for (const Case& c : cases) {
+        LayerRenderer renderer(animatedSquare(c.keyPath, c.from, c.to, c.seconds));
+        renderer.setChangeThreshold(c.threshold);
+        QImage frame(100, 60, QImage::Format_ARGB32_Premultiplied);
+        const int drawn = framesDrawn(renderer, frame, 3.0);
+        EXPECT_LE(drawn, c.most) << c.name;
+        EXPECT_GE(drawn, c.least) << c.name;
+
+        // Whatever was skipped, the kept frame is within a colour step of
+        // the exact picture.
+        LayerRenderer exact(animatedSquare(c.keyPath, c.from, c.to, c.seconds));
+        QImage reference(100, 60, QImage::Format_ARGB32_Premultiplied);
+        reference.fill(Qt::transparent);
+        QPainter painter(&reference);
+        exact.render(painter, 3.0);
+        EXPECT_LE(std::abs(qRed(frame.pixel(30, 30)) - qRed(reference.pixel(30, 30))), 1) << c.name;
+    }
+}
+
+TEST(FrameCompositor, NothingBelowAnOpaquePieceIsDrawnAgain)
+{
+    // Vectors that change every frame lie under an opaque sky; a small
+    // square moves over the sky. The hidden vectors are never drawn again.
+    auto root = framed<Layer>(QRectF(0, 0, 200, 100));
+    auto hidden = std::make_shared<CountingLayer>();
+    hidden->setAnchorPoint(QPointF(0, 0));
+    hidden->setFrame(QRectF(0, 0, 200, 100));
+    hidden->setBackgroundColor(Qt::red);
+    root->addSublayer(hidden);
+    auto sky = framed<Layer>(QRectF(0, 0, 200, 100));
+    sky->setBackgroundColor(QColor(10, 20, 40));
+    root->addSublayer(sky);
+    auto square = framed<Layer>(QRectF(10, 10, 10, 10));
+    square->setBackgroundColor(Qt::white);
+    auto move = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 10.0, 150.0);
+    move->setDuration(2);
+    square->addAnimation(move, QStringLiteral("wp.move"));
+    root->addSublayer(square);
+
+    LayerRenderer renderer(root);
+    QImage frame(200, 100, QImage::Format_ARGB32_Premultiplied);
+    framesDrawn(renderer, frame, 0.0); // the first frame draws everything once
+    const int first = hidden->draws;
+    EXPECT_GT(framesDrawn(renderer, frame, 1.0), 20);
+    EXPECT_EQ(hidden->draws, first);
+    EXPECT_EQ(frame.pixel(190, 90), qRgb(10, 20, 40));
+}
+
+TEST(FrameCompositor, ParticleSheetsCostWhatTheirVisibleFiguresCost)
+{
+    // Two double-height sheets of flakes: drawn as sprites, they need no
+    // raster anywhere near the size of a sheet, and a frame redraws a small
+    // part of the screen.
+    const QSize size(960, 540);
+    LayerRenderer renderer(BenchScenes::particleSheets(size));
+    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&frame);
+        renderer.render(painter, 0.0, renderer.damage(0.0, QTransform(), frame.rect()));
+    }
+    double area = 0;
+    int frames = 0;
+    QPainter painter(&frame);
+    for (double t = 1.0; t < 2.0; t += 1.0 / 30, ++frames) {
+        const QRegion damage = renderer.damage(t, QTransform(), frame.rect());
+        for (const QRect& rect : damage)
+            area += double(rect.width()) * rect.height();
+        renderer.render(painter, t, damage);
+    }
+    const double screen = double(size.width()) * size.height();
+    EXPECT_LT(area / frames, 0.5 * screen);
+    // The static backdrop and grain are a screen each; the sheets add
+    // little beyond them.
+    EXPECT_LT(renderer.rasterBytes(), qint64(3.0 * screen * 4));
+}
+
+TEST(TileDamage, ChangesAreBinnedIntoTilesOfTheirOwn)
+{
+    struct Case {
+        const char* name;
+        std::vector<QRect> added;
+        std::vector<QRect> drawn;
+    };
+    const Case cases[] = {
+        {"two specks far apart stay two small boxes", {QRect(3, 3, 4, 4), QRect(300, 100, 2, 2)},
+            {QRect(3, 3, 4, 4), QRect(300, 100, 2, 2)}},
+        {"two specks in one tile share its box", {QRect(3, 3, 4, 4), QRect(40, 50, 2, 2)}, {QRect(3, 3, 39, 49)}},
+        {"a wide change is whole tiles joined along each row", {QRect(0, 0, 200, 70)},
+            {QRect(0, 0, 200, 64), QRect(0, 64, 200, 6)}},
+        {"cut to the frame", {QRect(-10, -10, 20, 20)}, {QRect(0, 0, 10, 10)}},
+    };
+    for (const Case& c : cases) {
+        TileDamage damage(QRect(0, 0, 400, 200));
+        for (const QRect& rect : c.added)
+            damage.add(rect);
+        EXPECT_EQ(damage.rects(), c.drawn) << c.name;
+    }
+    TileDamage none(QRect(0, 0, 400, 200));
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_TRUE(none.rects().empty());
+}
