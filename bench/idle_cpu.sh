@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# CPU the program uses at rest: a solid background, the widgets placed by
-# default, onboarding done. Starts the built program in a private home under
-# a virtual desktop, lets it settle for 10 s, then reads its utime+stime from
-# /proc over 60 s and prints the share of one core.
+# CPU the program uses at rest: a solid background (or, with
+# KIVO_IDLE_MODE=live, the live background playing KIVO_IDLE_SCENE, tide by
+# default), the widgets placed by default, onboarding done. Starts the built
+# program in a private home under a virtual desktop of one screen, lets it
+# settle for 10 s, then reads its utime+stime from /proc over 60 s and
+# prints the share of one core and its resident memory (now and at peak).
 #
 # Usage: bench/idle_cpu.sh [path/to/kivo]   (default: build/src/kivo)
 #   KIVO_IDLE_SETTLE / KIVO_IDLE_SECONDS change the 10 s / 60 s.
 #   KIVO_IDLE_SCENE=<scene> (a raw value: tide, rain, ...) plays that live
 #   scene, adaptive mode off, instead of the solid background.
+#   KIVO_SCREEN_SIZE=2560x1440 another screen size; KIVO_IDLE_CPU=N pins
+#   the program to core N.
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -42,6 +46,12 @@ cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
   $background}}
 JSON
 
+if [ -n "${KIVO_IDLE_CPU:-}" ]; then
+  KIVO_BIN_REAL="$KIVO_BIN"
+  KIVO_BIN="$E2E_HOME/pinned-kivo"
+  printf '#!/bin/sh\nexec taskset -c %s "%s" "$@"\n' "$KIVO_IDLE_CPU" "$KIVO_BIN_REAL" >"$KIVO_BIN"
+  chmod +x "$KIVO_BIN"
+fi
 start_kivo
 sleep "$settle"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during start-up"
@@ -58,8 +68,10 @@ end_ticks="$(cpu_ticks)"
 end_ns="$(date +%s%N)"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during the measurement"
 
-awk -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v ns="$((end_ns - start_ns))" 'BEGIN {
+awk -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v mode="${KIVO_IDLE_MODE:-solid}" 'BEGIN {
   wall = ns / 1e9
-  printf "idle CPU: %.3f %% of one core (%d ticks at %d Hz over %.1f s)\n", 100 * t / hz / wall, t, hz, wall
+  printf "idle CPU (%s): %.3f %% of one core (%d ticks at %d Hz over %.1f s)\n", mode, 100 * t / hz / wall, t, hz, wall
 }'
+echo "screen: $(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g' | tr '\n' ' ')"
+echo "resident memory: $(awk '/^VmRSS/ {print $2, $3}' "/proc/$KIVO_PID/status") (peak $(awk '/^VmHWM/ {print $2, $3}' "/proc/$KIVO_PID/status"))"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

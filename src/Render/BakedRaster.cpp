@@ -91,8 +91,8 @@ void BakedRaster::classify()
         RasterPool::instance().give(std::move(m_backing));
         return;
     }
-    const QRect used = QRect(c0 * cellSide, r0 * cellSide, (c1 - c0 + 1) * cellSide, (r1 - r0 + 1) * cellSide)
-        & full.rect();
+    const QRect used
+        = QRect(c0 * cellSide, r0 * cellSide, (c1 - c0 + 1) * cellSide, (r1 - r0 + 1) * cellSide) & full.rect();
     m_image = view(m_backing, used);
     m_origin += used.topLeft();
     m_columns = c1 - c0 + 1;
@@ -100,7 +100,8 @@ void BakedRaster::classify()
     m_cells.resize(size_t(m_columns) * size_t(m_rows));
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < m_columns; ++c)
-            m_cells[size_t(r) * size_t(m_columns) + size_t(c)] = cells[size_t(r + r0) * size_t(columns) + size_t(c + c0)];
+            m_cells[size_t(r) * size_t(m_columns) + size_t(c)]
+                = cells[size_t(r + r0) * size_t(columns) + size_t(c + c0)];
     }
     m_runs.clear();
     for (int r = 0; r < m_rows; ++r) {

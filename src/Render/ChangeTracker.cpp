@@ -93,7 +93,7 @@ ChangeTracker::TileState ChangeTracker::stateOf(const Sample& sample, int tile) 
     const int k = std::max(sample.planeFactor, 1);
     const QRect space = k == 1 ? device
                                : QRect(QPoint(device.left() / k - 1, device.top() / k - 1),
-                                     QPoint(device.right() / k + 1, device.bottom() / k + 1));
+                                   QPoint(device.right() / k + 1, device.bottom() / k + 1));
     const QPoint offset(int(std::floor(sample.transform.dx() - raster.transform().dx())),
         int(std::floor(sample.transform.dy() - raster.transform().dy())));
     // A fractional move reaches one more pixel.
@@ -111,15 +111,12 @@ void ChangeTracker::addChange(int tile, double change, const QRect& area)
 
 void ChangeTracker::force(const QRect& bounds)
 {
-    if (qEnvironmentVariableIsSet("DEBUGTILE"))
-        fprintf(stderr, "force %d %d %d %d\n", bounds.x(), bounds.y(), bounds.width(), bounds.height());
     const QRect r = bounds & m_bounds;
     if (r.isEmpty())
         return;
     const int side = TileDamage::tileSide;
     for (int row = (r.top() - m_bounds.top()) / side; row <= (r.bottom() - m_bounds.top()) / side; ++row) {
-        for (int column = (r.left() - m_bounds.left()) / side; column <= (r.right() - m_bounds.left()) / side;
-             ++column)
+        for (int column = (r.left() - m_bounds.left()) / side; column <= (r.right() - m_bounds.left()) / side; ++column)
             addChange(row * m_columns + column, std::numeric_limits<double>::infinity(), r);
     }
 }
@@ -139,9 +136,9 @@ void ChangeTracker::add(const Sample& sample)
         add(unchanged);
         return;
     }
-    const bool same = !sample.contentChanged && record.stamp != 0 && record.settled && record.lastRaster == sample.raster
-        && record.lastVisibility == sample.visibility && record.bounds == sample.bounds
-        && sameTransform(record.lastTransform, sample.transform);
+    const bool same = !sample.contentChanged && record.stamp != 0 && record.settled
+        && record.lastRaster == sample.raster && record.lastVisibility == sample.visibility
+        && record.bounds == sample.bounds && sameTransform(record.lastTransform, sample.transform);
     record.stamp = m_stamp;
     if (same)
         return;
@@ -151,8 +148,8 @@ void ChangeTracker::add(const Sample& sample)
     if (!now.isEmpty()) {
         const int side = TileDamage::tileSide;
         for (int row = (now.top() - m_bounds.top()) / side; row <= (now.bottom() - m_bounds.top()) / side; ++row) {
-            for (int column = (now.left() - m_bounds.left()) / side;
-                 column <= (now.right() - m_bounds.left()) / side; ++column)
+            for (int column = (now.left() - m_bounds.left()) / side; column <= (now.right() - m_bounds.left()) / side;
+                 ++column)
                 tiles.push_back(row * m_columns + column);
         }
     }
@@ -191,8 +188,6 @@ void ChangeTracker::add(const Sample& sample)
         } else {
             change = was->maxValue * std::min(was->visibility, 1.0);
         }
-        if (change > 0 && qEnvironmentVariableIsSet("DEBUGTILE"))
-            fprintf(stderr, "chg part=%d layer=%p tile=%d change=%.2f was=%d present=%d\n", sample.key.part, (void*)sample.key.layer, tile, change, was != nullptr, present);
         if (change > 0 || (was && !present)) {
             addChange(tile, change, area);
             m_pending.push_back({&record, current, present});
@@ -233,12 +228,6 @@ const TileDamage& ChangeTracker::finish(double threshold)
         const int column = tile % std::max(m_columns, 1);
         return change >= 2 * threshold || (row + column) % 2 == parity;
     };
-    if (qEnvironmentVariableIsSet("DEBUGTILE")) {
-        int damagedTiles = 0;
-        for (size_t i = 0; i < m_change.size(); ++i)
-            damagedTiles += damaged(int(i));
-        fprintf(stderr, "frame damaged tiles %d of %zu\n", damagedTiles, m_change.size());
-    }
     if (m_all) {
         m_damage.addAll();
     } else {

@@ -89,7 +89,8 @@ bool CompositePainter::occludes(const DrawNode& node, const QRect& rect) const
     if (node.kind == DrawNode::Kind::band) {
         const int k = std::max(node.planeFactor, 1);
         // The plane pixels the enlargement of rect reads.
-        const QRect plane(QPoint(rect.left() / k - 1, rect.top() / k - 1), QPoint(rect.right() / k + 1, rect.bottom() / k + 1));
+        const QRect plane(
+            QPoint(rect.left() / k - 1, rect.top() / k - 1), QPoint(rect.right() / k + 1, rect.bottom() / k + 1));
         for (const DrawNode& member : node.children) {
             QPoint offset;
             if (member.kind == DrawNode::Kind::raster && member.opacity >= 1.0 && member.raster && !member.clip

@@ -88,6 +88,11 @@ void CompositorPlan::analyse(const Layer& layer)
         p.soft = false;
     }
     p.several = !layer.mask() && (int(hasContent) + int(children.size()) * std::max(layer.instanceCount(), 0)) > 1;
+    // Faded piece by piece: nothing below may be flattened into one picture
+    // that would then be faded once.
+    const bool fadesApart = p.several && !layer.allowsGroupOpacity();
+    if (fadesApart)
+        p.innerDynamic = true;
     p.subtreeRect = ReferencePainter::paintedRect(layer, 0.0);
     for (size_t i = 0; i < children.size(); ++i) {
         const LayerPlan& c = m_plans[children[i].get()];
@@ -95,7 +100,7 @@ void CompositorPlan::analyse(const Layer& layer)
         const QRectF rect = children[i]->isHidden()
             ? QRectF()
             : children[i]->presentationAt(0.0).toParent().mapRect(ReferencePainter::paintedRect(*children[i], 0.0));
-        if (isStatic && !p.runs.empty() && p.runs.back().isStatic) {
+        if (isStatic && !fadesApart && !p.runs.empty() && p.runs.back().isStatic) {
             p.runs.back().last = i;
             p.runs.back().soft &= c.soft;
             p.runs.back().rect |= rect;
@@ -156,8 +161,8 @@ void CompositorPlan::sequence(
     if (p.contentChanges || !p.sprites.empty())
         out.push_back({});
     else if (!content.isEmpty())
-        out.push_back({NodeKey {&layer, NodeKey::content, instance},
-            layer.renderHint() == Layer::RenderHint::soft, moves, extentOf(content)});
+        out.push_back({NodeKey {&layer, NodeKey::content, instance}, layer.renderHint() == Layer::RenderHint::soft,
+            moves, extentOf(content)});
     const auto& children = layer.sublayers();
     QTransform offset;
     for (int i = 0; i < layer.instanceCount(); ++i) {
@@ -198,7 +203,7 @@ void CompositorPlan::assignBands(const std::vector<Unit>& units)
         }
         // One piece alone gains nothing from a plane, nor do pieces that
         // never change (they are drawn once anyway).
-        if (end - i >= 2 && moving && !qEnvironmentVariableIsSet("NOPLANE")) {
+        if (end - i >= 2 && moving) {
             const int band = int(m_bandFactors.size());
             m_bandFactors.push_back(large ? 4 : 2);
             for (size_t k = i; k < end; ++k)

@@ -41,7 +41,8 @@ bool isAxisAligned(const QTransform& m)
 // Where pixels can differ when an outline morphs from before to after
 // (both in layer coordinates, shown through m): along either outline, and
 // in the tiles between them whose middle lies inside one but not the other.
-std::vector<QRect> outlineChanges(const QPainterPath& before, const QPainterPath& after, const QTransform& m, const QRect& bounds)
+std::vector<QRect> outlineChanges(
+    const QPainterPath& before, const QPainterPath& after, const QTransform& m, const QRect& bounds)
 {
     const QPainterPath a = m.map(before);
     const QPainterPath b = m.map(after);
@@ -50,15 +51,21 @@ std::vector<QRect> outlineChanges(const QPainterPath& before, const QPainterPath
     const QRect box = bounds;
     const int columns = (box.width() + side - 1) / side;
     const int rows = (box.height() + side - 1) / side;
-    std::vector<bool> marked(size_t(std::max(columns, 0)) * size_t(std::max(rows, 0)), false);
+    std::vector<char> marked(size_t(std::max(columns, 0)) * size_t(std::max(rows, 0)), 0);
+    // A tile an outline crosses is drawn again whole: between the old and
+    // the new outline every pixel may differ.
     const auto mark = [&](const QRectF& r) {
         const QRect hit = r.toAlignedRect().adjusted(-2, -2, 2, 2) & box;
         if (hit.isEmpty())
             return;
-        areas.push_back(hit);
-        for (int row = (hit.top() - box.top()) / side; row <= (hit.bottom() - box.top()) / side; ++row)
-            for (int column = (hit.left() - box.left()) / side; column <= (hit.right() - box.left()) / side; ++column)
-                marked[size_t(row) * size_t(columns) + size_t(column)] = true;
+        for (int row = (hit.top() - box.top()) / side; row <= (hit.bottom() - box.top()) / side; ++row) {
+            for (int column = (hit.left() - box.left()) / side; column <= (hit.right() - box.left()) / side; ++column) {
+                char& seen = marked[size_t(row) * size_t(columns) + size_t(column)];
+                if (!seen)
+                    areas.push_back(QRect(box.left() + column * side, box.top() + row * side, side, side) & box);
+                seen = 1;
+            }
+        }
     };
     for (const QPainterPath* path : {&a, &b}) {
         for (const QPolygonF& polygon : path->toSubpathPolygons()) {
@@ -418,8 +425,8 @@ void FrameCompositor::updatePlanes(const TileDamage& damage)
             TileDamage planeDamage(plane.rect());
             for (const QRect& d : damage.rects()) {
                 if (d.intersects(node.bounds))
-                    planeDamage.add(
-                        QRect(QPoint(d.left() / k - 2, d.top() / k - 2), QPoint(d.right() / k + 2, d.bottom() / k + 2)));
+                    planeDamage.add(QRect(
+                        QPoint(d.left() / k - 2, d.top() / k - 2), QPoint(d.right() / k + 2, d.bottom() / k + 2)));
             }
             rects = planeDamage.rects();
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Render/CompositePainter.h"
 #include "Render/ChangeTracker.h"
+#include "Render/CompositePainter.h"
 #include "Render/CompositorPlan.h"
 #include "Render/DrawNode.h"
 #include "Render/SoftPlane.h"

@@ -172,7 +172,8 @@ void blendShifted(QImage& dst, const QRect& rect, const QImage& src, const QPoin
     const int sh = src.height();
     for (int y = covered.top(); y <= covered.bottom(); ++y) {
         const int sy = y - py;
-        const auto* top = sy - 1 >= 0 && sy - 1 < sh ? reinterpret_cast<const quint32*>(src.constScanLine(sy - 1)) : nullptr;
+        const auto* top
+            = sy - 1 >= 0 && sy - 1 < sh ? reinterpret_cast<const quint32*>(src.constScanLine(sy - 1)) : nullptr;
         const auto* bottom = sy < sh ? reinterpret_cast<const quint32*>(src.constScanLine(sy)) : nullptr;
         auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
         for (int x = covered.left(); x <= covered.right(); ++x) {
@@ -201,7 +202,6 @@ void fill(QImage& image, const QRect& rect, quint32 premultiplied)
         std::fill_n(row, area.width(), premultiplied);
     }
 }
-
 
 std::vector<Roughness> measureCells(const QImage& image, int cellSide)
 {
@@ -241,8 +241,9 @@ std::vector<Roughness> measureCells(const QImage& image, int cellSide)
                 const int up = above[size_t(i)];
                 const int down = below[size_t(i)];
                 maxValue = std::max(maxValue, v);
-                slope = std::max(slope, std::max(std::max(std::abs(right - v), std::abs(down - v)),
-                                            std::max(std::abs(v - left), std::abs(v - up))));
+                slope = std::max(slope,
+                    std::max(std::max(std::abs(right - v), std::abs(down - v)),
+                        std::max(std::abs(v - left), std::abs(v - up))));
                 curvature = std::max(curvature, std::max(std::abs(left - 2 * v + right), std::abs(up - 2 * v + down)));
             }
             Roughness& cell = cellRow[c];

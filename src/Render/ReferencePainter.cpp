@@ -122,8 +122,8 @@ void paintNode(QPainter& painter, const Layer& layer, double t)
     if (opacity < 1.0 && layer.allowsGroupOpacity() && drawsSeveral(layer)) {
         // Faded as one picture: composited first, then faded.
         QRect region;
-        const QImage group = scratch(painter, paintedRect(layer, t), region,
-            [&](QPainter& inner) { paintInside(inner, layer, state, t); });
+        const QImage group = scratch(
+            painter, paintedRect(layer, t), region, [&](QPainter& inner) { paintInside(inner, layer, state, t); });
         if (!group.isNull()) {
             painter.setOpacity(painter.opacity() * opacity);
             composite(painter, group, region);
@@ -185,9 +185,8 @@ void paintContent(QPainter& painter, const Layer& layer, const LayerPresentation
     const bool outline = dynamic_cast<const ShapeLayer*>(&layer) != nullptr;
     const double margin = outline || rect != state.bounds ? 1 / scale : 0.0;
     const QRectF padded = rect.adjusted(-margin, -margin, margin, margin);
-    const QRect pixels
-        = QRectF(padded.x() * scale, padded.y() * scale, padded.width() * scale, padded.height() * scale)
-              .toAlignedRect();
+    const QRect pixels = QRectF(padded.x() * scale, padded.y() * scale, padded.width() * scale, padded.height() * scale)
+                             .toAlignedRect();
     if (pixels.isEmpty() || pixels.width() > 8192 || pixels.height() > 8192)
         return;
     QImage backing(pixels.size(), QImage::Format_ARGB32_Premultiplied);
@@ -195,8 +194,7 @@ void paintContent(QPainter& painter, const Layer& layer, const LayerPresentation
     {
         QPainter inner(&backing);
         inner.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        inner.setTransform(
-            QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+        inner.setTransform(QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
         layer.drawContent(inner, state);
     }
     const QRectF where(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale);

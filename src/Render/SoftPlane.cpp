@@ -1,8 +1,8 @@
 #include "Render/SoftPlane.h"
 
+#include "Render/PixelOps.h"
 #include <algorithm>
 #include <cmath>
-#include "Render/PixelOps.h"
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -42,8 +42,8 @@ void SoftPlane::clear(const QRect& rect)
 {
     const QRect area = rect & this->rect();
     for (int y = area.top(); y <= area.bottom(); ++y)
-        std::fill_n(m_pixels.begin() + std::ptrdiff_t(size_t(y) * size_t(m_width) + size_t(area.left())),
-            area.width(), quint64(0));
+        std::fill_n(m_pixels.begin() + std::ptrdiff_t(size_t(y) * size_t(m_width) + size_t(area.left())), area.width(),
+            quint64(0));
 }
 
 quint32 SoftPlane::pixel(int x, int y) const
@@ -62,16 +62,15 @@ __attribute__((target("avx2"))) inline __m256i widen(const quint32* pixels)
 
 // Four plane pixels: src (weighted sum of 8-bit values, weights summing to
 // 256) over d (16-bit), src faded by fade (of 65535) when faded.
-__attribute__((target("avx2"))) void blendRow(quint64* out, int count, const quint32* top, const quint32* bottom,
-    const int* weight, bool faded, quint16 fadeBy)
+__attribute__((target("avx2"))) void blendRow(
+    quint64* out, int count, const quint32* top, const quint32* bottom, const int* weight, bool faded, quint16 fadeBy)
 {
     const __m256i weights[4] = {_mm256_set1_epi16(short(weight[0])), _mm256_set1_epi16(short(weight[1])),
         _mm256_set1_epi16(short(weight[2])), _mm256_set1_epi16(short(weight[3]))};
     const __m256i fade = _mm256_set1_epi16(short(fadeBy));
     for (int i = 0; i + 4 <= count; i += 4) {
-        const __m256i sum = _mm256_add_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(widen(top + i - 1), weights[0]),
-                _mm256_mullo_epi16(widen(top + i), weights[1])),
+        const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(widen(top + i - 1), weights[0]),
+                                                 _mm256_mullo_epi16(widen(top + i), weights[1])),
             _mm256_add_epi16(_mm256_mullo_epi16(widen(bottom + i - 1), weights[2]),
                 _mm256_mullo_epi16(widen(bottom + i), weights[3])));
         // c * 256 to c * 257: the 16-bit value of c.
@@ -125,7 +124,8 @@ __attribute__((target("avx2"))) void enlargeRow(quint32* out, int count, const q
         const __m256i wr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rightWeights + i));
         const __m256i s16 = _mm256_add_epi16(_mm256_mulhi_epu16(l, wl), _mm256_mulhi_epu16(r, wr));
         // To 8 bits: x / 257, rounded.
-        const __m256i s = _mm256_srli_epi16(_mm256_add_epi16(_mm256_sub_epi16(s16, _mm256_srli_epi16(s16, 8)), round), 8);
+        const __m256i s
+            = _mm256_srli_epi16(_mm256_add_epi16(_mm256_sub_epi16(s16, _mm256_srli_epi16(s16, 8)), round), 8);
         __m256i result = s;
         if (!copy) {
             const __m256i d = widen(out + i);
@@ -181,7 +181,8 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
         const auto load = [&](int sy, quint32* into) {
             std::fill_n(into, n, 0u);
             if (sy >= 0 && sy < sh && to > from)
-                std::copy_n(reinterpret_cast<const quint32*>(src.constScanLine(sy)) + from, to - from, into + (from - c0));
+                std::copy_n(
+                    reinterpret_cast<const quint32*>(src.constScanLine(sy)) + from, to - from, into + (from - c0));
         };
         const int vectored = covered.width() / 4 * 4;
         for (int y = covered.top(); y <= covered.bottom(); ++y) {
@@ -222,8 +223,8 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
         short(wTl >> 8), short(wTl >> 8), short(wTl >> 8), short(wTl >> 8));
     const int bl8 = int(wBl >> 8);
     const int br8 = 256 - int(wTl >> 8) - int(wTr >> 8) - bl8;
-    const __m128i weightsBottom = _mm_set_epi16(short(br8), short(br8), short(br8), short(br8), short(bl8),
-        short(bl8), short(bl8), short(bl8));
+    const __m128i weightsBottom
+        = _mm_set_epi16(short(br8), short(br8), short(br8), short(br8), short(bl8), short(bl8), short(bl8), short(bl8));
     const bool faded = alpha < 65536;
     const __m128i alpha16 = _mm_set1_epi16(short(quint16(std::min<quint64>(alpha, 65535))));
     const __m128i zero = _mm_setzero_si128();
@@ -231,7 +232,8 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
 #endif
     for (int y = covered.top(); y <= covered.bottom(); ++y) {
         const int sy = y - py;
-        const auto* top = sy - 1 >= 0 && sy - 1 < sh ? reinterpret_cast<const quint32*>(src.constScanLine(sy - 1)) : nullptr;
+        const auto* top
+            = sy - 1 >= 0 && sy - 1 < sh ? reinterpret_cast<const quint32*>(src.constScanLine(sy - 1)) : nullptr;
         const auto* bottom = sy < sh ? reinterpret_cast<const quint32*>(src.constScanLine(sy)) : nullptr;
         quint64* out = m_pixels.data() + size_t(y) * size_t(m_width);
         for (int x = covered.left(); x <= covered.right(); ++x) {
@@ -246,11 +248,12 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
                 continue;
 #if defined(__SSE2__)
             // Lanes 0-3 the left neighbour's channels, 4-7 the right one's.
-            const __m128i upper = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(tl)) , zero);
+            const __m128i upper = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(tl)), zero);
             const __m128i upperPair = _mm_unpacklo_epi64(upper, _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(tr)), zero));
             const __m128i lowerPair = _mm_unpacklo_epi64(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(bl)), zero),
                 _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(br)), zero));
-            __m128i sum = _mm_add_epi16(_mm_mullo_epi16(upperPair, weightsTop), _mm_mullo_epi16(lowerPair, weightsBottom));
+            __m128i sum
+                = _mm_add_epi16(_mm_mullo_epi16(upperPair, weightsTop), _mm_mullo_epi16(lowerPair, weightsBottom));
             sum = _mm_add_epi16(sum, _mm_srli_si128(sum, 8));
             // c * 256 to c * 257.
             __m128i s16 = _mm_add_epi16(sum, _mm_srli_epi16(sum, 8));

@@ -116,7 +116,8 @@ void RootWallpaperView::reevaluate()
         key = BackgroundKey {Layer::ambient, LiveWallpaperID::jellies, false, std::nullopt};
 
     const bool sceneToScene = m_backgroundKey && m_backgroundKey->layer == Layer::scene && key.layer == Layer::scene;
-    if (sceneToScene && !(*m_backgroundKey == key) && m_providers.updateSceneView(m_background, key.scene, key.animated)) {
+    if (sceneToScene && !(*m_backgroundKey == key)
+        && m_providers.updateSceneView(m_background, key.scene, key.animated)) {
         // The playing view takes the new scene (cross-fading) or motion
         // setting (fading to or from its still frame); its clock goes on.
         m_backgroundKey = key;

@@ -88,12 +88,26 @@ void WidgetColumnLayer::rearrange(bool animate)
             it->y.snap(target.y());
         }
     }
-    // A widget that left is gone at once; the others close the gap smoothly.
-    for (auto it = m_placements.begin(); it != m_placements.end();)
-        it = present.contains(it.key()) ? std::next(it) : m_placements.erase(it);
+    // A widget that left fades out where it stood (at once without
+    // animation); the others close the gap smoothly.
+    for (auto it = m_placements.begin(); it != m_placements.end();) {
+        if (present.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (moving && !it->last.empty()) {
+            Leaving leaving;
+            leaving.at = QPointF(it->x.value(), it->y.value());
+            leaving.opacity.snap(it->opacity.value());
+            leaving.opacity.setTarget(0.0);
+            leaving.last = std::move(it->last);
+            m_leaving.push_back(std::move(leaving));
+        }
+        it = m_placements.erase(it);
+    }
     m_built = true;
     renderColumn();
-    bool settled = true;
+    bool settled = m_leaving.empty();
     for (const Placement& placement : std::as_const(m_placements))
         settled = settled && placement.x.isSettled() && placement.y.isSettled()
             && placement.opacity.isSettled(kOpacityEpsilon);
@@ -114,6 +128,10 @@ void WidgetColumnLayer::tick()
         settled = settled && placement.x.isSettled() && placement.y.isSettled()
             && placement.opacity.isSettled(kOpacityEpsilon);
     }
+    for (Leaving& leaving : m_leaving)
+        leaving.opacity.step(seconds, spring());
+    std::erase_if(m_leaving, [](const Leaving& leaving) { return leaving.opacity.isSettled(kOpacityEpsilon); });
+    settled = settled && m_leaving.empty();
     if (settled) {
         for (Placement& placement : m_placements) {
             placement.x.snap(placement.x.target());
@@ -132,6 +150,7 @@ void WidgetColumnLayer::finishAnimations()
         placement.y.snap(placement.y.target());
         placement.opacity.snap(placement.opacity.target());
     }
+    m_leaving.clear();
     m_timer.stop();
     renderColumn();
 }
@@ -148,15 +167,23 @@ void WidgetColumnLayer::renderColumn()
     ++m_renderCount;
     if (!pixels.isEmpty()) {
         QPainter painter(&m_column);
+        for (const Leaving& leaving : m_leaving) {
+            painter.setOpacity(std::clamp(leaving.opacity.value(), 0.0, 1.0));
+            for (const auto& [offset, image] : leaving.last)
+                painter.drawImage(leaving.at + offset, image);
+        }
         for (const auto& item : m_content->items()) {
-            const auto it = m_placements.constFind(item.identifier);
-            if (it == m_placements.constEnd())
+            const auto it = m_placements.find(item.identifier);
+            if (it == m_placements.end())
                 continue;
             painter.setOpacity(std::clamp(it->opacity.value(), 0.0, 1.0));
             const QPointF origin(it->x.value(), it->y.value());
+            it->last.clear();
             for (WidgetSlot* slot : WallpaperContentView::slotsOf(item.widget)) {
                 const QPoint offset = slot == item.widget ? QPoint() : slot->mapTo(item.widget, QPoint());
-                painter.drawImage(origin + offset, slot->image(ratio));
+                const QImage image = slot->image(ratio);
+                painter.drawImage(origin + offset, image);
+                it->last.emplace_back(offset, image);
             }
         }
     }

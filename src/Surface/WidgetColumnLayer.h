@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 class AppState;
 class Coalescer;
@@ -20,7 +22,8 @@ class WidgetViewFactory;
 // is drawn again only when a widget announces a change or the arrangement
 // moves, so a desktop at rest costs nothing. When widgets come, go or swap
 // places, the others glide to their new places on a critically damped spring
-// (response 0.5 s) and the newcomers fade in.
+// (response 0.5 s), the newcomers fade in and those that left fade out
+// where they last stood.
 class WidgetColumnLayer : public QWidget
 {
     Q_OBJECT
@@ -49,11 +52,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The images a widget was last drawn from, and where within it.
+    using Snapshot = std::vector<std::pair<QPoint, QImage>>;
     struct Placement {
         SpringValue x;
         SpringValue y;
         SpringValue opacity;
         QWidget* item = nullptr;
+        Snapshot last;
+    };
+    // A widget that left, fading out from its last picture.
+    struct Leaving {
+        QPointF at;
+        SpringValue opacity;
+        Snapshot last;
     };
 
     void rearrange(bool animate);
@@ -62,6 +74,7 @@ private:
 
     WallpaperContentView* m_content;
     QHash<QString, Placement> m_placements;
+    std::vector<Leaving> m_leaving;
     QImage m_column;
     QTimer m_timer;
     QElapsedTimer m_clock;

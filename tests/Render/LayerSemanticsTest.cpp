@@ -156,8 +156,7 @@ TEST(LayerSemantics, ImagesUseTheMinificationFilterWhenShrunkAndTheMagnification
     const Case cases[] = {
         {"shrunk, smooth minification (the grain on a scale-1 screen)", QSizeF(4, 4), ImageLayer::Filter::nearest,
             ImageLayer::Filter::linear, true},
-        {"shrunk, nearest minification", QSizeF(4, 4), ImageLayer::Filter::linear, ImageLayer::Filter::nearest,
-            false},
+        {"shrunk, nearest minification", QSizeF(4, 4), ImageLayer::Filter::linear, ImageLayer::Filter::nearest, false},
         {"enlarged, nearest magnification", QSizeF(32, 32), ImageLayer::Filter::nearest, ImageLayer::Filter::linear,
             false},
         {"enlarged, smooth magnification", QSizeF(32, 32), ImageLayer::Filter::linear, ImageLayer::Filter::nearest,

@@ -79,14 +79,17 @@ TEST_P(ReferenceFrames, OptimisedFramesMatchThePlainPicture)
         }
         if (std::find(checked.begin(), checked.end(), t) == checked.end())
             continue;
-        QImage reference(pixels, QImage::Format_ARGB32_Premultiplied);
+        // The plain picture is composited at 16 bits per channel, so the
+        // rounding of one 8-bit blend after another is not taken for the
+        // picture itself.
+        QImage reference(pixels, QImage::Format_RGBA64_Premultiplied);
         reference.fill(Qt::black);
         {
             QPainter painter(&reference);
             painter.setTransform(device);
             plain.render(painter, t);
         }
-        const Difference d = compare(kept, reference);
+        const Difference d = compare(kept, reference.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         EXPECT_LE(d.worst, 6) << scene.name << " at t = " << t;
         EXPECT_LE(d.overTwo, 0.001) << scene.name << " at t = " << t;
     }

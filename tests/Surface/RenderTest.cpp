@@ -209,4 +209,27 @@ TEST_F(Render, SceneAndMotionChangesGoToThePlayingSceneView)
     EXPECT_EQ(built, 3);
 }
 
+TEST_F(Render, AWidgetThatLeavesFadesOutWhereItStood)
+{
+    prefs.setBackgroundMode(BackgroundMode::transparent);
+    registerSolid(WidgetKind::moon, QSize(100, 50), Qt::red);
+    prefs.set(WidgetKind::moon, WidgetPlacement::always);
+    RootWallpaperView root(state, prefs, factory, providers);
+    root.resize(800, 600);
+    render(root);
+    WidgetColumnLayer& layer = *root.widgetLayer();
+    ASSERT_EQ(layer.columnImage().pixel(10, 10), qRgb(255, 0, 0));
+
+    prefs.set(WidgetKind::moon, WidgetPlacement::off);
+    root.reevaluate();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    // Still there, on its way out.
+    EXPECT_TRUE(layer.isAnimating());
+    EXPECT_GT(qAlpha(layer.columnImage().pixel(10, 10)), 0);
+    layer.finishAnimations();
+    EXPECT_EQ(qAlpha(layer.columnImage().pixel(10, 10)), 0);
+    EXPECT_FALSE(layer.isAnimating());
+}
+
 } // namespace

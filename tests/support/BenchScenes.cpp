@@ -168,8 +168,8 @@ std::shared_ptr<Layer> particleSheets(const QSizeF& size, double scale)
         shape->setFrame(QRectF(0, -h, w, 2 * h));
         shape->setPath(flakes);
         shape->setRenderHint(Layer::RenderHint::sprites);
-        wpAnimate(*shape, QStringLiteral("transform.translation.y"), 0.0, h, s.fall, false, WPAnim::linear(),
-            rng.unit());
+        wpAnimate(
+            *shape, QStringLiteral("transform.translation.y"), 0.0, h, s.fall, false, WPAnim::linear(), rng.unit());
         wpAnimate(*sheet, QStringLiteral("transform.translation.x"), -u * s.sway, u * s.sway, 0.23 * s.fall, true,
             WPAnim::ease(), rng.unit());
     }

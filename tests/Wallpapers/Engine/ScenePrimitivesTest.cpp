@@ -223,7 +223,8 @@ TEST(WallpaperCanvas, PrimitivesTurnAndScaleAboutTheirMiddle)
     QPainterPath box;
     box.addRect(QRectF(10, 10, 50, 30));
     const std::vector<std::pair<const char*, std::shared_ptr<Layer>>> layers = {
-        {"linear", canvas.linear({{0, Qt::black}, {1, Qt::white}}, QPointF(0, 0), QPointF(1, 0), QRectF(20, 10, 80, 40))},
+        {"linear",
+            canvas.linear({{0, Qt::black}, {1, Qt::white}}, QPointF(0, 0), QPointF(1, 0), QRectF(20, 10, 80, 40))},
         {"gradient fill", canvas.gradientFill(box, {{0, Qt::red}, {1, Qt::blue}}, QPointF(0, 0), QPointF(0, 1))},
         {"glow", canvas.glow(0xFFFFFF, QPointF(50, 40), 20, 10, 1)},
         {"shape", canvas.shape(box, QColor(Qt::white))},
