@@ -140,8 +140,21 @@ bool BakedRaster::opaqueOver(const QRect& rect, const QPoint& offset) const
         return false;
     for (int r = local.top() / cellSide; r <= local.bottom() / cellSide; ++r) {
         for (int c = local.left() / cellSide; c <= local.right() / cellSide; ++c) {
-            if (m_cells[size_t(r) * size_t(m_columns) + size_t(c)] != 2)
+            const quint8 kind = m_cells[size_t(r) * size_t(m_columns) + size_t(c)];
+            if (kind == 2)
+                continue;
+            if (kind == 0)
                 return false;
+            // A cell opaque only in part (the edge of a fill): its pixels
+            // under the rectangle decide.
+            const QRect part = local & QRect(c * cellSide, r * cellSide, cellSide, cellSide);
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    if (qAlpha(row[x]) != 255)
+                        return false;
+                }
+            }
         }
     }
     return true;

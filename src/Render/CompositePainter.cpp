@@ -88,13 +88,18 @@ bool CompositePainter::occludes(const DrawNode& node, const QRect& rect) const
     }
     if (node.kind == DrawNode::Kind::band) {
         const int k = std::max(node.planeFactor, 1);
-        // The plane pixels the enlargement of rect reads.
-        const QRect plane(
-            QPoint(rect.left() / k - 1, rect.top() / k - 1), QPoint(rect.right() / k + 1, rect.bottom() / k + 1));
+        // The plane pixels the enlargement of rect reads (never beyond the
+        // frame's edge: it is clamped there).
+        const QRect inner
+            = node.band >= 0 && size_t(node.band) < m_planes.size() ? m_planes[size_t(node.band)].inner() : QRect();
+        const QRect plane = QRect(QPoint(rect.left() / k - 1, rect.top() / k - 1),
+                                QPoint(rect.right() / k + 1, rect.bottom() / k + 1))
+            & inner;
         for (const DrawNode& member : node.children) {
             QPoint offset;
-            if (member.kind == DrawNode::Kind::raster && member.opacity >= 1.0 && member.raster && !member.clip
-                && alignedOffset(member, offset) && member.raster->opaqueOver(plane, offset))
+            if (member.kind == DrawNode::Kind::raster && member.opacity >= 1.0 && member.raster
+                && (!member.clip || member.clip->contains(rect)) && alignedOffset(member, offset)
+                && member.raster->opaqueOver(plane, offset))
                 return true;
         }
     }

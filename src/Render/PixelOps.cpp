@@ -104,7 +104,8 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
     // transparent beyond the source, padded so loads need no check.
     const int c0 = covered.left() - px - 1;
     const int n = covered.width() + 1;
-    std::vector<quint32> rows(size_t(n + 8) * 2, 0);
+    thread_local std::vector<quint32> rows;
+    rows.assign(size_t(n + 8) * 2, 0);
     quint32* top = rows.data();
     quint32* bottom = rows.data() + n + 8;
     const int from = std::max(c0, 0);

@@ -173,7 +173,8 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
         // transparent beyond the source, padded so loads need no check.
         const int c0 = covered.left() - px - 1;
         const int n = covered.width() + 1;
-        std::vector<quint32> rows(size_t(n + 8) * 2, 0);
+        thread_local std::vector<quint32> rows;
+        rows.assign(size_t(n + 8) * 2, 0);
         quint32* top = rows.data();
         quint32* bottom = rows.data() + n + 8;
         const int from = std::max(c0, 0);
@@ -308,9 +309,14 @@ void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bo
     split(area.right() - origin.x(), m_inWidth, unused0, c1, unused1);
     const int columns = c1 - c0 + 1;
     // One vertically blended plane row: four 16-bit channels per pixel.
-    std::vector<quint64> row(size_t(columns) + 1);
-    std::vector<int> xi(size_t(area.width()));
-    std::vector<int> xw(size_t(area.width()));
+    // Scratch rows kept from call to call: a frame enlarges many small
+    // rectangles.
+    thread_local std::vector<quint64> row;
+    thread_local std::vector<int> xi;
+    thread_local std::vector<int> xw;
+    row.resize(size_t(columns) + 1);
+    xi.resize(size_t(area.width()));
+    xw.resize(size_t(area.width()));
     for (int x = area.left(); x <= area.right(); ++x) {
         int i0, i1, w;
         split(x - origin.x(), m_inWidth, i0, i1, w);
@@ -321,8 +327,11 @@ void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bo
     // Per frame pixel: its two plane neighbours and their weights, spread
     // over the four channels' lanes.
     const bool avx2 = PixelOps::hasAvx2();
-    std::vector<quint64> lefts(avx2 ? size_t(area.width()) : 0), rights(lefts.size());
-    std::vector<quint64> leftWeights(lefts.size()), rightWeights(lefts.size());
+    thread_local std::vector<quint64> lefts, rights, leftWeights, rightWeights;
+    lefts.resize(avx2 ? size_t(area.width()) : 0);
+    rights.resize(lefts.size());
+    leftWeights.resize(lefts.size());
+    rightWeights.resize(lefts.size());
     for (size_t n = 0; n < lefts.size(); ++n) {
         const quint64 right = quint64(xw[n]) << 8;
         const quint64 left = xw[n] ? 65536 - right : 65535;

@@ -18,6 +18,8 @@ public:
     void resize(const QSize& size, int factor, const QSize& frame);
     QSize size() const { return QSize(m_width, m_height); }
     QRect rect() const { return QRect(0, 0, m_width, m_height); }
+    // The plane pixels the enlargement reads: those wholly inside the frame.
+    QRect inner() const { return QRect(0, 0, m_inWidth, m_inHeight); }
     int factor() const { return m_factor; }
     bool isNull() const { return m_pixels.empty(); }
     qint64 bytes() const { return qint64(m_pixels.size() * sizeof(quint64)); }
