@@ -99,7 +99,11 @@ void fireflies(WallpaperCanvas& canvas, int count, const QRectF& region, double 
         const double G = std::max(1.6, u * rng.range(sizeLow, sizeHigh));
         auto glow = canvas.glow(0xE6F77E, QPointF(x, y), G, G, alpha, 0.06);
         const double c = 0.28 * G;
-        canvas.glow(0xFFFFE0, QPointF(G, G), c, c, 1.0, 0.0, glow.get());
+        auto core = canvas.glow(0xFFFFE0, QPointF(G, G), c, c, 1.0, 0.0, glow.get());
+        // Small and bright: drawn at full resolution like any small moving
+        // layer, where a reduced soft plane would smear the core.
+        glow->setRenderHint(Layer::RenderHint::automatic);
+        core->setRenderHint(Layer::RenderHint::automatic);
 
         std::vector<AnimationValue> path;
         for (int k = 0; k < 5; ++k) {

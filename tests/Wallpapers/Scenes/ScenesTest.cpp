@@ -306,8 +306,9 @@ TEST(Scenes, MoteSheetsLookTheSameAtBothEndsOfTheRise)
 }
 
 // The renderer keeps these scenes cheap only where they say what their
-// layers are: every glow and large gradient soft, the curtains and light
-// shafts soft, and every field of many small dots drawn as sprites.
+// layers are: every large glow and gradient soft, the curtains and light
+// shafts soft, every field of many small dots drawn as sprites, and small
+// bright moving glows (the fireflies) at full resolution.
 TEST(Scenes, SoftContentAndParticleFieldsAreMarked)
 {
     struct Case {
@@ -315,30 +316,34 @@ TEST(Scenes, SoftContentAndParticleFieldsAreMarked)
         int softImages;
         int softMaskedGradients;
         int spriteSheets; // star groups, dust and mote sheets
+        int sharpGlows;
     };
     const Case cases[] = {
-        {LiveWallpaperID::aurora, 9, 0, 6},
-        {LiveWallpaperID::lumen, 0, 0, 0},
-        {LiveWallpaperID::breathe, 0, 0, 1},
-        {LiveWallpaperID::bloom, 0, 0, 0},
-        {LiveWallpaperID::dunes, 0, 0, 0},
-        {LiveWallpaperID::fireflies, 0, 0, 6},
-        {LiveWallpaperID::jellies, 0, 5, 2},
+        {LiveWallpaperID::aurora, 9, 0, 6, 0},
+        {LiveWallpaperID::lumen, 0, 0, 0, 0},
+        {LiveWallpaperID::breathe, 0, 0, 1, 0},
+        {LiveWallpaperID::bloom, 0, 0, 0, 0},
+        {LiveWallpaperID::dunes, 0, 0, 0, 0},
+        {LiveWallpaperID::fireflies, 0, 0, 6, 2 * (22 + 12)},
+        {LiveWallpaperID::jellies, 0, 5, 2, 0},
     };
     for (const Case& c : cases) {
         const Built built = buildScene(c.id, QSizeF(1440, 900));
         int softImages = 0;
         int softMasked = 0;
         int sprites = 0;
+        int sharpGlows = 0;
         SceneTree::walk(*built.root, [&](const Layer& layer) {
             const bool soft = layer.renderHint() == Layer::RenderHint::soft;
             if (dynamic_cast<const GradientLayer*>(&layer)) {
-                // Glows and open gradients are soft; clipped ones (hills,
+                // Open gradients are soft when large; clipped ones (hills,
                 // dunes, the sun disc, the petal discs) keep a crisp outline.
                 const bool clipped = layer.mask() || layer.masksToBounds();
-                if (!clipped)
+                const QSizeF size = layer.bounds().size();
+                if (!clipped && std::max(size.width(), size.height()) >= 100)
                     EXPECT_TRUE(soft) << rawValue(c.id).toStdString();
                 softMasked += clipped && soft;
+                sharpGlows += !clipped && !soft;
             } else if (dynamic_cast<const ImageLayer*>(&layer)) {
                 softImages += soft;
             }
@@ -347,5 +352,6 @@ TEST(Scenes, SoftContentAndParticleFieldsAreMarked)
         EXPECT_EQ(softImages, c.softImages) << rawValue(c.id).toStdString();
         EXPECT_EQ(softMasked, c.softMaskedGradients) << rawValue(c.id).toStdString();
         EXPECT_EQ(sprites, c.spriteSheets) << rawValue(c.id).toStdString();
+        EXPECT_EQ(sharpGlows, c.sharpGlows) << rawValue(c.id).toStdString();
     }
 }
