@@ -110,3 +110,26 @@ INSTANTIATE_TEST_SUITE_P(BenchmarkScenes, ReferenceFrames,
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
         return name.toStdString();
     });
+
+namespace {
+
+Scene liveScene(const char* name, LiveWallpaperID id, QSizeF size = QSizeF(960, 540), double scale = 1.0)
+{
+    return Scene {
+        name, size, scale, [id](const QSizeF& at, double backing) { return WallpaperScenes::build(id, at, backing); }};
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ReferenceFrames,
+    ::testing::Values(liveScene("tide", LiveWallpaperID::tide), liveScene("nightfall", LiveWallpaperID::nightfall),
+        liveScene("orbit", LiveWallpaperID::orbit), liveScene("snowfall", LiveWallpaperID::snowfall),
+        liveScene("mist", LiveWallpaperID::mist), liveScene("rain", LiveWallpaperID::rain),
+        liveScene("ripple", LiveWallpaperID::ripple),
+        liveScene("rain at scale 2", LiveWallpaperID::rain, QSizeF(480, 270), 2.0),
+        liveScene("orbit at scale 2", LiveWallpaperID::orbit, QSizeF(480, 270), 2.0)),
+    [](const ::testing::TestParamInfo<Scene>& info) {
+        QString name = QString::fromUtf8(info.param.name);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return name.toStdString();
+    });

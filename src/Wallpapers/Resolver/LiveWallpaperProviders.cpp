@@ -10,18 +10,21 @@
 
 void LiveWallpaperProviders::install(PreferencesStore& prefs, AppState& state)
 {
-    WallpaperResolver& resolver = WallpaperResolver::shared();
-    resolver.track(prefs, state);
+    install(prefs, state, WallpaperResolver::shared(), BackgroundProviders::shared(), LiveWallpaperView::Environment());
+}
 
-    BackgroundProviders& providers = BackgroundProviders::shared();
+void LiveWallpaperProviders::install(PreferencesStore& prefs, AppState& state, WallpaperResolver& resolver,
+    BackgroundProviders& providers, const LiveWallpaperView::Environment& views)
+{
+    resolver.track(prefs, state);
     providers.setSceneDecider(
         [&resolver](const PreferencesStore&, const AppState&) { return resolver.current().scene; });
     providers.setScenePalette([](LiveWallpaperID scene) -> std::optional<Palette> {
         const SceneColors colors = sceneColors(scene);
         return Palette {colors.top, colors.bottom, colors.accent, colors.text, colors.cardFill};
     });
-    providers.setSceneViewFactory([](LiveWallpaperID scene, bool animated, QWidget* parent) -> QWidget* {
-        return new LiveWallpaperView(scene, animated, parent);
+    providers.setSceneViewFactory([views](LiveWallpaperID scene, bool animated, QWidget* parent) -> QWidget* {
+        return new LiveWallpaperView(scene, animated, views, parent);
     });
     providers.setSceneViewUpdater([](QWidget* view, LiveWallpaperID scene, bool animated) {
         auto* live = qobject_cast<LiveWallpaperView*>(view);
