@@ -17,6 +17,8 @@
 #include "support/VirtualClock.h"
 #include "support/WaitUntil.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -56,6 +58,10 @@ protected:
         LiveWallpaperProviders::install(prefs, state, resolver, providers, views);
         root = std::make_unique<RootWallpaperView>(state, prefs, factory, providers);
         root->resize(480, 270);
+        // Shown (a cross-fade needs a visible view) but covered, so the scene
+        // clock stands and no frames run while the minutes pass.
+        coverage.setWindows({QGuiApplication::primaryScreen()->geometry()});
+        root->show();
         settle();
     }
 
