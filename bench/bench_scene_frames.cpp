@@ -6,7 +6,7 @@
 // rasters hold. For the single-core figures run it pinned to one core:
 //   taskset -c 3 bench_scene_frames
 #include "Render/LayerRenderer.h"
-#include "Wallpapers/WallpaperScenes.h"
+#include "Wallpapers/Resolver/WallpaperScenes.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Wallpapers/LiveWallpaperView.h"
+#include "Wallpapers/Engine/LiveWallpaperView.h"
 
 class AppState;
 class BackgroundProviders;

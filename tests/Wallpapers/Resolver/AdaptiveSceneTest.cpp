@@ -2,14 +2,14 @@
 // fixture server answers reaches the model, the resolver picks the scene
 // its table names, waits out the settle times on the minute clock, and the
 // root view's scene view cross-fades to it.
-#include "App/AppState.h"
-#include "App/PreferencesStore.h"
-#include "Monitors/WeatherService.h"
-#include "Views/RootWallpaperView.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
+#include "Sampling/WeatherService.h"
+#include "Surface/RootWallpaperView.h"
 #include "Views/ViewsTestSupport.h"
-#include "Wallpapers/LiveWallpaperProviders.h"
-#include "Wallpapers/LiveWallpaperView.h"
-#include "Wallpapers/WallpaperResolver.h"
+#include "Wallpapers/Resolver/LiveWallpaperProviders.h"
+#include "Wallpapers/Engine/LiveWallpaperView.h"
+#include "Wallpapers/Resolver/WallpaperResolver.h"
 #include "Weather/WeatherFixture.h"
 #include "support/FakeDisplayActivity.h"
 #include "support/FakeReduceMotion.h"

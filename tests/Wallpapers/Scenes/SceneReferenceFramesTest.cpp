@@ -5,7 +5,7 @@
 // its own backing. At most 2 levels per channel on 99.9 % of the pixels, 6
 // at any.
 #include "Render/LayerRenderer.h"
-#include "Wallpapers/WallpaperScenes.h"
+#include "Wallpapers/Resolver/WallpaperScenes.h"
 
 #include <QImage>
 #include <QPainter>
