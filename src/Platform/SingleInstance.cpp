@@ -286,6 +286,12 @@ void SingleInstance::serve(QLocalSocket* socket)
         });
     });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // A client that gave up while it waited in the queue is simply gone:
+    // nothing to check and nothing to report.
+    if (socket->state() != QLocalSocket::ConnectedState && socket->bytesAvailable() == 0) {
+        socket->deleteLater();
+        return;
+    }
     if (!peerIsSameUser(socket->socketDescriptor())) {
         qCWarning(lcPlatform) << "single instance: refused a connection from another user";
         socket->abort();

@@ -122,6 +122,7 @@ TEST_F(DefaultsFile, FileAndFolderAreOwnerOnly)
 
 TEST_F(DefaultsFile, DamagedFileIsKeptAsideAndNeverOverwritten)
 {
+    LogCapture log; // each damaged file is reported
     const QByteArray damaged[] = {
         QByteArray("{\"format\":1,\"values\":{\"a\":{\"type\":\"bool\",\"val"), // torn
         QByteArray("not json at all"),
@@ -146,10 +147,12 @@ TEST_F(DefaultsFile, DamagedFileIsKeptAsideAndNeverOverwritten)
         ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
         EXPECT_EQ(aside.readAll(), bytes) << "the kept copy must stay as it was";
     }
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 TEST_F(DefaultsFile, OneDamagedEntryCostsOnlyThatEntry)
 {
+    LogCapture log; // each damaged entry is reported
     writeRaw(R"({"format":1,"values":{
         "good":{"type":"string","value":"kept"},
         "badType":{"type":"colour","value":"red"},
@@ -161,10 +164,12 @@ TEST_F(DefaultsFile, OneDamagedEntryCostsOnlyThatEntry)
     EXPECT_FALSE(defaults.contains(QStringLiteral("badType")));
     EXPECT_FALSE(defaults.contains(QStringLiteral("badValue")));
     EXPECT_FALSE(defaults.contains(QStringLiteral("badInt")));
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 TEST_F(DefaultsFile, UnreadableFileThatCannotBeMovedMakesTheStoreReadOnly)
 {
+    LogCapture log; // the unreadable file is reported
     // A folder standing where the file should be: it can be neither read as
     // a file nor written over.
     QDir().mkpath(path());
@@ -179,6 +184,7 @@ TEST_F(DefaultsFile, UnreadableFileThatCannotBeMovedMakesTheStoreReadOnly)
     EXPECT_FALSE(defaults.lastWriteSucceeded());
     EXPECT_EQ(defaults.boolValue(QStringLiteral("a")), true) << "the value is still held for this run";
     EXPECT_TRUE(QFileInfo(path()).isDir());
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 TEST_F(DefaultsFile, KillDuringWritesLeavesAConsistentFile)

@@ -1,4 +1,5 @@
 #include "Platform/SingleInstance.h"
+#include "support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -236,6 +237,7 @@ TEST_F(SingleInstanceRun, ANameFreedByAnOrderlyQuitCanBeTakenAgain)
 
 TEST_F(SingleInstanceRun, ForeignUnfinishedAndOversizedMessagesAreIgnored)
 {
+    LogCapture log; // each dropped message is reported
     SingleInstance first(name());
     Received received;
     record(first, received);
@@ -266,6 +268,7 @@ TEST_F(SingleInstanceRun, ForeignUnfinishedAndOversizedMessagesAreIgnored)
     EXPECT_EQ(later.start({}), SingleInstance::Role::Secondary);
     ASSERT_TRUE(processUntil([&] { return received.reopens == 1; }));
     EXPECT_TRUE(received.urls.isEmpty());
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 // Lowers this process's limit of open files to what it uses plus `spare`,
@@ -318,6 +321,7 @@ TEST_F(SingleInstanceRun, AFloodOfIdleConnectionsNeitherUsesUpHandlesNorKeepsALa
 
 TEST_F(SingleInstanceRun, RunningOutOfHandlesDoesNotLetASecondInstanceStart)
 {
+    LogCapture log; // the stopped server is reported
     SingleInstance first(name());
     ASSERT_EQ(first.start({}), SingleInstance::Role::Primary);
 
@@ -339,6 +343,7 @@ TEST_F(SingleInstanceRun, RunningOutOfHandlesDoesNotLetASecondInstanceStart)
 
     SingleInstance second(name());
     EXPECT_EQ(second.start({}), SingleInstance::Role::Secondary) << "a second instance would start";
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 TEST(SingleInstanceName, WithoutARuntimeFolderTheSocketLivesInTheUsersOwnFolder)

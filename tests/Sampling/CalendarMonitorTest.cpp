@@ -6,6 +6,7 @@
 #include "support/FakeCalendarPermissionBackend.h"
 #include "support/VirtualClock.h"
 #include "support/WaitUntil.h"
+#include "support/LogCapture.h"
 
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -77,6 +78,7 @@ TEST(CalendarMonitor, SummaryRules)
 
 TEST(CalendarMonitor, TodayFromTheFilesOnTheDayTheClocksChange)
 {
+    LogCapture log; // the fixture folder holds a broken file on purpose
     CalendarRig rig;
     rig.defaults.setBool(CalendarMonitor::titlesKey, true);
     ASSERT_TRUE(rig.sampleAndWait());
@@ -94,10 +96,12 @@ TEST(CalendarMonitor, TodayFromTheFilesOnTheDayTheClocksChange)
     rig.monitor.sample();
     EXPECT_EQ(rig.monitor.summary().minutesUntilNext, 30);
     ASSERT_TRUE(waitUntil([&] { return !QThreadPool::globalInstance()->activeThreadCount(); }));
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 TEST(CalendarMonitor, WithoutAccessNothingChanges)
 {
+    LogCapture log; // the fixture folder holds a broken file on purpose
     CalendarRig rig;
     ASSERT_TRUE(rig.sampleAndWait());
     ASSERT_EQ(rig.monitor.summary().eventsToday, 5);
@@ -109,6 +113,7 @@ TEST(CalendarMonitor, WithoutAccessNothingChanges)
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(rig.monitor.summary().minutesUntilNext, 60) << "the last summary stays after access is revoked";
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 TEST(RemindersMonitor, SummaryRules)
@@ -136,6 +141,7 @@ TEST(RemindersMonitor, SummaryRules)
 
 TEST(RemindersMonitor, FromTheFilesOnlyWithAccess)
 {
+    LogCapture log; // the fixture folder holds a broken file on purpose
     VirtualClock clock(QDateTime(QDate(2026, 3, 29), QTime(10, 0), berlin));
     FakeCalendarPermissionBackend permission;
     CalendarSource source([] { return QStringList {monitorFixture(QStringLiteral("calendar"))}; });
@@ -160,4 +166,5 @@ TEST(RemindersMonitor, FromTheFilesOnlyWithAccess)
     EXPECT_FALSE(answer.has_value()) << "the answer comes later";
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_FALSE(*answer);
+    EXPECT_FALSE(log.warnings().isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "Sampling/ReverseGeocoder.h"
 #include "support/WaitUntil.h"
+#include "support/LogCapture.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ Placemark city(const char* locality, const char* area)
 
 TEST(ReverseGeocoder, ReadsTheCitiesOfALocationList)
 {
+    LogCapture log; // the missing list is reported
     const auto places = ReverseGeocoder::loadFile(fixturePath());
     QStringList names;
     for (const auto& place : places)
@@ -44,6 +46,7 @@ TEST(ReverseGeocoder, ReadsTheCitiesOfALocationList)
             "Berlin / Berlin", "Munich / Bavaria", QString::fromUtf8("Tromsø / Norway"), "Sydney / New South Wales"}))
         << "stations and cities without coordinates are left out";
     EXPECT_TRUE(ReverseGeocoder::loadFile(QStringLiteral("/nonexistent/Locations.xml")).isEmpty());
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 TEST(ReverseGeocoder, NamesTheNearestCity)
@@ -72,6 +75,7 @@ TEST(ReverseGeocoder, NamesTheNearestCity)
 
 TEST(ReverseGeocoder, AnswersOnTheMainThreadAfterLoadingOnce)
 {
+    LogCapture log; // the missing list is reported
     ReverseGeocoder geocoder(fixturePath());
     // Two questions before the list is read both wait for the one load.
     int answers = 0;
@@ -87,6 +91,7 @@ TEST(ReverseGeocoder, AnswersOnTheMainThreadAfterLoadingOnce)
 
     ReverseGeocoder missing(QStringLiteral("/nonexistent/Locations.xml"));
     EXPECT_EQ(lookUp(missing, {52.52, 13.405}), std::nullopt);
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 TEST(ReverseGeocoder, TheInstalledWorldList)

@@ -4,6 +4,7 @@
 #include "Core/DateCoding.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
+#include "support/LogCapture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -326,6 +327,7 @@ TEST_F(PreferencesStoreTest, UnitDefaultFollowsTheLocale)
 // others; the stored value stays as it is until the setting is written again.
 TEST_F(PreferencesStoreTest, UnreadableEntriesAreSkippedOneByOne)
 {
+    LogCapture log; // each skipped entry is reported
     const QByteArray countdowns = json(R"([
         {"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","title":"Launch","date":700000000,"recurrence":"yearly"},
         {"title":"From a newer version","date":1,"recurrence":"daily"},
@@ -374,10 +376,12 @@ TEST_F(PreferencesStoreTest, UnreadableEntriesAreSkippedOneByOne)
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(written[0].toObject().value("id").toString(), QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E"));
     EXPECT_EQ(written[1].toObject().value("title").toString(), QStringLiteral("No id"));
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 TEST_F(PreferencesStoreTest, StoredValuesThatAreNoJsonOfTheRightShapeReadEmpty)
 {
+    LogCapture log; // each unreadable value is reported
     const struct {
         const char* name;
         const QString& key;
@@ -401,6 +405,7 @@ TEST_F(PreferencesStoreTest, StoredValuesThatAreNoJsonOfTheRightShapeReadEmpty)
         EXPECT_TRUE(store.customOrder().isEmpty());
         EXPECT_EQ(defaults.dataValue(c.key), json(c.data));
     }
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 // ---- Writing ---------------------------------------------------------------------
@@ -641,12 +646,14 @@ TEST_F(PreferencesStoreTest, ResettingTheCustomOrderRemovesItsKey)
 
 TEST_F(PreferencesStoreTest, CountdownsWithoutADateAreLeftOutOfTheStoredList)
 {
+    LogCapture log; // the countdown left out is reported
     const auto store = makeStore();
     const QList<CountdownEvent> events
         = {countdown("Kept", 100), CountdownEvent {QUuid::createUuid(), "Broken", {}, {}}, countdown("Also kept", 200)};
     store->setCountdowns(events);
     EXPECT_EQ(store->countdowns(), events) << "the run keeps what it was given";
     EXPECT_EQ(makeStore()->countdowns(), (QList<CountdownEvent> {events[0], events[2]}));
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 // ---- Across a restart --------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "support/WidgetKindPrinters.h"
+#include "support/LogCapture.h"
 
 #include <QTimeZone>
 #include <functional>
@@ -355,6 +356,7 @@ TEST_F(WidgetLayoutCatalogTest, IntegrationWidgetReturnsAfterAGoodResult)
 
 TEST_F(WidgetLayoutCatalogTest, CountdownsStayForOneDayAfterTheEvent)
 {
+    LogCapture log; // a countdown without a date is reported
     const struct {
         const char* name;
         QList<CountdownEvent> events;
@@ -374,6 +376,7 @@ TEST_F(WidgetLayoutCatalogTest, CountdownsStayForOneDayAfterTheEvent)
         m_prefs.setCountdowns(c.events);
         EXPECT_EQ(hasContent(WidgetKind::countdowns), c.expected) << c.name;
     }
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 // The grace day is measured from the model's minute clock, not the wall clock.

@@ -1,5 +1,6 @@
 #include "Platform/Linux/DesktopEnvironmentIcons.h"
 #include "support/FakeCommandRunner.h"
+#include "support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -134,6 +135,7 @@ TEST_F(XfceIcons, ReadingAsksTheSettingAndAnUnreadableOneCountsAsShown)
 
 TEST_F(XfceIcons, WritingSetsTheStyleAndReportsTheToolsVerdict)
 {
+    LogCapture log; // the failing tool is reported
     std::vector<bool> results;
     icons.setVisible(false, [&results](bool ok) { results.push_back(ok); });
     runner.finishNext(FakeCommandRunner::exited(0));
@@ -148,6 +150,7 @@ TEST_F(XfceIcons, WritingSetsTheStyleAndReportsTheToolsVerdict)
             QStringLiteral("0")}));
     EXPECT_EQ(runner.calls[1].arguments.last(), QStringLiteral("2"));
     EXPECT_EQ(results, (std::vector<bool> {true, false, false}));
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 TEST(DesktopEnvironmentIconsUnsupported, RunsNothingAndSaysSo)

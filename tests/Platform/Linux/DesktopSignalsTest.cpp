@@ -7,12 +7,13 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QDBusContext>
 #include <gtest/gtest.h>
 
 namespace {
 
 // The settings portal as far as the reduce-motion source reads it.
-class FakePortalSettings : public QObject
+class FakePortalSettings : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
@@ -22,9 +23,14 @@ public:
 public Q_SLOTS:
     QDBusVariant Read(const QString& group, const QString& key)
     {
-        // The portal wraps the value in one more variant.
-        const QVariant value = values.value(group + QLatin1Char('/') + key);
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(value)));
+        // The portal wraps the value in one more variant, and answers a key
+        // it does not have with an error.
+        const QString name = group + QLatin1Char('/') + key;
+        if (!values.contains(name)) {
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such key"));
+            return QDBusVariant(QVariant::fromValue(QDBusVariant(0)));
+        }
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(values.value(name))));
     }
 };
 
