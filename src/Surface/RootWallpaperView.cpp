@@ -1,9 +1,9 @@
 #include "Surface/RootWallpaperView.h"
 
-#include "State/AppState.h"
 #include "Core/BackgroundMode.h"
-#include "State/PreferencesStore.h"
 #include "Platform/Coalescer.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Surface/AmbientBackgroundView.h"
 #include "Surface/CustomWallpaperScrim.h"
 #include "Surface/WidgetColumnLayer.h"
@@ -45,7 +45,7 @@ void RootWallpaperView::setSceneView(QWidget* view)
 {
     replaceBackground(view);
     // A view of the caller's stands until the next change of what to show.
-    m_backgroundKey.reset();
+    m_shown.reset();
 }
 
 void RootWallpaperView::replaceBackground(QWidget* view)
@@ -79,73 +79,84 @@ void RootWallpaperView::reevaluate()
 {
     const Palette palette = Palette::resolve(m_prefs, m_state, m_providers);
     m_widgets->setPalette(palette);
+    apply(decide(m_prefs, m_state, m_providers), palette);
+}
 
-    BackgroundKey key;
-    bool wantsScrim = false;
-    const bool motion = m_prefs.liveWallpaperMotion();
-    switch (m_prefs.backgroundMode()) {
+RootWallpaperView::Decision RootWallpaperView::decide(
+    const PreferencesStore& prefs, const AppState& state, const BackgroundProviders& providers)
+{
+    using Layer = Decision::Layer;
+    Decision decision;
+    const bool motion = prefs.liveWallpaperMotion();
+    switch (prefs.backgroundMode()) {
     case BackgroundMode::transparent:
-        key.layer = Layer::none;
+        decision.layer = Layer::none;
         break;
     case BackgroundMode::solid:
     case BackgroundMode::automatic:
-        key.layer = Layer::ambient;
+        decision.layer = Layer::ambient;
         break;
     case BackgroundMode::live:
-        key.layer = Layer::scene;
-        key.scene = m_providers.scene(m_prefs, m_state);
-        key.animated = motion;
+        decision.layer = Layer::scene;
+        decision.scene = providers.scene(prefs, state);
+        decision.animated = motion;
         break;
     case BackgroundMode::custom:
-        if (const auto active = m_providers.activeCustomWallpaper(m_prefs)) {
-            key.layer = Layer::custom;
-            key.custom = active;
+        if (const auto active = providers.activeCustomWallpaper(prefs)) {
+            decision.layer = Layer::custom;
+            decision.custom = active;
             // Only an SVG the user wants animated moves, and only with motion on.
-            key.animated = active->kind == CustomWallpaperInfo::Kind::svg && active->animated.value_or(false) && motion;
-            wantsScrim = true;
+            decision.animated
+                = active->kind == CustomWallpaperInfo::Kind::svg && active->animated.value_or(false) && motion;
+            decision.scrim = true;
         } else {
             // Nothing imported or chosen: the Jellyfish scene, without scrim.
-            key.layer = Layer::scene;
-            key.scene = LiveWallpaperID::jellies;
-            key.animated = motion;
+            decision.layer = Layer::scene;
+            decision.scene = LiveWallpaperID::jellies;
+            decision.animated = motion;
         }
         break;
     }
     // Without a scene view, a scene shows as the ambient picture in its palette.
-    if (key.layer == Layer::scene && !m_providers.hasSceneViews())
-        key = BackgroundKey {Layer::ambient, LiveWallpaperID::jellies, false, std::nullopt};
+    if (decision.layer == Layer::scene && !providers.hasSceneViews())
+        decision = Decision {Layer::ambient, LiveWallpaperID::jellies, false, std::nullopt, false};
+    return decision;
+}
 
-    const bool sceneToScene = m_backgroundKey && m_backgroundKey->layer == Layer::scene && key.layer == Layer::scene;
-    if (sceneToScene && !(*m_backgroundKey == key)
-        && m_providers.updateSceneView(m_background, key.scene, key.animated)) {
+void RootWallpaperView::apply(const Decision& decision, const Palette& palette)
+{
+    using Layer = Decision::Layer;
+    const bool sceneToScene = m_shown && m_shown->layer == Layer::scene && decision.layer == Layer::scene;
+    if (sceneToScene && !(*m_shown == decision)
+        && m_providers.updateSceneView(m_background, decision.scene, decision.animated)) {
         // The playing view takes the new scene (cross-fading) or motion
         // setting (fading to or from its still frame); its clock goes on.
-        m_backgroundKey = key;
-    } else if (!m_backgroundKey || !(*m_backgroundKey == key)) {
+        m_shown = decision;
+    } else if (!m_shown || !(*m_shown == decision)) {
         QWidget* view = nullptr;
-        switch (key.layer) {
+        switch (decision.layer) {
         case Layer::none:
             break;
         case Layer::ambient:
             view = new AmbientBackgroundView(palette);
             break;
         case Layer::scene:
-            view = m_providers.makeSceneView(key.scene, key.animated, this);
+            view = m_providers.makeSceneView(decision.scene, decision.animated, this);
             break;
         case Layer::custom:
-            view = m_providers.makeCustomView(*key.custom, key.animated, this);
+            view = m_providers.makeCustomView(*decision.custom, decision.animated, this);
             break;
         }
         replaceBackground(view);
-        m_backgroundKey = key;
+        m_shown = decision;
     } else if (auto* ambient = qobject_cast<AmbientBackgroundView*>(m_background)) {
         ambient->setPalette(palette);
     }
 
-    if (wantsScrim && !m_scrim) {
+    if (decision.scrim && !m_scrim) {
         m_scrim = new CustomWallpaperScrim(this);
         m_scrim->show();
-    } else if (!wantsScrim && m_scrim) {
+    } else if (!decision.scrim && m_scrim) {
         delete m_scrim;
         m_scrim = nullptr;
     }

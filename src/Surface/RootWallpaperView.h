@@ -50,19 +50,28 @@ public:
     // Re-reads everything now (normally coalesced).
     void reevaluate();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    enum class Layer { none, ambient, scene, custom };
-    struct BackgroundKey {
+    // What the background shows, decided from the settings, the model and
+    // the providers alone; apply() turns it into views.
+    struct Decision {
+        enum class Layer { none, ambient, scene, custom };
         Layer layer = Layer::none;
         LiveWallpaperID scene = LiveWallpaperID::jellies;
         bool animated = false;
         std::optional<CustomWallpaperInfo> custom;
-        bool operator==(const BackgroundKey&) const = default;
+        // The imported wallpaper is dimmed under the widgets.
+        bool scrim = false;
+        bool operator==(const Decision&) const = default;
     };
+    static Decision decide(const PreferencesStore& prefs, const AppState& state, const BackgroundProviders& providers);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Makes the views show a decision. A change of scene or of motion alone
+    // goes to the playing live view, which cross-fades and keeps its clock;
+    // anything else replaces the background view.
+    void apply(const Decision& decision, const Palette& palette);
     void replaceBackground(QWidget* view);
     void stackLayers();
     void updateGeometries();
@@ -74,6 +83,6 @@ private:
     QWidget* m_scrim = nullptr;
     QWidget* m_overlay = nullptr;
     WidgetColumnLayer* m_widgets;
-    std::optional<BackgroundKey> m_backgroundKey;
+    std::optional<Decision> m_shown;
     Coalescer* m_reevaluate;
 };

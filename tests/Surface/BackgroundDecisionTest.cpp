@@ -1,0 +1,78 @@
+// What the desktop's background shows, decided from the settings and the
+// providers alone, before any view is made.
+#include "Core/BackgroundMode.h"
+#include "Surface/RootWallpaperView.h"
+#include "support/ViewsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Decision = RootWallpaperView::Decision;
+using Layer = Decision::Layer;
+
+struct Case {
+    const char* name;
+    BackgroundMode mode;
+    bool motion;
+    bool sceneViews;
+    std::optional<CustomWallpaperInfo> custom;
+    Layer layer;
+    bool animated = false;
+    LiveWallpaperID scene = LiveWallpaperID::jellies; // checked for scenes only
+    bool scrim = false;
+};
+
+CustomWallpaperInfo svg(std::optional<bool> animated)
+{
+    return CustomWallpaperInfo {QStringLiteral("swirl"), CustomWallpaperInfo::Kind::svg, animated};
+}
+
+CustomWallpaperInfo photo()
+{
+    return CustomWallpaperInfo {QStringLiteral("beach"), CustomWallpaperInfo::Kind::image, std::nullopt};
+}
+
+} // namespace
+
+TEST(BackgroundDecision, FollowsTheModeTheMotionSettingAndWhatIsProvided)
+{
+    const auto none = std::optional<CustomWallpaperInfo>();
+    const Case cases[] = {
+        {"transparent", BackgroundMode::transparent, true, true, none, Layer::none},
+        {"solid", BackgroundMode::solid, true, true, none, Layer::ambient},
+        {"automatic", BackgroundMode::automatic, true, true, none, Layer::ambient},
+        {"live, moving", BackgroundMode::live, true, true, none, Layer::scene, true, LiveWallpaperID::rain},
+        {"live, still", BackgroundMode::live, false, true, none, Layer::scene, false, LiveWallpaperID::rain},
+        {"live without scene views: the ambient picture", BackgroundMode::live, true, false, none, Layer::ambient},
+        {"custom, nothing imported: jellies without scrim", BackgroundMode::custom, true, true, none, Layer::scene,
+            true, LiveWallpaperID::jellies},
+        {"custom photo: still, under the scrim", BackgroundMode::custom, true, true, photo(), Layer::custom, false,
+            LiveWallpaperID::jellies, true},
+        {"custom SVG the user animates", BackgroundMode::custom, true, true, svg(true), Layer::custom, true,
+            LiveWallpaperID::jellies, true},
+        {"custom SVG with motion off", BackgroundMode::custom, false, true, svg(true), Layer::custom, false,
+            LiveWallpaperID::jellies, true},
+        {"custom SVG without the user's choice", BackgroundMode::custom, true, true, svg(std::nullopt), Layer::custom,
+            false, LiveWallpaperID::jellies, true},
+    };
+    for (const Case& c : cases) {
+        ViewsFixture fixture;
+        fixture.prefs.setBackgroundMode(c.mode);
+        fixture.prefs.setLiveWallpaperMotion(c.motion);
+        fixture.providers.setSceneDecider(
+            [](const PreferencesStore&, const AppState&) { return LiveWallpaperID::rain; });
+        if (c.sceneViews)
+            fixture.providers.setSceneViewFactory([](LiveWallpaperID, bool, QWidget*) { return new QWidget; });
+        const auto custom = c.custom;
+        fixture.providers.setActiveCustomWallpaper([custom](const PreferencesStore&) { return custom; });
+        const Decision decision = RootWallpaperView::decide(fixture.prefs, fixture.state, fixture.providers);
+        EXPECT_EQ(decision.layer, c.layer) << c.name;
+        EXPECT_EQ(decision.animated, c.animated) << c.name;
+        EXPECT_EQ(decision.custom, c.layer == Layer::custom ? c.custom : std::nullopt) << c.name;
+        EXPECT_EQ(decision.scrim, c.scrim) << c.name;
+        if (c.layer == Layer::scene) {
+            EXPECT_EQ(decision.scene, c.scene) << c.name;
+        }
+    }
+}
