@@ -16,11 +16,6 @@ AirQualityService::AirQualityService(Clock& clock, const ServiceEndpoints& endpo
 {
 }
 
-AirQualityService::AirQualityService()
-    : AirQualityService(Clock::system(), ServiceEndpoints::shared())
-{
-}
-
 AirQualityService::~AirQualityService() = default;
 
 QUrl AirQualityService::requestUrl(const ServiceEndpoints& endpoints, const GeoCoordinate& coordinate)

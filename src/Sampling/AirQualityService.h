@@ -26,7 +26,6 @@ public:
     using Completion = std::function<void(const std::optional<AirQualityInfo>&)>;
 
     AirQualityService(Clock& clock, const ServiceEndpoints& endpoints);
-    AirQualityService();
     ~AirQualityService();
     AirQualityService(const AirQualityService&) = delete;
     AirQualityService& operator=(const AirQualityService&) = delete;

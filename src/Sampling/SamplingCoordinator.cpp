@@ -44,17 +44,6 @@ SamplingCoordinator::SamplingCoordinator(AppState& state, Services services, QOb
 
 SamplingCoordinator::~SamplingCoordinator() = default;
 
-std::unique_ptr<SamplingCoordinator> SamplingCoordinator::createDefault(AppState& state)
-{
-    static std::unique_ptr<AccessibilityPermissionBackend> accessibility = PermissionBackends::systemAccessibility();
-    auto coordinator = std::make_unique<SamplingCoordinator>(state,
-        Services {Clock::system(), Scheduler::system(), UsageStore::shared(), FrontmostApp::system(),
-            InputTap::system(), IdleTime::system(), *accessibility, NotificationCenter::defaultCenter(),
-            &WakeNotifier::system()});
-    coordinator->setSystemSampling(SystemSampling::createDefault(state, Clock::system()));
-    return coordinator;
-}
-
 void SamplingCoordinator::setSystemSampling(std::unique_ptr<SystemSampling> sampling)
 {
     m_system = std::move(sampling);

@@ -63,8 +63,6 @@ public:
     SamplingCoordinator(AppState& state, Services services, QObject* parent = nullptr);
     ~SamplingCoordinator() override;
 
-    // The coordinator over the session's clock, database and input sources.
-    static std::unique_ptr<SamplingCoordinator> createDefault(AppState& state);
 
     // Starts the input tap when trusted, the five timers, one fast, medium
     // and slow tick, and the first integration fetch. Call once.

@@ -1,12 +1,8 @@
 #include "Sampling/SystemSampling.h"
 
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "Catalogue/WidgetKind.h"
 #include "Core/WidgetPlacement.h"
 #include "Net/ServiceEndpoints.h"
-#include "Sampling/LocationManager.h"
-#include "Sampling/SolarCalculator.h"
 #include "Platform/CalendarFilesPermissionBackend.h"
 #include "Platform/CalendarSource.h"
 #include "Platform/Clock.h"
@@ -16,20 +12,15 @@
 #include "Platform/GeoCoordinate.h"
 #include "Platform/PowerSources.h"
 #include "Platform/WiFi.h"
+#include "Sampling/LocationManager.h"
+#include "Sampling/SolarCalculator.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 
 namespace {
 // The weather is asked for at most this often unless a new location forces it.
 constexpr qint64 kWeatherIntervalSeconds = 1800;
 
-// The production sources, owned together.
-struct SessionSources {
-    std::unique_ptr<PowerSources> power = PowerSources::createSystem();
-    std::unique_ptr<WiFi> wifi = WiFi::createSystem();
-    std::unique_ptr<FocusModeSource> focus = FocusModeSource::createSystem();
-    std::unique_ptr<DeviceBatteries> deviceBatteries = DeviceBatteries::createSystem();
-    std::unique_ptr<CalendarSource> calendars = CalendarSource::createForUser(Defaults::standard());
-    CalendarFilesPermissionBackend calendarAccess {Defaults::standard()};
-};
 } // namespace
 
 SystemSampling::SystemSampling(AppState& state, Sources sources, std::shared_ptr<void> owned, QObject* parent)
@@ -43,8 +34,8 @@ SystemSampling::SystemSampling(AppState& state, Sources sources, std::shared_ptr
     , m_focus(sources.focus)
     , m_reminders(sources.calendars, sources.calendarAccess, sources.clock)
     , m_deviceBattery(sources.deviceBatteries)
-    , m_weather(sources.clock, ServiceEndpoints::shared())
-    , m_airQuality(sources.clock, ServiceEndpoints::shared())
+    , m_weather(sources.clock, sources.endpoints)
+    , m_airQuality(sources.clock, sources.endpoints)
     , m_self(std::make_shared<SystemSampling*>(this))
 {
     // Calendar files are read in the background; publish the fresh summary
@@ -66,15 +57,6 @@ SystemSampling::SystemSampling(AppState& state, Sources sources, std::shared_ptr
 SystemSampling::~SystemSampling()
 {
     m_sources.location.setOnUpdate({});
-}
-
-std::unique_ptr<SystemSampling> SystemSampling::createDefault(AppState& state, Clock& clock)
-{
-    auto owned = std::make_shared<SessionSources>();
-    Sources sources {clock, *owned->power, owned->wifi.get(), *owned->focus, *owned->deviceBatteries, *owned->calendars,
-        owned->calendarAccess, Defaults::standard(), LocationManager::shared(),
-        [](WidgetKind kind) { return PreferencesStore::shared().placement(kind) != WidgetPlacement::off; }};
-    return std::make_unique<SystemSampling>(state, sources, owned);
 }
 
 void SystemSampling::sampleLoadAndNetwork()

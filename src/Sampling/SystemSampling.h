@@ -27,6 +27,7 @@ class LocationManager;
 class PowerSources;
 class WiFi;
 struct GeoCoordinate;
+class ServiceEndpoints;
 enum class WidgetKind;
 
 // The machine, calendar and outside-data monitors the sampling coordinator
@@ -49,6 +50,8 @@ public:
         CalendarPermissionBackend& calendarAccess;
         Defaults& defaults;
         LocationManager& location;
+        // Where weather and air quality are asked for.
+        const ServiceEndpoints& endpoints;
         // Whether a widget is placed on the desktop or in the notch.
         std::function<bool(WidgetKind)> isPlaced;
     };
@@ -56,10 +59,6 @@ public:
     // `owned` keeps the sources alive when this object owns them.
     SystemSampling(AppState& state, Sources sources, std::shared_ptr<void> owned = {}, QObject* parent = nullptr);
     ~SystemSampling() override;
-
-    // The session's sources: UPower, NetworkManager, the notification
-    // service, the user's calendar files, GeoClue.
-    static std::unique_ptr<SystemSampling> createDefault(AppState& state, Clock& clock);
 
     // CPU, memory and network; then AppState.load and AppState.network.
     void sampleLoadAndNetwork();

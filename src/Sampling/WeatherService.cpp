@@ -17,11 +17,6 @@ WeatherService::WeatherService(Clock& clock, const ServiceEndpoints& endpoints)
 {
 }
 
-WeatherService::WeatherService()
-    : WeatherService(Clock::system(), ServiceEndpoints::shared())
-{
-}
-
 WeatherService::~WeatherService() = default;
 
 QUrl WeatherService::requestUrl(const ServiceEndpoints& endpoints, const GeoCoordinate& coordinate)

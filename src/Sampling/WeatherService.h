@@ -28,7 +28,6 @@ public:
     using Completion = std::function<void(const std::optional<WeatherInfo>&)>;
 
     explicit WeatherService(Clock& clock, const ServiceEndpoints& endpoints);
-    WeatherService();
     ~WeatherService();
     WeatherService(const WeatherService&) = delete;
     WeatherService& operator=(const WeatherService&) = delete;

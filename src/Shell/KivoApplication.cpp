@@ -1,16 +1,9 @@
 #include "Shell/KivoApplication.h"
 
-#include "State/Analytics.h"
-#include "Shell/AppDelegate.h"
-#include "State/AppState.h"
-#include "State/DesktopIconsManager.h"
-#include "State/LaunchAtLogin.h"
-#include "State/PreferencesStore.h"
-#include "Shell/ProductionFeatureHubs.h"
-#include "State/UpdaterController.h"
-#include "State/PermissionsManager.h"
-#include "Features/Pet/PetRootView.h"
+#include "Core/Log.h"
 #include "Features/Everyday/EverydaySettings.h"
+#include "Features/Integrations/ServiceWidgetViews.h"
+#include "Features/Pet/PetRootView.h"
 #include "Features/Settings/SettingsFeature.h"
 #include "Features/Settings/SettingsPaneRegistry.h"
 #include "Platform/ActivationPolicy.h"
@@ -20,25 +13,37 @@
 #include "Platform/Defaults.h"
 #include "Platform/DefaultsWatcher.h"
 #include "Platform/DesktopWindowing.h"
-#include "Core/Log.h"
+#include "Platform/DisplayActivity.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/QtStatusItem.h"
+#include "Platform/ReduceMotion.h"
 #include "Platform/Scheduler.h"
 #include "Platform/Screens.h"
 #include "Platform/SingleInstance.h"
-#include "Surface/RootWallpaperView.h"
-#include "Shell/FeatureModules.h"
-#include "Surface/WidgetContentTests.h"
-#include "Ui/BackgroundProviders.h"
-#include "Surface/WidgetViewFactory.h"
-#include "Wallpapers/Resolver/LiveWallpaperProviders.h"
-#include "Shell/DesktopWindowsController.h"
-#include "Shell/MenuBarController.h"
-#include "Surface/MenuProviders.h"
-#include "Shell/SettingsWindowHost.h"
-#include "State/SpacesManager.h"
 #include "Platform/WindowActivation.h"
-#include "Features/Integrations/ServiceWidgetViews.h"
+#include "Platform/WindowCoverage.h"
+#include "Shell/AppDelegate.h"
+#include "Shell/DesktopWindowsController.h"
+#include "Shell/FeatureModules.h"
+#include "Shell/MenuBarController.h"
+#include "Shell/ProductionFeatureHubs.h"
+#include "Shell/SettingsWindowHost.h"
+#include "State/Analytics.h"
+#include "State/AppState.h"
+#include "State/DesktopIconsManager.h"
+#include "State/LaunchAtLogin.h"
+#include "State/PermissionsManager.h"
+#include "State/PreferencesStore.h"
+#include "State/SpacesManager.h"
+#include "State/UpdaterController.h"
+#include "Surface/MenuProviders.h"
+#include "Surface/RootWallpaperView.h"
+#include "Surface/WidgetContentTests.h"
+#include "Surface/WidgetViewFactory.h"
+#include "Ui/BackgroundProviders.h"
+#include "Wallpapers/Engine/LiveWallpaperView.h"
+#include "Wallpapers/Resolver/LiveWallpaperProviders.h"
+#include "Wallpapers/Resolver/WallpaperResolver.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -121,11 +126,14 @@ int KivoApplication::run(int argc, char** argv)
     DefaultsWatcher defaultsWatcher(defaults);
     QObject::connect(&defaultsWatcher, &DefaultsWatcher::changed, &prefs,
         [&prefs](const QStringList& keys) { prefs.reloadFromDefaults(keys); });
-    QObject::connect(&defaultsWatcher, &DefaultsWatcher::changed, &EverydaySettings::shared(), &EverydaySettings::reloaded);
+    QObject::connect(
+        &defaultsWatcher, &DefaultsWatcher::changed, &EverydaySettings::shared(), &EverydaySettings::reloaded);
 
     AppState state;
     // Before the windows exist, so their first frame already shows the scene.
-    LiveWallpaperProviders::install(prefs, state);
+    LiveWallpaperProviders::install(prefs, state, WallpaperResolver::shared(), BackgroundProviders::shared(),
+        LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(), &ReduceMotion::system(),
+            &Clock::system(), &Scheduler::system(), {}});
     // Every feature registers its views (and their content tests), options
     // and tray entries before the first window asks for them.
     WidgetViewFactory views(WidgetContentTests::shared());

@@ -4,6 +4,7 @@
 #include "State/PreferencesStore.h"
 
 #include "Sampling/SamplingCoordinator.h"
+#include "Shell/ProductionSampling.h"
 
 ProductionFeatureHubs::ProductionFeatureHubs(
     std::vector<std::unique_ptr<FeatureModule>> modules, PreferencesStore& prefs, WidgetViewFactory& views)
@@ -19,7 +20,7 @@ void ProductionFeatureHubs::createCoordinator(AppState& state)
 {
     // Exactly one per run.
     if (!m_coordinator)
-        m_coordinator = SamplingCoordinator::createDefault(state);
+        m_coordinator = makeProductionSampling(state, m_prefs);
     // The notch panel is made over the same model, on its first sync.
     if (!m_notch)
         m_notch = std::make_unique<NotchModule>(state, m_prefs, m_views);

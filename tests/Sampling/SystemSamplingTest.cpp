@@ -1,11 +1,12 @@
 #include "Sampling/SystemSampling.h"
-#include "State/AppState.h"
 #include "Catalogue/WidgetKind.h"
-#include "Sampling/LocationManager.h"
-#include "Sampling/ReverseGeocoder.h"
+#include "Net/ServiceEndpoints.h"
 #include "Platform/CalendarSource.h"
 #include "Platform/Defaults.h"
 #include "Platform/LocationProvider.h"
+#include "Sampling/LocationManager.h"
+#include "Sampling/ReverseGeocoder.h"
+#include "State/AppState.h"
 #include "support/FakeCalendarPermissionBackend.h"
 #include "support/FakeDeviceBatteries.h"
 #include "support/FakeFocusModeSource.h"
@@ -45,12 +46,13 @@ struct SamplingFixture {
     ReverseGeocoder geocoder {QStringLiteral("/nonexistent")};
     LocationManager location {provider, geocoder};
     QSet<WidgetKind> placed;
+    ServiceEndpoints endpoints;
 
     std::unique_ptr<SystemSampling> make()
     {
         return std::make_unique<SystemSampling>(state,
             SystemSampling::Sources {clock, power, nullptr, focus, devices, calendarSource, access, defaults, location,
-                [this](WidgetKind kind) { return placed.contains(kind); }});
+                endpoints, [this](WidgetKind kind) { return placed.contains(kind); }});
     }
 };
 

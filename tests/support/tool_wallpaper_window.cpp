@@ -3,7 +3,12 @@
 //   "screen N STATE"   when screen N's clock changes (running, paused, still)
 //   "frames N COUNT"   every 250 ms, the frames painted on screen N so far
 // Usage: tool_wallpaper_window [SCENE]
+#include "Platform/Clock.h"
 #include "Platform/DesktopWindowing.h"
+#include "Platform/DisplayActivity.h"
+#include "Platform/ReduceMotion.h"
+#include "Platform/Scheduler.h"
+#include "Platform/WindowCoverage.h"
 #include "Wallpapers/Engine/LiveWallpaperView.h"
 
 #include <QApplication>
@@ -37,6 +42,8 @@ int main(int argc, char** argv)
         ? fromRawValue<LiveWallpaperID>(args[1]).value_or(LiveWallpaperID::tide)
         : LiveWallpaperID::tide;
 
+    const LiveWallpaperView::Environment environment {&WindowCoverage::system(), &DisplayActivity::system(),
+        &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}};
     std::vector<std::unique_ptr<QWidget>> windows;
     std::vector<LiveWallpaperView*> views;
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -44,7 +51,7 @@ int main(int argc, char** argv)
         auto window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new LiveWallpaperView(scene, true);
+        auto* view = new LiveWallpaperView(scene, true, environment);
         layout->addWidget(view);
         QObject::connect(view, &LiveWallpaperView::clockStateChanged, [i](LiveWallpaperView::ClockState state) {
             std::printf("screen %d %s\n", i, stateName(state));

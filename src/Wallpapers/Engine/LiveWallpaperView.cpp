@@ -23,27 +23,13 @@ constexpr std::chrono::milliseconds rebuildDelay(300);
 
 LiveWallpaperView::Environment withDefaults(LiveWallpaperView::Environment env)
 {
-    if (!env.coverage)
-        env.coverage = &WindowCoverage::system();
-    if (!env.activity)
-        env.activity = &DisplayActivity::system();
-    if (!env.reduceMotion)
-        env.reduceMotion = &ReduceMotion::system();
-    if (!env.clock)
-        env.clock = &Clock::system();
-    if (!env.scheduler)
-        env.scheduler = &Scheduler::system();
+    Q_ASSERT(env.coverage && env.activity && env.reduceMotion && env.clock && env.scheduler);
     if (!env.builder)
         env.builder = &WallpaperScenes::build;
     return env;
 }
 
 } // namespace
-
-LiveWallpaperView::LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, QWidget* parent)
-    : LiveWallpaperView(wallpaper, animated, Environment(), parent)
-{
-}
 
 LiveWallpaperView::LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, Environment environment, QWidget* parent)
     : QWidget(parent)

@@ -41,7 +41,8 @@ public:
 
     using SceneBuilder = std::function<std::shared_ptr<Layer>(LiveWallpaperID, const QSizeF&, double)>;
 
-    // Where the view learns what it needs; the defaults are the system's.
+    // Where the view learns what it needs; all must be given (the program
+    // passes the session's), except the builder.
     struct Environment {
         WindowCoverage* coverage = nullptr;
         DisplayActivity* activity = nullptr;
@@ -51,7 +52,6 @@ public:
         SceneBuilder builder; // WallpaperScenes::build when empty
     };
 
-    LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, QWidget* parent = nullptr);
     LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, Environment environment, QWidget* parent = nullptr);
     ~LiveWallpaperView() override;
 

@@ -8,11 +8,6 @@
 
 #include <QObject>
 
-void LiveWallpaperProviders::install(PreferencesStore& prefs, AppState& state)
-{
-    install(prefs, state, WallpaperResolver::shared(), BackgroundProviders::shared(), LiveWallpaperView::Environment());
-}
-
 void LiveWallpaperProviders::install(PreferencesStore& prefs, AppState& state, WallpaperResolver& resolver,
     BackgroundProviders& providers, const LiveWallpaperView::Environment& views)
 {

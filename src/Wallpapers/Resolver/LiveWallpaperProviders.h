@@ -11,9 +11,8 @@ class WallpaperResolver;
 // scene to show (the resolver's current decision, which painting never
 // changes), the scene's palette for the widgets, and the scene view itself.
 namespace LiveWallpaperProviders {
-// The process's resolver and providers, scene views on the system's clock.
-void install(PreferencesStore& prefs, AppState& state);
-// Given ones; the scene views get the environment.
+// The scene views get the environment (the program passes the session's
+// clock, timers and desktop signals).
 void install(PreferencesStore& prefs, AppState& state, WallpaperResolver& resolver, BackgroundProviders& providers,
     const LiveWallpaperView::Environment& views);
 } // namespace LiveWallpaperProviders

@@ -1,0 +1,57 @@
+#include "Shell/ProductionSampling.h"
+
+#include "Catalogue/WidgetKind.h"
+#include "Core/WidgetPlacement.h"
+#include "Net/ServiceEndpoints.h"
+#include "Platform/AccessibilityPermissionBackend.h"
+#include "Platform/CalendarFilesPermissionBackend.h"
+#include "Platform/CalendarSource.h"
+#include "Platform/Clock.h"
+#include "Platform/Defaults.h"
+#include "Platform/DeviceBatteries.h"
+#include "Platform/FocusModeSource.h"
+#include "Platform/FrontmostApp.h"
+#include "Platform/IdleTime.h"
+#include "Platform/InputTap.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/PermissionBackends.h"
+#include "Platform/PowerSources.h"
+#include "Platform/Scheduler.h"
+#include "Platform/WakeNotifier.h"
+#include "Platform/WiFi.h"
+#include "Sampling/LocationManager.h"
+#include "Sampling/SamplingCoordinator.h"
+#include "Sampling/SystemSampling.h"
+#include "State/PreferencesStore.h"
+#include "State/UsageStore.h"
+
+namespace {
+
+// The production sources of the system monitors, owned together.
+struct SessionSources {
+    std::unique_ptr<PowerSources> power = PowerSources::createSystem();
+    std::unique_ptr<WiFi> wifi = WiFi::createSystem();
+    std::unique_ptr<FocusModeSource> focus = FocusModeSource::createSystem();
+    std::unique_ptr<DeviceBatteries> deviceBatteries = DeviceBatteries::createSystem();
+    std::unique_ptr<CalendarSource> calendars = CalendarSource::createForUser(Defaults::standard());
+    CalendarFilesPermissionBackend calendarAccess {Defaults::standard()};
+};
+
+} // namespace
+
+std::unique_ptr<SamplingCoordinator> makeProductionSampling(AppState& state, PreferencesStore& prefs)
+{
+    static std::unique_ptr<AccessibilityPermissionBackend> accessibility = PermissionBackends::systemAccessibility();
+    auto coordinator = std::make_unique<SamplingCoordinator>(state,
+        SamplingCoordinator::Services {Clock::system(), Scheduler::system(), UsageStore::shared(),
+            FrontmostApp::system(), InputTap::system(), IdleTime::system(), *accessibility,
+            NotificationCenter::defaultCenter(), &WakeNotifier::system()});
+
+    auto owned = std::make_shared<SessionSources>();
+    SystemSampling::Sources sources {Clock::system(), *owned->power, owned->wifi.get(), *owned->focus,
+        *owned->deviceBatteries, *owned->calendars, owned->calendarAccess, Defaults::standard(),
+        LocationManager::shared(), ServiceEndpoints::shared(),
+        [&prefs](WidgetKind kind) { return prefs.placement(kind) != WidgetPlacement::off; }};
+    coordinator->setSystemSampling(std::make_unique<SystemSampling>(state, sources, owned));
+    return coordinator;
+}
