@@ -37,13 +37,6 @@ LocalAnalyticsClient::LocalAnalyticsClient(
 {
 }
 
-AnalyticsClient& AnalyticsClient::shared()
-{
-    static LocalAnalyticsClient client(
-        LocalAnalyticsClient::defaultFilePath(), Clock::system(), LocalAnalyticsClient::buildEndpoint());
-    return client;
-}
-
 QString LocalAnalyticsClient::defaultFilePath()
 {
     // The XDG rules: a relative value is invalid and is ignored.

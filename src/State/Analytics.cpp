@@ -32,14 +32,6 @@ Analytics::Analytics(Defaults& defaults, AnalyticsClient& client, Clock& clock, 
     }
 }
 
-Analytics& Analytics::shared()
-{
-    // Never destroyed: late events at quit must still find the gate.
-    static auto* instance = new Analytics(Defaults::standard(), AnalyticsClient::shared(), Clock::system(),
-        WakeNotifier::system(), [] { return PreferencesStore::shared().petEnabled(); });
-    return *instance;
-}
-
 QString Analytics::appKey()
 {
     // Assembled at run time rather than kept as one literal in the binary.

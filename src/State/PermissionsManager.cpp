@@ -42,21 +42,6 @@ PermissionsManager::PermissionsManager(AccessibilityPermissionBackend& accessibi
 
 PermissionsManager::~PermissionsManager() = default;
 
-PermissionsManager& PermissionsManager::shared()
-{
-    // Built once and never destroyed: views may still read it while the
-    // application object goes away.
-    static PermissionsManager* manager = [] {
-        static std::unique_ptr<AccessibilityPermissionBackend> accessibility
-            = PermissionBackends::systemAccessibility();
-        static std::unique_ptr<LocationPermissionBackend> location = PermissionBackends::systemLocation();
-        static CalendarFilesPermissionBackend calendars(Defaults::standard());
-        static SystemSettingsLinks links(NotificationCenter::defaultCenter(), &DesktopSettingsPages::system());
-        return new PermissionsManager(*accessibility, *location, calendars, links, Scheduler::system());
-    }();
-    return *manager;
-}
-
 void PermissionsManager::setFlag(bool& flag, bool value, void (PermissionsManager::*signal)())
 {
     flag = value;

@@ -16,17 +16,6 @@ UpdaterController::UpdaterController(Updater& updater, Presenter presenter, QObj
     connect(&m_updater, &Updater::checkFinished, this, &UpdaterController::onCheckFinished);
 }
 
-UpdaterController& UpdaterController::shared()
-{
-    static UpdaterController* instance = [] {
-        auto* updater = new FeedUpdater(FeedUpdater::buildFeed(), UpdateChecker::currentVersion(), Scheduler::system());
-        auto* controller = new UpdaterController(*updater);
-        updater->startAutomaticChecks();
-        return controller;
-    }();
-    return *instance;
-}
-
 void UpdaterController::checkForUpdates()
 {
     m_updater.checkForUpdates();
