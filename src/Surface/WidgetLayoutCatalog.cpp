@@ -1,5 +1,7 @@
 #include "Surface/WidgetLayoutCatalog.h"
 
+#include "Catalogue/WidgetKindInfo.h"
+
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Surface/WidgetContentTests.h"
@@ -87,6 +89,11 @@ bool WidgetLayoutCatalog::hasContent(WidgetKind kind, const AppState& state, con
 bool WidgetLayoutCatalog::hasContent(
     WidgetKind kind, const AppState& state, const PreferencesStore& prefs, const WidgetContentTests& featureTests)
 {
+    // A kind its feature owns is answered by the test the feature registered
+    // with its view, so adding such a kind never touches this file.
+    if (WidgetKindInfo::of(kind).content == WidgetContentOwner::feature)
+        return featureTests.hasContent(kind, state, prefs);
+
     switch (kind) {
     // Each of these shows its own empty or waiting state.
     case WidgetKind::clock:
@@ -159,19 +166,9 @@ bool WidgetLayoutCatalog::hasContent(
     case WidgetKind::iss:
         return state.iss().has_value();
 
-    // Owned by the feature subsystems; see WidgetContentTests.
-    case WidgetKind::quote:
-    case WidgetKind::nowPlaying:
-    case WidgetKind::timers:
-    case WidgetKind::clipboard:
-    case WidgetKind::fileShelf:
-    case WidgetKind::screenTime:
-    case WidgetKind::wordOfDay:
-    case WidgetKind::memories:
-    case WidgetKind::stocks:
-    case WidgetKind::sports:
-    case WidgetKind::storage:
-        return featureTests.hasContent(kind, state, prefs);
+    default:
+        // Owned by a feature: answered above.
+        break;
     }
     return false;
 }
