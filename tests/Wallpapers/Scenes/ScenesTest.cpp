@@ -359,11 +359,13 @@ TEST(Scenes, LoopsWrapWithoutAJump)
             }
         });
         // Every animation of the mist reverses, so it has nothing to wrap.
-        if (id != LiveWallpaperID::mist)
+        if (id != LiveWallpaperID::mist) {
             EXPECT_GT(checked, 0) << rawValue(id).toStdString();
+        }
         // The waves' rolls and the near flakes' falls are only seen on screen.
-        if (id == LiveWallpaperID::tide || id == LiveWallpaperID::snowfall)
+        if (id == LiveWallpaperID::tide || id == LiveWallpaperID::snowfall) {
             EXPECT_GT(drawn, 0) << rawValue(id).toStdString();
+        }
     }
 }
 
@@ -435,8 +437,9 @@ TEST(Scenes, SoftContentAndParticleFieldsAreMarked)
                 // dunes, the sun disc, the petal discs) keep a crisp outline.
                 const bool clipped = layer.mask() || layer.masksToBounds();
                 const QSizeF size = layer.bounds().size();
-                if (!clipped && std::max(size.width(), size.height()) >= 100)
+                if (!clipped && std::max(size.width(), size.height()) >= 100) {
                     EXPECT_TRUE(soft) << rawValue(c.id).toStdString();
+                }
                 softMasked += clipped && soft;
                 sharpGlows += !clipped && !soft;
             } else if (dynamic_cast<const ImageLayer*>(&layer)) {
