@@ -2,20 +2,20 @@
 // fixture server answers reaches the model, the resolver picks the scene
 // its table names, waits out the settle times on the minute clock, and the
 // root view's scene view cross-fades to it.
+#include "Sampling/WeatherService.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
-#include "Sampling/WeatherService.h"
 #include "Surface/RootWallpaperView.h"
-#include "support/ViewsTestSupport.h"
-#include "Wallpapers/Resolver/LiveWallpaperProviders.h"
 #include "Wallpapers/Engine/LiveWallpaperView.h"
+#include "Wallpapers/Resolver/LiveWallpaperProviders.h"
 #include "Wallpapers/Resolver/WallpaperResolver.h"
-#include "support/WeatherFixture.h"
 #include "support/FakeDisplayActivity.h"
 #include "support/FakeReduceMotion.h"
 #include "support/FakeWindowCoverage.h"
+#include "support/ViewsTestSupport.h"
 #include "support/VirtualClock.h"
 #include "support/WaitUntil.h"
+#include "support/WeatherFixture.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -174,3 +174,51 @@ TEST_F(AdaptiveScenes, AWaveringForecastRestartsTheWait)
     EXPECT_EQ(sceneView()->wallpaper(), LiveWallpaperID::snowfall);
     EXPECT_EQ(resolver.current().because, QStringLiteral("it's snowing in Berlin"));
 }
+
+namespace {
+
+// One row of the resolver's table as the root view meets it: the weather
+// code and the time of day (hours after 10:00 on 2 March, the 61st day of
+// the year; sun up 06:30, down 18:30, 4.7 degrees) and the scene the root
+// view must then show.
+struct TableCase {
+    const char* name;
+    int code;
+    int hoursFromTen;
+    LiveWallpaperID scene;
+    const char* because;
+};
+
+class AdaptiveSceneTable : public AdaptiveScenes, public ::testing::WithParamInterface<TableCase>
+{
+};
+
+} // namespace
+
+TEST_P(AdaptiveSceneTable, RootViewShowsTheSceneTheTableNames)
+{
+    const TableCase& c = GetParam();
+    clock.setWallClock(QDateTime(QDate(2026, 3, 2), QTime(10, 0)).addSecs(3600LL * c.hoursFromTen));
+    state.setNow(clock.now());
+    settle();
+    weatherSays(c.code);
+    ASSERT_TRUE(sceneView());
+    EXPECT_EQ(sceneView()->wallpaper(), c.scene) << rawValue(sceneView()->wallpaper()).toStdString();
+    EXPECT_EQ(resolver.current().source, WallpaperResolver::Source::adaptive);
+    EXPECT_EQ(resolver.current().because, QString::fromUtf8(c.because));
+    EXPECT_TRUE(sceneView()->isFading()) << "every change of scene cross-fades";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AdaptiveSceneTable,
+    ::testing::Values(TableCase {"Thunderstorm", 95, 0, LiveWallpaperID::rain, "there's a thunderstorm in Berlin"},
+        TableCase {"Snow", 71, 0, LiveWallpaperID::snowfall, "it's snowing in Berlin"},
+        TableCase {"GreyDawn", 3, -3, LiveWallpaperID::mist, "it's a grey dawn in Berlin"},
+        TableCase {"CloudyNight", 3, 13, LiveWallpaperID::ripple, "it's a cloudy night in Berlin"},
+        TableCase {"ClearDusk", 0, 8, LiveWallpaperID::tide, "the sun is setting"},
+        TableCase {"CloudyDusk", 2, 8, LiveWallpaperID::fireflies, "the sun is setting"},
+        TableCase {"ClearNightOnAnOddDay", 0, 13, LiveWallpaperID::aurora, "it's a clear night in Berlin"},
+        TableCase {"ClearNightOnAnEvenDay", 0, 15, LiveWallpaperID::nightfall, "it's a clear night in Berlin"},
+        TableCase {"CalmNight", 2, 13, LiveWallpaperID::aurora, "it's a calm night in Berlin"},
+        TableCase {"CloudyDay", 2, 0, LiveWallpaperID::lumen, "the sun is out between clouds in Berlin"},
+        TableCase {"ClearDawn", 0, -4, LiveWallpaperID::bloom, "the sun is coming up"}),
+    [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });

@@ -2,17 +2,20 @@
 // order: a port that draws once too often (or too rarely) shifts every
 // random choice after it. These tests count the draws from the generator's
 // state after the build.
+#include "Render/GradientLayer.h"
 #include "Render/ShapeLayer.h"
 #include "SceneTreeSupport.h"
-#include "Wallpapers/Scenes/MistScene.h"
-#include "Wallpapers/Scenes/NightfallScene.h"
-#include "Wallpapers/Scenes/RainScene.h"
-#include "Wallpapers/Scenes/TideScene.h"
+#include "Wallpapers/Engine/ValueNoise1D.h"
 #include "Wallpapers/Engine/WPColor.h"
 #include "Wallpapers/Engine/WPStars.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
+#include "Wallpapers/Scenes/MistScene.h"
+#include "Wallpapers/Scenes/NightfallScene.h"
+#include "Wallpapers/Scenes/RainScene.h"
+#include "Wallpapers/Scenes/TideScene.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,4 +206,60 @@ TEST(SceneDrawOrder, RainLightTakesNineDrawsAfterTheShore)
     const auto shimmer = reflection->animation(QStringLiteral("wp.transform.scale.x"));
     EXPECT_DOUBLE_EQ(shimmer->duration(), S);
     EXPECT_NEAR(shimmer->beginTime(), -1 - q * 2 * S, 1e-9);
+}
+
+TEST(SceneDrawOrder, NightfallDustComesFirstThenTheStarsThenTheRidges)
+{
+    const QSizeF size(1440, 900);
+    const double w = size.width();
+    const double h = size.height();
+    const quint64 seed = WallpaperScenes::seed(LiveWallpaperID::nightfall);
+    const auto root = WallpaperScenes::build(LiveWallpaperID::nightfall, size, 1);
+
+    // The dust takes the first five draws per particle, before anything else.
+    const auto dust = SceneTree::find<ShapeLayer>(
+        *root, [](const ShapeLayer& shape) { return (shape.fillColor().rgb() & 0xFFFFFF) == 0xE6E8FF; });
+    ASSERT_EQ(dust.size(), 1u);
+    const quint64 particles = quint64(NightfallScene::dustCount(1));
+    ASSERT_EQ(SceneTree::figures(dust.front()->path()), int(particles));
+    for (const quint64 i : {quint64(0), particles - 1}) {
+        SceneRNG rng = SceneTree::after(seed, 5 * i);
+        const double along = (rng.unit() - 0.5) * 1.35 * h * 0.9;
+        const double r2 = rng.unit();
+        const double r3 = rng.unit();
+        const double r4 = rng.unit();
+        const double across = 0.36 * h * 0.4 * (r2 + r3 + r4 - 1.5) / 1.5;
+        const double radius = std::max(0.4 + 0.35 * rng.unit(), 0.3);
+        // A circle's path starts at its rightmost point.
+        const QPointF start(0.73 * w + along * std::cos(1.12) + across * std::sin(1.12) + radius,
+            0.38 * h - along * std::sin(1.12) + across * std::cos(1.12));
+        const auto element = dust.front()->path().elementAt(int(13 * i));
+        EXPECT_NEAR(element.x, start.x(), 1e-6) << i;
+        EXPECT_NEAR(element.y, start.y(), 1e-6) << i;
+    }
+
+    // Then the stars, then 129 draws per ridge; each ridge's first point
+    // comes from its own noise table and offset.
+    const quint64 stars = starDraws(LiveWallpaperID::nightfall, size, 5 * particles, QRectF(0, 0, w, 0.82 * h), 380,
+        1.25, 1.0, [w](const QPointF& p) { return p.x() < 0.42 * w ? 0.7 : 1.0; });
+    const auto ridges
+        = SceneTree::find<GradientLayer>(*root, [](const GradientLayer& layer) { return bool(layer.mask()); });
+    ASSERT_EQ(ridges.size(), 4u);
+    const double bases[] = {0.76, 0.82, 0.88, 0.96};
+    const double heights[] = {0.20, 0.15, 0.10, 0.06};
+    const double cycles[] = {4, 6, 8, 5};
+    for (size_t i = 0; i < 4; ++i) {
+        SceneRNG rng = SceneTree::after(seed, 5 * particles + stars + 129 * i);
+        const ValueNoise1D noise(rng, 128);
+        const double t = 50 * rng.unit() + cycles[i] * -10 / w;
+        const double f = (noise(t + 29.2) + 0.5 * noise(2.03 * t + 29.2) + 0.25 * noise(4.1209 * t + 29.2)
+                             + 0.125 * noise(8.365427 * t + 29.2))
+            / 1.875;
+        const double q = i < 3 ? std::pow(1 - std::abs(2 * f - 1), 1.6) : f;
+        const double y = bases[i] * h - heights[i] * h * 0.25 * q;
+        const auto& outline = dynamic_cast<const ShapeLayer&>(*ridges[i]->mask()).path();
+        const QPointF first = QPointF(outline.elementAt(1)) + ridges[i]->frame().topLeft();
+        EXPECT_NEAR(first.x(), -10, 1e-6) << i;
+        EXPECT_NEAR(first.y(), y, 1e-6) << i;
+    }
 }

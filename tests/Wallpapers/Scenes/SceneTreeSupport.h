@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SceneTree.h"
+
 #include "Render/Layer.h"
 #include "Render/LayerRenderer.h"
 #include "Wallpapers/Engine/SceneRNG.h"
@@ -11,20 +13,9 @@
 #include <memory>
 #include <vector>
 
-// Helpers for looking into built scene trees.
+// Helpers for looking into built scene trees and drawing parts of them
+// (the generator's arithmetic and the tree's statistics are in SceneTree.h).
 namespace SceneTree {
-
-// How many generator steps lead from one SplitMix64 state to another: every
-// step adds the same odd constant, so the count is the difference times its
-// inverse modulo 2^64.
-inline quint64 drawsBetween(quint64 before, quint64 after)
-{
-    constexpr quint64 gamma = 0x9E3779B97F4A7C15ULL;
-    quint64 inverse = gamma; // Newton's iteration for the inverse of an odd number
-    for (int i = 0; i < 6; ++i)
-        inverse *= 2 - gamma * inverse;
-    return (after - before) * inverse;
-}
 
 // Every layer of the tree in drawing order (masks left out).
 inline void collect(const Layer& layer, std::vector<const Layer*>& out)

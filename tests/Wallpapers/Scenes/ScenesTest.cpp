@@ -1,8 +1,7 @@
-// What every scene of the first set must keep: the same tree for the same
-// seed and size, the layers and animations its builder is meant to make,
-// exactly the draws it is meant to take, and loops that wrap without a
-// visible jump.
-#include "SceneTree.h"
+// What every scene must keep: the same tree for the same seed and size, the
+// layers and animations its builder is meant to make, exactly the draws it
+// is meant to take, and loops that wrap without a visible jump.
+#include "SceneTreeSupport.h"
 
 #include "Render/BasicAnimation.h"
 #include "Render/GradientLayer.h"
@@ -10,9 +9,9 @@
 #include "Render/KeyframeAnimation.h"
 #include "Render/LayerRenderer.h"
 #include "Render/ShapeLayer.h"
-#include "Wallpapers/Scenes/BloomScene.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
+#include "Wallpapers/Scenes/BloomScene.h"
 
 #include <QImage>
 #include <QPainter>
@@ -25,6 +24,28 @@ constexpr double pi = 3.14159265358979323846;
 
 const LiveWallpaperID firstSet[] = {LiveWallpaperID::aurora, LiveWallpaperID::lumen, LiveWallpaperID::breathe,
     LiveWallpaperID::bloom, LiveWallpaperID::dunes, LiveWallpaperID::fireflies, LiveWallpaperID::jellies};
+
+const std::vector<LiveWallpaperID>& allScenes()
+{
+    return allCasesOf<LiveWallpaperID>();
+}
+
+// The root child holding a scene's star field, whose make-up is random.
+std::vector<size_t> starField(LiveWallpaperID id)
+{
+    switch (id) {
+    case LiveWallpaperID::aurora:
+    case LiveWallpaperID::fireflies:
+        return {2};
+    case LiveWallpaperID::tide:
+        return {1};
+    case LiveWallpaperID::nightfall:
+    case LiveWallpaperID::orbit:
+        return {4};
+    default:
+        return {};
+    }
+}
 
 // A build on a canvas the test keeps, so the generator's end state shows.
 struct Built {
@@ -105,7 +126,7 @@ quint64 expectedDraws(LiveWallpaperID id, const Layer& root, const QSizeF& size,
 
 TEST(Scenes, SameSeedAndSizeGiveIdenticalTrees)
 {
-    for (const LiveWallpaperID id : firstSet) {
+    for (const LiveWallpaperID id : allScenes()) {
         for (const QSizeF size : {QSizeF(1920, 1080), QSizeF(700, 900)}) {
             const Built a = buildScene(id, size);
             const Built b = buildScene(id, size);
@@ -145,14 +166,34 @@ TEST(Scenes, LayersAndAnimationsAreTheOnesTheBuildersMake)
         {LiveWallpaperID::fireflies, QSizeF(640, 400), 13 + 10 + 6, {48, 6, 38, 1, 1, 35, 0}},
         {LiveWallpaperID::jellies, QSizeF(1440, 900), 16, {61, 22, 18, 1, 5, 65, 0}},
         {LiveWallpaperID::jellies, QSizeF(640, 400), 15, {53, 19, 16, 1, 5, 55, 0}},
+        // Tide: 16 band layers with a filled wave and a crest each, five
+        // glint batches; 8 rolls, 8 bobs, 4 drifts, 5 flickers and 2 glows.
+        {LiveWallpaperID::tide, QSizeF(1440, 900), 27, {62, 22, 20, 1, 9, 27, 0}},
+        // Nightfall: band, dust, two meteors of three layers, four ridges
+        // (one with a rim light), three mist banks.
+        {LiveWallpaperID::nightfall, QSizeF(1440, 900), 17, {27, 6, 14, 2, 4, 10, 0}},
+        // Orbit: six rings and three masked sweeps on one plane, the sun,
+        // six planets with a core each.
+        {LiveWallpaperID::orbit, QSizeF(1440, 900), 17, {41, 10, 23, 1, 4, 11, 0}},
+        // Snowfall: four hills (three rims), two pine stands, the cabin's
+        // four layers, two sheets of two layers and 16 near flakes.
+        {LiveWallpaperID::snowfall, QSizeF(1440, 900), 38, {48, 15, 27, 1, 5, 39, 0}},
+        {LiveWallpaperID::snowfall, QSizeF(640, 400), 29, {39, 15, 18, 1, 5, 21, 0}},
+        // Mist: three ridges, their mirrors in the masked reflection, five
+        // bands of three blobs, the glints.
+        {LiveWallpaperID::mist, QSizeF(1440, 900), 27, {34, 7, 22, 1, 1, 33, 0}},
+        // Rain: 11 lights with reflections, 34 rings, two sheets.
+        {LiveWallpaperID::rain, QSizeF(1440, 900), 65, {68, 37, 27, 1, 0, 104, 0}},
+        {LiveWallpaperID::rain, QSizeF(640, 400), 34, {37, 18, 15, 1, 0, 48, 0}},
+        // Ripple: three koi (13, 14 and 13 layers), ten ring groups of
+        // three strokes, four pads, the first with its flower.
+        {LiveWallpaperID::ripple, QSizeF(1440, 900), 26, {143, 87, 29, 1, 21, 63, 0}},
     };
     for (const Case& c : cases) {
         const std::string name = rawValue(c.id).toStdString() + " " + std::to_string(int(c.size.width()));
         const Built built = buildScene(c.id, c.size);
         ASSERT_EQ(built.root->sublayers().size(), c.rootChildren) << name;
-        const bool stars = c.id == LiveWallpaperID::aurora || c.id == LiveWallpaperID::fireflies;
-        const SceneTree::Stats s
-            = SceneTree::stats(*built.root, stars ? std::vector<size_t> {2} : std::vector<size_t> {});
+        const SceneTree::Stats s = SceneTree::stats(*built.root, starField(c.id));
         EXPECT_EQ(s.layers, c.expected.layers) << name;
         EXPECT_EQ(s.shapes, c.expected.shapes) << name;
         EXPECT_EQ(s.gradients, c.expected.gradients) << name;
@@ -241,13 +282,52 @@ bool doubledSheet(const Layer& layer, double offset)
     return upper * 2 == centres.size();
 }
 
+// The child indexes leading from the root to the layer (empty when the
+// layer hangs outside the sublayer tree, as a mask does).
+std::vector<size_t> indexPath(const Layer& root, const Layer& layer)
+{
+    std::vector<size_t> path;
+    for (const Layer* l = &layer; l != &root; l = l->superlayer()) {
+        const Layer* parent = l->superlayer();
+        if (!parent)
+            return {};
+        const auto& children = parent->sublayers();
+        const auto found = std::find_if(children.begin(), children.end(), [l](const auto& c) { return c.get() == l; });
+        if (found == children.end())
+            return {};
+        path.insert(path.begin(), size_t(found - children.begin()));
+    }
+    return path;
+}
+
+// Drawn alone, the root child that holds the animated layer looks the same
+// just before the animation's cycle ends as when the next one begins. The
+// scene is built afresh: drawing a child alone takes it out of its tree.
+int pixelsChangedAtWrap(LiveWallpaperID id, const QSizeF& size, const std::vector<size_t>& path, const QString& key)
+{
+    const Built built = buildScene(id, size);
+    const std::shared_ptr<Layer> top = built.root->sublayers().at(path.front());
+    const Layer* layer = top.get();
+    for (size_t i = 1; i < path.size(); ++i)
+        layer = layer->sublayers().at(path[i]).get();
+    const auto animation = layer->animation(key);
+    const double cycle = animation->duration();
+    const double lap = animation->beginTime() + std::ceil((20 - animation->beginTime()) / cycle) * cycle;
+    const auto alone = SceneTree::alone(top, size);
+    const QImage before = SceneTree::render(alone, size.toSize(), lap - 1e-6);
+    const QImage after = SceneTree::render(alone, size.toSize(), lap);
+    return int(std::lround(SceneTree::differingShare(before, after, 24) * before.width() * before.height()));
+}
+
 } // namespace
 
 TEST(Scenes, LoopsWrapWithoutAJump)
 {
-    for (const LiveWallpaperID id : firstSet) {
-        const Built built = buildScene(id, QSizeF(1280, 800));
+    const QSizeF size(480, 300);
+    for (const LiveWallpaperID id : allScenes()) {
+        const Built built = buildScene(id, size);
         int checked = 0;
+        int drawn = 0;
         SceneTree::walk(*built.root, [&](const Layer& layer) {
             for (const auto& [key, animation] : layer.animations()) {
                 if (animation->autoreverses())
@@ -265,10 +345,27 @@ TEST(Scenes, LoopsWrapWithoutAJump)
                 if (animation->keyPath() == QStringLiteral("transform.translation.y")
                     && doubledSheet(layer, std::get<double>(end) - std::get<double>(start)))
                     continue;
-                ADD_FAILURE() << rawValue(id).toStdString() << ": " << key.toStdString() << " jumps at its wrap";
+                // Whatever else moves from one place to another (a wave
+                // rolled by its wavelength, a sheet fallen by a screen, a
+                // flake gone below the edge) must look the same on screen.
+                const auto path = indexPath(*built.root, layer);
+                ASSERT_FALSE(path.empty()) << rawValue(id).toStdString() << ": " << key.toStdString();
+                ++drawn;
+                // Not a pixel may change: a flake that stops one radius short
+                // of leaving shows only a few.
+                EXPECT_LE(pixelsChangedAtWrap(id, size, path, key), 1)
+                    << rawValue(id).toStdString() << ": " << key.toStdString() << " jumps at its wrap (layer "
+                    << path.front() << ")";
             }
         });
-        EXPECT_GT(checked, 0) << rawValue(id).toStdString();
+        // Every animation of the mist reverses, so it has nothing to wrap.
+        if (id != LiveWallpaperID::mist) {
+            EXPECT_GT(checked, 0) << rawValue(id).toStdString();
+        }
+        // The waves' rolls and the near flakes' falls are only seen on screen.
+        if (id == LiveWallpaperID::tide || id == LiveWallpaperID::snowfall) {
+            EXPECT_GT(drawn, 0) << rawValue(id).toStdString();
+        }
     }
 }
 
@@ -340,8 +437,9 @@ TEST(Scenes, SoftContentAndParticleFieldsAreMarked)
                 // dunes, the sun disc, the petal discs) keep a crisp outline.
                 const bool clipped = layer.mask() || layer.masksToBounds();
                 const QSizeF size = layer.bounds().size();
-                if (!clipped && std::max(size.width(), size.height()) >= 100)
+                if (!clipped && std::max(size.width(), size.height()) >= 100) {
                     EXPECT_TRUE(soft) << rawValue(c.id).toStdString();
+                }
                 softMasked += clipped && soft;
                 sharpGlows += !clipped && !soft;
             } else if (dynamic_cast<const ImageLayer*>(&layer)) {

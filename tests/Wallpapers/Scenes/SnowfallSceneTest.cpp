@@ -1,8 +1,10 @@
 #include "Wallpapers/Scenes/SnowfallScene.h"
 #include "Render/BasicAnimation.h"
+#include "Render/GradientLayer.h"
 #include "Render/KeyframeAnimation.h"
 #include "Render/ShapeLayer.h"
 #include "SceneTreeSupport.h"
+#include "Wallpapers/Engine/ValueNoise1D.h"
 #include "Wallpapers/Engine/WPColor.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
@@ -191,5 +193,73 @@ TEST(SnowfallScene, DrawsTakenInOrder)
             + 3 * quint64(SnowfallScene::sheetFlakes(90, detail)) + 2
             + 7 * quint64(SnowfallScene::nearFlakeCount(detail));
         EXPECT_EQ(SceneTree::drawsBetween(seed, canvas.rng().state), expected) << size.width();
+    }
+}
+
+TEST(SnowfallScene, StagesStartWhereTheStagesBeforeThemLeaveTheGenerator)
+{
+    const QSizeF size(1440, 900);
+    const double w = size.width();
+    const double h = size.height();
+    const quint64 seed = WallpaperScenes::seed(LiveWallpaperID::snowfall);
+    WallpaperCanvas canvas(size, 1, seed);
+    SnowfallScene::build(canvas);
+    const Layer& root = *canvas.root();
+    const quint64 total = SceneTree::drawsBetween(seed, canvas.rng().state);
+    const quint64 far = quint64(SnowfallScene::sheetFlakes(160, 1));
+
+    // The far sheet's first flake: the first three draws.
+    {
+        SceneRNG rng(seed);
+        const double x = w * rng.unit();
+        const double y = h * rng.unit();
+        const double radius = std::max(0.5 + 0.5 * rng.unit(), 0.4);
+        const auto& flakes = dynamic_cast<const ShapeLayer&>(*sheets(root).at(0)->sublayers()[0]);
+        EXPECT_NEAR(flakes.path().elementAt(0).x, x + radius, 1e-6);
+        EXPECT_NEAR(flakes.path().elementAt(0).y, y, 1e-6);
+    }
+
+    // Hill 0 after the far sheet's flakes and its two phases: its first
+    // point comes from its own noise table and offset.
+    {
+        SceneRNG rng = SceneTree::after(seed, 3 * far + 2);
+        const ValueNoise1D noise(rng, 128);
+        const double t = 50 * rng.unit() + 1.6 * -20 / w;
+        const double y = 0.72 * h - 0.1 * h * 0.3 * (noise(t + 14.6) + 0.5 * noise(2.03 * t + 14.6)) / 1.5;
+        // The masked gradients: the moon disc, then the four hills.
+        const auto fills
+            = SceneTree::find<GradientLayer>(root, [](const GradientLayer& layer) { return bool(layer.mask()); });
+        ASSERT_EQ(fills.size(), 5u);
+        const auto& outline = dynamic_cast<const ShapeLayer&>(*fills[1]->mask()).path();
+        const QPointF first = QPointF(outline.elementAt(1)) + fills[1]->frame().topLeft();
+        EXPECT_NEAR(first.x(), -20, 1e-6);
+        EXPECT_NEAR(first.y(), y, 1e-6);
+    }
+
+    // The near flakes take the last seven draws each: size, place, fall
+    // time and phase, sway amplitude, time and phase.
+    {
+        const auto near = SceneTree::animatedBy(root, QStringLiteral("wp.position.y"));
+        ASSERT_EQ(near.size(), size_t(SnowfallScene::nearFlakeCount(1)));
+        SceneRNG rng = SceneTree::after(seed, total - 7 * near.size());
+        const double f = std::max(4 + 3.5 * rng.unit(), 1.2);
+        const double x = w * rng.unit();
+        const double fall = 11 + 6 * rng.unit();
+        const double fallPhase = rng.unit();
+        const double A = 30 + 40 * rng.unit();
+        const double swayTime = 3.5 + 2.5 * rng.unit();
+        const auto drop
+            = std::dynamic_pointer_cast<BasicAnimation>(near[0]->animation(QStringLiteral("wp.position.y")));
+        const auto sway
+            = std::dynamic_pointer_cast<BasicAnimation>(near[0]->animation(QStringLiteral("wp.position.x")));
+        ASSERT_TRUE(drop && sway);
+        EXPECT_NEAR(std::get<double>(drop->fromValue()), -2 * f, 1e-9);
+        EXPECT_NEAR(std::get<double>(drop->toValue()), h + 2 * f, 1e-9);
+        EXPECT_NEAR(drop->duration(), fall, 1e-9);
+        EXPECT_NEAR(drop->beginTime(), -1 - fallPhase * fall, 1e-9);
+        EXPECT_NEAR(std::get<double>(sway->fromValue()), x - A, 1e-9);
+        EXPECT_NEAR(std::get<double>(sway->toValue()), x + A, 1e-9);
+        EXPECT_NEAR(sway->duration(), swayTime, 1e-9);
+        EXPECT_NEAR(sway->beginTime(), -1 - rng.unit() * 2 * swayTime, 1e-9);
     }
 }
