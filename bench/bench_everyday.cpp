@@ -11,16 +11,17 @@
 //    longest the main thread went without turning its event loop (budget 5 ms).
 // Read the medians:
 //   bench_everyday --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-#include "App/AppState.h"
-#include "App/BackgroundMode.h"
-#include "App/PreferencesStore.h"
+#include "State/AppState.h"
+#include "Core/BackgroundMode.h"
+#include "State/PreferencesStore.h"
 #include "Features/Everyday/ClockFaceView.h"
+#include "Features/Everyday/EverydayModule.h"
 #include "Features/Everyday/EverydayEngine.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/EverydayStore.h"
 #include "Features/Everyday/WorldClocks.h"
-#include "Monitors/LocationManager.h"
-#include "Monitors/ReverseGeocoder.h"
+#include "Sampling/LocationManager.h"
+#include "Sampling/ReverseGeocoder.h"
 #include "Platform/CalendarFilesPermissionBackend.h"
 #include "Platform/CalendarSource.h"
 #include "Platform/Clock.h"
@@ -30,8 +31,11 @@
 #include "Platform/ReduceMotion.h"
 #include "Platform/Scheduler.h"
 #include "Platform/VCardContactsSource.h"
-#include "Views/RootWallpaperView.h"
-#include "Views/WidgetColumnLayer.h"
+#include "Surface/RootWallpaperView.h"
+#include "Surface/WidgetColumnLayer.h"
+#include "Surface/WidgetContentTests.h"
+#include "Surface/WidgetViewFactory.h"
+#include "Ui/BackgroundProviders.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -127,6 +131,8 @@ struct EverydayDesktop {
     ReverseGeocoder geocoder {QStringLiteral("/nonexistent")};
     LocationManager locations {location, geocoder};
     EverydayStore& store = EverydayStore::shared();
+    WidgetContentTests contentTests;
+    WidgetViewFactory views {contentTests};
     std::unique_ptr<EverydayEngine> engine;
     std::unique_ptr<RootWallpaperView> root;
 
@@ -155,7 +161,9 @@ struct EverydayDesktop {
             forecast.hours.append(
                 HourlyForecast::Hour {state.now().addSecs(h * 3600), 4.0 + h % 5, h * 7 % 100, 61, true});
         store.setForecast(forecast);
-        root = std::make_unique<RootWallpaperView>(state, prefs);
+        // The everyday views as the program registers them.
+        EverydayModule::registerWidgets(views);
+        root = std::make_unique<RootWallpaperView>(state, prefs, views, BackgroundProviders::shared());
         root->resize(1920, 1080);
         root->reevaluate();
         settle();

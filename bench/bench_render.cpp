@@ -8,11 +8,11 @@
 #include "Render/GradientLayer.h"
 #include "Render/LayerRenderer.h"
 #include "Render/ShapeLayer.h"
-#include "Wallpapers/WPAnim.h"
-#include "Wallpapers/WPPath.h"
-#include "Wallpapers/WPStars.h"
-#include "Wallpapers/WallpaperCanvas.h"
-#include "Wallpapers/WallpaperScenes.h"
+#include "Wallpapers/Engine/WPAnim.h"
+#include "Wallpapers/Engine/WPPath.h"
+#include "Wallpapers/Engine/WPStars.h"
+#include "Wallpapers/Engine/WallpaperCanvas.h"
+#include "Wallpapers/Resolver/WallpaperScenes.h"
 
 #include <QGuiApplication>
 #include <QImage>

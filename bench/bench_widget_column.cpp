@@ -4,13 +4,19 @@
 // the first benchmark times that whole path (value set, event loop turn,
 // column drawn); the second times the drawing alone. Read the median:
 //   bench_widget_column --benchmark_repetitions=10
-#include "App/AppState.h"
-#include "App/BackgroundMode.h"
-#include "App/PreferencesStore.h"
+#include "State/AppState.h"
+#include "Core/BackgroundMode.h"
+#include "State/PreferencesStore.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
-#include "Views/RootWallpaperView.h"
-#include "Views/WidgetColumnLayer.h"
+#include "Surface/RootWallpaperView.h"
+#include "Surface/WidgetColumnLayer.h"
+
+#include "Shell/FeatureModules.h"
+#include "Surface/MenuProviders.h"
+#include "Surface/WidgetContentTests.h"
+#include "Surface/WidgetViewFactory.h"
+#include "Ui/BackgroundProviders.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,7 +31,18 @@ struct Desktop {
     NotificationCenter center;
     PreferencesStore prefs {defaults, center};
     AppState state;
-    RootWallpaperView root {state, prefs};
+    WidgetContentTests contentTests;
+    WidgetViewFactory views {contentTests};
+    MenuProviders menus;
+    // The program's own features, registered as start-up registers them.
+    std::vector<std::unique_ptr<FeatureModule>> modules = [this] {
+        auto list = FeatureModules::production(state);
+        FeatureModule::Registries registries {views, menus};
+        for (const auto& module : list)
+            module->registerWith(registries);
+        return list;
+    }();
+    RootWallpaperView root {state, prefs, views, BackgroundProviders::shared()};
 
     Desktop()
     {

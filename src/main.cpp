@@ -1,5 +1,5 @@
 // Kivo: a tray application that turns the desktop into a calm, live wallpaper.
-#include "App/KivoApplication.h"
+#include "Shell/KivoApplication.h"
 
 int main(int argc, char** argv)
 {

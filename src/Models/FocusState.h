@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/RawValue.h"
+#include "Core/RawValue.h"
 
 #include <QHashFunctions>
 #include <QString>

@@ -1,7 +1,5 @@
 #include "Platform/DesktopWindowing.h"
 
-#include "Platform/Linux/X11Connection.h"
-#include "Platform/Linux/X11DesktopWindowing.h"
 #include "Platform/NullDesktopWindowing.h"
 
 #include <QWidget>
@@ -53,13 +51,3 @@ void DesktopWindowing::makeDesktopWindow(QWindow* window, const QRect& geometry,
         window->show();
 }
 
-DesktopWindowing& DesktopWindowing::system()
-{
-    static DesktopWindowing* instance = []() -> DesktopWindowing* {
-        if (X11Connection* connection = X11Connection::shared())
-            return new X11DesktopWindowing(*connection);
-        static NullDesktopWindowing fallback;
-        return &fallback;
-    }();
-    return *instance;
-}

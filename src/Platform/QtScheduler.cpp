@@ -41,8 +41,3 @@ std::unique_ptr<TimerHandle> QtScheduler::repeating(std::chrono::milliseconds in
     return std::make_unique<QtTimerHandle>(interval, true, std::move(callback));
 }
 
-Scheduler& Scheduler::system()
-{
-    static QtScheduler scheduler;
-    return scheduler;
-}

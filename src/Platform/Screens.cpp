@@ -1,7 +1,5 @@
 #include "Platform/Screens.h"
 
-#include "Platform/Linux/X11Connection.h"
-#include "Platform/Linux/X11Screens.h"
 #include "Platform/QtScreens.h"
 
 #include <QCoreApplication>
@@ -38,12 +36,3 @@ std::optional<ScreenInfo> Screens::info(const QScreen* qscreen) const
     return std::nullopt;
 }
 
-Screens& Screens::system()
-{
-    static Screens* instance = []() -> Screens* {
-        if (X11Connection* connection = X11Connection::shared())
-            return new X11Screens(*connection, qApp);
-        return new QtScreens(qApp);
-    }();
-    return *instance;
-}

@@ -1,6 +1,6 @@
 #include "Platform/SingleInstance.h"
 
-#include "Platform/Log.h"
+#include "Core/Log.h"
 
 #include <QDir>
 #include <QFileInfo>

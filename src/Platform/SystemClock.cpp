@@ -15,8 +15,3 @@ qint64 SystemClock::monotonicMs() const
     return m_monotonic.elapsed();
 }
 
-Clock& Clock::system()
-{
-    static SystemClock clock;
-    return clock;
-}

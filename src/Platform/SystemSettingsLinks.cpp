@@ -1,6 +1,6 @@
 #include "Platform/SystemSettingsLinks.h"
 
-#include "App/NotificationNames.h"
+#include "Core/NotificationNames.h"
 #include "Platform/NotificationCenter.h"
 
 #include <QDesktopServices>

@@ -1,8 +1,8 @@
 #include "Sampling/IntegrationFetcher.h"
 
-#include "App/AppState.h"
-#include "Integrations/IntegrationServices.h"
-#include "Integrations/IntegrationSource.h"
+#include "State/AppState.h"
+#include "Net/IntegrationServices.h"
+#include "Net/IntegrationSource.h"
 
 namespace {
 

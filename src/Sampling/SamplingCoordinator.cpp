@@ -1,7 +1,7 @@
 #include "Sampling/SamplingCoordinator.h"
 
-#include "App/AppState.h"
-#include "App/NotificationNames.h"
+#include "State/AppState.h"
+#include "Core/NotificationNames.h"
 #include "Platform/AccessibilityPermissionBackend.h"
 #include "Platform/Clock.h"
 #include "Platform/FrontmostApp.h"
@@ -12,7 +12,7 @@
 #include "Platform/Scheduler.h"
 #include "Platform/WakeNotifier.h"
 #include "Sampling/SystemSampling.h"
-#include "Storage/UsageStore.h"
+#include "State/UsageStore.h"
 
 namespace {
 // Typing rate window and the days the rhythm's average looks back.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Models/InputRhythm.h"
-#include "Monitors/ActivityMonitor.h"
-#include "Monitors/AppUsageMonitor.h"
-#include "Monitors/InputMonitor.h"
+#include "Sampling/ActivityMonitor.h"
+#include "Sampling/AppUsageMonitor.h"
+#include "Sampling/InputMonitor.h"
 
 #include <QObject>
 #include <QString>

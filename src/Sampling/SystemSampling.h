@@ -1,16 +1,16 @@
 #pragma once
 
-#include "Monitors/AirQualityService.h"
-#include "Monitors/BatteryMonitor.h"
-#include "Monitors/CalendarMonitor.h"
-#include "Monitors/DesktopMonitor.h"
-#include "Monitors/DeviceBatteryMonitor.h"
-#include "Monitors/DiskUptimeMonitor.h"
-#include "Monitors/FocusMonitor.h"
-#include "Monitors/NetworkMonitor.h"
-#include "Monitors/RemindersMonitor.h"
-#include "Monitors/SystemLoadMonitor.h"
-#include "Monitors/WeatherService.h"
+#include "Sampling/AirQualityService.h"
+#include "Sampling/BatteryMonitor.h"
+#include "Sampling/CalendarMonitor.h"
+#include "Sampling/DesktopMonitor.h"
+#include "Sampling/DeviceBatteryMonitor.h"
+#include "Sampling/DiskUptimeMonitor.h"
+#include "Sampling/FocusMonitor.h"
+#include "Sampling/NetworkMonitor.h"
+#include "Sampling/RemindersMonitor.h"
+#include "Sampling/SystemLoadMonitor.h"
+#include "Sampling/WeatherService.h"
 
 #include <QObject>
 #include <functional>

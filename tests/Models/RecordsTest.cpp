@@ -1,8 +1,8 @@
-#include "Integrations/ContributionLayout.h"
+#include "Models/ContributionLayout.h"
 #include "Models/AppUsage.h"
 #include "Models/DesktopCategory.h"
 #include "Models/FocusState.h"
-#include "Monitors/DeviceBattery.h"
+#include "Models/DeviceBattery.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Monitors/ActivityMonitor.h"
+#include "Sampling/ActivityMonitor.h"
 #include "support/FakeIdleTime.h"
 #include "support/VirtualClock.h"
 

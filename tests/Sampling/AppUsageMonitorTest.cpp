@@ -1,5 +1,5 @@
-#include "Monitors/AppUsageMonitor.h"
-#include "Storage/UsageStore.h"
+#include "Sampling/AppUsageMonitor.h"
+#include "State/UsageStore.h"
 #include "support/FakeFrontmostApp.h"
 #include "support/VirtualClock.h"
 

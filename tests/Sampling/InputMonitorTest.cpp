@@ -1,4 +1,4 @@
-#include "Monitors/InputMonitor.h"
+#include "Sampling/InputMonitor.h"
 #include "support/FakeInputTap.h"
 #include "support/VirtualClock.h"
 

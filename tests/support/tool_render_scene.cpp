@@ -4,8 +4,8 @@
 // (default 1); --vectors draws every layer as vectors instead of from the
 // raster cache (a reference picture).
 #include "Render/LayerRenderer.h"
-#include "Wallpapers/LiveWallpaperID.h"
-#include "Wallpapers/WallpaperScenes.h"
+#include "Core/LiveWallpaperID.h"
+#include "Wallpapers/Resolver/WallpaperScenes.h"
 
 #include <QGuiApplication>
 #include <QImage>

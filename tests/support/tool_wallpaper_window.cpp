@@ -4,7 +4,7 @@
 //   "frames N COUNT"   every 250 ms, the frames painted on screen N so far
 // Usage: tool_wallpaper_window [SCENE]
 #include "Platform/DesktopWindowing.h"
-#include "Wallpapers/LiveWallpaperView.h"
+#include "Wallpapers/Engine/LiveWallpaperView.h"
 
 #include <QApplication>
 #include <QScreen>

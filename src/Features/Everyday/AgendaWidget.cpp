@@ -1,7 +1,7 @@
 #include "Features/Everyday/AgendaWidget.h"
 
-#include "App/AppState.h"
-#include "App/PreferencesStore.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Features/Everyday/AgendaTimeline.h"
 #include "Features/Everyday/EverydayButton.h"
 #include "Features/Everyday/EverydayCalmLine.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Features/Everyday/EverydayButton.h"
-#include "Views/Palette.h"
-#include "Views/WidgetView.h"
+#include "Ui/Palette.h"
+#include "Ui/WidgetView.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "Features/Everyday/BirthdaysWidget.h"
 
-#include "App/AppState.h"
+#include "State/AppState.h"
 #include "Features/Everyday/DatePatterns.h"
 #include "Features/Everyday/EverydayButton.h"
 #include "Features/Everyday/EverydayCalmLine.h"

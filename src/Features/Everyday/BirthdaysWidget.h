@@ -2,8 +2,8 @@
 
 #include "Features/Everyday/BirthdayEntry.h"
 #include "Features/Everyday/EverydayButton.h"
-#include "Views/Palette.h"
-#include "Views/WidgetView.h"
+#include "Ui/Palette.h"
+#include "Ui/WidgetView.h"
 
 #include <QPointer>
 

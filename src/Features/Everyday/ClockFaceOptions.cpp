@@ -1,6 +1,6 @@
 #include "Features/Everyday/ClockFaceOptions.h"
 
-#include "App/PreferencesStore.h"
+#include "State/PreferencesStore.h"
 #include "Features/Everyday/ClockFaceRenderer.h"
 #include "Features/Everyday/ClockFaceView.h"
 #include "Features/Everyday/EverydaySettings.h"

@@ -2,7 +2,7 @@
 
 #include "Features/Everyday/ClockFace.h"
 #include "Features/Everyday/ClockFaceRenderer.h"
-#include "Views/Palette.h"
+#include "Ui/Palette.h"
 
 #include <QAbstractButton>
 #include <QDateTime>

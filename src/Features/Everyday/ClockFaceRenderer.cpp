@@ -2,7 +2,7 @@
 
 #include "Features/Everyday/DatePatterns.h"
 #include "Features/Everyday/SoftShadow.h"
-#include "Framing/StatFraming.h"
+#include "Ui/Framing/StatFraming.h"
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
 

@@ -4,7 +4,7 @@
 #include "Features/Everyday/ClockFace.h"
 #include "Features/Everyday/EverydayText.h"
 #include "Features/Everyday/HolidayGreeting.h"
-#include "Views/Palette.h"
+#include "Ui/Palette.h"
 
 #include <QDateTime>
 #include <QLocale>

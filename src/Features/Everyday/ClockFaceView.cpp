@@ -1,7 +1,7 @@
 #include "Features/Everyday/ClockFaceView.h"
 
-#include "App/AppState.h"
-#include "App/PreferencesStore.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/Holidays.h"
 #include "Platform/ReduceMotion.h"

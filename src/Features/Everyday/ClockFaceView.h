@@ -2,8 +2,8 @@
 
 #include "Features/Everyday/ClockFaceRenderer.h"
 #include "Render/Spring.h"
-#include "Views/Palette.h"
-#include "Views/WidgetView.h"
+#include "Ui/Palette.h"
+#include "Ui/WidgetView.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

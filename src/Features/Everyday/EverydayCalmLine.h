@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Views/Palette.h"
+#include "Ui/Palette.h"
 
 #include <QPointF>
 #include <QSizeF>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/WidgetKind.h"
-#include "Monitors/HourlyForecast.h"
+#include "Catalogue/WidgetKind.h"
+#include "Models/HourlyForecast.h"
 #include "Platform/GeoCoordinate.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "Features/Everyday/EverydayModule.h"
 
-#include "App/PreferencesStore.h"
+#include "State/PreferencesStore.h"
 #include "Features/Everyday/AgendaWidget.h"
 #include "Features/Everyday/BirthdaysWidget.h"
 #include "Features/Everyday/ClockFaceOptions.h"
@@ -16,12 +16,12 @@
 #include "Features/Everyday/WordOfDayWidget.h"
 #include "Features/Everyday/WorldClocksOptions.h"
 #include "Features/Everyday/WorldClocksWidget.h"
-#include "Monitors/LocationManager.h"
+#include "Sampling/LocationManager.h"
 #include "Platform/DefaultApps.h"
 #include "Platform/ReduceMotion.h"
-#include "Views/WidgetOptions.h"
-#include "Views/WidgetViewFactory.h"
-#include "Window/MenuProviders.h"
+#include "Surface/WidgetOptions.h"
+#include "Surface/WidgetViewFactory.h"
+#include "Surface/MenuProviders.h"
 
 namespace {
 
@@ -31,6 +31,17 @@ std::optional<GeoCoordinate> currentCoordinate()
 }
 
 } // namespace
+
+EverydayModule::EverydayModule(AppState& state)
+    : m_state(state)
+{
+}
+
+void EverydayModule::registerWith(Registries& registries)
+{
+    registerWidgets(registries.views);
+    registries.menus.showStickyNoteEditor = [] { StickyNoteEditor::shared().show(); };
+}
 
 void EverydayModule::registerWidgets(WidgetViewFactory& factory)
 {
@@ -71,8 +82,7 @@ void EverydayModule::registerWidgets(WidgetViewFactory& factory)
     WidgetOptions::registerPanel(WidgetKind::stickyNote, [&settings] { return new StickyNoteOptions(settings); });
 }
 
-void EverydayModule::start(AppState& state)
+void EverydayModule::start()
 {
-    MenuProviders::shared().showStickyNoteEditor = [] { StickyNoteEditor::shared().show(); };
-    EverydayFeatures::start(state);
+    EverydayFeatures::start(m_state);
 }

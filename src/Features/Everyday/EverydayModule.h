@@ -1,19 +1,26 @@
 #pragma once
 
+#include "Surface/FeatureModule.h"
+
 class AppState;
-class WidgetViewFactory;
 
 // The everyday widgets as one feature: the clock and its faces, the agenda,
 // birthdays, hourly forecast, moon, world clocks, word of the day and the
-// sticky note.
-namespace EverydayModule {
+// sticky note with its editor. Registers their views, the clock, world-clock
+// and sticky-note options and the tray menu's sticky-note entry; starting it
+// starts the everyday engine.
+class EverydayModule : public FeatureModule
+{
+public:
+    explicit EverydayModule(AppState& state);
 
-// Registers every everyday view with the dispatcher and every options panel
-// with the settings window's per-widget options.
-void registerWidgets(WidgetViewFactory& factory);
+    QString name() const override { return QStringLiteral("everyday"); }
+    void registerWith(Registries& registries) override;
+    void start() override;
 
-// Builds and starts the everyday engine over the app's model; a second call
-// does nothing.
-void start(AppState& state);
+    // The views and panels alone, on the program's shared stores.
+    static void registerWidgets(WidgetViewFactory& factory);
 
-} // namespace EverydayModule
+private:
+    AppState& m_state;
+};

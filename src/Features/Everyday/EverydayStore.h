@@ -3,7 +3,7 @@
 #include "Features/Everyday/AgendaEvent.h"
 #include "Features/Everyday/BirthdayEntry.h"
 #include "Features/Everyday/EverydayAccess.h"
-#include "Monitors/HourlyForecast.h"
+#include "Models/HourlyForecast.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/UnitSystem.h"
+#include "Core/UnitSystem.h"
 
 #include <QDateTime>
 #include <QString>

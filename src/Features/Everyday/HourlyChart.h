@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Monitors/HourlyForecast.h"
+#include "Models/HourlyForecast.h"
 
 #include <QList>
 #include <QPainterPath>

@@ -1,14 +1,14 @@
 #include "Features/Everyday/HourlyWidget.h"
 
-#include "App/AppState.h"
-#include "App/PreferencesStore.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Features/Everyday/EverydayCalmLine.h"
 #include "Features/Everyday/EverydaySectionLabel.h"
 #include "Features/Everyday/EverydayStore.h"
 #include "Features/Everyday/EverydayStyle.h"
 #include "Features/Everyday/EverydayText.h"
 #include "Features/Everyday/EverydayUI.h"
-#include "Monitors/WeatherDescription.h"
+#include "Sampling/WeatherDescription.h"
 #include "Platform/Coalescer.h"
 #include "Render/Icons.h"
 

@@ -2,8 +2,8 @@
 
 #include "Features/Everyday/HourlyChart.h"
 #include "Platform/GeoCoordinate.h"
-#include "Views/Palette.h"
-#include "Views/WidgetView.h"
+#include "Ui/Palette.h"
+#include "Ui/WidgetView.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "Features/Everyday/MoonWidget.h"
 
-#include "App/AppState.h"
+#include "State/AppState.h"
 #include "Features/Everyday/DatePatterns.h"
 #include "Features/Everyday/EverydaySectionLabel.h"
 #include "Features/Everyday/EverydayStyle.h"

@@ -2,8 +2,8 @@
 
 #include "Features/Everyday/MoonPhase.h"
 #include "Platform/GeoCoordinate.h"
-#include "Views/Palette.h"
-#include "Views/WidgetView.h"
+#include "Ui/Palette.h"
+#include "Ui/WidgetView.h"
 
 #include <QTimeZone>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "Features/Everyday/StickyNoteEditor.h"
 
-#include "App/Analytics.h"
-#include "App/PreferencesStore.h"
+#include "State/Analytics.h"
+#include "State/PreferencesStore.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/StickyNoteControls.h"
 #include "Render/Fonts.h"

@@ -2,8 +2,8 @@
 
 #include "Features/Everyday/EverydayButton.h"
 #include "Features/Everyday/StickyNoteCard.h"
-#include "Views/Palette.h"
-#include "Views/WidgetView.h"
+#include "Ui/Palette.h"
+#include "Ui/WidgetView.h"
 
 #include <QPointer>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "Features/Everyday/WordOfDayWidget.h"
 
-#include "App/AppState.h"
+#include "State/AppState.h"
 #include "Features/Everyday/EverydayButton.h"
 #include "Features/Everyday/EverydayParagraph.h"
 #include "Features/Everyday/EverydaySectionLabel.h"

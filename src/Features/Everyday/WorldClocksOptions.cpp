@@ -1,6 +1,6 @@
 #include "Features/Everyday/WorldClocksOptions.h"
 
-#include "App/PreferencesStore.h"
+#include "State/PreferencesStore.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/EverydayUI.h"
 #include "Features/Everyday/WorldClocks.h"

@@ -1,7 +1,7 @@
 #include "Features/Everyday/WorldClocksWidget.h"
 
-#include "App/AppState.h"
-#include "App/PreferencesStore.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Features/Everyday/DatePatterns.h"
 #include "Features/Everyday/EverydayCalmLine.h"
 #include "Features/Everyday/EverydaySectionLabel.h"

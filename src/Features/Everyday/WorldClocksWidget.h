@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Features/Everyday/WorldCity.h"
-#include "Views/Palette.h"
-#include "Views/WidgetView.h"
+#include "Ui/Palette.h"
+#include "Ui/WidgetView.h"
 
 #include <QTimeZone>
 #include <optional>

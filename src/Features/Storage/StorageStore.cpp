@@ -1,7 +1,7 @@
 #include "Features/Storage/StorageStore.h"
 
-#include "Framing/ByteCountFormatter.h"
-#include "Notch/NotchToast.h"
+#include "Ui/Framing/ByteCountFormatter.h"
+#include "State/NotchToast.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 #include "Platform/MountWatcher.h"

@@ -6,7 +6,7 @@
 #include "Platform/Coalescer.h"
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
-#include "Views/SectionLabel.h"
+#include "Ui/SectionLabel.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -1,7 +1,7 @@
 #include "Platform/Linux/DesktopEnvironmentIcons.h"
 
 #include "Platform/CommandRunner.h"
-#include "Platform/Log.h"
+#include "Core/Log.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -87,14 +87,6 @@ DesktopEnvironmentIcons::DesktopEnvironmentIcons(
     , m_runner(runner)
     , m_backend(select(currentDesktop, available))
 {
-}
-
-DesktopIcons& DesktopIcons::system()
-{
-    CommandRunner& runner = CommandRunner::system();
-    static auto* icons = new DesktopEnvironmentIcons(
-        runner, qEnvironmentVariable("XDG_CURRENT_DESKTOP"), DesktopEnvironmentIcons::systemAvailability(runner));
-    return *icons;
 }
 
 QString DesktopEnvironmentIcons::backendName() const

@@ -21,16 +21,3 @@ void DesktopReduceMotion::update()
     setReduceMotion(m_portal.reduceMotion() || m_xsettings.reduceMotion());
 }
 
-ReduceMotion& ReduceMotion::system()
-{
-    // Never destroyed, like the other desktop watchers. XSETTINGS only where
-    // Qt itself runs on X11.
-    static auto* source = [] {
-        auto* portal = new PortalReduceMotion(QDBusConnection::sessionBus());
-        const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-        // Off X11 a plain source stands in: motion on.
-        ReduceMotion* xsettings = x11 ? new XSettingsReduceMotion() : new ReduceMotion();
-        return new DesktopReduceMotion(*portal, *xsettings);
-    }();
-    return *source;
-}

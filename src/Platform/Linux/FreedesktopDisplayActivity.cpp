@@ -1,6 +1,6 @@
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
 
-#include "Platform/Log.h"
+#include "Core/Log.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -102,11 +102,3 @@ void FreedesktopDisplayActivity::applySession(const QVariantMap& properties)
     setSessionInactive(!m_active || m_locked);
 }
 
-DisplayActivity& DisplayActivity::system()
-{
-    // Never destroyed: bus connections must not be torn down after the
-    // application object is gone.
-    static auto* activity
-        = new FreedesktopDisplayActivity(QDBusConnection::sessionBus(), QDBusConnection::systemBus(), uint(::getpid()));
-    return *activity;
-}

@@ -11,11 +11,6 @@ const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Propert
 
 } // namespace
 
-std::unique_ptr<LocationProvider> LocationProvider::system()
-{
-    return std::make_unique<GeoClueLocationBackend>(QDBusConnection::systemBus());
-}
-
 GeoClueLocationBackend::GeoClueLocationBackend(const QDBusConnection& bus, QObject* parent)
     : LocationProvider(parent)
     , m_bus(bus)

@@ -1,6 +1,6 @@
 #include "Platform/Linux/LogindWakeNotifier.h"
 
-#include "Platform/Log.h"
+#include "Core/Log.h"
 
 #include <QDBusConnection>
 
@@ -25,10 +25,3 @@ void LogindWakeNotifier::onPrepareForSleep(bool goingToSleep)
         Q_EMIT didWake();
 }
 
-WakeNotifier& WakeNotifier::system()
-{
-    // Never destroyed: the bus connection must not be torn down after the
-    // application object is gone.
-    static auto* notifier = new LogindWakeNotifier;
-    return *notifier;
-}

@@ -13,12 +13,6 @@ ProcessCommandRunner::ProcessCommandRunner(std::chrono::milliseconds timeLimit, 
 {
 }
 
-CommandRunner& CommandRunner::system()
-{
-    static auto* runner = new ProcessCommandRunner;
-    return *runner;
-}
-
 bool ProcessCommandRunner::hasProgram(const QString& program) const
 {
     return !QStandardPaths::findExecutable(program).isEmpty();

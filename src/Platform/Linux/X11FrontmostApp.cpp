@@ -2,21 +2,10 @@
 
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11ErrorTrap.h"
-#include "Platform/Log.h"
+#include "Core/Log.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-namespace {
-
-// Where no X11 desktop is there, no app is ever frontmost.
-class NullFrontmostApp : public FrontmostApp
-{
-public:
-    std::optional<RunningApp> frontmost() override { return std::nullopt; }
-};
-
-} // namespace
 
 X11FrontmostApp::X11FrontmostApp(X11Connection& x11, QObject* parent)
     : FrontmostApp(parent)
@@ -87,13 +76,3 @@ std::optional<RunningApp> X11FrontmostApp::frontmost()
     return m_activeApp;
 }
 
-FrontmostApp& FrontmostApp::system()
-{
-    static FrontmostApp* source = []() -> FrontmostApp* {
-        if (X11Connection* x11 = X11Connection::shared())
-            return new X11FrontmostApp(*x11);
-        qCInfo(lcPlatform) << "no X11 desktop: the frontmost app is unknown";
-        return new NullFrontmostApp;
-    }();
-    return *source;
-}

@@ -1,25 +1,13 @@
 #include "Platform/Linux/X11InputTap.h"
 
 #include "Platform/Linux/X11Connection.h"
-#include "Platform/Log.h"
+#include "Core/Log.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
-
-namespace {
-
-// Where there is no X11 desktop nothing can be counted.
-class NullInputTap : public InputTap
-{
-public:
-    bool start() override { return false; }
-    bool isRunning() const override { return false; }
-};
-
-} // namespace
 
 X11InputTap::X11InputTap(const QByteArray& displayName, QObject* parent)
     : InputTap(parent)
@@ -191,12 +179,3 @@ void X11InputTap::readPointer()
         Q_EMIT pointerMoved(QPointF(rootX, rootY));
 }
 
-InputTap& InputTap::system()
-{
-    static InputTap* tap = []() -> InputTap* {
-        if (X11Connection::shared())
-            return new X11InputTap;
-        return new NullInputTap;
-    }();
-    return *tap;
-}

@@ -1,7 +1,7 @@
 #include "Platform/Linux/X11WindowCoverage.h"
 
 #include "Platform/Linux/X11ErrorTrap.h"
-#include "Platform/Log.h"
+#include "Core/Log.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -150,9 +150,3 @@ void X11WindowCoverage::refresh()
     setCoveringWindows(covering);
 }
 
-WindowCoverage& WindowCoverage::system()
-{
-    // Never destroyed: its X connection outlives the widgets that ask it.
-    static auto* coverage = new X11WindowCoverage;
-    return *coverage;
-}

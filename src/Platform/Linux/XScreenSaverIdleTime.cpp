@@ -2,21 +2,10 @@
 
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11ErrorTrap.h"
-#include "Platform/Log.h"
+#include "Core/Log.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
-
-namespace {
-
-// Where no X server or no extension is there, nobody counts as idle.
-class NullIdleTime : public IdleTime
-{
-public:
-    double secondsSinceLastInput() override { return 0; }
-};
-
-} // namespace
 
 XScreenSaverIdleTime::XScreenSaverIdleTime(Display* display)
     : m_display(display)
@@ -44,17 +33,3 @@ double XScreenSaverIdleTime::secondsSinceLastInput()
     return double(info->idle) / 1000.0;
 }
 
-IdleTime& IdleTime::system()
-{
-    static IdleTime* idleTime = []() -> IdleTime* {
-        if (X11Connection* x11 = X11Connection::shared()) {
-            auto* screenSaver = new XScreenSaverIdleTime(x11->display());
-            if (screenSaver->isAvailable())
-                return screenSaver;
-            delete screenSaver;
-            qCInfo(lcPlatform) << "no screen-saver extension: idle time is unknown";
-        }
-        return new NullIdleTime;
-    }();
-    return *idleTime;
-}

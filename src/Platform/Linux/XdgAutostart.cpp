@@ -40,12 +40,6 @@ XdgAutostart::XdgAutostart(const QString& filePath, const QString& program)
 {
 }
 
-LoginItem& LoginItem::system()
-{
-    static XdgAutostart item;
-    return item;
-}
-
 QString XdgAutostart::defaultFilePath()
 {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");

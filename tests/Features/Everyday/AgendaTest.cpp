@@ -1,5 +1,5 @@
-#include "App/AppState.h"
-#include "App/PreferencesStore.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/AgendaLoader.h"
 #include "Features/Everyday/AgendaTimeline.h"

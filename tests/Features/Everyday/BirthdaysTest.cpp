@@ -1,4 +1,4 @@
-#include "App/AppState.h"
+#include "State/AppState.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/BirthdayLoader.h"
 #include "Features/Everyday/BirthdaysWidget.h"

@@ -1,6 +1,6 @@
 #include "Features/Everyday/ClockFace.h"
-#include "App/AppState.h"
-#include "App/PreferencesStore.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/AnalogDial.h"
 #include "Features/Everyday/ClockFaceRenderer.h"
@@ -8,7 +8,7 @@
 #include "Features/Everyday/EverydaySettings.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
-#include "Views/Palette.h"
+#include "Ui/Palette.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "Features/Everyday/MoonPhase.h"
-#include "App/AppState.h"
+#include "State/AppState.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/MoonDisc.h"
 #include "Features/Everyday/MoonWidget.h"
-#include "Views/Palette.h"
+#include "Ui/Palette.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

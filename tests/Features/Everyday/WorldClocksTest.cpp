@@ -1,6 +1,6 @@
 #include "Features/Everyday/WorldClocks.h"
-#include "App/AppState.h"
-#include "App/PreferencesStore.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/WorldClocksOptions.h"

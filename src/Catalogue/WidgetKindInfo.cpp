@@ -1,0 +1,314 @@
+#include "Catalogue/WidgetKindInfo.h"
+
+#include <iterator>
+
+namespace {
+
+// One row per kind, in the declaration order of WidgetKind. Nothing starts in
+// the notch, so a fresh install runs no notch panel.
+// clang-format off
+constexpr WidgetKindInfo kKinds[] = {
+    {WidgetKind::clock, "clock", "Time & date", "clock", {0.36, 0.42, 0.95},
+        "The big clock, greeting and date. Pick a face in options.",
+        "time|date|clock face|analog|24-hour|greeting",
+        WidgetSectionId::Essentials, 0, WidgetPlacement::always, WidgetSizeOption::medium, 60, WidgetContentOwner::catalogue},
+    {WidgetKind::weather, "weather", "Weather", "cloud.sun", {0.25, 0.62, 0.95},
+        "Temperature and conditions where you are.",
+        "temperature|forecast",
+        WidgetSectionId::Essentials, 1, WidgetPlacement::always, WidgetSizeOption::small, 59, WidgetContentOwner::catalogue},
+    {WidgetKind::meeting, "meeting", "Next meeting", "calendar", {0.95, 0.33, 0.3},
+        "Your next meeting and how soon it starts.",
+        "calendar|next meeting|event",
+        WidgetSectionId::Essentials, 6, WidgetPlacement::always, WidgetSizeOption::medium, 56, WidgetContentOwner::catalogue},
+    {WidgetKind::currentApp, "currentApp", "Current app", "app.dashed", {0.45, 0.36, 0.85},
+        "The app you're using right now.",
+        "",
+        WidgetSectionId::FocusAndApps, 0, WidgetPlacement::always, WidgetSizeOption::small, 55, WidgetContentOwner::catalogue},
+    {WidgetKind::topApp, "topApp", "App you live in", "star", {0.45, 0.36, 0.85},
+        "The app you've spent most time in today.",
+        "",
+        WidgetSectionId::FocusAndApps, 1, WidgetPlacement::always, WidgetSizeOption::small, 54, WidgetContentOwner::catalogue},
+    {WidgetKind::appRanking, "appRanking", "App usage ranking", "chart.bar", {0.45, 0.36, 0.85},
+        "Where your time went today, app by app.",
+        "",
+        WidgetSectionId::FocusAndApps, 2, WidgetPlacement::always, WidgetSizeOption::medium, 32, WidgetContentOwner::catalogue},
+    {WidgetKind::rhythm, "rhythm", "Your rhythm", "waveform.path.ecg", {0.45, 0.36, 0.85},
+        "Typing pace, app switches and mouse travel.",
+        "typing|keyboard|mouse",
+        WidgetSectionId::FocusAndApps, 3, WidgetPlacement::always, WidgetSizeOption::small, 33, WidgetContentOwner::catalogue},
+    {WidgetKind::desktop, "desktop", "Desktop tidiness", "menubar.dock.rectangle", {0.42, 0.48, 0.56},
+        "How tidy your Desktop folder is.",
+        "",
+        WidgetSectionId::FocusAndApps, 4, WidgetPlacement::off, WidgetSizeOption::medium, 34, WidgetContentOwner::catalogue},
+    {WidgetKind::machine, "machine", "Machine stats", "cpu", {0.42, 0.48, 0.56},
+        "Battery, CPU, memory, disk, Wi-Fi and uptime.",
+        "battery|cpu|memory|disk|wifi|uptime",
+        WidgetSectionId::System, 0, WidgetPlacement::always, WidgetSizeOption::medium, 35, WidgetContentOwner::catalogue},
+    {WidgetKind::revenue, "revenue", "Revenue (Stripe)", "creditcard", {0.26, 0.65, 0.48},
+        "Stripe sales, MRR and customers today.",
+        "stripe|sales|mrr|money",
+        WidgetSectionId::Revenue, 0, WidgetPlacement::always, WidgetSizeOption::medium, 7, WidgetContentOwner::catalogue},
+    {WidgetKind::github, "github", "GitHub", "chevron.left.forwardslash.chevron.right", {0.3, 0.32, 0.38},
+        "Stars, followers and open pull requests.",
+        "",
+        WidgetSectionId::Developer, 0, WidgetPlacement::always, WidgetSizeOption::medium, 26, WidgetContentOwner::catalogue},
+    {WidgetKind::githubGraph, "githubGraph", "GitHub contributions", "square.grid.3x3.fill", {0.3, 0.32, 0.38},
+        "Your GitHub contribution graph.",
+        "",
+        WidgetSectionId::none, 0, WidgetPlacement::always, WidgetSizeOption::medium, 27, WidgetContentOwner::catalogue},
+    {WidgetKind::customAPIs, "customAPIs", "Custom integrations", "puzzlepiece.extension", {0.3, 0.32, 0.38},
+        "Any number from any API you connect.",
+        "",
+        WidgetSectionId::Developer, 2, WidgetPlacement::always, WidgetSizeOption::medium, 29, WidgetContentOwner::catalogue},
+    {WidgetKind::chartmogul, "chartmogul", "ChartMogul", "chart.line.uptrend.xyaxis", {0.26, 0.65, 0.48},
+        "MRR, ARR and customers from ChartMogul.",
+        "",
+        WidgetSectionId::Revenue, 1, WidgetPlacement::always, WidgetSizeOption::medium, 8, WidgetContentOwner::catalogue},
+    {WidgetKind::lemonsqueezy, "lemonsqueezy", "Lemon Squeezy", "cart", {0.26, 0.65, 0.48},
+        "Revenue and customers from Lemon Squeezy.",
+        "",
+        WidgetSectionId::Revenue, 2, WidgetPlacement::always, WidgetSizeOption::medium, 9, WidgetContentOwner::catalogue},
+    {WidgetKind::dodo, "dodo", "Dodo Payments", "creditcard.circle", {0.26, 0.65, 0.48},
+        "Revenue and customers from Dodo Payments.",
+        "",
+        WidgetSectionId::Revenue, 3, WidgetPlacement::always, WidgetSizeOption::medium, 10, WidgetContentOwner::catalogue},
+    {WidgetKind::openai, "openai", "OpenAI spend", "brain", {0.85, 0.48, 0.32},
+        "What you've spent on OpenAI this month.",
+        "ai|spend|cost|api",
+        WidgetSectionId::none, 0, WidgetPlacement::always, WidgetSizeOption::medium, 13, WidgetContentOwner::catalogue},
+    {WidgetKind::claude, "claude", "Claude spend", "sparkles", {0.85, 0.48, 0.32},
+        "What you've spent on Claude this month.",
+        "ai|spend|cost|api",
+        WidgetSectionId::none, 0, WidgetPlacement::always, WidgetSizeOption::medium, 14, WidgetContentOwner::catalogue},
+    {WidgetKind::quote, "quote", "Quote of the day", "quote.bubble", {0.92, 0.7, 0.18},
+        "A short quote to start the day.",
+        "",
+        WidgetSectionId::Inspiration, 0, WidgetPlacement::always, WidgetSizeOption::medium, 4, WidgetContentOwner::feature},
+    {WidgetKind::reminders, "reminders", "Reminders", "checklist", {0.95, 0.33, 0.3},
+        "Reminders due today and overdue.",
+        "",
+        WidgetSectionId::CalendarAndTasks, 0, WidgetPlacement::off, WidgetSizeOption::medium, 30, WidgetContentOwner::catalogue},
+    {WidgetKind::countdowns, "countdowns", "Event countdowns", "calendar.badge.clock", {0.36, 0.42, 0.95},
+        "Days until launches, trips and deadlines you add.",
+        "events|deadline|launch|days until",
+        WidgetSectionId::CalendarAndTasks, 1, WidgetPlacement::always, WidgetSizeOption::medium, 31, WidgetContentOwner::catalogue},
+    {WidgetKind::progress, "progress", "Month & year progress", "chart.bar.fill", {0.36, 0.42, 0.95},
+        "How much of the month and year has passed.",
+        "year|month|percent",
+        WidgetSectionId::System, 3, WidgetPlacement::always, WidgetSizeOption::medium, 38, WidgetContentOwner::catalogue},
+    {WidgetKind::devices, "devices", "Device batteries", "airpodspro", {0.42, 0.48, 0.56},
+        "Battery levels of AirPods, mouse and keyboard.",
+        "airpods|battery|bluetooth",
+        WidgetSectionId::System, 2, WidgetPlacement::always, WidgetSizeOption::medium, 37, WidgetContentOwner::catalogue},
+    {WidgetKind::analytics, "analytics", "Site analytics", "chart.xyaxis.line", {0.95, 0.5, 0.25},
+        "Visitors and pageviews from Plausible.",
+        "plausible|visitors",
+        WidgetSectionId::none, 0, WidgetPlacement::always, WidgetSizeOption::medium, 15, WidgetContentOwner::catalogue},
+    {WidgetKind::trustmrr, "trustmrr", "TrustMRR", "building.2", {0.26, 0.65, 0.48},
+        "Verified revenue from TrustMRR.",
+        "",
+        WidgetSectionId::Revenue, 6, WidgetPlacement::always, WidgetSizeOption::medium, 18, WidgetContentOwner::catalogue},
+    {WidgetKind::ahrefs, "ahrefs", "Domain Rating", "link", {0.95, 0.5, 0.25},
+        "Your site's Domain Rating.",
+        "",
+        WidgetSectionId::FollowersAndStats, 0, WidgetPlacement::always, WidgetSizeOption::medium, 19, WidgetContentOwner::catalogue},
+    {WidgetKind::coingecko, "coingecko", "Crypto price", "bitcoinsign.circle", {0.2, 0.68, 0.42},
+        "Crypto prices and today's change.",
+        "bitcoin|crypto|btc|eth",
+        WidgetSectionId::FollowersAndStats, 1, WidgetPlacement::always, WidgetSizeOption::medium, 20, WidgetContentOwner::catalogue},
+    {WidgetKind::hackernews, "hackernews", "Hacker News", "flame", {0.95, 0.5, 0.25},
+        "Your Hacker News karma.",
+        "",
+        WidgetSectionId::FollowersAndStats, 3, WidgetPlacement::always, WidgetSizeOption::medium, 21, WidgetContentOwner::catalogue},
+    {WidgetKind::reddit, "reddit", "Reddit", "bubble.left.and.bubble.right", {0.95, 0.5, 0.25},
+        "Your Reddit karma.",
+        "",
+        WidgetSectionId::FollowersAndStats, 4, WidgetPlacement::always, WidgetSizeOption::medium, 22, WidgetContentOwner::catalogue},
+    {WidgetKind::producthunt, "producthunt", "Product Hunt", "p.circle", {0.95, 0.5, 0.25},
+        "Your Product Hunt followers and votes.",
+        "",
+        WidgetSectionId::FollowersAndStats, 5, WidgetPlacement::always, WidgetSizeOption::medium, 23, WidgetContentOwner::catalogue},
+    {WidgetKind::bluesky, "bluesky", "Bluesky", "cloud", {0.95, 0.5, 0.25},
+        "Your Bluesky followers.",
+        "",
+        WidgetSectionId::FollowersAndStats, 6, WidgetPlacement::always, WidgetSizeOption::medium, 24, WidgetContentOwner::catalogue},
+    {WidgetKind::currency, "currency", "Exchange rate", "arrow.left.arrow.right", {0.2, 0.68, 0.42},
+        "A live exchange rate.",
+        "exchange|fx|rate",
+        WidgetSectionId::FollowersAndStats, 2, WidgetPlacement::always, WidgetSizeOption::medium, 25, WidgetContentOwner::catalogue},
+    {WidgetKind::gumroad, "gumroad", "Gumroad", "bag", {0.26, 0.65, 0.48},
+        "Sales from Gumroad.",
+        "",
+        WidgetSectionId::Revenue, 4, WidgetPlacement::always, WidgetSizeOption::medium, 11, WidgetContentOwner::catalogue},
+    {WidgetKind::polar, "polar", "Polar", "bolt.circle", {0.26, 0.65, 0.48},
+        "Revenue from Polar.",
+        "",
+        WidgetSectionId::Revenue, 5, WidgetPlacement::always, WidgetSizeOption::medium, 12, WidgetContentOwner::catalogue},
+    {WidgetKind::vercel, "vercel", "Vercel", "triangle", {0.3, 0.32, 0.38},
+        "Your latest Vercel deployments.",
+        "",
+        WidgetSectionId::none, 0, WidgetPlacement::always, WidgetSizeOption::medium, 16, WidgetContentOwner::catalogue},
+    {WidgetKind::netlify, "netlify", "Netlify", "globe", {0.3, 0.32, 0.38},
+        "Your latest Netlify deploys.",
+        "",
+        WidgetSectionId::none, 0, WidgetPlacement::always, WidgetSizeOption::medium, 17, WidgetContentOwner::catalogue},
+    {WidgetKind::rss, "rss", "RSS feed", "dot.radiowaves.up.forward", {0.3, 0.32, 0.38},
+        "The latest posts from a feed.",
+        "",
+        WidgetSectionId::Developer, 1, WidgetPlacement::always, WidgetSizeOption::medium, 28, WidgetContentOwner::catalogue},
+    {WidgetKind::sun, "sun", "Sunset countdown", "sunset", {0.98, 0.62, 0.2},
+        "Time until sunset or sunrise.",
+        "sunset|sunrise|golden hour",
+        WidgetSectionId::Essentials, 3, WidgetPlacement::always, WidgetSizeOption::small, 57, WidgetContentOwner::catalogue},
+    {WidgetKind::airQuality, "airQuality", "Air quality", "aqi.medium", {0.25, 0.62, 0.95},
+        "Air quality index outside.",
+        "aqi|pollution",
+        WidgetSectionId::Essentials, 5, WidgetPlacement::always, WidgetSizeOption::small, 58, WidgetContentOwner::catalogue},
+    {WidgetKind::onThisDay, "onThisDay", "On this day in history", "book.closed", {0.92, 0.7, 0.18},
+        "Something that happened on this date in history.",
+        "",
+        WidgetSectionId::Inspiration, 1, WidgetPlacement::always, WidgetSizeOption::medium, 5, WidgetContentOwner::catalogue},
+    {WidgetKind::nasa, "nasa", "Picture of the day", "moon.stars", {0.33, 0.33, 0.55},
+        "NASA's astronomy picture of the day.",
+        "",
+        WidgetSectionId::none, 0, WidgetPlacement::always, WidgetSizeOption::medium, 1, WidgetContentOwner::catalogue},
+    {WidgetKind::iss, "iss", "Space station", "globe.americas", {0.33, 0.33, 0.55},
+        "Where the International Space Station is now.",
+        "",
+        WidgetSectionId::Inspiration, 2, WidgetPlacement::always, WidgetSizeOption::medium, 6, WidgetContentOwner::catalogue},
+    {WidgetKind::nowPlaying, "nowPlaying", "Now playing", "music.note", {0.98, 0.28, 0.4},
+        "What's playing in Music, Spotify or YouTube, with controls.",
+        "music|spotify|apple music|song|media|youtube|youtube music|browser",
+        WidgetSectionId::MusicAndNotch, 0, WidgetPlacement::off, WidgetSizeOption::medium, 49, WidgetContentOwner::feature},
+    {WidgetKind::timers, "timers", "Timers", "timer", {0.4, 0.45, 0.52},
+        "Countdown timers. Start one from the tray menu or the notch.",
+        "countdown|kitchen timer|alarm",
+        WidgetSectionId::MusicAndNotch, 1, WidgetPlacement::off, WidgetSizeOption::medium, 48, WidgetContentOwner::feature},
+    {WidgetKind::clipboard, "clipboard", "Clipboard history", "doc.on.clipboard", {0.4, 0.45, 0.52},
+        "Things you copied recently, one click to copy again.",
+        "copy|paste|history|pasteboard",
+        WidgetSectionId::MusicAndNotch, 2, WidgetPlacement::off, WidgetSizeOption::medium, 46, WidgetContentOwner::feature},
+    {WidgetKind::fileShelf, "fileShelf", "File shelf", "tray.and.arrow.down", {0.4, 0.45, 0.52},
+        "Drop files on the notch to keep them handy.",
+        "files|drop|drag|shelf",
+        WidgetSectionId::MusicAndNotch, 3, WidgetPlacement::off, WidgetSizeOption::medium, 47, WidgetContentOwner::feature},
+    {WidgetKind::focus, "focus", "Focus timer", "scope", {0.55, 0.4, 0.92},
+        "A focus timer with a calm countdown ring.",
+        "pomodoro|timer|deep work|concentrate",
+        WidgetSectionId::Wellbeing, 0, WidgetPlacement::off, WidgetSizeOption::medium, 45, WidgetContentOwner::catalogue},
+    {WidgetKind::water, "water", "Water", "drop", {0.16, 0.7, 0.86},
+        "Glasses today, your goal and your streak.",
+        "hydration|drink|reminder",
+        WidgetSectionId::Wellbeing, 1, WidgetPlacement::off, WidgetSizeOption::medium, 44, WidgetContentOwner::catalogue},
+    {WidgetKind::screenTime, "screenTime", "Screen time", "hourglass", {0.45, 0.36, 0.85},
+        "Active time today and your top apps.",
+        "usage|app limits|time spent",
+        WidgetSectionId::Wellbeing, 2, WidgetPlacement::off, WidgetSizeOption::medium, 42, WidgetContentOwner::feature},
+    {WidgetKind::mood, "mood", "Mood & gratitude", "face.smiling", {0.55, 0.4, 0.92},
+        "Today's mood, your streak and a line of gratitude.",
+        "journal|gratitude|check-in|feelings",
+        WidgetSectionId::Wellbeing, 3, WidgetPlacement::off, WidgetSizeOption::medium, 43, WidgetContentOwner::catalogue},
+    {WidgetKind::agenda, "agenda", "Today's agenda", "list.bullet.rectangle", {0.95, 0.33, 0.3},
+        "The rest of today's events as a timeline.",
+        "calendar|schedule|events|today",
+        WidgetSectionId::Essentials, 7, WidgetPlacement::off, WidgetSizeOption::medium, 51, WidgetContentOwner::catalogue},
+    {WidgetKind::hourly, "hourly", "Hourly forecast", "cloud.rain", {0.25, 0.62, 0.95},
+        "The next 12 hours, with a heads-up before rain.",
+        "rain|forecast|umbrella|hourly weather",
+        WidgetSectionId::Essentials, 2, WidgetPlacement::off, WidgetSizeOption::medium, 53, WidgetContentOwner::catalogue},
+    {WidgetKind::worldClocks, "worldClocks", "World clocks", "globe", {0.36, 0.42, 0.95},
+        "The time in up to four other cities.",
+        "time zones|cities|timezone",
+        WidgetSectionId::Everyday, 0, WidgetPlacement::off, WidgetSizeOption::medium, 50, WidgetContentOwner::catalogue},
+    {WidgetKind::birthdays, "birthdays", "Birthdays", "gift", {0.93, 0.36, 0.62},
+        "Birthdays coming up in the next 30 days.",
+        "contacts|birthday",
+        WidgetSectionId::Everyday, 1, WidgetPlacement::off, WidgetSizeOption::medium, 41, WidgetContentOwner::catalogue},
+    {WidgetKind::stickyNote, "stickyNote", "Sticky note", "note.text", {0.92, 0.7, 0.18},
+        "A short note pinned to your desktop.",
+        "note|memo|post-it",
+        WidgetSectionId::Everyday, 2, WidgetPlacement::off, WidgetSizeOption::medium, 3, WidgetContentOwner::catalogue},
+    {WidgetKind::moon, "moon", "Moon phase", "moonphase.waxing.gibbous", {0.33, 0.33, 0.55},
+        "Tonight's moon and the next full moon.",
+        "full moon|lunar",
+        WidgetSectionId::Essentials, 4, WidgetPlacement::off, WidgetSizeOption::medium, 52, WidgetContentOwner::catalogue},
+    {WidgetKind::wordOfDay, "wordOfDay", "Word of the day", "character.book.closed", {0.92, 0.7, 0.18},
+        "A new word and its meaning every day.",
+        "vocabulary|dictionary|learn",
+        WidgetSectionId::Everyday, 3, WidgetPlacement::off, WidgetSizeOption::medium, 2, WidgetContentOwner::feature},
+    {WidgetKind::memories, "memories", "Photo memories", "photo.on.rectangle", {0.93, 0.36, 0.62},
+        "A photo you took on this day in past years.",
+        "photos|on this day|pictures",
+        WidgetSectionId::Everyday, 4, WidgetPlacement::off, WidgetSizeOption::medium, 0, WidgetContentOwner::feature},
+    {WidgetKind::stocks, "stocks", "Stocks", "chart.line.uptrend.xyaxis", {0.2, 0.68, 0.42},
+        "Your watchlist with prices and today's move.",
+        "market|shares|ticker|watchlist",
+        WidgetSectionId::MarketsAndSports, 0, WidgetPlacement::off, WidgetSizeOption::medium, 39, WidgetContentOwner::feature},
+    {WidgetKind::sports, "sports", "Sports scores", "sportscourt", {0.22, 0.6, 0.36},
+        "Your team's last result and next game.",
+        "football|soccer|nba|nfl|score|team",
+        WidgetSectionId::MarketsAndSports, 1, WidgetPlacement::off, WidgetSizeOption::medium, 40, WidgetContentOwner::feature},
+    {WidgetKind::storage, "storage", "Computer storage", "internaldrive", {0.42, 0.48, 0.56},
+        "Free space on your computer and any drives, and how it changed.",
+        "disk|space|free space|drive|ssd|external|usb|eject|gb",
+        WidgetSectionId::System, 1, WidgetPlacement::off, WidgetSizeOption::medium, 36, WidgetContentOwner::feature},
+};
+// clang-format on
+
+constexpr bool rowsFollowDeclarationOrder()
+{
+    for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+        if (kKinds[i].kind != WidgetKind(i))
+            return false;
+    }
+    return true;
+}
+
+constexpr bool renderSlotsArePermutation()
+{
+    bool seen[std::size(kKinds)] = {};
+    for (const WidgetKindInfo& info : kKinds) {
+        if (info.renderSlot < 0 || std::size_t(info.renderSlot) >= std::size(kKinds) || seen[info.renderSlot])
+            return false;
+        seen[info.renderSlot] = true;
+    }
+    return true;
+}
+
+static_assert(std::size(kKinds) == std::size_t(WidgetKind::storage) + 1, "one catalogue row per widget kind");
+static_assert(rowsFollowDeclarationOrder(), "catalogue rows must follow the declaration order of WidgetKind");
+static_assert(renderSlotsArePermutation(), "every kind needs its own place in the render order");
+
+constexpr WidgetKindInfo::Section kSections[] = {
+    {"Essentials", "Time, weather, and your schedule"}, // Essentials
+    {"Everyday", "Little things worth a glance"}, // Everyday
+    {"Wellbeing", "Focus, water, breaks and how you feel"}, // Wellbeing
+    {"Music & notch tools", "Best kept in the notch"}, // MusicAndNotch
+    {"Markets & sports", "Your watchlist and your team"}, // MarketsAndSports
+    {"Focus & apps", "What you're doing and where your time goes"}, // FocusAndApps
+    {"System", "Your computer and connected devices"}, // System
+    {"Calendar & tasks", "Reminders and countdowns"}, // CalendarAndTasks
+    {"Inspiration", "A daily quote, history fact, or the ISS"}, // Inspiration
+    {"Revenue", "Business metrics from your integrations"}, // Revenue
+    {"Developer", "GitHub, feeds, and custom endpoints"}, // Developer
+    {"Followers & quick stats", "Domain rating, crypto, currency, and follower counts"}, // FollowersAndStats
+};
+
+static_assert(std::size(kSections) == std::size_t(WidgetSectionId::none), "one title per section");
+
+} // namespace
+
+const WidgetKindInfo& WidgetKindInfo::of(WidgetKind kind)
+{
+    return kKinds[std::size_t(kind)];
+}
+
+std::span<const WidgetKindInfo> WidgetKindInfo::all()
+{
+    return kKinds;
+}
+
+const WidgetKindInfo::Section& WidgetKindInfo::sectionText(WidgetSectionId id)
+{
+    return kSections[std::size_t(id)];
+}

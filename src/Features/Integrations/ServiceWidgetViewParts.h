@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Ui/Palette.h"
+#include "Features/Integrations/ServiceWidgetTexts.h"
+
+class QVBoxLayout;
+class QWidget;
+
+// Small layout parts the web-service widgets build their blocks from.
+namespace ServiceWidgetViewParts {
+
+// A leading-aligned vertical stack with no margins and the given gap.
+QVBoxLayout* column(QWidget* host, int spacing);
+// Adds a widget at the stack's leading edge, at its own width.
+void addLeading(QVBoxLayout* column, QWidget* widget);
+// Removes and deletes every item and widget of the stack.
+void clear(QVBoxLayout* column);
+// The two-column chip grid of the given chips.
+QWidget* chipGrid(const QList<ServiceWidgetTexts::Chip>& chips, const Palette& palette, QWidget* parent);
+
+} // namespace ServiceWidgetViewParts

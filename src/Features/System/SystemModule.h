@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Features/System/SystemWidgetViews.h"
+#include "Surface/FeatureModule.h"
+
+// The widgets of the sampled system data: the meeting and current-app lines,
+// apps and rhythm, the Desktop folder, the machine, reminders and countdowns,
+// progress, devices, and the outdoor lines (sun, air quality, weather).
+class SystemModule : public FeatureModule
+{
+public:
+    explicit SystemModule(SystemWidgetViews::Services services);
+
+    QString name() const override { return QStringLiteral("system"); }
+    void registerWith(Registries& registries) override;
+
+private:
+    SystemWidgetViews::Services m_services;
+};

@@ -1,0 +1,25 @@
+#include "Models/DisplaySelection.h"
+
+namespace {
+const QString kAll = QStringLiteral("all");
+}
+
+DisplaySelection DisplaySelection::screen(const QString& screenId)
+{
+    DisplaySelection selection;
+    selection.m_all = false;
+    selection.m_screenId = screenId;
+    return selection;
+}
+
+QString DisplaySelection::storageValue() const
+{
+    return m_all ? kAll : m_screenId;
+}
+
+DisplaySelection DisplaySelection::fromStorageValue(const QString& text)
+{
+    if (text == kAll)
+        return all();
+    return screen(text);
+}

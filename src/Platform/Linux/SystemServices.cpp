@@ -1,0 +1,182 @@
+// Every production factory of the platform layers lives here, so that only this
+// file decides which desktop service backs an interface and only the Shell,
+// which assembles the program, reaches it.
+#include "Core/Log.h"
+#include "Platform/CommandRunner.h"
+#include "Platform/DesktopWindowing.h"
+#include "Platform/Linux/DesktopEnvironmentIcons.h"
+#include "Platform/Linux/DesktopReduceMotion.h"
+#include "Platform/Linux/EwmhSpacesBackend.h"
+#include "Platform/Linux/FreedesktopDisplayActivity.h"
+#include "Platform/Linux/GeoClueLocationBackend.h"
+#include "Platform/Linux/LogindWakeNotifier.h"
+#include "Platform/Linux/PortalReduceMotion.h"
+#include "Platform/Linux/ProcessCommandRunner.h"
+#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11DesktopWindowing.h"
+#include "Platform/Linux/X11ErrorTrap.h"
+#include "Platform/Linux/X11FrontmostApp.h"
+#include "Platform/Linux/X11InputTap.h"
+#include "Platform/Linux/X11Screens.h"
+#include "Platform/Linux/X11WindowCoverage.h"
+#include "Platform/Linux/XScreenSaverIdleTime.h"
+#include "Platform/Linux/XSettingsReduceMotion.h"
+#include "Platform/Linux/XdgAutostart.h"
+#include "Platform/NullDesktopWindowing.h"
+#include "Platform/NullSpacesBackend.h"
+#include "Platform/QtScheduler.h"
+#include "Platform/QtScreens.h"
+#include "Platform/Screens.h"
+#include "Platform/SpacesBackend.h"
+#include "Platform/SystemClock.h"
+
+#include "Platform/NullFrontmostApp.h"
+#include "Platform/NullIdleTime.h"
+#include "Platform/NullInputTap.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QGuiApplication>
+#include <unistd.h>
+
+Screens& Screens::system()
+{
+    static Screens* instance = []() -> Screens* {
+        if (X11Connection* connection = X11Connection::shared())
+            return new X11Screens(*connection, qApp);
+        return new QtScreens(qApp);
+    }();
+    return *instance;
+}
+
+DesktopWindowing& DesktopWindowing::system()
+{
+    static DesktopWindowing* instance = []() -> DesktopWindowing* {
+        if (X11Connection* connection = X11Connection::shared())
+            return new X11DesktopWindowing(*connection);
+        static NullDesktopWindowing fallback;
+        return &fallback;
+    }();
+    return *instance;
+}
+
+SpacesBackend& SpacesBackend::system()
+{
+    static SpacesBackend* instance = []() -> SpacesBackend* {
+        if (X11Connection* connection = X11Connection::shared())
+            return new EwmhSpacesBackend(*connection, qApp);
+        return new NullSpacesBackend(qApp);
+    }();
+    return *instance;
+}
+
+Scheduler& Scheduler::system()
+{
+    static QtScheduler scheduler;
+    return scheduler;
+}
+
+Clock& Clock::system()
+{
+    static SystemClock clock;
+    return clock;
+}
+
+DesktopIcons& DesktopIcons::system()
+{
+    CommandRunner& runner = CommandRunner::system();
+    static auto* icons = new DesktopEnvironmentIcons(
+        runner, qEnvironmentVariable("XDG_CURRENT_DESKTOP"), DesktopEnvironmentIcons::systemAvailability(runner));
+    return *icons;
+}
+
+WakeNotifier& WakeNotifier::system()
+{
+    // Never destroyed: the bus connection must not be torn down after the
+    // application object is gone.
+    static auto* notifier = new LogindWakeNotifier;
+    return *notifier;
+}
+
+LoginItem& LoginItem::system()
+{
+    static XdgAutostart item;
+    return item;
+}
+
+ReduceMotion& ReduceMotion::system()
+{
+    // Never destroyed, like the other desktop watchers. XSETTINGS only where
+    // Qt itself runs on X11.
+    static auto* source = [] {
+        auto* portal = new PortalReduceMotion(QDBusConnection::sessionBus());
+        const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+        // Off X11 a plain source stands in: motion on.
+        ReduceMotion* xsettings = x11 ? new XSettingsReduceMotion() : new ReduceMotion();
+        return new DesktopReduceMotion(*portal, *xsettings);
+    }();
+    return *source;
+}
+
+FrontmostApp& FrontmostApp::system()
+{
+    static FrontmostApp* source = []() -> FrontmostApp* {
+        if (X11Connection* x11 = X11Connection::shared())
+            return new X11FrontmostApp(*x11);
+        qCInfo(lcPlatform) << "no X11 desktop: the frontmost app is unknown";
+        return new NullFrontmostApp;
+    }();
+    return *source;
+}
+
+InputTap& InputTap::system()
+{
+    static InputTap* tap = []() -> InputTap* {
+        if (X11Connection::shared())
+            return new X11InputTap;
+        return new NullInputTap;
+    }();
+    return *tap;
+}
+
+WindowCoverage& WindowCoverage::system()
+{
+    // Never destroyed: its X connection outlives the widgets that ask it.
+    static auto* coverage = new X11WindowCoverage;
+    return *coverage;
+}
+
+std::unique_ptr<LocationProvider> LocationProvider::system()
+{
+    return std::make_unique<GeoClueLocationBackend>(QDBusConnection::systemBus());
+}
+
+DisplayActivity& DisplayActivity::system()
+{
+    // Never destroyed: bus connections must not be torn down after the
+    // application object is gone.
+    static auto* activity
+        = new FreedesktopDisplayActivity(QDBusConnection::sessionBus(), QDBusConnection::systemBus(), uint(::getpid()));
+    return *activity;
+}
+
+CommandRunner& CommandRunner::system()
+{
+    static auto* runner = new ProcessCommandRunner;
+    return *runner;
+}
+
+IdleTime& IdleTime::system()
+{
+    static IdleTime* idleTime = []() -> IdleTime* {
+        if (X11Connection* x11 = X11Connection::shared()) {
+            auto* screenSaver = new XScreenSaverIdleTime(x11->display());
+            if (screenSaver->isAvailable())
+                return screenSaver;
+            delete screenSaver;
+            qCInfo(lcPlatform) << "no screen-saver extension: idle time is unknown";
+        }
+        return new NullIdleTime;
+    }();
+    return *idleTime;
+}

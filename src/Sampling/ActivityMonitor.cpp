@@ -1,0 +1,63 @@
+#include "Sampling/ActivityMonitor.h"
+
+#include "Platform/Clock.h"
+#include "Platform/IdleTime.h"
+#include "State/UsageStore.h"
+
+ActivityMonitor::ActivityMonitor(Clock& clock, IdleTime& idleTime)
+    : m_clock(clock)
+    , m_idleTime(idleTime)
+    , m_lastTickDate(clock.now())
+    , m_loadedDay(UsageStore::dayKey(m_lastTickDate))
+{
+}
+
+bool ActivityMonitor::isIdleNow() const
+{
+    return m_idleTime.secondsSinceLastInput() > m_idleThreshold;
+}
+
+void ActivityMonitor::rolloverIfNeeded()
+{
+    const QString today = UsageStore::dayKey(m_clock.now());
+    if (today == m_loadedDay)
+        return;
+    m_summary = ActivitySummary();
+    m_streakApp.reset();
+    m_streakSeconds = 0;
+    m_loadedDay = today;
+}
+
+void ActivityMonitor::tick(const std::optional<QString>& currentApp, const std::optional<QString>& appName)
+{
+    rolloverIfNeeded();
+    const QDateTime now = m_clock.now();
+    const double dt = double(m_lastTickDate.msecsTo(now)) / 1000.0;
+    m_lastTickDate = now;
+    const bool idle = isIdleNow();
+    m_summary.isIdle = idle;
+    // A gap of 10 s or more is sleep or a stalled main thread: no time counts.
+    if (!(dt > 0 && dt < 10))
+        return;
+    m_summary.machineOnSeconds += dt;
+    if (idle) {
+        m_streakApp.reset();
+        m_streakSeconds = 0;
+        return;
+    }
+    if (!m_summary.firstActive)
+        m_summary.firstActive = now;
+    m_summary.lastActive = now;
+    m_summary.activeSeconds += dt;
+
+    if (currentApp && currentApp == m_streakApp) {
+        m_streakSeconds += dt;
+    } else {
+        m_streakApp = currentApp;
+        m_streakSeconds = dt;
+    }
+    if (m_streakSeconds > m_summary.longestFocusSeconds) {
+        m_summary.longestFocusSeconds = m_streakSeconds;
+        m_summary.longestFocusApp = appName ? appName : currentApp;
+    }
+}

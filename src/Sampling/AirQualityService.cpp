@@ -1,0 +1,64 @@
+#include "Sampling/AirQualityService.h"
+
+#include "Net/ProviderHTTP.h"
+#include "Net/ServiceEndpoints.h"
+#include "Core/JsonNumbers.h"
+#include "Platform/Clock.h"
+
+#include <QJsonObject>
+#include <QUrlQuery>
+
+AirQualityService::AirQualityService(Clock& clock, const ServiceEndpoints& endpoints)
+    : m_clock(clock)
+    , m_endpoints(endpoints)
+    , m_timeout(ProviderHTTP::defaultTimeout)
+    , m_self(std::make_shared<AirQualityService*>(this))
+{
+}
+
+AirQualityService::AirQualityService()
+    : AirQualityService(Clock::system(), ServiceEndpoints::shared())
+{
+}
+
+AirQualityService::~AirQualityService() = default;
+
+QUrl AirQualityService::requestUrl(const ServiceEndpoints& endpoints, const GeoCoordinate& coordinate)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("latitude"), GeoCoordinate::requestText(coordinate.latitude));
+    query.addQueryItem(QStringLiteral("longitude"), GeoCoordinate::requestText(coordinate.longitude));
+    query.addQueryItem(QStringLiteral("current"), QStringLiteral("us_aqi"));
+    return endpoints.url(ServiceEndpoints::openMeteoAirQuality, QStringLiteral("/v1/air-quality"), query);
+}
+
+void AirQualityService::fetch(const GeoCoordinate& coordinate, Completion completion)
+{
+    if (m_cached && m_cached->updated.msecsTo(m_clock.now()) < cacheSeconds * 1000) {
+        completion(m_cached);
+        return;
+    }
+
+    ProviderHTTP::Request request;
+    request.url = requestUrl(m_endpoints, coordinate);
+    request.timeout = m_timeout;
+    request.endpoints = &m_endpoints;
+    std::weak_ptr<AirQualityService*> weakSelf = m_self;
+    ProviderHTTP::json(request, [weakSelf, completion](const ProviderHTTP::Result& result) {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            completion(std::nullopt);
+            return;
+        }
+        AirQualityService& service = **self;
+        std::optional<qint64> aqi;
+        if (result.value && result.value->isObject()) {
+            const QJsonValue current = result.value->toObject().value(QLatin1String("current"));
+            if (current.isObject())
+                aqi = JsonNumbers::integer(current.toObject().value(QLatin1String("us_aqi")));
+        }
+        if (aqi)
+            service.m_cached = AirQualityInfo {*aqi, service.m_clock.now()};
+        completion(service.m_cached);
+    });
+}

@@ -1,0 +1,66 @@
+#include "Sampling/CalendarMonitor.h"
+
+#include "Platform/CalendarPermissionBackend.h"
+#include "Platform/CalendarSource.h"
+#include "Platform/Clock.h"
+#include "Platform/Defaults.h"
+
+#include <algorithm>
+
+CalendarMonitor::CalendarMonitor(
+    CalendarSource& source, CalendarPermissionBackend& permission, Defaults& defaults, Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_source(source)
+    , m_permission(permission)
+    , m_defaults(defaults)
+    , m_clock(clock)
+{
+}
+
+CalendarSummary CalendarMonitor::summarize(
+    const QList<CalendarOccurrence>& occurrences, const QDateTime& now, bool titles)
+{
+    QList<CalendarOccurrence> timed;
+    for (const CalendarOccurrence& occurrence : occurrences) {
+        if (!occurrence.allDay)
+            timed.append(occurrence);
+    }
+    std::stable_sort(timed.begin(), timed.end(),
+        [](const CalendarOccurrence& a, const CalendarOccurrence& b) { return a.start < b.start; });
+    CalendarSummary summary;
+    summary.eventsToday = timed.size();
+    // An event already running is never "next".
+    const auto next = std::find_if(
+        timed.cbegin(), timed.cend(), [&now](const CalendarOccurrence& occurrence) { return occurrence.start > now; });
+    if (next != timed.cend()) {
+        summary.nextEventStart = next->start;
+        if (titles && !next->title.isEmpty())
+            summary.nextEventTitle = next->title;
+        summary.minutesUntilNext = now.secsTo(next->start) / 60;
+    }
+    return summary;
+}
+
+void CalendarMonitor::sample()
+{
+    if (m_permission.status(CalendarPermissionBackend::Entity::events) != AuthorizationStatus::granted)
+        return;
+    m_includeTitles = m_defaults.boolValue(titlesKey).value_or(false);
+    const QDateTime now = m_clock.now();
+    const QDate day = now.date();
+    // Calendar arithmetic: a day with a clock change is 23 or 25 hours long.
+    const QDateTime start = day.startOfDay(now.timeZone());
+    const QDateTime end = day.addDays(1).startOfDay(now.timeZone());
+    if (!start.isValid() || !end.isValid())
+        return;
+    if (m_day == day) {
+        m_summary = summarize(m_today, now, m_includeTitles);
+        Q_EMIT summaryChanged();
+    }
+    m_source.fetchEvents(start, end, this, [this, day](const CalendarFetch& fetch) {
+        m_day = day;
+        m_today = fetch.events;
+        m_summary = summarize(m_today, m_clock.now(), m_includeTitles);
+        Q_EMIT summaryChanged();
+    });
+}

@@ -1,0 +1,70 @@
+#include "Sampling/LocationManager.h"
+
+#include "Sampling/ReverseGeocoder.h"
+#include "Platform/LocationProvider.h"
+
+#include <QPointer>
+
+LocationManager::LocationManager(LocationProvider& provider, ReverseGeocoder& geocoder, QObject* parent)
+    : QObject(parent)
+    , m_provider(provider)
+    , m_geocoder(geocoder)
+{
+    connect(&m_provider, &LocationPermissionBackend::statusUpdated, this, &LocationManager::authorizationChanged);
+    connect(&m_provider, &LocationProvider::locationsUpdated, this, &LocationManager::takeLocations);
+    // A failed fix changes nothing: the last coordinate and name stay.
+    m_provider.refreshStatus();
+}
+
+LocationManager& LocationManager::shared()
+{
+    static LocationProvider* provider = LocationProvider::system().release();
+    static LocationManager* manager = new LocationManager(*provider, ReverseGeocoder::shared());
+    return *manager;
+}
+
+AuthorizationStatus LocationManager::authorizationStatus() const
+{
+    return m_provider.status();
+}
+
+void LocationManager::requestLocation()
+{
+    m_provider.requestLocation();
+}
+
+void LocationManager::authorizationChanged()
+{
+    // The service answers every question, also with an unchanged status (a
+    // location request asks too); only a change may bring a new request, or
+    // each request would bring the next.
+    const AuthorizationStatus status = m_provider.status();
+    if (m_lastStatus == status)
+        return;
+    m_lastStatus = status;
+    if (status == AuthorizationStatus::granted)
+        m_provider.requestLocation();
+}
+
+void LocationManager::takeLocations(const QList<GeoCoordinate>& locations)
+{
+    if (locations.isEmpty())
+        return;
+    const GeoCoordinate coordinate = locations.last();
+    m_coordinate = coordinate;
+    Q_EMIT coordinateChanged();
+    if (m_onUpdate)
+        m_onUpdate(coordinate);
+
+    const quint64 generation = ++m_geocodeGeneration;
+    QPointer<LocationManager> self(this);
+    m_geocoder.reverseGeocode(coordinate, [self, generation](const std::optional<ReverseGeocoder::Placemark>& place) {
+        if (!self || generation != self->m_geocodeGeneration)
+            return;
+        std::optional<QString> name;
+        if (place)
+            name = place->locality ? place->locality : place->administrativeArea;
+        self->m_placeName = name;
+        Q_EMIT self->placeNameChanged();
+    });
+}

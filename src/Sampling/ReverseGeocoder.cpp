@@ -1,0 +1,174 @@
+#include "Sampling/ReverseGeocoder.h"
+
+#include "Core/Log.h"
+
+#include <QFile>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
+
+ReverseGeocoder::ReverseGeocoder(const QString& dataPath, QObject* parent)
+    : QObject(parent)
+    , m_dataPath(dataPath)
+{
+}
+
+ReverseGeocoder::~ReverseGeocoder()
+{
+    if (m_loading)
+        m_loading->waitForFinished();
+}
+
+ReverseGeocoder& ReverseGeocoder::shared()
+{
+    static ReverseGeocoder* geocoder = new ReverseGeocoder;
+    return *geocoder;
+}
+
+QString ReverseGeocoder::defaultDataPath()
+{
+    const QString overridden = qEnvironmentVariable("KIVO_LOCATIONS_FILE");
+    return overridden.isEmpty() ? QStringLiteral("/usr/share/libgweather-4/Locations.xml") : overridden;
+}
+
+QList<ReverseGeocoder::Place> ReverseGeocoder::parseLocations(QIODevice& device)
+{
+    QList<Place> places;
+    QXmlStreamReader xml(&device);
+    QStringList path; // element names from the root down
+    QString country;
+    QString state;
+    std::optional<Place> city;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QString name = xml.name().toString();
+            const QString parent = path.isEmpty() ? QString() : path.last();
+            path.append(name);
+            if (name == QLatin1String("country")) {
+                country.clear();
+                state.clear();
+            } else if (name == QLatin1String("state")) {
+                state.clear();
+            } else if (name == QLatin1String("city")) {
+                city = Place {};
+            } else if (name == QLatin1String("_name") || name == QLatin1String("name")) {
+                const QString text = xml.readElementText().trimmed();
+                path.removeLast();
+                if (parent == QLatin1String("country"))
+                    country = text;
+                else if (parent == QLatin1String("state"))
+                    state = text;
+                else if (parent == QLatin1String("city") && city)
+                    city->name = text;
+            } else if (name == QLatin1String("coordinates") && parent == QLatin1String("city") && city) {
+                const QStringList parts = xml.readElementText().simplified().split(QLatin1Char(' '));
+                path.removeLast();
+                bool latitudeOk = false;
+                bool longitudeOk = false;
+                if (parts.size() == 2) {
+                    city->coordinate = GeoCoordinate {parts[0].toDouble(&latitudeOk), parts[1].toDouble(&longitudeOk)};
+                }
+                if (!latitudeOk || !longitudeOk)
+                    city->name.clear();
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (!path.isEmpty())
+                path.removeLast();
+            const QStringView name = xml.name();
+            if (name == QLatin1String("city") && city) {
+                // Coordinates arrive after the name; a city without them (or
+                // with unreadable ones) is left out.
+                if (!city->name.isEmpty() && !(city->coordinate == GeoCoordinate {}))
+                    places.append(Place {city->name, state.isEmpty() ? country : state, city->coordinate});
+                city.reset();
+            } else if (name == QLatin1String("state")) {
+                state.clear();
+            }
+        }
+    }
+    if (xml.hasError())
+        qCWarning(lcPlatform).noquote() << "location list unreadable:" << xml.errorString();
+    return places;
+}
+
+QList<ReverseGeocoder::Place> ReverseGeocoder::loadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcPlatform).noquote() << "no location list at" << path;
+        return {};
+    }
+    return parseLocations(file);
+}
+
+double ReverseGeocoder::distanceKm(const GeoCoordinate& a, const GeoCoordinate& b)
+{
+    constexpr double rad = 3.141592653589793 / 180.0;
+    constexpr double earthRadiusKm = 6371.0088;
+    const double dLat = (b.latitude - a.latitude) * rad;
+    const double dLon = (b.longitude - a.longitude) * rad;
+    const double h = std::sin(dLat / 2) * std::sin(dLat / 2)
+        + std::cos(a.latitude * rad) * std::cos(b.latitude * rad) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2 * earthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+std::optional<ReverseGeocoder::Placemark> ReverseGeocoder::nearest(
+    const QList<Place>& places, const GeoCoordinate& coordinate)
+{
+    const Place* best = nullptr;
+    double bestKm = 0;
+    for (const Place& place : places) {
+        const double km = distanceKm(coordinate, place.coordinate);
+        if (!best || km < bestKm) {
+            best = &place;
+            bestKm = km;
+        }
+    }
+    if (!best || bestKm > areaKm)
+        return std::nullopt;
+    Placemark placemark;
+    if (bestKm <= localityKm)
+        placemark.locality = best->name;
+    if (!best->area.isEmpty())
+        placemark.administrativeArea = best->area;
+    if (!placemark.locality && !placemark.administrativeArea)
+        return std::nullopt;
+    return placemark;
+}
+
+void ReverseGeocoder::reverseGeocode(
+    const GeoCoordinate& coordinate, std::function<void(const std::optional<Placemark>&)> done)
+{
+    if (m_places) {
+        // Answer on a later turn like a lookup that had to wait would.
+        QPointer<ReverseGeocoder> self(this);
+        QTimer::singleShot(0, this, [self, coordinate, done] {
+            if (self)
+                self->answer(coordinate, done);
+        });
+        return;
+    }
+    m_waiting.append({coordinate, std::move(done)});
+    if (m_loading)
+        return;
+    m_loading = new QFutureWatcher<QList<Place>>(this);
+    connect(m_loading, &QFutureWatcherBase::finished, this, [this] {
+        m_places = std::make_shared<const QList<Place>>(m_loading->result());
+        m_loading->deleteLater();
+        m_loading = nullptr;
+        const auto waiting = std::exchange(m_waiting, {});
+        for (const auto& [coordinate, done] : waiting)
+            answer(coordinate, done);
+    });
+    m_loading->setFuture(QtConcurrent::run(&ReverseGeocoder::loadFile, m_dataPath));
+}
+
+void ReverseGeocoder::answer(
+    const GeoCoordinate& coordinate, const std::function<void(const std::optional<Placemark>&)>& done)
+{
+    done(nearest(*m_places, coordinate));
+}

@@ -1,0 +1,169 @@
+#include "Shell/DesktopWindowsController.h"
+
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
+#include "Shell/DesktopWindow.h"
+#include "Shell/SpacesManager.h"
+
+#include <QWindow>
+#include <algorithm>
+
+namespace {
+
+QStringList idsOf(const QList<ScreenInfo>& screens)
+{
+    QStringList ids;
+    for (const ScreenInfo& screen : screens)
+        ids << screen.id;
+    return ids;
+}
+
+} // namespace
+
+DesktopWindowsController::DesktopWindowsController(AppState& state, PreferencesStore& prefs, Screens& screens,
+    DesktopWindowing& windowing, SpacesManager& spaces, ViewFactory wallpaperView, ViewFactory petView, QObject* parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_prefs(prefs)
+    , m_screens(screens)
+    , m_windowing(windowing)
+    , m_spaces(spaces)
+    , m_wallpaperView(std::move(wallpaperView))
+    , m_petView(std::move(petView))
+{
+}
+
+DesktopWindowsController::~DesktopWindowsController()
+{
+    tearDown(m_petWindows);
+    tearDown(m_desktopWindows);
+}
+
+QList<ScreenInfo> DesktopWindowsController::screensFor(const DisplaySelection& selection) const
+{
+    const QList<ScreenInfo> all = m_screens.screens();
+    if (selection.isAll())
+        return all;
+    for (const ScreenInfo& screen : all) {
+        if (screen.id == selection.screenId())
+            return {screen};
+    }
+    // The chosen screen is gone: the wallpaper goes to the primary screen.
+    if (const auto primary = m_screens.primary())
+        return {*primary};
+    return all;
+}
+
+bool DesktopWindowsController::canRetarget(const QStringList& built, qsizetype windowCount, const QStringList& ids)
+{
+    return built == ids && windowCount == ids.size();
+}
+
+EdgeInsets DesktopWindowsController::insets(const QRect& frame, const QRect& workArea)
+{
+    // QRect's right()/bottom() are inclusive; compare exclusive edges.
+    const auto clamp = [](int value) { return double(std::max(0, value)); };
+    EdgeInsets result;
+    result.top = clamp(workArea.top() - frame.top());
+    result.leading = clamp(workArea.left() - frame.left());
+    result.bottom = clamp((frame.y() + frame.height()) - (workArea.y() + workArea.height()));
+    result.trailing = clamp((frame.x() + frame.width()) - (workArea.x() + workArea.width()));
+    return result;
+}
+
+void DesktopWindowsController::tearDown(QList<DesktopWindow*>& windows)
+{
+    for (DesktopWindow* window : std::as_const(windows)) {
+        window->tearDown();
+        window->close();
+        window->deleteLater();
+    }
+    windows.clear();
+}
+
+void DesktopWindowsController::tearDownDesktopWindows()
+{
+    tearDown(m_desktopWindows);
+}
+
+void DesktopWindowsController::rebuild(QList<DesktopWindow*>& windows, QStringList& builtIDs,
+    const DisplaySelection& selection, const ViewFactory& factory, bool orderFrontOnRetarget)
+{
+    const QList<ScreenInfo> screens = screensFor(selection);
+    const QStringList ids = idsOf(screens);
+    if (canRetarget(builtIDs, windows.size(), ids)) {
+        // Same screens in the same order: move the windows, keep their views
+        // (and whatever those were animating).
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            windows[i]->retarget(screens[i]);
+            if (orderFrontOnRetarget) {
+                windows[i]->show();
+                windows[i]->raise();
+            }
+        }
+        return;
+    }
+    tearDown(windows);
+    for (const ScreenInfo& screen : screens) {
+        auto* window = new DesktopWindow(screen, factory ? factory(screen) : nullptr, m_windowing);
+        window->show();
+        window->raise();
+        windows << window;
+    }
+    builtIDs = ids;
+}
+
+void DesktopWindowsController::rebuildDesktopWindows()
+{
+    if (m_beforeRebuild)
+        m_beforeRebuild();
+    rebuild(m_desktopWindows, m_builtScreenIDs, m_prefs.displaySelection(), m_wallpaperView, false);
+    updateInsets();
+    repinDesktopWindows();
+    rebuildPetWindows();
+}
+
+void DesktopWindowsController::rebuildPetWindows()
+{
+    // Built whether or not the pet is on; the pet view decides what it draws.
+    // Being shown after the wallpaper windows, at the same level, they stack above them.
+    rebuild(m_petWindows, m_builtPetScreenIDs, m_prefs.petDisplaySelection(), m_petView, true);
+    repinPetWindows();
+}
+
+void DesktopWindowsController::updateInsets()
+{
+    std::optional<ScreenInfo> screen;
+    if (!m_desktopWindows.isEmpty()) {
+        // The window's screen as it is now (its work area may have changed since the build).
+        screen = m_screens.find(m_desktopWindows.first()->targetScreen().id);
+        if (!screen)
+            screen = m_desktopWindows.first()->targetScreen();
+    } else {
+        screen = m_screens.primary();
+    }
+    if (!screen)
+        return;
+    m_state.setDockInsets(insets(screen->geometry, screen->workArea));
+}
+
+void DesktopWindowsController::repin(const QList<DesktopWindow*>& windows, const DesktopSelection& selection)
+{
+    std::optional<QSet<int>> desktops;
+    if (!selection.isAll() && !selection.desktops().isEmpty())
+        desktops = selection.desktops();
+    for (DesktopWindow* window : windows) {
+        if (QWindow* handle = window->windowHandle())
+            m_spaces.pin(handle, desktops, window->targetScreen().id);
+    }
+}
+
+void DesktopWindowsController::repinDesktopWindows()
+{
+    repin(m_desktopWindows, m_prefs.desktopSelection());
+}
+
+void DesktopWindowsController::repinPetWindows()
+{
+    repin(m_petWindows, m_prefs.petDesktopSelection());
+}

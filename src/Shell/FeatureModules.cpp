@@ -1,0 +1,24 @@
+#include "Shell/FeatureModules.h"
+
+#include "Features/Everyday/EverydayModule.h"
+#include "Features/GitHub/GitHubModule.h"
+#include "Features/Integrations/IntegrationConnectionsSource.h"
+#include "Features/Integrations/IntegrationsModule.h"
+#include "Features/Revenue/RevenueModule.h"
+#include "Features/Storage/StorageModule.h"
+#include "Features/Storage/StorageStore.h"
+#include "Features/System/SystemModule.h"
+#include "State/UsageStore.h"
+
+std::vector<std::unique_ptr<FeatureModule>> FeatureModules::production(AppState& state)
+{
+    std::vector<std::unique_ptr<FeatureModule>> modules;
+    modules.push_back(std::make_unique<SystemModule>(
+        SystemWidgetViews::Services {[] { return UsageStore::shared().averageActiveSeconds(14); }}));
+    modules.push_back(std::make_unique<RevenueModule>());
+    modules.push_back(std::make_unique<GitHubModule>());
+    modules.push_back(std::make_unique<IntegrationsModule>(state, IntegrationConnectionsSource::shared()));
+    modules.push_back(std::make_unique<StorageModule>(StorageStore::shared()));
+    modules.push_back(std::make_unique<EverydayModule>(state));
+    return modules;
+}

@@ -1,0 +1,182 @@
+#include "Shell/KivoApplication.h"
+
+#include "State/Analytics.h"
+#include "Shell/AppDelegate.h"
+#include "State/AppState.h"
+#include "State/DesktopIconsManager.h"
+#include "State/LaunchAtLogin.h"
+#include "State/PreferencesStore.h"
+#include "Shell/ProductionFeatureHubs.h"
+#include "State/UpdaterController.h"
+#include "State/PermissionsManager.h"
+#include "Features/Everyday/EverydaySettings.h"
+#include "Features/Pet/PetRootView.h"
+#include "Platform/ActivationPolicy.h"
+#include "Platform/Clock.h"
+#include "Platform/Defaults.h"
+#include "Platform/DefaultsWatcher.h"
+#include "Platform/DesktopWindowing.h"
+#include "Core/Log.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/QtStatusItem.h"
+#include "Platform/Scheduler.h"
+#include "Platform/Screens.h"
+#include "Platform/SingleInstance.h"
+#include "Surface/RootWallpaperView.h"
+#include "Shell/FeatureModules.h"
+#include "Surface/WidgetContentTests.h"
+#include "Ui/BackgroundProviders.h"
+#include "Surface/WidgetViewFactory.h"
+#include "Wallpapers/Resolver/LiveWallpaperProviders.h"
+#include "Shell/DesktopWindowsController.h"
+#include "Shell/MenuBarController.h"
+#include "Surface/MenuProviders.h"
+#include "Shell/SettingsWindowHost.h"
+#include "Shell/SpacesManager.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    // Only async-signal-safe work here; the event loop does the rest.
+    [[maybe_unused]] auto written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the event loop normally, so quit-time work runs.
+void installTerminationHandler(QApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char byte = 0;
+        [[maybe_unused]] auto got = ::read(g_signalPipe[0], &byte, 1);
+        app.quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
+
+int KivoApplication::run(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kivo"));
+    QApplication::setOrganizationName(QStringLiteral("Zelt"));
+    QApplication::setApplicationVersion(QStringLiteral(KIVO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("kivo"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // One Kivo per user: a second launch hands its kivo:// URLs (or a
+    // reopen request) to the running one and leaves.
+    SingleInstance instance;
+    const QStringList arguments = QApplication::arguments().mid(1);
+    switch (instance.start(arguments)) {
+    case SingleInstance::Role::Secondary:
+        return 0;
+    case SingleInstance::Role::Failed:
+        qCWarning(lcApp) << "another Kivo seems to be running but does not answer; not starting a second one";
+        return 1;
+    case SingleInstance::Role::Primary:
+        break;
+    }
+    installTerminationHandler(app);
+
+    // Load the settings before anything reads them, so a damaged file is set
+    // aside and reported once, at start.
+    Defaults& defaults = Defaults::standard();
+    PreferencesStore& prefs = PreferencesStore::shared();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    Analytics& analytics = Analytics::shared();
+    // Settings another program writes while Kivo runs take effect at once.
+    DefaultsWatcher defaultsWatcher(defaults);
+    QObject::connect(&defaultsWatcher, &DefaultsWatcher::changed, &prefs,
+        [&prefs](const QStringList& keys) { prefs.reloadFromDefaults(keys); });
+    QObject::connect(
+        &defaultsWatcher, &DefaultsWatcher::changed, &EverydaySettings::shared(), &EverydaySettings::reloaded);
+
+    AppState state;
+    // Before the windows exist, so their first frame already shows the scene.
+    LiveWallpaperProviders::install(prefs, state);
+    // Every feature registers its views (and their content tests), options
+    // and tray entries before the first window asks for them.
+    WidgetViewFactory views(WidgetContentTests::shared());
+    ProductionFeatureHubs hubs(FeatureModules::production(state));
+    FeatureModule::Registries registries {views, MenuProviders::shared()};
+    for (const auto& module : hubs.modules())
+        module->registerWith(registries);
+    ActivationPolicy policy;
+    QtStatusItem statusItem;
+    SettingsWindowHost settingsWindow(state, policy);
+
+    std::unique_ptr<MenuBarController> menuBar;
+    AppDelegate::Services services {
+        defaults,
+        prefs,
+        center,
+        analytics,
+        policy,
+        hubs,
+        Scheduler::system(),
+        &Screens::system(),
+        [&prefs, &views](AppState& model) {
+            return std::make_unique<DesktopWindowsController>(
+                model, prefs, Screens::system(), DesktopWindowing::system(), SpacesManager::shared(),
+                [&model, &prefs, &views](const ScreenInfo&) {
+                    return new RootWallpaperView(model, prefs, views, BackgroundProviders::shared());
+                },
+                [&prefs](const ScreenInfo&) { return new PetRootView(prefs); });
+        },
+        [&](AppState& model) {
+            MenuBarController::Services menuServices {prefs, defaults, center, analytics, Clock::system(),
+                MenuProviders::shared(), settingsWindow, UpdaterController::shared().controller(),
+                [&hubs] { hubs.persistCoordinator(); }};
+            menuBar = std::make_unique<MenuBarController>(&model, statusItem, menuServices);
+        },
+        [&menuBar, &settingsWindow] {
+            if (menuBar)
+                menuBar->openSettings();
+            else
+                settingsWindow.showSettingsWindow();
+        },
+        [&defaults] { DesktopIconsManager::shared().applyStoredWish(defaults); },
+        [&defaults] { LaunchAtLogin::shared().enableAtFirstLaunch(defaults); },
+        [] { UpdaterController::shared(); },
+        [] { return PermissionsManager::shared().accessibilityGranted(); },
+        QStringLiteral(KIVO_VERSION),
+    };
+    AppDelegate delegate(state, services);
+
+    QObject::connect(
+        &instance, &SingleInstance::urlReceived, &delegate, [&delegate](const QUrl& url) { delegate.openUrls({url}); });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
+        [&delegate] { delegate.applicationShouldHandleReopen(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate, &hubs] {
+        delegate.applicationWillTerminate();
+        hubs.stopFeatures();
+    });
+
+    delegate.applicationDidFinishLaunching();
+    // URLs given to the first launch itself open the settings too.
+    delegate.openUrls(SingleInstance::appUrls(arguments));
+    qCInfo(lcApp) << "Kivo" << KIVO_VERSION << "started";
+
+    const int status = app.exec();
+    qCInfo(lcApp) << "Kivo quit";
+    return status;
+}

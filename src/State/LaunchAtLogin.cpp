@@ -1,0 +1,54 @@
+#include "State/LaunchAtLogin.h"
+
+#include "Platform/Defaults.h"
+#include "Platform/LoginItem.h"
+
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcLaunchAtLogin, "kivo.app.loginitem")
+}
+
+LaunchAtLogin::LaunchAtLogin(LoginItem& item)
+    : m_item(item)
+{
+}
+
+LaunchAtLogin& LaunchAtLogin::shared()
+{
+    static LaunchAtLogin instance(LoginItem::system());
+    return instance;
+}
+
+bool LaunchAtLogin::isEnabled() const
+{
+    return m_item.status() == LoginItem::Status::Enabled;
+}
+
+bool LaunchAtLogin::setEnabled(bool enabled)
+{
+    const LoginItem::Status status = m_item.status();
+    if (enabled && status == LoginItem::Status::Enabled)
+        return true;
+    // Switching off removes any entry of ours, also one that points at
+    // another copy of the app: that one would still start at login.
+    if (!enabled && status == LoginItem::Status::NotRegistered)
+        return true;
+
+    QString error;
+    const bool ok = enabled ? m_item.registerItem(error) : m_item.unregisterItem(error);
+    if (!ok) {
+        qCWarning(lcLaunchAtLogin).noquote()
+            << QStringLiteral("LaunchAtLogin: failed to %1: %2")
+                   .arg(enabled ? QStringLiteral("enable") : QStringLiteral("disable"), error);
+    }
+    return ok;
+}
+
+void LaunchAtLogin::enableAtFirstLaunch(Defaults& defaults)
+{
+    if (defaults.boolValue(didSetDefaultKey).value_or(false))
+        return;
+    if (setEnabled(true))
+        defaults.setBool(didSetDefaultKey, true);
+}

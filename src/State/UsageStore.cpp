@@ -1,0 +1,210 @@
+#include "State/UsageStore.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/Clock.h"
+#include "State/Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+const QString kAppUsageUpsert
+    = QStringLiteral("INSERT INTO app_usage (day, bundle_id, name, seconds) VALUES (?, ?, ?, ?)\n"
+                     "ON CONFLICT(day, bundle_id) DO UPDATE SET seconds = excluded.seconds, name = excluded.name;");
+
+const QString kDailyStatsUpsert
+    = QStringLiteral("INSERT INTO daily_stats\n"
+                     "    (day, keystrokes, mouse_clicks, mouse_distance, active_seconds, machine_on_seconds,\n"
+                     "     app_switches, longest_focus_seconds, longest_focus_app, first_active, last_active)\n"
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
+                     "ON CONFLICT(day) DO UPDATE SET\n"
+                     "    keystrokes = excluded.keystrokes,\n"
+                     "    mouse_clicks = excluded.mouse_clicks,\n"
+                     "    mouse_distance = excluded.mouse_distance,\n"
+                     "    active_seconds = excluded.active_seconds,\n"
+                     "    machine_on_seconds = excluded.machine_on_seconds,\n"
+                     "    app_switches = excluded.app_switches,\n"
+                     "    longest_focus_seconds = excluded.longest_focus_seconds,\n"
+                     "    longest_focus_app = excluded.longest_focus_app,\n"
+                     "    first_active = COALESCE(daily_stats.first_active, excluded.first_active),\n"
+                     "    last_active = excluded.last_active;");
+
+const QString kDailyStatsSelect
+    = QStringLiteral("SELECT keystrokes, mouse_clicks, mouse_distance, active_seconds, machine_on_seconds,\n"
+                     "       app_switches, longest_focus_seconds, longest_focus_app, first_active, last_active\n"
+                     "FROM daily_stats WHERE day = ?");
+
+QVariant optionalSeconds(const std::optional<QDateTime>& date)
+{
+    if (!date)
+        return QVariant();
+    return double(date->toMSecsSinceEpoch()) / 1000.0;
+}
+
+std::optional<QDateTime> dateFromSeconds(const Database::Row& row, int column)
+{
+    const double seconds = row.doubleAt(column);
+    if (row.isNull(column) || !(seconds > 0))
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0));
+}
+
+} // namespace
+
+UsageStore::UsageStore(const QString& path, Clock& clock)
+    : m_clock(clock)
+{
+    // A folder that cannot be made shows up as a failed open just below.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    m_db = Database::open(path);
+    if (m_db)
+        migrate();
+}
+
+UsageStore::~UsageStore() = default;
+
+UsageStore& UsageStore::shared()
+{
+    static UsageStore store(AppPaths::usageDatabase(), Clock::system());
+    return store;
+}
+
+void UsageStore::migrate()
+{
+    m_db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS app_usage (\n"
+                              "    day TEXT NOT NULL,\n"
+                              "    bundle_id TEXT NOT NULL,\n"
+                              "    name TEXT NOT NULL,\n"
+                              "    seconds REAL NOT NULL DEFAULT 0,\n"
+                              "    PRIMARY KEY (day, bundle_id)\n"
+                              ");"));
+    m_db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS daily_stats (\n"
+                              "    day TEXT PRIMARY KEY,\n"
+                              "    keystrokes INTEGER NOT NULL DEFAULT 0,\n"
+                              "    mouse_clicks INTEGER NOT NULL DEFAULT 0,\n"
+                              "    mouse_distance REAL NOT NULL DEFAULT 0,\n"
+                              "    active_seconds REAL NOT NULL DEFAULT 0,\n"
+                              "    machine_on_seconds REAL NOT NULL DEFAULT 0,\n"
+                              "    app_switches INTEGER NOT NULL DEFAULT 0,\n"
+                              "    longest_focus_seconds REAL NOT NULL DEFAULT 0,\n"
+                              "    longest_focus_app TEXT,\n"
+                              "    first_active REAL,\n"
+                              "    last_active REAL\n"
+                              ");"));
+}
+
+QString UsageStore::dayKey(const QDateTime& date)
+{
+    // The C locale keeps the digits ASCII whatever the user's language.
+    return QLocale::c().toString(date.toLocalTime().date(), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString UsageStore::today() const
+{
+    return dayKey(m_clock.now());
+}
+
+QList<AppUsage> UsageStore::loadAppUsage(const QString& day)
+{
+    if (!m_db)
+        return {};
+    return m_db->query<AppUsage>(
+        QStringLiteral("SELECT bundle_id, name, seconds FROM app_usage WHERE day = ? ORDER BY seconds DESC"), {day},
+        [](const Database::Row& row) {
+            AppUsage usage;
+            usage.bundleID = row.textAt(0).value_or(QString());
+            usage.name = row.textAt(1).value_or(QString());
+            usage.seconds = row.doubleAt(2);
+            return usage;
+        });
+}
+
+void UsageStore::saveAppUsage(const QList<AppUsage>& apps, const QString& day)
+{
+    if (!m_db)
+        return;
+    for (const AppUsage& app : apps)
+        m_db->write(kAppUsageUpsert, {day, app.bundleID, app.name, app.seconds});
+}
+
+std::optional<DailyStats> UsageStore::loadDailyStats(const QString& day)
+{
+    if (!m_db)
+        return std::nullopt;
+    const QList<DailyStats> rows = m_db->query<DailyStats>(kDailyStatsSelect, {day}, [](const Database::Row& row) {
+        DailyStats stats;
+        stats.rhythm.totalKeystrokes = row.intAt(0);
+        stats.rhythm.mouseClicks = row.intAt(1);
+        stats.rhythm.mouseDistanceMeters = row.doubleAt(2);
+        stats.summary.activeSeconds = row.doubleAt(3);
+        stats.summary.machineOnSeconds = row.doubleAt(4);
+        stats.summary.appSwitches = row.intAt(5);
+        stats.summary.longestFocusSeconds = row.doubleAt(6);
+        const std::optional<QString> app = row.textAt(7);
+        if (app && !app->isEmpty())
+            stats.summary.longestFocusApp = app;
+        stats.summary.firstActive = dateFromSeconds(row, 8);
+        stats.summary.lastActive = dateFromSeconds(row, 9);
+        return stats;
+    });
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+void UsageStore::saveDailyStats(const ActivitySummary& summary, const InputRhythm& rhythm, const QString& day)
+{
+    if (!m_db)
+        return;
+    m_db->write(kDailyStatsUpsert,
+        {day, rhythm.totalKeystrokes, rhythm.mouseClicks, rhythm.mouseDistanceMeters, summary.activeSeconds,
+            summary.machineOnSeconds, summary.appSwitches, summary.longestFocusSeconds,
+            summary.longestFocusApp ? QVariant(*summary.longestFocusApp) : QVariant(),
+            optionalSeconds(summary.firstActive), optionalSeconds(summary.lastActive)});
+}
+
+double UsageStore::averageKPM(bool excludingToday, int days)
+{
+    if (!m_db)
+        return 0;
+    QString sql = QStringLiteral("SELECT keystrokes, active_seconds FROM daily_stats\nWHERE active_seconds > 300 ");
+    QVariantList values;
+    if (excludingToday) {
+        sql += QStringLiteral("AND day != ?");
+        values.append(today());
+    }
+    sql += QStringLiteral("\nORDER BY day DESC LIMIT ?");
+    values.append(days);
+    const QList<double> rates = m_db->query<double>(sql, values, [](const Database::Row& row) {
+        const double activeSeconds = row.doubleAt(1);
+        return activeSeconds > 0 ? double(row.intAt(0)) / (activeSeconds / 60.0) : 0.0;
+    });
+    double sum = 0;
+    int count = 0;
+    for (double rate : rates) {
+        if (rate > 0) {
+            sum += rate;
+            ++count;
+        }
+    }
+    return count > 0 ? sum / count : 0;
+}
+
+double UsageStore::averageActiveSeconds(int days)
+{
+    if (!m_db)
+        return 0;
+    const QList<double> values = m_db->query<double>(
+        QStringLiteral("SELECT active_seconds FROM daily_stats WHERE day != ? AND active_seconds > 0\n"
+                       "ORDER BY day DESC LIMIT ?"),
+        {today(), days}, [](const Database::Row& row) { return row.doubleAt(0); });
+    if (values.isEmpty())
+        return 0;
+    double sum = 0;
+    for (double value : values)
+        sum += value;
+    return sum / double(values.size());
+}

@@ -1,0 +1,99 @@
+#include "Surface/AmbientBackgroundView.h"
+
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRadialGradient>
+#include <cmath>
+
+namespace {
+
+struct GlowConstants {
+    double phase;
+    double ax;
+    double ay;
+    double rk;
+};
+constexpr GlowConstants kGlows[] = {{0.0, 0.28, 0.32, 0.55}, {2.1, 0.72, 0.40, 0.42}, {4.3, 0.52, 0.70, 0.48}};
+constexpr double kGlowOpacity = 0.256;
+constexpr double kVeilOpacity = 0.08;
+
+QColor withAlpha(QColor colour, double alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+} // namespace
+
+AmbientBackgroundView::AmbientBackgroundView(const Palette& palette, QWidget* parent)
+    : QWidget(parent)
+    , m_palette(palette)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void AmbientBackgroundView::setPalette(const Palette& palette)
+{
+    if (palette == m_palette)
+        return;
+    m_palette = palette;
+    m_picture = QImage();
+    update();
+}
+
+QList<AmbientBackgroundView::Glow> AmbientBackgroundView::glows(const QSizeF& size)
+{
+    const double w = size.width();
+    const double h = size.height();
+    const double m = std::min(w, h);
+    QList<Glow> result;
+    for (const GlowConstants& glow : kGlows) {
+        const QPointF centre(
+            w * glow.ax + w * 0.06 * std::sin(glow.phase), h * glow.ay + h * 0.05 * std::cos(glow.phase));
+        const double radius = m * glow.rk * (0.85 + 0.15 * (0.5 + 0.5 * std::sin(glow.phase)));
+        result.append({centre, radius});
+    }
+    return result;
+}
+
+void AmbientBackgroundView::paint(QPainter& painter, const QSizeF& size, const Palette& palette)
+{
+    const QRectF bounds(QPointF(0, 0), size);
+    QLinearGradient background(bounds.topLeft(), bounds.bottomLeft());
+    background.setColorAt(0, palette.top);
+    background.setColorAt(1, palette.bottom);
+    painter.fillRect(bounds, background);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const Glow& glow : glows(size)) {
+        if (glow.radius <= 0)
+            continue;
+        QRadialGradient gradient(glow.centre, glow.radius);
+        gradient.setColorAt(0, withAlpha(palette.accent, kGlowOpacity));
+        gradient.setColorAt(1, withAlpha(palette.accent, 0));
+        painter.setBrush(gradient);
+        painter.drawEllipse(glow.centre, glow.radius, glow.radius);
+    }
+    painter.restore();
+    painter.fillRect(bounds, QColor::fromRgbF(0, 0, 0, float(kVeilOpacity)));
+}
+
+void AmbientBackgroundView::paintEvent(QPaintEvent* event)
+{
+    const double ratio = devicePixelRatioF();
+    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (m_picture.size() != pixels || !qFuzzyCompare(m_picture.devicePixelRatio(), ratio)) {
+        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(ratio);
+        QPainter painter(&m_picture);
+        paint(painter, size(), m_palette);
+    }
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : event->region())
+        painter.drawImage(rect, m_picture, QRectF(rect.topLeft() * ratio, rect.size() * ratio));
+}

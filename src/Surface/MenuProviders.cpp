@@ -1,0 +1,7 @@
+#include "Surface/MenuProviders.h"
+
+MenuProviders& MenuProviders::shared()
+{
+    static MenuProviders providers;
+    return providers;
+}

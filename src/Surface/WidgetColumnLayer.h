@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Render/Spring.h"
+#include "Ui/Palette.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+class AppState;
+class Coalescer;
+class PreferencesStore;
+class WallpaperContentView;
+class WidgetViewFactory;
+
+// The widget area of a desktop window. The widget column itself is a hidden
+// view tree; this layer keeps one image of it and paints only that. The image
+// is drawn again only when a widget announces a change or the arrangement
+// moves, so a desktop at rest costs nothing. When widgets come, go or swap
+// places, the others glide to their new places on a critically damped spring
+// (response 0.5 s) and the newcomers fade in.
+class WidgetColumnLayer : public QWidget
+{
+    Q_OBJECT
+public:
+    WidgetColumnLayer(AppState& state, PreferencesStore& prefs, WidgetViewFactory& factory, QWidget* parent = nullptr);
+
+    WallpaperContentView* content() const { return m_content; }
+    void setPalette(const Palette& palette);
+    // The area the widgets may fill, in the parent's coordinates.
+    void setArea(const QRect& area);
+
+    // The last drawn column, at the layer's device pixel ratio.
+    const QImage& columnImage() const { return m_column; }
+    // How often the column image has been drawn (for benchmarks and tests).
+    int renderCount() const { return m_renderCount; }
+    bool isAnimating() const { return m_timer.isActive(); }
+
+    static const SpringParameters& spring();
+
+    // Draws the column image now from the current arrangement.
+    void renderColumn();
+    // Lets every running animation finish at once.
+    void finishAnimations();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Placement {
+        SpringValue x;
+        SpringValue y;
+        SpringValue opacity;
+        QWidget* item = nullptr;
+    };
+
+    void rearrange(bool animate);
+    void tick();
+    void scheduleRender();
+
+    WallpaperContentView* m_content;
+    QHash<QString, Placement> m_placements;
+    QImage m_column;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    Coalescer* m_render;
+    bool m_built = false;
+    int m_renderCount = 0;
+};

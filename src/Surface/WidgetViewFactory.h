@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Surface/WidgetContentTests.h"
+#include "Catalogue/WidgetKind.h"
+#include "Core/WidgetSurface.h"
+#include "Ui/Layouts/WidgetFlow.h"
+#include "Surface/WidgetViewContext.h"
+
+#include <QHash>
+#include <QObject>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// The dispatcher: one mapping from every widget kind to the view that shows
+// it, for the desktop column and the notch panel alike. Each subsystem
+// registers its views through its FeatureModule; the dispatcher itself knows none of
+// them. A kind without a registered view shows nothing, and its content test
+// answers false, so the catalogue never lays out an empty frame for it.
+//
+//     factory.registerView<WaterWidget>(WidgetKind::water,
+//         [](const WidgetViewContext& c) { return new WaterWidget(c.palette, c.inNotch, ...); });
+//
+// Main thread only.
+class WidgetViewFactory : public QObject
+{
+    Q_OBJECT
+public:
+    using Creator = std::function<QWidget*(const WidgetViewContext&)>;
+    using ContentTest = WidgetContentTests::Test;
+    // One summary card for one statistics item of an integration kind.
+    using CardCreator = std::function<QWidget*(const SimpleIntegrationStats&, WidgetKind, const WidgetViewContext&)>;
+
+    // Content tests of feature-owned kinds go into contentTests.
+    explicit WidgetViewFactory(WidgetContentTests& contentTests, QObject* parent = nullptr);
+
+    // Replaces the kind's view. A test given for a feature-owned kind is
+    // registered as that kind's content test; the catalogue decides the
+    // other kinds itself.
+    void registerKind(WidgetKind kind, Creator creator, ContentTest test = {});
+    // Registers a view type together with its static hasContent test.
+    template <typename View> void registerView(WidgetKind kind, Creator creator)
+    {
+        registerKind(kind, std::move(creator), &View::hasContent);
+    }
+    void unregisterKind(WidgetKind kind);
+
+    bool hasView(WidgetKind kind) const;
+    // The kind's view, parentless; null for a kind without one.
+    QWidget* create(WidgetKind kind, const WidgetViewContext& context) const;
+
+    // The catalogue's answer, and false for a kind without a view.
+    bool hasContent(WidgetKind kind, const AppState& state, const PreferencesStore& prefs) const;
+    // The catalogue's kinds for a surface, without the kinds that have no view.
+    std::vector<WidgetKind> orderedKinds(
+        const AppState& state, const PreferencesStore& prefs, WidgetSurface surface) const;
+
+    // Integration summary cards: which statistics each card kind shows, and
+    // how one card is built. Without them card kinds show nothing.
+    void setIntegrationCards(WidgetFlow::CardStats stats, CardCreator creator);
+    QList<SimpleIntegrationStats> cardStats(WidgetKind kind) const;
+    QWidget* createCard(const SimpleIntegrationStats& stats, WidgetKind kind, const WidgetViewContext& context) const;
+
+    WidgetContentTests& contentTests() const { return m_contentTests; }
+
+Q_SIGNALS:
+    // A view or card provider was added, replaced or removed.
+    void registrationsChanged();
+
+private:
+    WidgetContentTests& m_contentTests;
+    QHash<WidgetKind, Creator> m_creators;
+    WidgetFlow::CardStats m_cardStats;
+    CardCreator m_cardCreator;
+};

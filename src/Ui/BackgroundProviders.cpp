@@ -1,0 +1,85 @@
+#include "Ui/BackgroundProviders.h"
+
+#include "State/PreferencesStore.h"
+
+BackgroundProviders::BackgroundProviders(QObject* parent)
+    : QObject(parent)
+{
+}
+
+BackgroundProviders& BackgroundProviders::shared()
+{
+    // Never destroyed: desktop windows may still ask while the app shuts down.
+    static BackgroundProviders* instance = new BackgroundProviders;
+    return *instance;
+}
+
+void BackgroundProviders::setSceneDecider(SceneDecider decider)
+{
+    m_decider = std::move(decider);
+    Q_EMIT changed();
+}
+
+void BackgroundProviders::setScenePalette(ScenePalette palette)
+{
+    m_palette = std::move(palette);
+    Q_EMIT changed();
+}
+
+void BackgroundProviders::setActiveCustomWallpaper(ActiveCustomWallpaper active)
+{
+    m_active = std::move(active);
+    Q_EMIT changed();
+}
+
+void BackgroundProviders::setSceneViewFactory(SceneViewFactory factory)
+{
+    m_sceneView = std::move(factory);
+    Q_EMIT changed();
+}
+
+void BackgroundProviders::setCustomViewFactory(CustomViewFactory factory)
+{
+    m_customView = std::move(factory);
+    Q_EMIT changed();
+}
+
+void BackgroundProviders::setOverlayFactory(OverlayFactory factory)
+{
+    m_overlay = std::move(factory);
+    Q_EMIT changed();
+}
+
+LiveWallpaperID BackgroundProviders::scene(const PreferencesStore& prefs, const AppState& state) const
+{
+    return m_decider ? m_decider(prefs, state) : prefs.liveWallpaper();
+}
+
+Palette BackgroundProviders::paletteOf(LiveWallpaperID scene) const
+{
+    if (m_palette) {
+        if (const auto palette = m_palette(scene))
+            return *palette;
+    }
+    return Palette::sceneStandIn();
+}
+
+std::optional<CustomWallpaperInfo> BackgroundProviders::activeCustomWallpaper(const PreferencesStore& prefs) const
+{
+    return m_active ? m_active(prefs) : std::nullopt;
+}
+
+QWidget* BackgroundProviders::makeSceneView(LiveWallpaperID scene, bool animated, QWidget* parent) const
+{
+    return m_sceneView ? m_sceneView(scene, animated, parent) : nullptr;
+}
+
+QWidget* BackgroundProviders::makeCustomView(const CustomWallpaperInfo& wallpaper, bool animate, QWidget* parent) const
+{
+    return m_customView ? m_customView(wallpaper, animate, parent) : nullptr;
+}
+
+QWidget* BackgroundProviders::makeOverlay(AppState& state, QWidget* parent) const
+{
+    return m_overlay ? m_overlay(state, parent) : nullptr;
+}

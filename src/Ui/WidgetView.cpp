@@ -1,0 +1,8 @@
+#include "Ui/WidgetView.h"
+
+WidgetView::WidgetView(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+}

@@ -1,0 +1,376 @@
+#include "Wallpapers/Engine/LiveWallpaperView.h"
+
+#include "Platform/Clock.h"
+#include "Platform/DisplayActivity.h"
+#include "Platform/ReduceMotion.h"
+#include "Platform/Scheduler.h"
+#include "Platform/WindowCoverage.h"
+#include "Render/LayerRenderer.h"
+#include "Render/TimingFunction.h"
+#include "Wallpapers/Resolver/WallpaperScenes.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+
+constexpr std::chrono::milliseconds frameInterval(33); // 30 frames per second
+constexpr std::chrono::milliseconds rebuildDelay(300);
+
+LiveWallpaperView::Environment withDefaults(LiveWallpaperView::Environment env)
+{
+    if (!env.coverage)
+        env.coverage = &WindowCoverage::system();
+    if (!env.activity)
+        env.activity = &DisplayActivity::system();
+    if (!env.reduceMotion)
+        env.reduceMotion = &ReduceMotion::system();
+    if (!env.clock)
+        env.clock = &Clock::system();
+    if (!env.scheduler)
+        env.scheduler = &Scheduler::system();
+    if (!env.builder)
+        env.builder = &WallpaperScenes::build;
+    return env;
+}
+
+} // namespace
+
+LiveWallpaperView::LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, QWidget* parent)
+    : LiveWallpaperView(wallpaper, animated, Environment(), parent)
+{
+}
+
+LiveWallpaperView::LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, Environment environment, QWidget* parent)
+    : QWidget(parent)
+    , m_wallpaper(wallpaper)
+    , m_animated(animated)
+    , m_env(withDefaults(std::move(environment)))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    m_beginMs = nowMs();
+
+    const auto recheck = [this] { updateClock(false); };
+    connect(m_env.coverage, &WindowCoverage::changed, this, recheck);
+    connect(m_env.activity, &DisplayActivity::screensAsleepChanged, this, recheck);
+    connect(m_env.activity, &DisplayActivity::sessionInactiveChanged, this, recheck);
+    connect(m_env.reduceMotion, &ReduceMotion::reduceMotionChanged, this, recheck);
+    // No scene yet: the first layout builds it.
+    updateClock(false);
+}
+
+LiveWallpaperView::~LiveWallpaperView() = default;
+
+qint64 LiveWallpaperView::nowMs() const
+{
+    return m_env.clock->monotonicMs();
+}
+
+double LiveWallpaperView::stillTime(LiveWallpaperID wallpaper)
+{
+    return wallpaper == LiveWallpaperID::breathe ? 1003.6 : 1000.0;
+}
+
+double LiveWallpaperView::sceneTime() const
+{
+    if (m_clock == ClockState::running)
+        return double(nowMs() - m_beginMs) / 1000.0;
+    return m_timeOffset;
+}
+
+bool LiveWallpaperView::isFrameTimerActive() const
+{
+    return m_frameTimer && m_frameTimer->isActive();
+}
+
+bool LiveWallpaperView::isRebuildPending() const
+{
+    return m_pendingRebuild && m_pendingRebuild->isActive();
+}
+
+void LiveWallpaperView::setWallpaper(LiveWallpaperID wallpaper)
+{
+    if (wallpaper == m_wallpaper)
+        return;
+    m_wallpaper = wallpaper;
+    if (m_clock == ClockState::still)
+        m_timeOffset = stillTime(wallpaper);
+    rebuild(0.8, true);
+    Q_EMIT wallpaperChanged();
+}
+
+void LiveWallpaperView::setAnimated(bool animated)
+{
+    if (animated == m_animated)
+        return;
+    m_animated = animated;
+    updateClock(true);
+    Q_EMIT animatedChanged();
+}
+
+bool LiveWallpaperView::isSeen() const
+{
+    if (!isVisible() || window()->isMinimized())
+        return false;
+    const QScreen* on = screen();
+    return !(on && m_env.coverage->isCovered(on->geometry()));
+}
+
+LiveWallpaperView::ClockState LiveWallpaperView::targetClock() const
+{
+    if (!m_animated || m_env.reduceMotion->reduceMotion())
+        return ClockState::still;
+    if (!isSeen() || m_env.activity->screensAsleep() || m_env.activity->sessionInactive())
+        return ClockState::paused;
+    return ClockState::running;
+}
+
+void LiveWallpaperView::updateClock(bool fade)
+{
+    const ClockState target = targetClock();
+    if (target == m_clock)
+        return;
+    switch (target) {
+    case ClockState::running:
+        // Go on from the time that stood still (after a still frame: the
+        // still time).
+        m_beginMs = nowMs() - qint64(std::llround(m_timeOffset * 1000.0));
+        break;
+    case ClockState::paused:
+        if (m_clock == ClockState::running)
+            m_timeOffset = sceneTime();
+        break;
+    case ClockState::still:
+        if (fade && isVisible() && m_renderer)
+            startFade(0.6, false);
+        m_timeOffset = stillTime(m_wallpaper);
+        break;
+    }
+    m_clock = target;
+    updateFrameDriver();
+    refresh();
+    Q_EMIT clockStateChanged(m_clock);
+}
+
+double LiveWallpaperView::backingScale() const
+{
+    return devicePixelRatioF();
+}
+
+void LiveWallpaperView::rebuild(double fadeSeconds, bool eased)
+{
+    m_pendingRebuild.reset();
+    if (width() < 2 || height() < 2)
+        return; // the old scene, if any, stays
+    if (fadeSeconds > 0 && m_renderer && isVisible())
+        startFade(fadeSeconds, eased);
+    const double scale = backingScale();
+    const QSizeF size(width(), height());
+    m_renderer = std::make_unique<LayerRenderer>(m_env.builder(m_wallpaper, size, scale));
+    m_builtSize = size;
+    m_builtScale = scale;
+    ++m_builds;
+    m_frameStale = true;
+    updateFrameDriver();
+    update();
+}
+
+void LiveWallpaperView::scheduleRebuild()
+{
+    // Each call restarts the wait.
+    m_pendingRebuild = m_env.scheduler->singleShot(rebuildDelay, [this] { runPendingRebuild(); });
+}
+
+void LiveWallpaperView::runPendingRebuild()
+{
+    if (QSizeF(width(), height()) == m_builtSize && std::abs(backingScale() - m_builtScale) <= 0.01) {
+        m_pendingRebuild.reset();
+        m_frameStale = true; // back at the built size: shown unstretched
+        update();
+        return;
+    }
+    rebuild(0.3, true);
+}
+
+void LiveWallpaperView::startFade(double seconds, bool eased)
+{
+    // The picture of this moment fades out over whatever comes next.
+    QImage from(size() * backingScale(), QImage::Format_ARGB32_Premultiplied);
+    if (from.isNull())
+        return;
+    from.setDevicePixelRatio(backingScale());
+    from.fill(Qt::black);
+    {
+        QPainter painter(&from);
+        paintFrame(painter);
+    }
+    m_fadeFrom = from;
+    m_fadeStartMs = nowMs();
+    m_fadeSeconds = seconds;
+    m_fadeEased = eased;
+    updateFrameDriver();
+}
+
+void LiveWallpaperView::tick()
+{
+    if (!m_fadeFrom.isNull() && double(nowMs() - m_fadeStartMs) >= m_fadeSeconds * 1000.0) {
+        m_fadeFrom = QImage();
+        updateFrameDriver();
+        update();
+    }
+    refresh();
+}
+
+void LiveWallpaperView::refresh()
+{
+    if (!m_renderer || !isVisible()) {
+        // Drawn when it shows again.
+        m_frameStale = true;
+        update();
+        return;
+    }
+    const QRegion damage = renderFrame(sceneTime(), m_frameStale);
+    if (!m_fadeFrom.isNull()) {
+        update(); // the fade changes every pixel
+        return;
+    }
+    // Only what changed goes to the screen.
+    const double dpr = backingScale();
+    for (const QRect& rect : damage) {
+        update(QRectF(rect.x() / dpr, rect.y() / dpr, rect.width() / dpr, rect.height() / dpr)
+                   .toAlignedRect()
+                   .adjusted(-1, -1, 1, 1));
+    }
+}
+
+QSize LiveWallpaperView::framePixelSize() const
+{
+    return (QSizeF(size()) * backingScale()).toSize();
+}
+
+QRegion LiveWallpaperView::renderFrame(double t, bool everything)
+{
+    const QSize pixels = framePixelSize();
+    if (pixels.isEmpty() || !m_renderer)
+        return {};
+    if (m_frame.size() != pixels) {
+        m_frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        everything = true;
+    }
+    const double dpr = backingScale();
+    QTransform device = QTransform::fromScale(dpr, dpr);
+    if (m_builtSize.width() > 0 && m_builtSize.height() > 0 && QSizeF(width(), height()) != m_builtSize)
+        device = QTransform::fromScale(width() / m_builtSize.width(), height() / m_builtSize.height()) * device;
+    const QRegion damage = everything ? QRegion(m_frame.rect()) : m_renderer->damage(t, device, m_frame.rect());
+    m_frameStale = false;
+    if (damage.isEmpty())
+        return damage;
+    QPainter painter(&m_frame);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : damage)
+        painter.fillRect(rect, Qt::black);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setTransform(device);
+    m_renderer->render(painter, t, damage);
+    ++m_frames;
+    Q_EMIT framePainted();
+    return damage;
+}
+
+void LiveWallpaperView::updateFrameDriver()
+{
+    // Frames only while the clock runs or a cross-fade plays: a paused or
+    // still view wakes nobody.
+    const bool needed = (m_clock == ClockState::running && m_renderer) || !m_fadeFrom.isNull();
+    if (needed && !m_frameTimer)
+        m_frameTimer = m_env.scheduler->repeating(frameInterval, [this] { tick(); });
+    else if (!needed)
+        m_frameTimer.reset();
+}
+
+void LiveWallpaperView::paintFrame(QPainter& painter)
+{
+    paintFrame(painter, QRegion(rect()));
+}
+
+void LiveWallpaperView::paintFrame(QPainter& painter, const QRegion& region)
+{
+    if (m_renderer && (m_frameStale || m_frame.size() != framePixelSize()))
+        renderFrame(sceneTime(), true);
+    if (m_frame.isNull()) {
+        painter.fillRect(rect(), Qt::black);
+    } else {
+        const double dpr = backingScale();
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& rect : region) {
+            const QRectF source(rect.x() * dpr, rect.y() * dpr, rect.width() * dpr, rect.height() * dpr);
+            painter.drawImage(QRectF(rect), m_frame, source);
+        }
+        painter.restore();
+    }
+    if (!m_fadeFrom.isNull()) {
+        const double progress = m_fadeSeconds > 0 ? double(nowMs() - m_fadeStartMs) / (m_fadeSeconds * 1000.0) : 1.0;
+        if (progress < 1.0) {
+            const double eased = m_fadeEased ? TimingFunction::easeInEaseOut().valueAt(progress) : progress;
+            painter.save();
+            painter.setOpacity(1.0 - eased);
+            painter.drawImage(QRectF(0, 0, width(), height()), m_fadeFrom);
+            painter.restore();
+        }
+    }
+}
+
+void LiveWallpaperView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    paintFrame(painter, event->region());
+}
+
+void LiveWallpaperView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (width() < 2 || height() < 2)
+        return;
+    if (m_renderer && m_builtSize.width() > 0 && m_builtSize.height() > 0) {
+        // The old scene stretches at once; the rebuild waits for the size
+        // to settle.
+        if (QSizeF(width(), height()) != m_builtSize)
+            scheduleRebuild();
+        m_frameStale = true;
+        update();
+        return;
+    }
+    rebuild(0, false);
+}
+
+void LiveWallpaperView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_renderer)
+        rebuild(0, false);
+    else if (std::abs(backingScale() - m_builtScale) > 0.01)
+        scheduleRebuild();
+    updateClock(false);
+}
+
+void LiveWallpaperView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_pendingRebuild.reset();
+    updateClock(false);
+}
+
+void LiveWallpaperView::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Another screen may be covered differently, or have another scale.
+    if (m_renderer && std::abs(backingScale() - m_builtScale) > 0.01)
+        scheduleRebuild();
+    updateClock(false);
+}

@@ -1,7 +1,0 @@
-#include "Window/MenuProviders.h"
-
-MenuProviders& MenuProviders::shared()
-{
-    static MenuProviders providers;
-    return providers;
-}

@@ -1,0 +1,428 @@
+#include "Sampling/IntegrationFetcher.h"
+#include "State/AppState.h"
+#include "Net/IntegrationServices.h"
+#include "Net/IntegrationSource.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The user's connections, flags and secrets as a plain table.
+class FakeSource : public IntegrationSource
+{
+public:
+    QList<IntegrationConnection> list;
+    QList<CustomAPIConfig> endpoints;
+    bool quote = false;
+    QSet<QUuid> configured; // the configured flag
+    QSet<QUuid> notReady;
+    QHash<QString, QString> secrets; // account -> secret
+
+    QList<IntegrationConnection> connections() const override { return list; }
+    QList<CustomAPIConfig> customAPIs() const override { return endpoints; }
+    bool quoteEnabled() const override { return quote; }
+    bool hasSecret(const IntegrationConnection& c) const override { return configured.contains(c.id); }
+    bool isReady(const IntegrationConnection& c) const override { return !notReady.contains(c.id); }
+    std::optional<QString> secret(const QString& account) const override
+    {
+        if (!secrets.contains(account))
+            return std::nullopt;
+        return secrets.value(account);
+    }
+
+    IntegrationConnection& add(const char* provider, const char* name, std::optional<QString> extra = std::nullopt)
+    {
+        IntegrationConnection c;
+        c.provider = QString::fromLatin1(provider);
+        c.name = QString::fromLatin1(name);
+        c.extra = extra;
+        list.append(c);
+        return list.last();
+    }
+    void giveKey(const IntegrationConnection& c, const QString& key)
+    {
+        configured.insert(c.id);
+        secrets.insert(QStringLiteral("integration.") + c.idText(), key);
+    }
+};
+
+// Records every call; answers at once, or holds the answer until release().
+class FakeServices : public IntegrationServices
+{
+public:
+    bool hold = false;
+    QStringList calls;
+    QList<std::function<void()>> held;
+
+    void release(int index)
+    {
+        auto answer = held.takeAt(index);
+        answer();
+    }
+
+    template <typename T> void answer(const QString& call, Reply<T> reply, T value)
+    {
+        calls << call;
+        auto deliver = [reply, value] { reply(value); };
+        if (hold)
+            held.append(deliver);
+        else
+            deliver();
+    }
+
+    static SimpleIntegrationStats simple(const QString& provider, const QString& headline)
+    {
+        SimpleIntegrationStats s;
+        s.id = QUuid::createUuid();
+        s.provider = provider;
+        s.headline = headline;
+        return s;
+    }
+    static RevenueStats revenue(const QString& provider)
+    {
+        RevenueStats r;
+        r.id = QUuid::createUuid();
+        r.provider = provider;
+        return r;
+    }
+
+    void stripe(const QString& key, Reply<StripeStats> reply) override
+    {
+        StripeStats s;
+        s.currency = QStringLiteral("EUR");
+        answer("stripe " + key, reply, s);
+    }
+    void github(const QString& user, const std::optional<QString>& token, Reply<GitHubStats> reply) override
+    {
+        GitHubStats s;
+        s.username = user;
+        s.showStats = true;
+        answer("github " + user + " token=" + (token ? "'" + *token + "'" : QStringLiteral("none")), reply, s);
+    }
+    void githubContributions(const QString& user, const std::optional<QString>&, ContributionLayout layout,
+        Reply<std::optional<ContributionGraph>> reply) override
+    {
+        ContributionGraph graph;
+        graph.grandTotal = 99;
+        answer("contributions " + user + " " + rawValue(layout), reply, std::optional<ContributionGraph>(graph));
+    }
+    void chartmogul(const QString& key, Reply<RevenueStats> reply) override
+    {
+        answer("chartmogul " + key, reply, revenue(QStringLiteral("chartmogul")));
+    }
+    void lemonSqueezy(const QString& key, Reply<RevenueStats> reply) override
+    {
+        answer("lemonsqueezy " + key, reply, revenue(QStringLiteral("lemonsqueezy")));
+    }
+    void dodo(const QString& key, const QString& brand, Reply<RevenueStats> reply) override
+    {
+        answer("dodo " + key + " brand='" + brand + "'", reply, revenue(QStringLiteral("dodo")));
+    }
+    void plausible(const QString& key, const QString& site, Reply<AnalyticsStats> reply) override
+    {
+        AnalyticsStats s;
+        s.site = site;
+        answer("plausible " + key + " " + site, reply, s);
+    }
+    void trustMRR(const QString& key, const QString& slug, Reply<SimpleIntegrationStats> reply) override
+    {
+        answer("trustmrr " + key + " " + slug, reply, simple("trustmrr", slug));
+    }
+    void ahrefs(const QString& key, const QString& domain, Reply<SimpleIntegrationStats> reply) override
+    {
+        answer("ahrefs " + key + " " + domain, reply, simple("ahrefs", domain));
+    }
+    void coinGecko(const QString& coin, Reply<SimpleIntegrationStats> reply) override
+    {
+        answer("coingecko " + coin, reply, simple("coingecko", coin));
+    }
+    void hackerNews(const QString& user, Reply<SimpleIntegrationStats> reply) override
+    {
+        answer("hackernews " + user, reply, simple("hackernews", user));
+    }
+    void reddit(const QString& user, Reply<SimpleIntegrationStats> reply) override
+    {
+        answer("reddit " + user, reply, simple("reddit", user));
+    }
+    void productHunt(const QString& user, Reply<SimpleIntegrationStats> reply) override
+    {
+        answer("producthunt " + user, reply, simple("producthunt", user));
+    }
+    void bluesky(const QString& handle, Reply<SimpleIntegrationStats> reply) override
+    {
+        answer("bluesky " + handle, reply, simple("bluesky", handle));
+    }
+    void currency(const QString& pair, Reply<SimpleIntegrationStats> reply) override
+    {
+        answer("currency " + pair, reply, simple("currency", pair));
+    }
+    void rss(const QString& url, qint64 count, Reply<SimpleIntegrationStats> reply) override
+    {
+        answer("rss " + url + " " + QString::number(count), reply, simple("rss", url));
+    }
+    void vercel(const QString& token, Reply<SimpleIntegrationStats> reply) override
+    {
+        answer("vercel " + token, reply, simple("vercel", token));
+    }
+    void netlify(const QString& token, Reply<SimpleIntegrationStats> reply) override
+    {
+        answer("netlify " + token, reply, simple("netlify", token));
+    }
+    void gumroad(const QString& token, Reply<SimpleIntegrationStats> reply) override
+    {
+        answer("gumroad " + token, reply, simple("gumroad", token));
+    }
+    void polar(const QString& token, Reply<SimpleIntegrationStats> reply) override
+    {
+        answer("polar " + token, reply, simple("polar", token));
+    }
+    void customAPI(const CustomAPIConfig& config, Reply<CustomAPIResult> reply) override
+    {
+        CustomAPIResult r;
+        r.id = config.id;
+        r.name = config.name;
+        answer("custom " + config.name, reply, r);
+    }
+    void quote(Reply<std::optional<QuoteInfo>> reply) override
+    {
+        answer(QStringLiteral("quote"), reply,
+            std::optional<QuoteInfo>(QuoteInfo {QStringLiteral("Q"), QStringLiteral("A")}));
+    }
+};
+
+struct IntegrationFetcherTest : ::testing::Test {
+    AppState state;
+    FakeSource source;
+    FakeServices services;
+    bool quoteWidgetPlaced = false;
+    std::unique_ptr<IntegrationFetcher> fetcher
+        = std::make_unique<IntegrationFetcher>(state, source, services, [this] { return quoteWidgetPlaced; });
+
+    QStringList simpleHeadlines() const
+    {
+        QStringList headlines;
+        for (const auto& s : state.simpleStats())
+            headlines << s.provider + ":" + s.headline;
+        return headlines;
+    }
+};
+
+} // namespace
+
+TEST_F(IntegrationFetcherTest, WithNothingConnectedEveryListIsEmptied)
+{
+    state.setStripeStats({StripeStats {}});
+    state.setGithubStats({GitHubStats {}});
+    state.setRevenueStats({RevenueStats {}});
+    state.setAnalyticsStats({AnalyticsStats {}});
+    state.setSimpleStats({SimpleIntegrationStats {}});
+    state.setCustomResults({CustomAPIResult {}});
+    state.setQuote(QuoteInfo {QStringLiteral("old"), QString()});
+
+    fetcher->fetchIntegrations();
+    EXPECT_TRUE(state.stripeStats().isEmpty());
+    EXPECT_TRUE(state.githubStats().isEmpty());
+    EXPECT_TRUE(state.revenueStats().isEmpty());
+    EXPECT_TRUE(state.analyticsStats().isEmpty());
+    EXPECT_TRUE(state.simpleStats().isEmpty());
+    EXPECT_TRUE(state.customResults().isEmpty());
+    EXPECT_FALSE(state.quote()) << "quote switch and widget both off";
+    EXPECT_TRUE(services.calls.isEmpty());
+}
+
+TEST_F(IntegrationFetcherTest, DispatchesEachConnectionByItsProvidersNeeds)
+{
+    source.add("reddit", "R", QStringLiteral(" spez\t"));
+    source.add("coingecko", "C1", QStringLiteral("bitcoin"));
+    source.add("coingecko", "C2", QStringLiteral("ethereum"));
+    const auto stripe = source.add("stripe", "Shop");
+    source.giveKey(stripe, QStringLiteral("sk_1"));
+    const auto stripeEmptyKey = source.add("stripe", "Empty key");
+    source.giveKey(stripeEmptyKey, QString());
+    source.add("stripe", "No flag");
+    source.secrets.insert(QStringLiteral("integration.") + source.list.last().idText(), QStringLiteral("sk_unflagged"));
+    const auto dodo = source.add("dodo", "Dodo", QStringLiteral("  "));
+    source.giveKey(dodo, QStringLiteral("dk"));
+    const auto plausible = source.add("plausible", "Blank site", QStringLiteral(" \t "));
+    source.giveKey(plausible, QStringLiteral("pk"));
+    source.add("rss", "Feed", QStringLiteral("https://example.com/feed"));
+    source.add("rss", "Feed 5", QStringLiteral("https://example.com/five")).feedCount = 5;
+    source.add("github", "No secret", QStringLiteral("octo"));
+    source.configured.insert(source.list.last().id); // flag set, secret missing
+    const auto githubEmpty = source.add("github", "Empty secret", QStringLiteral("cat"));
+    source.giveKey(githubEmpty, QString());
+    source.add("github", "Blank user", QStringLiteral("  "));
+    const auto openai = source.add("openai", "AI");
+    source.giveKey(openai, QStringLiteral("ok"));
+    source.add("hackernews", "Off", QStringLiteral("pg")).enabled = false;
+    source.add("bluesky", "Unready", QStringLiteral("me.bsky.social"));
+    source.notReady.insert(source.list.last().id);
+    const auto vercel = source.add("vercel", "Deploys");
+    source.giveKey(vercel, QStringLiteral("vt"));
+    const auto ahrefs = source.add("ahrefs", "DR", QStringLiteral("example.com"));
+    source.giveKey(ahrefs, QStringLiteral("ak"));
+    source.add("trustmrr", "No key", QStringLiteral("slug"));
+
+    fetcher->fetchIntegrations();
+
+    EXPECT_EQ(services.calls,
+        (QStringList {"stripe sk_1", "github octo token=none", "github cat token=''", "dodo dk brand=''", "reddit spez",
+            "coingecko bitcoin", "coingecko ethereum", "rss https://example.com/feed 3",
+            "rss https://example.com/five 5", "vercel vt", "ahrefs ak example.com"}));
+
+    ASSERT_EQ(state.stripeStats().size(), 1);
+    EXPECT_EQ(state.stripeStats()[0].connectionId, stripe.id);
+    EXPECT_EQ(state.stripeStats()[0].label, QStringLiteral("Shop"));
+    ASSERT_EQ(state.revenueStats().size(), 1);
+    EXPECT_EQ(state.revenueStats()[0].id, dodo.id) << "the provider's own id is replaced";
+    EXPECT_EQ(state.revenueStats()[0].label, QStringLiteral("Dodo"));
+    EXPECT_TRUE(state.analyticsStats().isEmpty());
+    EXPECT_EQ(simpleHeadlines(),
+        (QStringList {"reddit:spez", "coingecko:bitcoin", "coingecko:ethereum", "rss:https://example.com/feed",
+            "rss:https://example.com/five", "vercel:vt", "ahrefs:example.com"}));
+    EXPECT_EQ(state.simpleStats()[0].id, source.list[0].id);
+    EXPECT_EQ(state.simpleStats()[0].label, QStringLiteral("R"));
+    ASSERT_EQ(state.githubStats().size(), 2);
+    EXPECT_EQ(state.githubStats()[1].connectionId, githubEmpty.id);
+}
+
+TEST_F(IntegrationFetcherTest, GitHubContributionsFollowTheLayoutText)
+{
+    struct Case {
+        const char* layout;
+        ContributionLayout expected;
+    };
+    const Case cases[] = {{"m6", ContributionLayout::m6}, {"", ContributionLayout::y1}, {"M6", ContributionLayout::y1},
+        {"y4", ContributionLayout::y4}};
+    for (const Case& c : cases) {
+        auto& connection = source.add("github", "G", QStringLiteral("octo"));
+        connection.showContributionGraph = true;
+        connection.showStats = false;
+        connection.contributionLayout = QString::fromLatin1(c.layout);
+    }
+    source.add("github", "Plain", QStringLiteral("plain"));
+    fetcher->fetchIntegrations();
+
+    const auto stats = state.githubStats();
+    ASSERT_EQ(stats.size(), 5);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(stats[i].contributionLayout, cases[i].expected) << cases[i].layout;
+        ASSERT_TRUE(stats[i].contributions);
+        EXPECT_EQ(stats[i].contributions->grandTotal, 99);
+        EXPECT_FALSE(stats[i].showStats);
+    }
+    EXPECT_FALSE(stats[4].contributions) << "without the flag nothing is fetched";
+    EXPECT_TRUE(stats[4].showStats);
+    EXPECT_EQ(services.calls.filter(QStringLiteral("contributions")).size(), 4);
+}
+
+TEST_F(IntegrationFetcherTest, AnOlderPassNeverOverwritesANewerOne)
+{
+    source.add("coingecko", "A", QStringLiteral("bitcoin"));
+    services.hold = true;
+    fetcher->fetchIntegrations(); // pass 1: bitcoin
+    source.list[0].extra = QStringLiteral("ethereum");
+    fetcher->fetchIntegrations(); // pass 2: ethereum
+    ASSERT_EQ(services.held.size(), 2);
+
+    services.release(1); // pass 2 first
+    EXPECT_EQ(simpleHeadlines(), QStringList {"coingecko:ethereum"});
+    services.release(0); // pass 1 late
+    EXPECT_EQ(simpleHeadlines(), QStringList {"coingecko:ethereum"});
+}
+
+TEST_F(IntegrationFetcherTest, AnOlderPassNeverRevivesARemovedConnection)
+{
+    source.add("coingecko", "Gone", QStringLiteral("dogecoin"));
+    source.add("coingecko", "Kept", QStringLiteral("bitcoin"));
+    services.hold = true;
+    fetcher->fetchIntegrations(); // pass 1: both
+    source.list.removeFirst();
+    fetcher->fetchIntegrations(); // pass 2: only Kept
+
+    // Held now: pass 1 dogecoin, pass 2 bitcoin. Answering in order lets pass
+    // 2 finish first and pass 1 (still holding "Gone") last.
+    while (!services.held.isEmpty())
+        services.release(0);
+    const auto labels = [&] {
+        QStringList names;
+        for (const auto& s : state.simpleStats())
+            names << s.label;
+        return names;
+    }();
+    EXPECT_EQ(labels, QStringList {"Kept"});
+}
+
+TEST_F(IntegrationFetcherTest, AnOlderPassFinishingFirstLeavesOutRemovedConnections)
+{
+    source.add("coingecko", "Gone", QStringLiteral("dogecoin"));
+    source.add("coingecko", "Kept", QStringLiteral("bitcoin"));
+    services.hold = true;
+    fetcher->fetchIntegrations(); // pass 1
+    source.list.removeFirst();
+    fetcher->fetchIntegrations(); // pass 2 (held: pass1 dogecoin, pass2 bitcoin)
+
+    services.release(0); // pass 1 dogecoin -> asks pass 1 bitcoin
+    services.release(1); // pass 1 bitcoin: pass 1 finishes before pass 2
+    EXPECT_EQ(state.simpleStats().size(), 1) << "the removed connection is not written back";
+    EXPECT_EQ(state.simpleStats()[0].label, QStringLiteral("Kept"));
+    services.release(0); // pass 2
+    EXPECT_EQ(state.simpleStats().size(), 1);
+}
+
+TEST_F(IntegrationFetcherTest, QuoteFollowsTheSwitchAndTheWidget)
+{
+    fetcher->fetchIntegrations();
+    EXPECT_FALSE(state.quote());
+
+    quoteWidgetPlaced = true;
+    fetcher->fetchIntegrations();
+    ASSERT_TRUE(state.quote());
+    EXPECT_EQ(state.quote()->text, QStringLiteral("Q"));
+
+    // A slow quote of an older pass does not come back after the switch-off.
+    services.hold = true;
+    fetcher->fetchIntegrations();
+    quoteWidgetPlaced = false;
+    fetcher->fetchIntegrations();
+    EXPECT_FALSE(state.quote());
+    while (!services.held.isEmpty())
+        services.release(0);
+    EXPECT_FALSE(state.quote());
+
+    services.hold = false;
+    source.quote = true;
+    fetcher->fetchIntegrations();
+    EXPECT_TRUE(state.quote());
+}
+
+TEST_F(IntegrationFetcherTest, CustomEndpointsAreAllFetchedInOrder)
+{
+    CustomAPIConfig first;
+    first.name = QStringLiteral("First");
+    CustomAPIConfig second;
+    second.name = QStringLiteral("Second");
+    source.endpoints = {first, second};
+    fetcher->fetchIntegrations();
+    ASSERT_EQ(state.customResults().size(), 2);
+    EXPECT_EQ(state.customResults()[0].id, first.id);
+    EXPECT_EQ(state.customResults()[1].name, QStringLiteral("Second"));
+
+    source.endpoints.clear();
+    fetcher->fetchIntegrations();
+    EXPECT_TRUE(state.customResults().isEmpty());
+}
+
+TEST_F(IntegrationFetcherTest, NothingIsWrittenOnceTheFetcherIsGone)
+{
+    const auto stripe = source.add("stripe", "Shop");
+    source.giveKey(stripe, QStringLiteral("sk"));
+    services.hold = true;
+    fetcher->fetchIntegrations();
+    const auto before = state.stripeStats();
+    fetcher.reset();
+    while (!services.held.isEmpty())
+        services.release(0);
+    EXPECT_EQ(state.stripeStats().size(), before.size());
+}

@@ -1,0 +1,113 @@
+#include "Sampling/ReverseGeocoder.h"
+#include "support/WaitUntil.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Placemark = ReverseGeocoder::Placemark;
+
+QString fixturePath()
+{
+    return qEnvironmentVariable("KIVO_SOURCE_DIR") + QStringLiteral("/tests/fixtures/weather/Locations.xml");
+}
+
+std::optional<Placemark> lookUp(ReverseGeocoder& geocoder, const GeoCoordinate& coordinate)
+{
+    bool done = false;
+    std::optional<Placemark> answer;
+    geocoder.reverseGeocode(coordinate, [&](const std::optional<Placemark>& place) {
+        done = true;
+        answer = place;
+    });
+    EXPECT_FALSE(done) << "answers never arrive inside the call";
+    EXPECT_TRUE(waitUntil([&] { return done; }, 30000));
+    return answer;
+}
+
+Placemark city(const char* locality, const char* area)
+{
+    return Placemark {QString::fromUtf8(locality), QString::fromUtf8(area)};
+}
+
+} // namespace
+
+TEST(ReverseGeocoder, ReadsTheCitiesOfALocationList)
+{
+    const auto places = ReverseGeocoder::loadFile(fixturePath());
+    QStringList names;
+    for (const auto& place : places)
+        names << place.name + " / " + place.area;
+    EXPECT_EQ(names,
+        (QStringList {
+            "Berlin / Berlin", "Munich / Bavaria", QString::fromUtf8("Tromsø / Norway"), "Sydney / New South Wales"}))
+        << "stations and cities without coordinates are left out";
+    EXPECT_TRUE(ReverseGeocoder::loadFile(QStringLiteral("/nonexistent/Locations.xml")).isEmpty());
+}
+
+TEST(ReverseGeocoder, NamesTheNearestCity)
+{
+    const auto places = ReverseGeocoder::loadFile(fixturePath());
+    struct Case {
+        const char* name;
+        GeoCoordinate coordinate;
+        std::optional<Placemark> expected;
+    };
+    const Case cases[] = {
+        {"central Berlin", {52.52, 13.405}, city("Berlin", "Berlin")},
+        {"Potsdam, 30 km out", {52.39, 13.06}, city("Berlin", "Berlin")},
+        {"Sydney", {-33.87, 151.21}, city("Sydney", "New South Wales")},
+        {"Tromsø", {69.65, 18.96}, city("Tromsø", "Norway")},
+        {"200 km inland of Sydney: the state only", {-33.87, 149.0},
+            Placemark {std::nullopt, QStringLiteral("New South Wales")}},
+        {"the open Atlantic", {0.0, 0.0}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReverseGeocoder::nearest(places, c.coordinate), c.expected) << c.name;
+
+    EXPECT_NEAR(ReverseGeocoder::distanceKm({52.52, 13.405}, {48.1375, 11.575}), 504, 3);
+    EXPECT_NEAR(ReverseGeocoder::distanceKm({0, 179.5}, {0, -179.5}), 111, 1);
+}
+
+TEST(ReverseGeocoder, AnswersOnTheMainThreadAfterLoadingOnce)
+{
+    ReverseGeocoder geocoder(fixturePath());
+    // Two questions before the list is read both wait for the one load.
+    int answers = 0;
+    std::optional<Placemark> first;
+    geocoder.reverseGeocode({52.52, 13.405}, [&](const auto& place) {
+        first = place;
+        ++answers;
+    });
+    geocoder.reverseGeocode({48.14, 11.58}, [&](const auto&) { ++answers; });
+    ASSERT_TRUE(waitUntil([&] { return answers == 2; }, 30000));
+    EXPECT_EQ(first, city("Berlin", "Berlin"));
+    EXPECT_EQ(lookUp(geocoder, {48.14, 11.58}), city("Munich", "Bavaria"));
+
+    ReverseGeocoder missing(QStringLiteral("/nonexistent/Locations.xml"));
+    EXPECT_EQ(lookUp(missing, {52.52, 13.405}), std::nullopt);
+}
+
+TEST(ReverseGeocoder, TheInstalledWorldList)
+{
+    if (!QFile::exists(ReverseGeocoder::defaultDataPath()))
+        GTEST_SKIP() << "libgweather-4-common is not installed";
+    ReverseGeocoder geocoder(ReverseGeocoder::defaultDataPath());
+    struct Case {
+        GeoCoordinate coordinate;
+        const char* locality;
+    };
+    const Case cases[] = {
+        {{52.52, 13.405}, "Berlin"},
+        {{-33.87, 151.21}, "Sydney"},
+        {{69.65, 18.96}, "Tromsø"},
+        {{40.7128, -74.006}, "New York"},
+        {{35.6895, 139.6917}, "Tokyo"},
+    };
+    for (const Case& c : cases) {
+        const auto place = lookUp(geocoder, c.coordinate);
+        ASSERT_TRUE(place) << c.locality;
+        EXPECT_EQ(place->locality, QString::fromUtf8(c.locality));
+    }
+}

@@ -1,0 +1,182 @@
+#include "Shell/DesktopWindowsController.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
+#include "Platform/Defaults.h"
+#include "Platform/NotificationCenter.h"
+#include "Shell/DesktopWindow.h"
+#include "Shell/SpacesManager.h"
+#include "support/FakeDesktopWindowing.h"
+#include "support/FakeScreens.h"
+#include "support/FakeSpacesBackend.h"
+#include "support/VirtualClock.h"
+
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WindowsFixture : public ::testing::Test
+{
+protected:
+    WindowsFixture()
+        : prefs(defaults, center)
+        , spaces(backend, clock)
+        , controller(
+              state, prefs, screens, windowing, spaces,
+              [this](const ScreenInfo& screen) {
+                  ++wallpaperViewsMade;
+                  auto* view = new QWidget;
+                  view->setObjectName(QStringLiteral("wallpaper ") + screen.id);
+                  return view;
+              },
+              [this](const ScreenInfo&) {
+                  ++petViewsMade;
+                  return new QWidget;
+              })
+    {
+        screens.setScreens(
+            {FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), QMargins(0, 0, 0, 32), true)});
+    }
+
+    QStringList windowScreens(const QList<DesktopWindow*>& windows) const
+    {
+        QStringList ids;
+        for (DesktopWindow* window : windows)
+            ids << window->targetScreen().id;
+        return ids;
+    }
+
+    Defaults defaults;
+    NotificationCenter center;
+    PreferencesStore prefs;
+    AppState state;
+    FakeScreens screens;
+    FakeDesktopWindowing windowing;
+    FakeSpacesBackend backend;
+    VirtualClock clock;
+    SpacesManager spaces;
+    int wallpaperViewsMade = 0;
+    int petViewsMade = 0;
+    DesktopWindowsController controller;
+};
+
+} // namespace
+
+TEST(DesktopWindowsControllerRules, RetargetOnlyForTheSameScreensInTheSameOrder)
+{
+    struct Row {
+        QStringList built;
+        qsizetype windows;
+        QStringList now;
+        bool retarget;
+    };
+    const Row rows[] = {
+        {{"A"}, 1, {"A"}, true},
+        {{"A", "B"}, 2, {"A", "B"}, true},
+        {{"A", "B"}, 2, {"B", "A"}, false}, // rearranged
+        {{"A"}, 1, {"A", "B"}, false}, // a screen was added
+        {{"A", "B"}, 1, {"A", "B"}, false}, // a window went missing
+        {{}, 0, {}, true}, // nothing before, nothing now
+        {{}, 0, {"A"}, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(DesktopWindowsController::canRetarget(row.built, row.windows, row.now), row.retarget)
+            << row.built.join(',').toStdString() << " -> " << row.now.join(',').toStdString();
+}
+
+TEST(DesktopWindowsControllerRules, InsetsAreWhatPanelsTakeFromEachEdge)
+{
+    struct Row {
+        QRect frame, workArea;
+        EdgeInsets expected;
+    };
+    const Row rows[] = {
+        // Panel at the bottom, 70 tall, and a top bar of 24.
+        {QRect(0, 0, 1920, 1080), QRect(0, 24, 1920, 1080 - 24 - 70), {24, 0, 70, 0}},
+        // Panel on the left.
+        {QRect(0, 0, 1920, 1080), QRect(70, 24, 1850, 1056), {24, 70, 0, 0}},
+        // Second screen to the right, panel on its right edge.
+        {QRect(1920, 0, 1280, 800), QRect(1920, 0, 1232, 800), {0, 0, 0, 48}},
+        // A work area reaching beyond the screen never gives negative insets.
+        {QRect(0, 0, 1920, 1080), QRect(-10, -10, 3200, 1200), {0, 0, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        const EdgeInsets insets = DesktopWindowsController::insets(row.frame, row.workArea);
+        EXPECT_EQ(insets, row.expected) << insets.top << "," << insets.leading << "," << insets.bottom << ","
+                                        << insets.trailing;
+    }
+}
+
+TEST_F(WindowsFixture, OneWallpaperAndOnePetWindowPerScreenAtItsGeometry)
+{
+    screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), {}, true),
+        FakeScreens::make(QStringLiteral("B"), QRect(1920, 0, 1280, 800))});
+    controller.rebuildDesktopWindows();
+    ASSERT_EQ(controller.desktopWindows().size(), 2);
+    ASSERT_EQ(controller.petWindows().size(), 2);
+    EXPECT_EQ(controller.builtScreenIDs(), (QStringList {"A", "B"}));
+    EXPECT_EQ(controller.desktopWindows()[1]->geometry(), QRect(1920, 0, 1280, 800));
+    EXPECT_EQ(controller.desktopWindows()[1]->content()->objectName(), QStringLiteral("wallpaper B"));
+    EXPECT_EQ(windowing.made.size(), 4) << "every window goes through the desktop-level setup";
+    for (DesktopWindow* window : controller.desktopWindows())
+        EXPECT_TRUE(window->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST_F(WindowsFixture, ResizeRetargetsTheSameWindowsButANewScreenRebuilds)
+{
+    controller.rebuildDesktopWindows();
+    DesktopWindow* first = controller.desktopWindows().value(0);
+    ASSERT_NE(first, nullptr);
+
+    screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 2560, 1440), {}, true)});
+    controller.rebuildDesktopWindows();
+    EXPECT_EQ(controller.desktopWindows().value(0), first) << "same screen: the window is kept";
+    EXPECT_EQ(first->geometry(), QRect(0, 0, 2560, 1440));
+    EXPECT_EQ(wallpaperViewsMade, 1);
+
+    screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 2560, 1440), {}, true),
+        FakeScreens::make(QStringLiteral("B"), QRect(2560, 0, 1280, 800))});
+    controller.rebuildDesktopWindows();
+    EXPECT_EQ(windowScreens(controller.desktopWindows()), (QStringList {"A", "B"}));
+    EXPECT_EQ(wallpaperViewsMade, 3) << "a new screen rebuilds every wallpaper window";
+}
+
+TEST_F(WindowsFixture, SelectionOfAMissingScreenFallsBackToThePrimary)
+{
+    screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080)),
+        FakeScreens::make(QStringLiteral("B"), QRect(1920, 0, 1280, 800), {}, true)});
+    prefs.setDisplaySelection(DisplaySelection::screen(QStringLiteral("A")));
+    controller.rebuildDesktopWindows();
+    EXPECT_EQ(windowScreens(controller.desktopWindows()), (QStringList {"A"}));
+
+    prefs.setDisplaySelection(DisplaySelection::screen(QStringLiteral("unplugged")));
+    controller.rebuildDesktopWindows();
+    EXPECT_EQ(windowScreens(controller.desktopWindows()), (QStringList {"B"}));
+    EXPECT_EQ(windowScreens(controller.petWindows()), (QStringList {"A", "B"})) << "the pet has its own selection";
+}
+
+TEST_F(WindowsFixture, DockInsetsFollowTheFirstWallpaperScreen)
+{
+    controller.rebuildDesktopWindows();
+    EXPECT_EQ(state.dockInsets(), (EdgeInsets {0, 0, 32, 0}));
+    screens.setInsets(0, QMargins(48, 0, 0, 0));
+    controller.updateInsets();
+    EXPECT_EQ(state.dockInsets(), (EdgeInsets {0, 48, 0, 0}));
+}
+
+TEST_F(WindowsFixture, DesktopSelectionPinsEveryWallpaperWindow)
+{
+    controller.rebuildDesktopWindows();
+    prefs.setDesktopSelection(DesktopSelection::desktops({2}));
+    controller.repinDesktopWindows();
+    for (DesktopWindow* window : controller.desktopWindows()) {
+        const auto intent = spaces.intent(window->windowHandle());
+        ASSERT_TRUE(intent.has_value());
+        EXPECT_EQ(intent->size(), 1) << "pinned to one desktop";
+    }
+    // An empty set pins like "all".
+    prefs.setDesktopSelection(DesktopSelection::desktops({}));
+    controller.repinDesktopWindows();
+    for (DesktopWindow* window : controller.desktopWindows())
+        EXPECT_EQ(spaces.intent(window->windowHandle()), QSet<quint64>());
+}

@@ -1,0 +1,50 @@
+#include "Catalogue/WidgetKindInfo.h"
+#include "Shell/FeatureModules.h"
+#include "State/AppState.h"
+#include "Surface/MenuProviders.h"
+#include "Surface/WidgetContentTests.h"
+#include "Surface/WidgetViewFactory.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program's own modules registered into a fresh dispatcher, as start-up
+// does it.
+struct AssembledProgram {
+    AppState state;
+    WidgetContentTests contentTests;
+    WidgetViewFactory views {contentTests};
+    MenuProviders menus;
+    std::vector<std::unique_ptr<FeatureModule>> modules = FeatureModules::production(state);
+
+    AssembledProgram()
+    {
+        FeatureModule::Registries registries {views, menus};
+        for (const auto& module : modules)
+            module->registerWith(registries);
+    }
+};
+
+} // namespace
+
+TEST(FeatureModules, NamesAreUnique)
+{
+    AssembledProgram program;
+    QSet<QString> names;
+    for (const auto& module : program.modules) {
+        EXPECT_FALSE(names.contains(module->name())) << module->name().toStdString();
+        names.insert(module->name());
+    }
+}
+
+TEST(FeatureModules, EveryKindPlacedByDefaultHasAView)
+{
+    AssembledProgram program;
+    for (const WidgetKindInfo& info : WidgetKindInfo::all()) {
+        // The clock's view comes with the everyday widgets.
+        if (info.defaultPlacement != WidgetPlacement::off && info.kind != WidgetKind::clock)
+            EXPECT_TRUE(program.views.hasView(info.kind)) << info.rawValue << " is placed on a fresh install but has no view";
+    }
+}
