@@ -33,10 +33,6 @@ constexpr double kRail = 22;
 constexpr double kRowGap = 16;
 constexpr double kBar = 170;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Agenda", text);
-}
 
 } // namespace
 

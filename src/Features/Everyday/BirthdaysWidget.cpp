@@ -27,10 +27,6 @@ namespace {
 constexpr double kWidth = EverydayStyle::kColumnWidth;
 constexpr double kAvatar = 32;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Birthdays", text);
-}
 
 QString firstGrapheme(const QString& text)
 {

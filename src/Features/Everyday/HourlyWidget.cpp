@@ -23,10 +23,6 @@ namespace {
 
 constexpr double kSpacing = 12;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Hourly", text);
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Features/Everyday/MoonPhase.h"
 
+#include <QTimeZone>
 #include <cmath>
 
 namespace {

@@ -20,10 +20,6 @@ constexpr double kDisc = 84;
 constexpr double kDiscPad = 4;
 constexpr double kGap = 20;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Moon", text);
-}
 
 } // namespace
 

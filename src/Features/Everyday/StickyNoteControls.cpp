@@ -2,6 +2,7 @@
 
 #include "Features/Everyday/EverydaySettings.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPainter>

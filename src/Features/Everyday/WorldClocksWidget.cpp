@@ -23,10 +23,6 @@ namespace {
 constexpr double kWidth = EverydayStyle::kColumnWidth;
 constexpr double kBadge = 32;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("WorldClocks", text);
-}
 
 } // namespace
 
