@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include "support/AppTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -233,10 +235,12 @@ TEST(ClockFaceRenderer, DISABLED_HolidayGreetingBrightensAndAddsItsSymbol)
     for (const ClockFaceRenderer::Piece& piece : festive.pieces())
         symbol = symbol || (piece.kind == ClockFaceRenderer::Piece::Kind::symbol && piece.symbol == u"gift");
     EXPECT_TRUE(symbol);
+    // The greeting's opacity over that of the palette's text.
     const auto opacityOf = [](const ClockFaceRenderer& renderer) {
-        return renderer.pieces().front().kind == ClockFaceRenderer::Piece::Kind::text
-            ? renderer.pieces().front().text.colour().alphaF()
-            : renderer.pieces().at(1).text.colour().alphaF();
+        const ClockFaceRenderer::Piece& line = renderer.pieces().front().kind == ClockFaceRenderer::Piece::Kind::text
+            ? renderer.pieces().front()
+            : renderer.pieces().at(1);
+        return line.text.colour().alphaF() / renderer.inputs().palette.text.alphaF();
     };
     EXPECT_NEAR(opacityOf(plain), 0.6, 0.01);
     EXPECT_NEAR(opacityOf(festive), 0.8, 0.01);

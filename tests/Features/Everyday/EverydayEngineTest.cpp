@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/AppTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;

@@ -13,6 +13,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "Render/Icons.h"
+#include "support/AppTestPrinters.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -145,6 +146,7 @@ struct WidgetFixture : ::testing::Test {
 // code disagree (see the open issue).
 TEST_F(WidgetFixture, DISABLED_HourlyWaitingStatesAndChart)
 {
+    prefs.setUnitSystem(UnitSystem::metric);
     std::optional<GeoCoordinate> where;
     HourlyWidget widget(Palette::sceneStandIn(), false, state, store, prefs, [&where] { return where; });
     EXPECT_TRUE(widget.shownTexts().contains(QStringLiteral("Forecast will appear with location")));
@@ -186,7 +188,9 @@ TEST_F(WidgetFixture, DISABLED_WordOfTheDayLooksUpOnlyInTheNotch)
     EXPECT_EQ(notch.lookupButton()->text(), QStringLiteral("Look it up"));
     EXPECT_EQ(desktop.shownTexts().value(0), QStringLiteral("WORD OF THE DAY"));
     EXPECT_EQ(WordOfDayWidget::lookupAddress(QStringLiteral("petrichor")), QStringLiteral("dict://petrichor"));
-    EXPECT_EQ(WordOfDayWidget::lookupAddress(QStringLiteral("a word")), QStringLiteral("dict://a%20word"));
+    EXPECT_EQ(WordOfDayWidget::lookupAddress(QStringLiteral("well-being")), QStringLiteral("dict://well-being"));
+    // Text that makes no address looks nothing up.
+    EXPECT_EQ(WordOfDayWidget::lookupAddress(QStringLiteral("a word")), QString());
     EXPECT_TRUE(WordOfDayWidget::hasContent(state, prefs));
     // 1 January 2026 shows the first word of the list.
     state.setNow(at("UTC", 2026, 1, 1, 8, 0));

@@ -2,6 +2,8 @@
 #include "EverydayTestSupport.h"
 #include "Platform/Defaults.h"
 
+#include "support/AppTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
