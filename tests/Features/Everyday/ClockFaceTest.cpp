@@ -100,9 +100,7 @@ TEST(AnalogDial, HandsOnlyTurnForwardAcrossNoonAndMidnight)
     EXPECT_EQ(afterJump - beforeJump, 61);
 }
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST(AnalogDial, DISABLED_TicksAndHands)
+TEST(AnalogDial, TicksAndHands)
 {
     const double d = 168;
     const struct {
@@ -222,9 +220,7 @@ TEST(ClockFaceRenderer, AnalogFaceSetsTheDialBesideTheTexts)
     EXPECT_EQ(renderer.dialTopLeft().x(), 0);
 }
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST(ClockFaceRenderer, DISABLED_HolidayGreetingBrightensAndAddsItsSymbol)
+TEST(ClockFaceRenderer, HolidayGreetingBrightensAndAddsItsSymbol)
 {
     const QDateTime christmas = at("UTC", 2026, 12, 25, 10, 0);
     const HolidayGreeting greeting {QStringLiteral("Merry Christmas"), QStringLiteral("gift")};

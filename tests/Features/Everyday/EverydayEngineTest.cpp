@@ -196,9 +196,7 @@ TEST_F(EngineFixture, TitlesSwitchedOffReloadAtOnce)
     EXPECT_TRUE(waitUntil([&] { return !store.agenda().isEmpty() && !store.agenda().first().title; }));
 }
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST_F(EngineFixture, DISABLED_CalendarFileChangesReload)
+TEST_F(EngineFixture, CalendarFileChangesReload)
 {
     writeCalendar(vevent("a", "20260302T100000", "20260302T110000", "First"));
     settings.setCalendarTitles(true);

@@ -142,9 +142,7 @@ struct WidgetFixture : ::testing::Test {
     EverydayStore store {EverydayAccess::granted, EverydayAccess::granted};
 };
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST_F(WidgetFixture, DISABLED_HourlyWaitingStatesAndChart)
+TEST_F(WidgetFixture, HourlyWaitingStatesAndChart)
 {
     prefs.setUnitSystem(UnitSystem::metric);
     std::optional<GeoCoordinate> where;
@@ -177,9 +175,7 @@ TEST_F(WidgetFixture, DISABLED_HourlyWaitingStatesAndChart)
     EXPECT_TRUE(widget.shownTexts().contains(QStringLiteral("Updating the forecast")));
 }
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST_F(WidgetFixture, DISABLED_WordOfTheDayLooksUpOnlyInTheNotch)
+TEST_F(WidgetFixture, WordOfTheDayLooksUpOnlyInTheNotch)
 {
     WordOfDayWidget desktop(Palette::sceneStandIn(), false, state);
     WordOfDayWidget notch(Palette::sceneStandIn(), true, state);

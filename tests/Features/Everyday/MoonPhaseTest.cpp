@@ -123,9 +123,7 @@ TEST(MoonDisc, LitPathFollowsThePhase)
     EXPECT_DOUBLE_EQ(MoonDisc::terminator(-0.1), 1);
 }
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST(MoonWidget, DISABLED_LinesAndTheSouthernPicture)
+TEST(MoonWidget, LinesAndTheSouthernPicture)
 {
     ScopedTimeZone zone("UTC");
     // Full moon later the same day, the next day, and days away.
