@@ -1,5 +1,3 @@
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/EverydayCalmLine.h"
 #include "Features/Everyday/EverydayPermissionHint.h"
@@ -9,10 +7,13 @@
 #include "Features/Everyday/EverydayUI.h"
 #include "Features/Everyday/HourlyChart.h"
 #include "Features/Everyday/HourlyWidget.h"
+#include "Features/Everyday/WordOfDay.h"
 #include "Features/Everyday/WordOfDayWidget.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "Render/Icons.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "support/AppTestPrinters.h"
 
 #include <QCoreApplication>
@@ -187,6 +188,9 @@ TEST_F(WidgetFixture, WordOfTheDayLooksUpOnlyInTheNotch)
     EXPECT_EQ(WordOfDayWidget::lookupAddress(QStringLiteral("well-being")), QStringLiteral("dict://well-being"));
     // Text that makes no address looks nothing up.
     EXPECT_EQ(WordOfDayWidget::lookupAddress(QStringLiteral("a word")), QString());
+    // So every word of the list must make one, or its button would do nothing.
+    for (const WordOfDay& entry : WordOfDay::all())
+        EXPECT_EQ(WordOfDayWidget::lookupAddress(entry.wordText()), QStringLiteral("dict://") + entry.wordText());
     EXPECT_TRUE(WordOfDayWidget::hasContent(state, prefs));
     // 1 January 2026 shows the first word of the list.
     state.setNow(at("UTC", 2026, 1, 1, 8, 0));
