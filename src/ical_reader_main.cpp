@@ -9,8 +9,10 @@
 #include "Platform/CalendarReaderProtocol.h"
 #include "Platform/ICalendarFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cerrno>
 #include <sys/resource.h>
@@ -93,6 +95,25 @@ void limitAddressSpace(qint64 bytes)
 #endif
 }
 
+// A vdir collection keeps its colour in a one-line "color" file next to its
+// items; a calendar without a colour of its own takes its folder's. Read once
+// per folder and request, and only from a small regular file (a pipe named
+// "color" would wait for a writer for ever).
+QString folderColour(const QString& folder)
+{
+    static QHash<QString, QString> known;
+    const auto it = known.constFind(folder);
+    if (it != known.constEnd())
+        return *it;
+    QString colour;
+    const QFileInfo info(QDir(folder).filePath(QStringLiteral("color")));
+    QFile file(info.filePath());
+    if (info.isFile() && info.size() <= 64 && file.open(QIODevice::ReadOnly))
+        colour = ICalendarFile::colourText(file.read(64));
+    known.insert(folder, colour);
+    return colour;
+}
+
 CalendarReaderProtocol::FileResult readFile(const CalendarReaderProtocol::Request& request, int index)
 {
     using Status = CalendarReaderProtocol::Status;
@@ -120,10 +141,15 @@ CalendarReaderProtocol::FileResult readFile(const CalendarReaderProtocol::Reques
         result.status = Status::invalid;
         return result;
     }
-    if (request.kind == CalendarReaderProtocol::Kind::events)
+    if (request.kind == CalendarReaderProtocol::Kind::events) {
         result.events = calendar.occurrences(request.start, request.end, request.maxOccurrences);
-    else
+        for (CalendarOccurrence& occurrence : result.events) {
+            if (occurrence.calendarColor.isEmpty())
+                occurrence.calendarColor = folderColour(info.absolutePath());
+        }
+    } else {
         result.todos = calendar.openTodos(request.floatingZone);
+    }
     return result;
 }
 

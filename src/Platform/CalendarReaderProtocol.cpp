@@ -4,11 +4,13 @@
 #include <QHash>
 #include <QIODevice>
 #include <QtEndian>
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
 constexpr quint32 kRequestMagic = 0x4b494352; // "KICR"
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
 // Instants travel as milliseconds since 1970 and a zone: "" for local time,
@@ -72,6 +74,18 @@ private:
     QHash<QByteArray, quint32> m_index;
 };
 
+// The reader writes a calendar's colour as "#RRGGBB" or not at all; the
+// agenda draws it as it comes, so anything else is a malformed answer.
+bool isColour(const QString& text)
+{
+    if (text.isEmpty())
+        return true;
+    if (text.size() != 7 || text.front() != u'#')
+        return false;
+    return std::all_of(
+        text.begin() + 1, text.end(), [](QChar c) { return c.unicode() < 128 && std::isxdigit(c.unicode()); });
+}
+
 QByteArray frame(const QByteArray& payload)
 {
     QByteArray out(4, Qt::Uninitialized);
@@ -131,18 +145,19 @@ bool decodeResult(QDataStream& in, CalendarReaderProtocol::FileResult& result, i
     };
 
     quint32 events = 0;
-    if (!readCount(in, 4 + 4 + 8 + 4 + 8 + 4 + 1, events))
+    if (!readCount(in, 4 + 4 + 8 + 4 + 8 + 4 + 1 + 4, events))
         return false;
     result.events.reserve(events);
     for (quint32 i = 0; i < events; ++i) {
-        quint32 uid = 0, title = 0, startZone = 0, endZone = 0;
+        quint32 uid = 0, title = 0, startZone = 0, endZone = 0, colour = 0;
         qint64 start = 0, end = 0;
         quint8 flags = 0;
-        in >> uid >> title >> start >> startZone >> end >> endZone >> flags;
+        in >> uid >> title >> start >> startZone >> end >> endZone >> flags >> colour;
         if (in.status() != QDataStream::Ok || startZone >= quint32(zones.size()) || endZone >= quint32(zones.size()))
             return false;
         CalendarOccurrence occurrence;
-        if (!string(uid, occurrence.uid) || !string(title, occurrence.title))
+        if (!string(uid, occurrence.uid) || !string(title, occurrence.title)
+            || !string(colour, occurrence.calendarColor) || !isColour(occurrence.calendarColor))
             return false;
         occurrence.start = zones[startZone].at(start);
         occurrence.end = zones[endZone].at(end);
@@ -246,13 +261,15 @@ QByteArray CalendarReaderProtocol::encodeResult(const FileResult& result)
         quint32 uid, title, startZone, endZone;
         qint64 start, end;
         quint8 flags;
+        quint32 colour;
     };
     QList<Event> events;
     events.reserve(result.events.size());
     for (const CalendarOccurrence& o : result.events) {
-        events.append(Event {strings.indexOf(o.uid.toUtf8()), strings.indexOf(o.title.toUtf8()),
-            zones.indexOf(zoneKey(o.start)), zones.indexOf(zoneKey(o.end)), o.start.toMSecsSinceEpoch(),
-            o.end.toMSecsSinceEpoch(), quint8((o.allDay ? 1 : 0) | (o.transparent ? 2 : 0))});
+        events.append(
+            Event {strings.indexOf(o.uid.toUtf8()), strings.indexOf(o.title.toUtf8()), zones.indexOf(zoneKey(o.start)),
+                zones.indexOf(zoneKey(o.end)), o.start.toMSecsSinceEpoch(), o.end.toMSecsSinceEpoch(),
+                quint8((o.allDay ? 1 : 0) | (o.transparent ? 2 : 0)), strings.indexOf(o.calendarColor.toUtf8())});
     }
     struct Todo {
         quint32 uid, title, zone;
@@ -275,7 +292,7 @@ QByteArray CalendarReaderProtocol::encodeResult(const FileResult& result)
     }
     out << quint32(events.size());
     for (const Event& e : events)
-        out << e.uid << e.title << e.start << e.startZone << e.end << e.endZone << e.flags;
+        out << e.uid << e.title << e.start << e.startZone << e.end << e.endZone << e.flags << e.colour;
     out << quint32(todos.size());
     for (const Todo& t : todos)
         out << t.uid << t.title << t.due << t.zone;

@@ -2,10 +2,8 @@
 
 #include "Platform/CalendarFilesPermissionBackend.h"
 
-#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
@@ -42,19 +40,6 @@ void collect(const QString& folder, int depth, QStringList& files, QSet<QString>
         if (entry.isDir())
             collect(entry.absoluteFilePath(), depth + 1, files, seen);
     }
-}
-
-// A vdir collection keeps its colour in a one-line "color" file next to its items.
-QString folderColour(const QString& folder)
-{
-    QFile file(folder + QStringLiteral("/color"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QString text = QString::fromUtf8(file.read(64)).trimmed();
-    if (text.startsWith(u'#') && text.size() == 9)
-        text.truncate(7);
-    const QColor colour = QColor::fromString(text);
-    return colour.isValid() ? colour.name(QColor::HexRgb).toUpper() : QString();
 }
 
 } // namespace
@@ -313,6 +298,7 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request)
         case CalendarReaderProcess::Outcome::unreadable:
             // Tried again next time: a permission change does not touch the mtime.
             entry.size = -1;
+            fetch.unreadableFiles.append(path);
             qCDebug(lcCalendar) << "cannot read calendar file" << path;
             break;
         case CalendarReaderProcess::Outcome::notRead:

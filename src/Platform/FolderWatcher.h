@@ -6,9 +6,10 @@
 #include <functional>
 
 // Tells when the files of a few sources change: each source (a file or a
-// folder), its parent folder (so a source that appears later is seen) and the
+// folder), its parent folder (so a source that appears later is seen), the
 // folders directly inside a source folder (the collections of a vdir store,
-// whose items change inside them). The list of sources is asked again after
+// whose items change inside them) and, while they are few, the files in
+// those folders (a file rewritten in place changes no folder). The list of sources is asked again after
 // every change, so new collections are watched from then on.
 class FolderWatcher : public QObject
 {

@@ -8,6 +8,15 @@
 #include <libical/ical.h>
 #include <mutex>
 
+QString ICalendarFile::colourText(const QByteArray& value)
+{
+    QString text = QString::fromUtf8(value).trimmed();
+    if (text.startsWith(u'#') && text.size() == 9)
+        text.truncate(7);
+    const QColor colour = QColor::fromString(text);
+    return colour.isValid() ? colour.name(QColor::HexRgb).toUpper() : QString();
+}
+
 struct ICalendarFile::Component {
     icalcomponent* root = nullptr;
 };
@@ -17,15 +26,9 @@ namespace {
 // A series is walked at most this many steps from where the walk starts
 // (near the window): a day of a per-second series fits.
 constexpr int maxStepsPerSeries = 200000;
-// A colour as "#RRGGBB": hex with or without a trailing alpha byte
-// (#RRGGBBAA, as some writers store it), or a CSS colour name.
 QString colourText(const char* value)
 {
-    QString text = QString::fromUtf8(value ? value : "").trimmed();
-    if (text.startsWith(u'#') && text.size() == 9)
-        text.truncate(7);
-    const QColor colour = QColor::fromString(text);
-    return colour.isValid() ? colour.name(QColor::HexRgb).toUpper() : QString();
+    return ICalendarFile::colourText(QByteArray(value ? value : ""));
 }
 
 // The calendar-wide colour of a VCALENDAR, empty without one.
@@ -46,7 +49,6 @@ QString calendarColourOf(icalcomponent* calendar)
     }
     return QString();
 }
-
 
 // Turns wall times written against one property's time zone into instants.
 // DATE values become the start of that day in the floating zone.

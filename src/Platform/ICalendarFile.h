@@ -46,6 +46,11 @@ public:
     // text early) removed, and content lines longer than maxLineBytes dropped.
     static QByteArray cleaned(const QByteArray& text, int maxLineBytes, int* droppedLines = nullptr);
 
+    // A colour as "#RRGGBB" from hex with or without a trailing alpha byte
+    // (#RRGGBBAA, as some writers store it) or a CSS colour name; empty when
+    // the text is no colour.
+    static QString colourText(const QByteArray& value);
+
     // Serialises access to libical across threads.
     static std::unique_lock<std::mutex> lock();
 

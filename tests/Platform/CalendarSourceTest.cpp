@@ -1,9 +1,10 @@
 #include "Platform/CalendarSource.h"
-#include "support/MonitorFixtures.h"
 #include "Platform/ICalendarFile.h"
 #include "support/LogCapture.h"
+#include "support/MonitorFixtures.h"
 #include "support/WaitUntil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -273,6 +275,59 @@ TEST(CalendarSource, AHostileFileNeitherHangsTheReadNorHidesTheOtherCalendars)
             EXPECT_EQ(again->refusedFiles, QStringList {hostile});
             EXPECT_EQ(log.warnings().size(), logged);
         }
+    }
+}
+
+TEST(CalendarSource, ACalendarsColourIsItsOwnElseItsVdirFolders)
+{
+    enum class Colour { none, file, folder, fifo };
+    const struct {
+        const char* name;
+        QByteArray calendarProps;
+        Colour folder;
+        QByteArray folderText;
+        QString expected;
+    } cases[] = {
+        {"no colour anywhere", {}, Colour::none, {}, QString()},
+        {"the folder's", {}, Colour::file, "#3a7bd5\n", QStringLiteral("#3A7BD5")},
+        {"the folder's with alpha", {}, Colour::file, "#3A7BD5FF", QStringLiteral("#3A7BD5")},
+        {"a folder colour that is no colour", {}, Colour::file, "not a colour", QString()},
+        {"the calendar's own wins", "X-APPLE-CALENDAR-COLOR:#FF0000FF\r\n", Colour::file, "#00FF00",
+            QStringLiteral("#FF0000")},
+        {"the calendar's own as a CSS name", "COLOR:teal\r\n", Colour::none, {}, QStringLiteral("#008080")},
+        // A pipe would keep a reader that opened it waiting for a writer.
+        {"a pipe named color", {}, Colour::fifo, {}, QString()},
+        {"a folder named color", {}, Colour::folder, {}, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString collection = dir.filePath(QStringLiteral("personal"));
+        ASSERT_TRUE(QDir().mkpath(collection));
+        const QString colourPath = collection + QStringLiteral("/color");
+        if (c.folder == Colour::file) {
+            QFile colour(colourPath);
+            ASSERT_TRUE(colour.open(QIODevice::WriteOnly));
+            colour.write(c.folderText);
+        } else if (c.folder == Colour::fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(colourPath).constData(), 0600), 0);
+        } else if (c.folder == Colour::folder) {
+            ASSERT_TRUE(QDir().mkpath(colourPath));
+        }
+        QFile ics(collection + QStringLiteral("/a.ics"));
+        ASSERT_TRUE(ics.open(QIODevice::WriteOnly));
+        ics.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + c.calendarProps
+            + "BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20260301T000000Z\r\nDTSTART:20260329T100000Z\r\n"
+              "DTEND:20260329T110000Z\r\nSUMMARY:A\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        ics.close();
+        CalendarSource source([&] { return QStringList {dir.path()}; });
+        source.setReader(CalendarReaderProcess::defaultProgram(), testLimits());
+        const std::optional<CalendarFetch> fetch = readDay(source, QDate(2026, 3, 29));
+        ASSERT_TRUE(fetch.has_value());
+        EXPECT_TRUE(fetch->refusedFiles.isEmpty());
+        ASSERT_EQ(fetch->events.size(), 1);
+        EXPECT_EQ(fetch->events.first().calendarColor, c.expected);
     }
 }
 

@@ -1,11 +1,12 @@
 # The everyday widgets on the virtual desktop: with fresh defaults the clock
 # shows at the bottom-left of every screen and tells the desktop's time; an
 # event written into a calendar folder today shows in the agenda, and a
-# contact whose birthday is today shows in the birthdays widget. Read back
-# from screenshots.
+# contact whose birthday is today shows in the birthdays widget; on the
+# analog face the hands point at the desktop's time. Read back from
+# screenshots.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-for tool in xwd convert tesseract xrandr; do
+for tool in xwd convert tesseract xrandr python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing"
 done
 
@@ -16,16 +17,19 @@ DEFAULTS="$XDG_CONFIG_HOME/Zelt/defaults.json"
 version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
 
 # $1: extra stored placements as JSON members ("agenda":"always"), empty for
-# the defaults; the calendar titles are on so the event's title shows.
+# the defaults; $2: the clock face, empty for the default one. The calendar
+# titles are on so the event's title shows.
 write_defaults() {
-  local placements tmp
+  local placements face="" tmp
   placements="$(printf '{%s}' "$1" | base64 -w0)"
+  [ -z "${2:-}" ] || face="\"zelt.everyday.clockFace\": {\"type\": \"string\", \"value\": \"$2\"},"
   tmp="$(mktemp "$XDG_CONFIG_HOME/Zelt/.defaults.XXXXXX")"
   cat >"$tmp" <<JSON
 {"format": 1, "values": {
   "zelt.onboarded": {"type": "bool", "value": true},
   "zelt.tour.version": {"type": "string", "value": "$version"},
   "zelt.calendar.titles": {"type": "bool", "value": true},
+  $face
   "zelt.widgets.placements": {"type": "data", "value": "$placements"}}}
 JSON
   mv -f "$tmp" "$DEFAULTS"
@@ -117,10 +121,35 @@ wait_until everyday_shown 40 || {
   fail "the agenda event or the birthday does not show (shot in $SHOTS/everyday.png)"
 }
 grep -qi "today" "$SHOTS/everyday.txt" || fail "the birthday is not marked as today"
+
+# The analog face: its hands, found on the pixels of each screen's
+# bottom-left quarter, point at the desktop's time (a minute either side).
+write_defaults '"agenda":"always","birthdays":"always"' analog
+hands_read_now() {
+  local name="$1" w h x y times=""
+  IFS='x+' read -r w h x y <<<"$2"
+  xwd -root -silent | convert xwd:- -crop "$((w / 2))x$((h / 2))+$x+$((y + h / 2))" +repage "$SHOTS/$name.png" \
+    2>/dev/null || return 1
+  convert "$SHOTS/$name.png" -colorspace Gray -depth 8 "pgm:$SHOTS/$name.pgm" 2>/dev/null || return 1
+  for offset in -60 0 60; do
+    times="$times $(date -d "@$(($(date +%s) + offset))" +%H:%M)"
+  done
+  # shellcheck disable=SC2086
+  python3 "$(dirname "${BASH_SOURCE[0]}")/clock_hands.py" "$SHOTS/$name.pgm" $times >"$SHOTS/$name.txt"
+}
+index=0
+for screen in $screens; do
+  index=$((index + 1))
+  wait_until "hands_read_now hands$index $screen" 40 || {
+    cat "$SHOTS/hands$index.txt" >&2
+    fail "the analog clock's hands do not show the time at the bottom-left of screen $index (shot in $SHOTS/hands$index.png)"
+  }
+  echo "screen $index: $(cat "$SHOTS/hands$index.txt")"
+done
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo died"
 
 stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
 check_log_clean
 [ -n "${KIVO_SHOTS_DIR:-}" ] || rm -rf "$E2E_HOME"
-echo "PASS: the clock at the bottom-left of every screen reads the time; today's event and birthday show"
+echo "PASS: the clock at the bottom-left of every screen reads the time, in digits and with its hands; today's event and birthday show"

@@ -33,10 +33,6 @@ constexpr double kRail = 22;
 constexpr double kRowGap = 16;
 constexpr double kBar = 170;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Agenda", text);
-}
 
 } // namespace
 
@@ -259,7 +255,7 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
             std::optional<EverydayText> next;
             if (row.event) {
                 next = EverydayText(tr("Next in %1").arg(AgendaTimeline::relative(now, row.event->start)),
-                    EverydayStyle::font(12, QFont::Normal, true), faded(text, 0.55));
+                    EverydayStyle::font(12, QFont::Normal), faded(text, 0.55), 0, EverydayText::Digits::tabular);
                 note(next->text());
             }
             rowHeight = 18 + bottomPad;
@@ -276,14 +272,15 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
             const AgendaEvent& event = *row.event;
             dotTop = 6;
             const EverydayText start(EverydayUI::time(event.start, use24h),
-                EverydayStyle::font(13, row.live ? QFont::DemiBold : QFont::Medium, true),
-                faded(text, row.live ? 0.95 : 0.72));
+                EverydayStyle::font(13, row.live ? QFont::DemiBold : QFont::Medium),
+                faded(text, row.live ? 0.95 : 0.72), 0, EverydayText::Digits::tabular);
             const bool busy = !event.title;
             const double titleOpacity = busy ? 0.7 : (row.live ? 0.97 : 0.88);
             const EverydayText title(event.title.value_or(tr("Busy")),
                 EverydayStyle::font(15, row.live ? QFont::Medium : QFont::Normal), faded(text, titleOpacity));
             const EverydayText meta(AgendaTimeline::meta(event, row.live, now, use24h),
-                EverydayStyle::font(12, QFont::Light, true), row.live ? faded(accent, 0.95) : faded(text, 0.5));
+                EverydayStyle::font(12, QFont::Light), row.live ? faded(accent, 0.95) : faded(text, 0.5), 0,
+                EverydayText::Digits::tabular);
             note(start.text());
             note(title.text());
             note(meta.text());

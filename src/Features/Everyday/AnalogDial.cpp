@@ -65,7 +65,9 @@ AnalogDial::Tick AnalogDial::tick(int index, double diameter)
 
 QPointF AnalogDial::handTip(const QPointF& centre, double length, double angleDegrees)
 {
-    const double radians = angleDegrees * M_PI / 180.0;
+    // The angles grow without bound; turn them into one revolution first, or
+    // the sine of a huge angle loses its precision.
+    const double radians = std::fmod(angleDegrees, 360.0) * M_PI / 180.0;
     return QPointF(centre.x() + length * std::sin(radians), centre.y() - length * std::cos(radians));
 }
 

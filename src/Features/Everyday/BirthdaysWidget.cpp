@@ -27,10 +27,6 @@ namespace {
 constexpr double kWidth = EverydayStyle::kColumnWidth;
 constexpr double kAvatar = 32;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Birthdays", text);
-}
 
 QString firstGrapheme(const QString& text)
 {
@@ -214,9 +210,9 @@ double BirthdaysWidget::render(QPainter* painter, QStringList* texts) const
             badge.append(EverydayText(tr("Tomorrow"), EverydayStyle::font(12, QFont::Medium), faded(text, 0.8)));
         } else {
             badge.append(EverydayText(DatePatterns::formatSkeleton(entry.date, QStringLiteral("EEEMMMd")),
-                EverydayStyle::font(12, QFont::Medium, true), faded(text, 0.75)));
-            badge.append(EverydayText(
-                tr("in %1 days").arg(entry.daysAway), EverydayStyle::font(11, QFont::Light, true), faded(text, 0.45)));
+                EverydayStyle::font(12, QFont::Medium), faded(text, 0.75), 0, EverydayText::Digits::tabular));
+            badge.append(EverydayText(tr("in %1 days").arg(entry.daysAway), EverydayStyle::font(11, QFont::Light),
+                faded(text, 0.45), 0, EverydayText::Digits::tabular));
         }
         double badgeWidth = 0;
         double badgeHeight = 0;

@@ -166,9 +166,10 @@ QFont face(double size, QFont::Weight weight, Design design, bool italic = false
     return font;
 }
 
-QFont digits(const QFont& font)
+// A time whose digits keep their places as the minutes turn.
+EverydayText clockText(const QString& text, const QFont& font, const QColor& colour, double tracking = 0)
 {
-    return Fonts::withMonospacedDigits(font);
+    return EverydayText(text, font, colour, tracking, EverydayText::Digits::tabular);
 }
 
 } // namespace
@@ -245,21 +246,19 @@ void ClockFaceRenderer::layout()
     Block result;
     switch (m_inputs.face) {
     case ClockFace::classic: {
-        result
-            = column({greetingLine(face(17, QFont::Medium, Design::rounded), 0.6),
-                         withShadow(bigTime(EverydayText(time(), digits(face(84, QFont::Thin, Design::rounded)), text)),
-                             12, QPointF(0, 4), QColor(0, 0, 0, 64)),
-                         textBlock(EverydayText(format(QStringLiteral("EEEE, MMMM d")),
-                             face(19, QFont::Light, Design::rounded), withOpacity(text, 0.7)))},
-                8);
+        result = column({greetingLine(face(17, QFont::Medium, Design::rounded), 0.6),
+                            withShadow(bigTime(clockText(time(), face(84, QFont::Thin, Design::rounded), text)), 12,
+                                QPointF(0, 4), QColor(0, 0, 0, 64)),
+                            textBlock(EverydayText(format(QStringLiteral("EEEE, MMMM d")),
+                                face(19, QFont::Light, Design::rounded), withOpacity(text, 0.7)))},
+            8);
         break;
     }
     case ClockFace::bold: {
         const EverydayText dateLine(
             skeleton(QStringLiteral("EEEEMMMd")).toUpper(), face(13, QFont::ExtraBold, Design::rounded), accent, 2.4);
-        Block timeBlock
-            = withShadow(bigTime(EverydayText(time(), digits(face(104, QFont::Black, Design::rounded)), text, -3)), 16,
-                QPointF(0, 6), QColor(0, 0, 0, 77));
+        Block timeBlock = withShadow(bigTime(clockText(time(), face(104, QFont::Black, Design::rounded), text, -3)), 16,
+            QPointF(0, 6), QColor(0, 0, 0, 77));
         {
             Piece& piece = timeBlock.pieces.front();
             QLinearGradient fill(QPointF(0, 0), QPointF(0, piece.rect.height()));
@@ -277,9 +276,8 @@ void ClockFaceRenderer::layout()
         break;
     }
     case ClockFace::serif: {
-        std::vector<Block> timeRow {
-            withShadow(bigTime(EverydayText(time(), digits(face(96, QFont::Light, Design::serif)), text)), 12,
-                QPointF(0, 4), QColor(0, 0, 0, 56))};
+        std::vector<Block> timeRow {withShadow(bigTime(clockText(time(), face(96, QFont::Light, Design::serif), text)),
+            12, QPointF(0, 4), QColor(0, 0, 0, 56))};
         if (dayPeriod)
             timeRow.push_back(textBlock(EverydayText(
                 dayPeriod->toLower(), face(22, QFont::Normal, Design::serif, true), withOpacity(text, 0.55))));
@@ -297,7 +295,7 @@ void ClockFaceRenderer::layout()
         const EverydayText slashes(QStringLiteral("// ") + greeting.toLower(),
             face(14, QFont::Normal, Design::monospaced), withOpacity(accent, 0.9));
         std::vector<Block> timeRow {
-            withShadow(bigTime(EverydayText(time(), face(80, QFont::Light, Design::monospaced), text, -2)), 12,
+            withShadow(bigTime(clockText(time(), face(80, QFont::Light, Design::monospaced), text, -2)), 12,
                 QPointF(0, 4), QColor(0, 0, 0, 56))};
         if (dayPeriod)
             timeRow.push_back(textBlock(EverydayText(
@@ -328,8 +326,7 @@ void ClockFaceRenderer::layout()
                 textBlock(EverydayText(format(QStringLiteral("EEEE")), face(34, QFont::Light, Design::rounded), text)),
                 textBlock(EverydayText(skeleton(QStringLiteral("MMMMd")), face(19, QFont::Light, Design::rounded),
                     withOpacity(text, 0.7))),
-                padded(textBlock(EverydayText(
-                           small, digits(face(14, QFont::Medium, Design::rounded)), withOpacity(accent, 0.95))),
+                padded(textBlock(clockText(small, face(14, QFont::Medium, Design::rounded), withOpacity(accent, 0.95))),
                     0, 4)},
             6);
         result = centredRow({dial, texts}, 26);
@@ -413,20 +410,20 @@ void ClockFaceRenderer::paintTime(QPainter& painter, const Piece& piece, const Q
     const double travel = line.height() * 0.45;
     painter.save();
     painter.setClipRect(QRectF(at.x() - 4, at.y(), piece.rect.width() + 8, piece.rect.height()));
-    const QFontMetricsF metrics(line.font());
+    const QList<double> nowX = line.characterPositions();
+    const QList<double> beforeX
+        = EverydayText(before, line.font(), line.colour(), 0, line.digits()).characterPositions();
     for (qsizetype i = 0; i < now.size(); ++i) {
-        const double x = metrics.horizontalAdvance(now.left(i));
         const EverydayText glyph(now.mid(i, 1), line.font(), line.colour());
         const bool changed = i >= before.size() || before.at(i) != now.at(i);
         if (!changed) {
-            fill(painter, glyph, at + QPointF(x, 0), 1.0);
+            fill(painter, glyph, at + QPointF(nowX.at(i), 0), 1.0);
             continue;
         }
-        fill(painter, glyph, at + QPointF(x, travel * (1 - p)), p);
+        fill(painter, glyph, at + QPointF(nowX.at(i), travel * (1 - p)), p);
         if (i < before.size()) {
-            const double oldX = metrics.horizontalAdvance(before.left(i));
             const EverydayText old(before.mid(i, 1), line.font(), line.colour());
-            fill(painter, old, at + QPointF(oldX, -travel * p), 1 - p);
+            fill(painter, old, at + QPointF(beforeX.at(i), -travel * p), 1 - p);
         }
     }
     painter.restore();

@@ -65,7 +65,10 @@ ClockFaceRenderer::Inputs ClockFaceView::inputsFor(
 void ClockFaceView::refresh(bool animate)
 {
     const QString before = m_renderer ? m_renderer->time() : QString();
-    const std::optional<AnalogDial> oldDial = m_renderer ? m_renderer->dial() : std::nullopt;
+    // Where the hands stood before this minute, when the old face had them.
+    std::optional<std::pair<double, double>> oldHands;
+    if (m_renderer && m_renderer->dial())
+        oldHands = std::make_pair(m_renderer->dial()->hourAngle(), m_renderer->dial()->minuteAngle());
     m_renderer = std::make_unique<ClockFaceRenderer>(
         inputsFor(m_palette, m_state.now(), m_prefs.use24HourClock(), m_settings));
 
@@ -77,9 +80,9 @@ void ClockFaceView::refresh(bool animate)
         m_roll.setTarget(1);
         if (dial) {
             // From where the hands stand now (mid-swing or at rest).
-            if (!oldDial || !isAnimating()) {
-                m_hour.snap(oldDial ? oldDial->hourAngle() : dial->hourAngle());
-                m_minute.snap(oldDial ? oldDial->minuteAngle() : dial->minuteAngle());
+            if (!oldHands || !isAnimating()) {
+                m_hour.snap(oldHands ? oldHands->first : dial->hourAngle());
+                m_minute.snap(oldHands ? oldHands->second : dial->minuteAngle());
             }
             m_hour.setTarget(dial->hourAngle());
             m_minute.setTarget(dial->minuteAngle());

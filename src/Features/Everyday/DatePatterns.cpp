@@ -82,13 +82,25 @@ QString DatePatterns::format(
 {
     if (!moment.isValid())
         return QString();
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat formatter(toIcu(pattern), icuLocale(locale), status);
-    if (U_FAILURE(status))
-        return QString();
-    formatter.adoptTimeZone(icu::TimeZone::getGMT()->clone());
+    // Building a formatter reads the locale's data and costs far more than
+    // formatting; the widgets write the same few patterns every minute, so
+    // each thread keeps its formatters (they are not safe to share).
+    thread_local QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> formatters;
+    const QString key = locale.bcp47Name() + u'|' + pattern;
+    std::shared_ptr<icu::SimpleDateFormat> formatter = formatters.value(key);
+    if (!formatter) {
+        UErrorCode status = U_ZERO_ERROR;
+        formatter = std::make_shared<icu::SimpleDateFormat>(toIcu(pattern), icuLocale(locale), status);
+        if (U_FAILURE(status))
+            return QString();
+        formatter->adoptTimeZone(icu::TimeZone::getGMT()->clone());
+        // A runaway caller must not grow the cache without bound.
+        if (formatters.size() >= 256)
+            formatters.clear();
+        formatters.insert(key, formatter);
+    }
     icu::UnicodeString out;
-    formatter.format(floatingMillis(moment, zone), out);
+    formatter->format(floatingMillis(moment, zone), out);
     return fromIcu(out);
 }
 

@@ -1,14 +1,11 @@
 #include "Features/Everyday/EverydayEngine.h"
 
-#include "State/AppState.h"
 #include "Core/NotificationNames.h"
-#include "State/PreferencesStore.h"
 #include "Features/Everyday/AgendaLoader.h"
 #include "Features/Everyday/BirthdayLoader.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/EverydayStore.h"
 #include "Features/Everyday/EverydayUI.h"
-#include "Sampling/LocationManager.h"
 #include "Platform/CalendarPermissionBackend.h"
 #include "Platform/CalendarSource.h"
 #include "Platform/Clock.h"
@@ -19,6 +16,9 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/Scheduler.h"
 #include "Platform/WakeNotifier.h"
+#include "Sampling/LocationManager.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 
 #include <QPointer>
 #include <cmath>
@@ -232,7 +232,10 @@ void EverydayEngine::refreshAgenda()
             return;
         m_agendaApplied = generation;
         const AgendaLoader::Result result = AgendaLoader::load(fetch.events, titles, now);
-        const bool failed = !fetch.unreadableFiles.isEmpty() || !fetch.invalidFiles.isEmpty();
+        // A calendar left out for any reason (unreadable, not iCalendar, or
+        // refused as too costly) must not make the day look free.
+        const bool failed
+            = !fetch.unreadableFiles.isEmpty() || !fetch.invalidFiles.isEmpty() || !fetch.refusedFiles.isEmpty();
         m_services.store.setAgenda(result.events, result.allDay, result.hadAny, failed);
     });
 }

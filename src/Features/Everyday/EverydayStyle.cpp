@@ -5,10 +5,9 @@
 #include <cctype>
 #include <optional>
 
-QFont EverydayStyle::font(double pixelSize, QFont::Weight weight, bool monospacedDigits)
+QFont EverydayStyle::font(double pixelSize, QFont::Weight weight)
 {
-    const QFont base = Fonts::font(pixelSize, weight, Fonts::Design::rounded);
-    return monospacedDigits ? Fonts::withMonospacedDigits(base) : base;
+    return Fonts::font(pixelSize, weight, Fonts::Design::rounded);
 }
 
 QFont EverydayStyle::plainFont(double pixelSize, QFont::Weight weight)

@@ -12,8 +12,8 @@ namespace EverydayStyle {
 // The widgets' column width, the same on the desktop and in the notch.
 constexpr int kColumnWidth = 372;
 
-// The rounded design at a size and weight; monospaced digits on request.
-QFont font(double pixelSize, QFont::Weight weight, bool monospacedDigits = false);
+// The rounded design at a size and weight.
+QFont font(double pixelSize, QFont::Weight weight);
 // The standard design.
 QFont plainFont(double pixelSize, QFont::Weight weight);
 

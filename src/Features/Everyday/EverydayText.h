@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -17,8 +18,14 @@ class QPainterPath;
 class EverydayText
 {
 public:
+    // Tabular digits sit in cells of one width, so a changing number (a
+    // clock, a count) never shifts the text around it. Done here rather than
+    // by the font, because the rounded family has proportional digits only.
+    enum class Digits { proportional, tabular };
+
     EverydayText() = default;
-    EverydayText(const QString& text, const QFont& font, const QColor& colour, double tracking = 0);
+    EverydayText(const QString& text, const QFont& font, const QColor& colour, double tracking = 0,
+        Digits digits = Digits::proportional);
 
     const QString& text() const { return m_text; }
     const QFont& font() const { return m_font; }
@@ -40,11 +47,19 @@ public:
     // The glyph outlines, placed as paint() would place them.
     QPainterPath path(const QPointF& topLeft) const;
 
+    // Where each character is drawn, from the line's left edge.
+    QList<double> characterPositions() const;
+    Digits digits() const { return m_digits; }
+
 private:
+    QList<double> positions() const { return characterPositions(); }
+
     QString m_text;
     QFont m_font;
     QColor m_colour;
     double m_width = 0;
     double m_ascent = 0;
     double m_descent = 0;
+    Digits m_digits = Digits::proportional;
+    double m_cell = 0;
 };

@@ -164,6 +164,14 @@ std::optional<QDate> Holidays::easterSunday(int year)
 
 bool Holidays::isLunarNewYear(const QDate& day)
 {
+    // ICU's astronomical new moons land on the wrong side of midnight in
+    // China for two of these years (2027 and 2030 fall a day off), so the
+    // published dates win where they are known.
+    static const QHash<int, int> published {{2020, 125}, {2021, 212}, {2022, 201}, {2023, 122}, {2024, 210},
+        {2025, 129}, {2026, 217}, {2027, 206}, {2028, 126}, {2029, 213}, {2030, 203}, {2031, 123}, {2032, 211},
+        {2033, 131}, {2034, 219}, {2035, 208}, {2036, 128}, {2037, 215}, {2038, 204}, {2039, 124}, {2040, 212}};
+    if (const auto it = published.constFind(day.year()); it != published.constEnd())
+        return day.month() * 100 + day.day() == *it;
     const std::optional<ForeignDate> date = foreignDate(CalendarKind::chinese, day);
     return date && date->month == 1 && date->day == 1 && !date->leapMonth;
 }

@@ -23,10 +23,6 @@ namespace {
 
 constexpr double kSpacing = 12;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Hourly", text);
-}
 
 } // namespace
 
@@ -133,7 +129,8 @@ double HourlyWidget::render(QPainter* painter, QStringList* texts) const
     const QDateTime now = m_state.now();
     if (const std::optional<HourlyChart::Pill> pill = HourlyChart::pill(forecast->precipitationNote(now), use24h)) {
         y += kSpacing;
-        const EverydayText line(pill->text, EverydayStyle::font(13, QFont::Medium, true), blue);
+        const EverydayText line(
+            pill->text, EverydayStyle::font(13, QFont::Medium), blue, 0, EverydayText::Digits::tabular);
         note(pill->text);
         const double symbol = 13;
         const double height = line.height() + 12;
@@ -196,8 +193,8 @@ double HourlyWidget::render(QPainter* painter, QStringList* texts) const
             painter->setBrush(first ? accent : faded(text, 0.85));
             painter->drawEllipse(points.at(i), radius, radius);
             const EverydayText value(EverydayUI::temperature(hours.at(i).temperatureC, units),
-                EverydayStyle::font(11, first ? QFont::DemiBold : QFont::Medium, true),
-                faded(text, first ? 0.95 : 0.78));
+                EverydayStyle::font(11, first ? QFont::DemiBold : QFont::Medium), faded(text, first ? 0.95 : 0.78), 0,
+                EverydayText::Digits::tabular);
             const QPointF centre = points.at(i) + QPointF(1, -11);
             value.paint(*painter, QPointF(centre.x() - value.width() / 2, centre.y() - value.height() / 2));
         }
@@ -209,8 +206,8 @@ double HourlyWidget::render(QPainter* painter, QStringList* texts) const
     for (qsizetype i = 0; i < hours.size(); ++i) {
         const int chance = hours.at(i).precipitationChance;
         const bool likely = chance >= 20;
-        const EverydayText label(
-            HourlyChart::chanceText(chance), EverydayStyle::font(9, QFont::DemiBold, true), faded(blue, 0.9));
+        const EverydayText label(HourlyChart::chanceText(chance), EverydayStyle::font(9, QFont::DemiBold),
+            faded(blue, 0.9), 0, EverydayText::Digits::tabular);
         if (likely)
             note(label.text());
         if (painter) {

@@ -20,10 +20,6 @@ constexpr double kDisc = 84;
 constexpr double kDiscPad = 4;
 constexpr double kGap = 20;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Moon", text);
-}
 
 } // namespace
 
@@ -112,7 +108,8 @@ double MoonWidget::render(QPainter* painter, QStringList* texts) const
     const MoonPhase::Info info = MoonPhase::info(now);
     const EverydaySectionLabel label(tr("Moon"), m_palette);
     const EverydayText name(info.name, EverydayStyle::font(22, QFont::Light), faded(m_palette.text, 0.95));
-    const EverydayText lit(litLine(info), EverydayStyle::font(13, QFont::Normal, true), faded(m_palette.text, 0.6));
+    const EverydayText lit(litLine(info), EverydayStyle::font(13, QFont::Normal), faded(m_palette.text, 0.6), 0,
+        EverydayText::Digits::tabular);
     const EverydayText full(
         fullMoonLine(now, info), EverydayStyle::font(13, QFont::Normal), faded(m_palette.accent, 0.95));
     if (texts)

@@ -71,7 +71,7 @@ QWidget* StickyNoteEditor::build()
     header->addWidget(title);
     header->addStretch();
     header->addWidget(new StickyNoteControls::Counter(
-        m_settings, Fonts::withMonospacedDigits(Fonts::font(11, QFont::Normal, Fonts::Design::rounded)), window));
+        m_settings, Fonts::font(11, QFont::Normal, Fonts::Design::rounded), window));
     column->addLayout(header);
 
     auto* editor = new StickyNoteControls::NoteEditor(m_settings, window);

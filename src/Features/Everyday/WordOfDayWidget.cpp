@@ -21,10 +21,6 @@ namespace {
 
 constexpr double kWidth = 340;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("WordOfDay", text);
-}
 
 QFont serif(double size, bool italic)
 {

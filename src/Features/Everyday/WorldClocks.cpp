@@ -70,7 +70,13 @@ constexpr Alias kAliases[] = {
 
 bool knownZone(const QByteArray& id)
 {
-    return QTimeZone::isTimeZoneIdAvailable(id);
+    // Asking Qt lists every zone of the system each time; the clocks ask
+    // every minute.
+    static const QSet<QByteArray> known = [] {
+        const QList<QByteArray> ids = QTimeZone::availableTimeZoneIds();
+        return QSet<QByteArray>(ids.begin(), ids.end());
+    }();
+    return known.contains(id);
 }
 
 int offsetAt(const QTimeZone& zone, const QDateTime& at)
@@ -190,9 +196,14 @@ void WorldClocks::save(EverydaySettings& settings, const QList<WorldCity>& citie
 QTimeZone WorldClocks::zoneOf(const WorldCity& city, const QTimeZone& local)
 {
     const QByteArray id = city.zone.toUtf8();
-    if (!id.isEmpty() && knownZone(id))
-        return QTimeZone(id);
-    return local;
+    if (id.isEmpty() || !knownZone(id))
+        return local;
+    // A zone reads its rules from disk when made; keep the few in use.
+    thread_local QHash<QByteArray, QTimeZone> zones;
+    auto it = zones.find(id);
+    if (it == zones.end())
+        it = zones.insert(id, QTimeZone(id));
+    return *it;
 }
 
 QString WorldClocks::offset(const QTimeZone& zone, const QDateTime& at, const QTimeZone& local)

@@ -23,10 +23,6 @@ namespace {
 constexpr double kWidth = EverydayStyle::kColumnWidth;
 constexpr double kBadge = 32;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("WorldClocks", text);
-}
 
 } // namespace
 
@@ -123,7 +119,8 @@ double WorldClocksWidget::render(QPainter* painter, QStringList* texts) const
         const EverydayText detail(
             WorldClocks::dayWord(zone, now) + QStringLiteral(" · ") + WorldClocks::offset(zone, now),
             EverydayStyle::font(12, QFont::Light), faded(text, 0.5));
-        const EverydayText clock(time, EverydayStyle::font(26, QFont::Light, true), faded(text, 0.95));
+        const EverydayText clock(
+            time, EverydayStyle::font(26, QFont::Light), faded(text, 0.95), 0, EverydayText::Digits::tabular);
         std::optional<EverydayText> period;
         if (suffix)
             period = EverydayText(*suffix, EverydayStyle::font(11, QFont::DemiBold), faded(text, 0.5));

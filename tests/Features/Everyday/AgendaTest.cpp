@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/AppTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,9 +159,7 @@ struct CalendarFiles : ::testing::Test {
     }
 };
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST_F(CalendarFiles, DISABLED_TodayAcrossMidnightInStartOrder)
+TEST_F(CalendarFiles, TodayAcrossMidnightInStartOrder)
 {
     write(QStringLiteral("a.ics"),
         vevent("late", "20260302T230000", "20260303T010000", "Night shift")

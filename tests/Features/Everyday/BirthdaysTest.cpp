@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include "support/AppTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include "support/AppTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,9 +100,7 @@ TEST(AnalogDial, HandsOnlyTurnForwardAcrossNoonAndMidnight)
     EXPECT_EQ(afterJump - beforeJump, 61);
 }
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST(AnalogDial, DISABLED_TicksAndHands)
+TEST(AnalogDial, TicksAndHands)
 {
     const double d = 168;
     const struct {
@@ -220,9 +220,7 @@ TEST(ClockFaceRenderer, AnalogFaceSetsTheDialBesideTheTexts)
     EXPECT_EQ(renderer.dialTopLeft().x(), 0);
 }
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST(ClockFaceRenderer, DISABLED_HolidayGreetingBrightensAndAddsItsSymbol)
+TEST(ClockFaceRenderer, HolidayGreetingBrightensAndAddsItsSymbol)
 {
     const QDateTime christmas = at("UTC", 2026, 12, 25, 10, 0);
     const HolidayGreeting greeting {QStringLiteral("Merry Christmas"), QStringLiteral("gift")};
@@ -233,10 +231,12 @@ TEST(ClockFaceRenderer, DISABLED_HolidayGreetingBrightensAndAddsItsSymbol)
     for (const ClockFaceRenderer::Piece& piece : festive.pieces())
         symbol = symbol || (piece.kind == ClockFaceRenderer::Piece::Kind::symbol && piece.symbol == u"gift");
     EXPECT_TRUE(symbol);
+    // The greeting's opacity over that of the palette's text.
     const auto opacityOf = [](const ClockFaceRenderer& renderer) {
-        return renderer.pieces().front().kind == ClockFaceRenderer::Piece::Kind::text
-            ? renderer.pieces().front().text.colour().alphaF()
-            : renderer.pieces().at(1).text.colour().alphaF();
+        const ClockFaceRenderer::Piece& line = renderer.pieces().front().kind == ClockFaceRenderer::Piece::Kind::text
+            ? renderer.pieces().front()
+            : renderer.pieces().at(1);
+        return line.text.colour().alphaF() / renderer.inputs().palette.text.alphaF();
     };
     EXPECT_NEAR(opacityOf(plain), 0.6, 0.01);
     EXPECT_NEAR(opacityOf(festive), 0.8, 0.01);

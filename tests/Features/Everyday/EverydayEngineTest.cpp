@@ -1,23 +1,25 @@
 #include "Features/Everyday/EverydayEngine.h"
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/EverydayStore.h"
-#include "Sampling/LocationManager.h"
-#include "Sampling/ReverseGeocoder.h"
 #include "Platform/CalendarSource.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/VCardContactsSource.h"
 #include "Platform/WakeNotifier.h"
+#include "Sampling/LocationManager.h"
+#include "Sampling/ReverseGeocoder.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "support/FakeCalendarPermissionBackend.h"
 #include "support/VirtualClock.h"
 #include "support/WaitUntil.h"
 
+#include "support/AppTestPrinters.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -194,9 +196,7 @@ TEST_F(EngineFixture, TitlesSwitchedOffReloadAtOnce)
     EXPECT_TRUE(waitUntil([&] { return !store.agenda().isEmpty() && !store.agenda().first().title; }));
 }
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST_F(EngineFixture, DISABLED_CalendarFileChangesReload)
+TEST_F(EngineFixture, CalendarFileChangesReload)
 {
     writeCalendar(vevent("a", "20260302T100000", "20260302T110000", "First"));
     settings.setCalendarTitles(true);
@@ -424,6 +424,19 @@ TEST_F(EngineFixture, UnreadableCalendarFileIsAFailedLoadNotAnEmptyDay)
     prefs.set(WidgetKind::agenda, WidgetPlacement::always);
     engine->start();
     EXPECT_TRUE(waitUntil([&] { return store.agendaFailed(); }));
+}
+
+TEST_F(EngineFixture, ARefusedCalendarIsAFailedLoadNotAnEmptyDay)
+{
+    // Over the reader's size allowance: refused, so the day is unknown, not free.
+    CalendarReaderProcess::Limits limits;
+    limits.maxFileBytes = 64;
+    calendar.setReader(CalendarReaderProcess::defaultProgram(), limits);
+    writeCalendar(vevent("a", "20260302T100000", "20260302T110000", "Too long a file to read"));
+    prefs.set(WidgetKind::agenda, WidgetPlacement::always);
+    engine->start();
+    ASSERT_TRUE(waitUntil([&] { return store.agendaFailed(); }));
+    EXPECT_TRUE(store.agenda().isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,3 @@
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/EverydayCalmLine.h"
 #include "Features/Everyday/EverydayPermissionHint.h"
@@ -9,10 +7,14 @@
 #include "Features/Everyday/EverydayUI.h"
 #include "Features/Everyday/HourlyChart.h"
 #include "Features/Everyday/HourlyWidget.h"
+#include "Features/Everyday/WordOfDay.h"
 #include "Features/Everyday/WordOfDayWidget.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "Render/Icons.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
+#include "support/AppTestPrinters.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -141,10 +143,9 @@ struct WidgetFixture : ::testing::Test {
     EverydayStore store {EverydayAccess::granted, EverydayAccess::granted};
 };
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST_F(WidgetFixture, DISABLED_HourlyWaitingStatesAndChart)
+TEST_F(WidgetFixture, HourlyWaitingStatesAndChart)
 {
+    prefs.setUnitSystem(UnitSystem::metric);
     std::optional<GeoCoordinate> where;
     HourlyWidget widget(Palette::sceneStandIn(), false, state, store, prefs, [&where] { return where; });
     EXPECT_TRUE(widget.shownTexts().contains(QStringLiteral("Forecast will appear with location")));
@@ -175,9 +176,7 @@ TEST_F(WidgetFixture, DISABLED_HourlyWaitingStatesAndChart)
     EXPECT_TRUE(widget.shownTexts().contains(QStringLiteral("Updating the forecast")));
 }
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST_F(WidgetFixture, DISABLED_WordOfTheDayLooksUpOnlyInTheNotch)
+TEST_F(WidgetFixture, WordOfTheDayLooksUpOnlyInTheNotch)
 {
     WordOfDayWidget desktop(Palette::sceneStandIn(), false, state);
     WordOfDayWidget notch(Palette::sceneStandIn(), true, state);
@@ -186,7 +185,12 @@ TEST_F(WidgetFixture, DISABLED_WordOfTheDayLooksUpOnlyInTheNotch)
     EXPECT_EQ(notch.lookupButton()->text(), QStringLiteral("Look it up"));
     EXPECT_EQ(desktop.shownTexts().value(0), QStringLiteral("WORD OF THE DAY"));
     EXPECT_EQ(WordOfDayWidget::lookupAddress(QStringLiteral("petrichor")), QStringLiteral("dict://petrichor"));
-    EXPECT_EQ(WordOfDayWidget::lookupAddress(QStringLiteral("a word")), QStringLiteral("dict://a%20word"));
+    EXPECT_EQ(WordOfDayWidget::lookupAddress(QStringLiteral("well-being")), QStringLiteral("dict://well-being"));
+    // Text that makes no address looks nothing up.
+    EXPECT_EQ(WordOfDayWidget::lookupAddress(QStringLiteral("a word")), QString());
+    // So every word of the list must make one, or its button would do nothing.
+    for (const WordOfDay& entry : WordOfDay::all())
+        EXPECT_EQ(WordOfDayWidget::lookupAddress(entry.wordText()), QStringLiteral("dict://") + entry.wordText());
     EXPECT_TRUE(WordOfDayWidget::hasContent(state, prefs));
     // 1 January 2026 shows the first word of the list.
     state.setNow(at("UTC", 2026, 1, 1, 8, 0));

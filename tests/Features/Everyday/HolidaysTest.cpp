@@ -2,6 +2,8 @@
 #include "EverydayTestSupport.h"
 #include "Platform/Defaults.h"
 
+#include "support/AppTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,9 +35,7 @@ TEST(HolidayDates, EasterSundayByTheComputus)
     }
 }
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST(HolidayDates, DISABLED_LunarNewYearFromTheChineseCalendar)
+TEST(HolidayDates, LunarNewYearFromTheChineseCalendar)
 {
     const QDate newYears[]
         = {QDate(2026, 2, 17), QDate(2027, 2, 6), QDate(2028, 1, 26), QDate(2029, 2, 13), QDate(2030, 2, 3)};

@@ -11,6 +11,8 @@
 #include "Platform/NotificationCenter.h"
 
 #include <QCoreApplication>
+#include "support/AppTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include "support/AppTestPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
