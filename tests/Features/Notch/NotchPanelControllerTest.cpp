@@ -472,3 +472,28 @@ TEST(NotchPanelController, DestroyingAPanelThatHoldsTheToastsReleasesThem)
     rig.panel.reset();
     EXPECT_FALSE(rig.toasts.panelBusy());
 }
+
+TEST(NotchPanelController, HearsOfTheDistantPointerLessOften)
+{
+    PanelRig rig;
+    rig.controller().start();
+    struct Case {
+        const char* name;
+        QPointF at;
+        int interval;
+    };
+    // The drop zone spans x 775 to 1145 and y 0 to 94.
+    const Case cases[] = {
+        {"inside the drop zone", {960, 60}, 30},
+        {"just below it", {960, 94 + 80}, 30},
+        {"mid-screen", {960, 94 + 600}, 150},
+        {"far corner", {0, 1079}, 250},
+    };
+    for (const Case& c : cases) {
+        rig.moveTo(c.at.x(), c.at.y());
+        EXPECT_EQ(rig.pointer.interval, c.interval) << c.name;
+    }
+    rig.openByHover();
+    rig.moveTo(960, 1000); // leaving the open panel: its grace needs prompt news
+    EXPECT_EQ(rig.pointer.interval, NotchPanelController::kNearReportMs);
+}
