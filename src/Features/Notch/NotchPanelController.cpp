@@ -1,11 +1,11 @@
 #include "Features/Notch/NotchPanelController.h"
 
+#include "Core/Log.h"
 #include "Core/NotificationNames.h"
 #include "Features/Notch/NotchScreens.h"
 #include "Features/Notch/NotchSurface.h"
 #include "Features/Notch/NotchToastCenter.h"
 #include "Platform/FileDragProbe.h"
-#include "Core/Log.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/PointerSource.h"
 #include "Platform/Scheduler.h"
@@ -53,8 +53,7 @@ QRect NotchPanelController::windowFrame(const NotchGeometry& g)
 
 bool NotchPanelController::contains(const QRectF& rect, const QPointF& point)
 {
-    return point.x() >= rect.left() && point.x() < rect.right() && point.y() >= rect.top()
-        && point.y() < rect.bottom();
+    return point.x() >= rect.left() && point.x() < rect.right() && point.y() >= rect.top() && point.y() < rect.bottom();
 }
 
 int NotchPanelController::reportIntervalFor(double distance)

@@ -1,5 +1,6 @@
-#include "Core/NotificationNames.h"
 #include "Features/Notch/NotchPanelController.h"
+#include "Core/NotificationNames.h"
+#include "Features/Notch/FakeNotchSurface.h"
 #include "Features/Notch/NotchToastCenter.h"
 #include "Features/Notch/NotchToastModel.h"
 #include "Platform/NotificationCenter.h"
@@ -8,7 +9,6 @@
 #include "support/FakeScreens.h"
 #include "support/LogCapture.h"
 #include "support/VirtualClock.h"
-#include "Features/Notch/FakeNotchSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ namespace {
 struct PanelRig {
     explicit PanelRig(int topPanel = 0)
     {
-        screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), QMargins(0, topPanel, 0, 0), true)});
+        screens.setScreens(
+            {FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), QMargins(0, topPanel, 0, 0), true)});
     }
 
     NotchPanelController& controller()

@@ -1,9 +1,9 @@
-#include "State/NotchToast.h"
 #include "Features/Notch/NotchToastCenter.h"
+#include "Features/Notch/FakeNotchSurface.h"
 #include "Features/Notch/NotchToastModel.h"
+#include "State/NotchToast.h"
 #include "support/FakeScreens.h"
 #include "support/VirtualClock.h"
-#include "Features/Notch/FakeNotchSurface.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -89,9 +89,10 @@ TEST(NotchToast, CutsLongTextsByUserPerceivedCharacters)
 
 TEST(NotchToast, ItemsGetFreshIdsAndCutTexts)
 {
-    const NotchToastItem a = NotchToast::makeItem(
-        QStringLiteral("eject"), QString(60, QLatin1Char('t')), QString(70, QLatin1Char('d')), QStringLiteral("orange"));
-    const NotchToastItem b = NotchToast::makeItem(QStringLiteral("eject"), QStringLiteral("x"), std::nullopt, std::nullopt);
+    const NotchToastItem a = NotchToast::makeItem(QStringLiteral("eject"), QString(60, QLatin1Char('t')),
+        QString(70, QLatin1Char('d')), QStringLiteral("orange"));
+    const NotchToastItem b
+        = NotchToast::makeItem(QStringLiteral("eject"), QStringLiteral("x"), std::nullopt, std::nullopt);
     EXPECT_NE(a.id, b.id);
     EXPECT_EQ(a.title.size(), 48);
     EXPECT_EQ(a.detail->size(), 64);
@@ -317,7 +318,8 @@ TEST(NotchToastCenter, WithoutAScreenTheNoticeWaits)
 TEST(NotchToastCenter, TheWindowHangsCentredFromTheNotchAndFollowsIt)
 {
     ToastRig rig;
-    rig.screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1921, 1080), QMargins(0, 28, 0, 0), true)});
+    rig.screens.setScreens(
+        {FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1921, 1080), QMargins(0, 28, 0, 0), true)});
     rig.post(QStringLiteral("one"));
     auto* surface = dynamic_cast<FakeNotchSurface*>(rig.center.surface());
     ASSERT_NE(surface, nullptr);
@@ -333,8 +335,8 @@ TEST(NotchToastCenter, TheWindowHangsCentredFromTheNotchAndFollowsIt)
 TEST(NotchToastCenter, PostsFromAnotherThreadArriveOnTheMainThreadInOrder)
 {
     QList<QString> seen;
-    const auto connection = QObject::connect(&NotchToast::feed(), &NotchToast::posted,
-        [&seen](const NotchToastItem& item) { seen.append(item.title); });
+    const auto connection = QObject::connect(
+        &NotchToast::feed(), &NotchToast::posted, [&seen](const NotchToastItem& item) { seen.append(item.title); });
     QThread* worker = QThread::create([] {
         for (int i = 0; i < 3; ++i)
             NotchToast::post(QStringLiteral("internaldrive"), QStringLiteral("worker %1").arg(i));
@@ -345,5 +347,6 @@ TEST(NotchToastCenter, PostsFromAnotherThreadArriveOnTheMainThreadInOrder)
     EXPECT_TRUE(seen.isEmpty()) << "nothing is delivered off the main thread";
     QCoreApplication::processEvents();
     QObject::disconnect(connection);
-    EXPECT_EQ(seen, (QList<QString> {QStringLiteral("worker 0"), QStringLiteral("worker 1"), QStringLiteral("worker 2")}));
+    EXPECT_EQ(
+        seen, (QList<QString> {QStringLiteral("worker 0"), QStringLiteral("worker 1"), QStringLiteral("worker 2")}));
 }

@@ -1,5 +1,3 @@
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "Catalogue/WidgetKind.h"
 #include "Core/WidgetPlacement.h"
 #include "Features/Notch/NotchDropTarget.h"
@@ -10,6 +8,8 @@
 #include "Features/Notch/NotchToastView.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Surface/WidgetViewFactory.h"
 
 #include "support/ProgramViews.h"
