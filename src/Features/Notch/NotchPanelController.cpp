@@ -377,6 +377,10 @@ void NotchPanelController::tearDownWindow()
     if (m_surface)
         m_surface->orderOut();
     m_surface.reset();
+    // The window a drag opened is gone; the next one opens for a drop only
+    // when a drag opens it, or a hover-opened panel would get the longer
+    // grace once a file is dragged out of it.
+    m_openedForDrop = false;
 }
 
 void NotchPanelController::engageToasts()
