@@ -136,10 +136,12 @@ mark "panel open"
 # (d) A click on the content reaches the widget: walk the open panel's
 # black shape until the storage widget's settings button starts the
 # analyser.
-read -r BW BH BX BY < <(convert "$SHOTS/open.png" -crop "1200x900+$((CX - 600))+$TOP" +repage \
-  -fuzz 6% -fill white +opaque black -format '%@' info: | sed -E 's#[x+]# #g')
+# The panel's own shape (the window manager's frame around it may be drawn
+# in black over the whole window where nothing composites).
+read -r PWX PWY < <(xwininfo -id "$PANEL_WIN" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+read -r BW BH BX BY < <(xwininfo -shape -id "$PANEL_WIN" | sed -nE 's/.*Window shape extents: *([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2 \3 \4/p')
 [ -n "${BW:-}" ] || fail "cannot find the open panel's shape"
-BX=$((BX + CX - 600)); BY=$((BY + TOP))
+BX=$((BX + PWX)); BY=$((BY + PWY))
 echo "open panel shape: ${BW}x${BH} at $BX,$BY"
 # Each click costs xdotool some 25 ms: a walk that never hits the button
 # must end long before the test's time-out, and say so.
