@@ -26,6 +26,11 @@ public:
     virtual QPointF position() const = 0;
     virtual bool leftButtonDown() const = 0;
 
+    // How long movement may go unreported (milliseconds): an owner that
+    // knows the pointer is far from anything it watches lets the reports
+    // thin out, and asks for them often again once the pointer is near.
+    virtual void setReportInterval(int ms) { Q_UNUSED(ms); }
+
     // The session's source (XInput2 raw events on X11); one that never
     // starts where there is none.
     static PointerSource& system();

@@ -38,6 +38,12 @@ stop_kivo() {
       kill -0 "$KIVO_PID" 2>/dev/null || break
       sleep 0.1
     done
+    # A program that does not quit would hold the test until its time-out
+    # in the wait below; killed, it fails with a status that says so.
+    if kill -0 "$KIVO_PID" 2>/dev/null; then
+      echo "kivo did not quit within 5 s of SIGTERM; killing it" >&2
+      kill -KILL "$KIVO_PID"
+    fi
   fi
   wait "$KIVO_PID" 2>/dev/null
   KIVO_STATUS=$?

@@ -19,6 +19,7 @@ public:
     bool isRunning() const override { return running; }
     QPointF position() const override { return at; }
     bool leftButtonDown() const override { return left; }
+    void setReportInterval(int ms) override { interval = ms; }
 
     // Moves the pointer and reports it, as a drag while the button is held.
     void moveTo(QPointF point)
@@ -44,4 +45,5 @@ public:
     bool left = false;
     bool running = false;
     int startCalls = 0;
+    int interval = 0;
 };

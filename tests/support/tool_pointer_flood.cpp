@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     using FakeRelativeMotion = int (*)(Display*, int, int, unsigned long);
     // XTest is loaded at run time: only this tool needs it.
     void* library = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-    auto move = library ? reinterpret_cast<FakeRelativeMotion>(dlsym(library, "XTestFakeRelativeMotionEvent")) : nullptr;
+    auto move
+        = library ? reinterpret_cast<FakeRelativeMotion>(dlsym(library, "XTestFakeRelativeMotionEvent")) : nullptr;
     Display* display = XOpenDisplay(nullptr);
     if (!move || !display || rate <= 0) {
         std::fprintf(stderr, "tool_pointer_flood: needs an X display and libXtst.so.6\n");

@@ -17,8 +17,8 @@ NotchGeometry NotchGeometry::measure(const QRect& frame, const QRect& workArea)
     g.centerX = frame.x() + frame.width() / 2.0;
     // A work area that does not reach into this screen (a panel strut
     // computed for another monitor) must not push the notch off it.
-    const int workTop = workArea.intersects(frame) ? std::clamp(workArea.y(), frame.y(), frame.y() + frame.height() / 2)
-                                                   : frame.y();
+    const int workTop
+        = workArea.intersects(frame) ? std::clamp(workArea.y(), frame.y(), frame.y() + frame.height() / 2) : frame.y();
     g.top = workTop;
     g.maxPanelSize = QSizeF(std::clamp(frame.width() * 0.66, 560.0, 1180.0), std::max(frame.height() * 0.72, 260.0));
     return g;

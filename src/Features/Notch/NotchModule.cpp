@@ -1,12 +1,8 @@
 #include "Features/Notch/NotchModule.h"
 
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
-#include "Surface/WidgetLayoutCatalog.h"
 #include "Features/Notch/NotchDropTarget.h"
 #include "Features/Notch/NotchPanelController.h"
 #include "Features/Notch/NotchPanelView.h"
-#include "State/NotchToast.h"
 #include "Features/Notch/NotchToastCenter.h"
 #include "Features/Notch/NotchToastView.h"
 #include "Features/Notch/NotchWindow.h"
@@ -17,6 +13,10 @@
 #include "Platform/PointerSource.h"
 #include "Platform/Scheduler.h"
 #include "Platform/Screens.h"
+#include "State/AppState.h"
+#include "State/NotchToast.h"
+#include "State/PreferencesStore.h"
+#include "Surface/WidgetLayoutCatalog.h"
 #include "Surface/WidgetViewFactory.h"
 
 #include <QGuiApplication>
@@ -112,7 +112,8 @@ NotchPanelController& NotchModule::panel()
     connect(&Screens::system(), &Screens::workAreaChanged, m_panel.get(), &NotchPanelController::screensChanged);
     m_panel->setApplicationActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, m_panel.get(),
-        [panel = m_panel.get()](Qt::ApplicationState state) { panel->setApplicationActive(state == Qt::ApplicationActive); });
+        [panel = m_panel.get()](
+            Qt::ApplicationState state) { panel->setApplicationActive(state == Qt::ApplicationActive); });
     return *m_panel;
 }
 

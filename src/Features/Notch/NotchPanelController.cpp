@@ -1,16 +1,17 @@
 #include "Features/Notch/NotchPanelController.h"
 
+#include "Core/Log.h"
 #include "Core/NotificationNames.h"
 #include "Features/Notch/NotchScreens.h"
 #include "Features/Notch/NotchSurface.h"
 #include "Features/Notch/NotchToastCenter.h"
 #include "Platform/FileDragProbe.h"
-#include "Core/Log.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/PointerSource.h"
 #include "Platform/Scheduler.h"
 #include "Platform/Screens.h"
 
+#include <algorithm>
 #include <cmath>
 
 using std::chrono::milliseconds;
@@ -52,8 +53,14 @@ QRect NotchPanelController::windowFrame(const NotchGeometry& g)
 
 bool NotchPanelController::contains(const QRectF& rect, const QPointF& point)
 {
-    return point.x() >= rect.left() && point.x() < rect.right() && point.y() >= rect.top()
-        && point.y() < rect.bottom();
+    return point.x() >= rect.left() && point.x() < rect.right() && point.y() >= rect.top() && point.y() < rect.bottom();
+}
+
+int NotchPanelController::reportIntervalFor(double distance)
+{
+    // A flick crosses about four points a millisecond.
+    constexpr double kPointsPerMs = 4;
+    return std::clamp(int(distance / kPointsPerMs), kNearReportMs, 250);
 }
 
 void NotchPanelController::start()
@@ -165,6 +172,13 @@ void NotchPanelController::cursorMoved()
     const QPointF p = m_services.pointer.position();
     const NotchGeometry& g = m_model->geometry();
     const bool hot = contains(hotZone(g), p);
+    // Far from the notch with the panel closed, the pointer needs hearing
+    // of less often; motion all over the screen then costs little.
+    const QRectF drop = dropZone(g);
+    const double dx = std::max({drop.left() - p.x(), 0.0, p.x() - drop.right()});
+    const double dy = std::max({drop.top() - p.y(), 0.0, p.y() - drop.bottom()});
+    const bool closedAndIdle = m_model->phase() == NotchPanelModel::Phase::closed && !m_fileDragActive;
+    m_services.pointer.setReportInterval(closedAndIdle ? reportIntervalFor(std::hypot(dx, dy)) : kNearReportMs);
     if (m_fileDragActive && m_model->phase() != NotchPanelModel::Phase::open && contains(dropZone(g), p)) {
         openForDrop();
         return;
@@ -363,6 +377,10 @@ void NotchPanelController::tearDownWindow()
     if (m_surface)
         m_surface->orderOut();
     m_surface.reset();
+    // The window a drag opened is gone; the next one opens for a drop only
+    // when a drag opens it, or a hover-opened panel would get the longer
+    // grace once a file is dragged out of it.
+    m_openedForDrop = false;
 }
 
 void NotchPanelController::engageToasts()

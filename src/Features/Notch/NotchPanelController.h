@@ -75,6 +75,11 @@ public:
     static QRect windowFrame(const NotchGeometry& g);
     // Half-open containment: the right and bottom edges are outside.
     static bool contains(const QRectF& rect, const QPointF& point);
+    // How often a closed panel needs to hear of the pointer when it is
+    // `distance` points from the drop zone: no sooner than a fast flick
+    // could bring it there, and at least every 250 ms.
+    static int reportIntervalFor(double distance);
+    static constexpr int kNearReportMs = 30;
 
     // The event handling of the pointer's signals (public for tests that
     // drive the state machine without a pointer source).

@@ -1,8 +1,8 @@
 #include "Features/Notch/NotchPanelHeader.h"
 
-#include "State/AppState.h"
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
+#include "State/AppState.h"
 
 #include <QFontMetricsF>
 #include <QLocale>

@@ -1,14 +1,14 @@
 #include "Features/Notch/NotchPanelView.h"
 
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "Features/Notch/NotchAnimator.h"
 #include "Features/Notch/NotchDropTarget.h"
 #include "Features/Notch/NotchPanelHeader.h"
 #include "Features/Notch/NotchShape.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
+#include "Surface/WallpaperContentView.h"
 #include "Ui/ColorHelpers.h"
 #include "Ui/Palette.h"
-#include "Surface/WallpaperContentView.h"
 
 #include <QDragEnterEvent>
 #include <QGraphicsBlurEffect>
@@ -148,8 +148,9 @@ NotchPanelView::NotchPanelView(AppState& state, PreferencesStore& prefs, NotchPa
             mountContent(m_model.contentMounted());
         }
     });
-    connect(&model, &NotchPanelModel::dropTargetedChanged, this,
-        [this](bool targeted) { m_highlight->animateTo({targeted ? 0.75 : 0.0}, NotchMotion::Fade {0, 0.18, true}); });
+    connect(&model, &NotchPanelModel::dropTargetedChanged, this, [this](bool targeted) {
+        m_highlight->animateTo({targeted ? 0.75 : 0.0}, NotchMotion::Fade {0, 0.18, true});
+    });
     for (NotchAnimator* animator : {m_shape, m_reveal, m_highlight})
         connect(animator, &NotchAnimator::frame, this, &NotchPanelView::layoutScene);
     if (model.contentMounted())

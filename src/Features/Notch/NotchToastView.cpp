@@ -60,8 +60,8 @@ NotchToastView::NotchToastView(NotchToastModel& model, QWidget* parent)
         if (motion == NotchMotion::Kind::none)
             m_reveal->jumpTo({shown ? 1.0 : 0.0});
         else
-            m_reveal->animateTo({shown ? 1.0 : 0.0},
-                shown ? NotchMotion::Fade {0.08, 0.26, true} : NotchMotion::Fade {0, 0.1, false});
+            m_reveal->animateTo(
+                {shown ? 1.0 : 0.0}, shown ? NotchMotion::Fade {0.08, 0.26, true} : NotchMotion::Fade {0, 0.1, false});
     });
     connect(m_shape, &NotchAnimator::frame, this, &NotchToastView::changed);
     connect(m_reveal, &NotchAnimator::frame, this, &NotchToastView::changed);
@@ -168,8 +168,8 @@ void NotchToastView::paintContent(QPainter& painter, const QRectF& frame, const 
     painter.setBrush(fill);
     painter.drawEllipse(badge);
     const double symbol = 13;
-    Icons::paint(painter,
-        QRectF(badge.center().x() - symbol / 2, badge.center().y() - symbol / 2, symbol, symbol), item.icon, tint);
+    Icons::paint(painter, QRectF(badge.center().x() - symbol / 2, badge.center().y() - symbol / 2, symbol, symbol),
+        item.icon, tint);
 
     const double textLeft = badge.right() + kSpacing;
     const QFontMetricsF title(titleFont());

@@ -108,8 +108,8 @@ std::optional<QList<unsigned long>> X11FileDragProbe::atomList(unsigned long win
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, window, property, 0, 1024, False, XA_ATOM, &type, &format, &count, &remaining,
-            &data)
+    if (XGetWindowProperty(
+            m_display, window, property, 0, 1024, False, XA_ATOM, &type, &format, &count, &remaining, &data)
             != Success
         || type != XA_ATOM || format != 32) {
         if (data)

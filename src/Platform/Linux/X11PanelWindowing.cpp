@@ -11,8 +11,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shapeconst.h>
-#include <xcb/xcb.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -36,8 +36,8 @@ XserverRegion makeRegion(Display* display, const QRegion& region, const QPoint& 
     std::vector<XRectangle> rects;
     rects.reserve(size_t(region.rectCount()));
     for (const QRect& r : region)
-        rects.push_back(XRectangle {short(r.x() + offset.x()), short(r.y() + offset.y()), ushort(r.width()),
-            ushort(r.height())});
+        rects.push_back(
+            XRectangle {short(r.x() + offset.x()), short(r.y() + offset.y()), ushort(r.width()), ushort(r.height())});
     return XFixesCreateRegion(display, rects.data(), int(rects.size()));
 }
 

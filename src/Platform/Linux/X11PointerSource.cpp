@@ -6,8 +6,13 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XI2proto.h>
 #include <X11/extensions/XInput2.h>
+#include <algorithm>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -60,6 +65,10 @@ bool X11PointerSource::start()
     Display* display = XOpenDisplay(name.constData());
     if (!display)
         return false;
+    // Events are read through XCB: Xlib would decode every raw event into
+    // an allocated structure (valuators and all) that is never looked at,
+    // which at a thousand motion events a second is most of the cost.
+    XSetEventQueueOwner(display, XCBOwnsEventQueue);
     int opcode = 0;
     int firstEvent = 0;
     int firstError = 0;
@@ -81,10 +90,11 @@ bool X11PointerSource::start()
     XFlush(display);
 
     m_display = display;
+    m_connection = XGetXCBConnection(display);
     m_root = root;
     m_opcode = opcode;
     m_queriedAt.invalidate();
-    m_notifier = new QSocketNotifier(ConnectionNumber(display), QSocketNotifier::Read, this);
+    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11PointerSource::connectionReadable);
     return true;
 }
@@ -97,6 +107,7 @@ void X11PointerSource::stop()
     if (m_display)
         XCloseDisplay(m_display);
     m_display = nullptr;
+    m_connection = nullptr;
     m_moved = false;
 }
 
@@ -113,40 +124,53 @@ void X11PointerSource::readNow()
         return;
     // Button events are reported in order, each after the motion that came
     // before it, so a press is seen where it happened.
-    while (XPending(m_display) > 0) {
-        XEvent event;
-        XNextEvent(m_display, &event);
-        XGenericEventCookie* cookie = &event.xcookie;
-        if (cookie->type != GenericEvent || cookie->extension != m_opcode)
+    while (m_connection) {
+        xcb_generic_event_t* event = xcb_poll_for_event(m_connection);
+        if (!event)
+            break;
+        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+        if ((event->response_type & 0x7f) != XCB_GE_GENERIC || generic->extension != m_opcode) {
+            std::free(event);
             continue;
+        }
         ++m_rawEventsRead;
-        if (cookie->evtype == XI_RawMotion) {
+        // The raw event's fixed part lies within the first 32 bytes, which
+        // XCB keeps in place.
+        const auto* raw = reinterpret_cast<const xXIRawEvent*>(event);
+        const int type = raw->evtype;
+        const quint32 button = raw->detail;
+        std::free(event);
+        if (type == XI_RawMotion) {
             m_moved = true;
             continue;
         }
-        if (cookie->evtype != XI_RawButtonPress && cookie->evtype != XI_RawButtonRelease)
-            continue;
-        int button = 0;
-        if (XGetEventData(m_display, cookie)) {
-            button = static_cast<const XIRawEvent*>(cookie->data)->detail;
-            XFreeEventData(m_display, cookie);
-        }
-        if (button != Button1)
+        if ((type != XI_RawButtonPress && type != XI_RawButtonRelease) || button != Button1)
             continue;
         if (m_moved)
             reportMotion();
         m_queriedAt.invalidate();
-        if (cookie->evtype == XI_RawButtonPress)
+        if (type == XI_RawButtonPress)
             Q_EMIT leftButtonPressed();
         else
             Q_EMIT leftButtonReleased();
         if (!m_display)
             return; // a receiver stopped the source
     }
-    if (m_moved)
+    if (m_moved) {
         reportMotion();
+        // Still moving, most likely: look again after the interval rather
+        // than waking for the next event and then waiting anyway.
+        if (m_display)
+            m_readTimer.start();
+        return;
+    }
     if (m_display && m_notifier)
         m_notifier->setEnabled(true);
+}
+
+void X11PointerSource::setReportInterval(int ms)
+{
+    m_readTimer.setInterval(std::clamp(ms, 10, 1000));
 }
 
 void X11PointerSource::reportMotion()

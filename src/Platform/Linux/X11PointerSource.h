@@ -7,6 +7,7 @@
 #include <QTimer>
 
 typedef struct _XDisplay Display;
+struct xcb_connection_t;
 class QSocketNotifier;
 
 // The pointer through XInput2 raw motion and button events on an X
@@ -18,9 +19,10 @@ class QSocketNotifier;
 // makes no raw motion; the next real movement reports where it went.
 //
 // Reads are coalesced as the input tap's are: once the connection has data
-// the source waits readInterval, takes everything queued in one pass, and
-// asks the server once where the pointer is. A flood of motion costs one
-// wake-up and one query per interval; a resting pointer costs nothing.
+// the source waits the report interval, takes everything queued in one pass,
+// and asks the server once where the pointer is; while motion goes on it
+// keeps reading on that timer alone. A flood of motion costs one wake-up and
+// one query per interval, a resting pointer nothing.
 class X11PointerSource : public PointerSource
 {
     Q_OBJECT
@@ -36,6 +38,7 @@ public:
     bool isRunning() const override { return m_display != nullptr; }
     QPointF position() const override;
     bool leftButtonDown() const override;
+    void setReportInterval(int ms) override;
 
     quint64 rawEventsRead() const { return m_rawEventsRead; }
     // Reads what is queued now, without waiting for the interval.
@@ -50,6 +53,7 @@ private:
 
     QByteArray m_displayName;
     Display* m_display = nullptr;
+    xcb_connection_t* m_connection = nullptr;
     unsigned long m_root = 0;
     int m_opcode = 0;
     QSocketNotifier* m_notifier = nullptr;

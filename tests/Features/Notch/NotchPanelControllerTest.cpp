@@ -1,5 +1,6 @@
-#include "Core/NotificationNames.h"
 #include "Features/Notch/NotchPanelController.h"
+#include "Core/NotificationNames.h"
+#include "Features/Notch/FakeNotchSurface.h"
 #include "Features/Notch/NotchToastCenter.h"
 #include "Features/Notch/NotchToastModel.h"
 #include "Platform/NotificationCenter.h"
@@ -8,7 +9,6 @@
 #include "support/FakeScreens.h"
 #include "support/LogCapture.h"
 #include "support/VirtualClock.h"
-#include "Features/Notch/FakeNotchSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ namespace {
 struct PanelRig {
     explicit PanelRig(int topPanel = 0)
     {
-        screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), QMargins(0, topPanel, 0, 0), true)});
+        screens.setScreens(
+            {FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), QMargins(0, topPanel, 0, 0), true)});
     }
 
     NotchPanelController& controller()
@@ -60,6 +61,13 @@ struct PanelRig {
         hover();
         clock.advance(110ms);
     }
+    // A file dragged to just below the notch, the button still held.
+    void dragFileBelowTheNotch()
+    {
+        pointer.press();
+        drags.beginDrag(true);
+        moveTo(960, 60);
+    }
     void post(const QString& title)
     {
         NotchToastItem item;
@@ -92,6 +100,23 @@ struct HoverCase {
     bool fromRight;
     bool peeks;
 };
+
+// The states a panel can be met in, for the cases that must hold from each.
+struct Start {
+    const char* name;
+    void (*reach)(PanelRig&);
+    Phase phase;
+};
+const Start kIdle {"idle", [](PanelRig&) {}, Phase::closed};
+const Start kPeeking {"peeking, dwell pending", [](PanelRig& rig) { rig.hover(); }, Phase::peek};
+const Start kOpen {"open", [](PanelRig& rig) { rig.openByHover(); }, Phase::open};
+const Start kClosing {"closing, teardown pending",
+    [](PanelRig& rig) {
+        rig.openByHover();
+        rig.leave();
+        rig.clock.advance(220ms + 100ms);
+    },
+    Phase::closed};
 
 } // namespace
 
@@ -248,9 +273,7 @@ TEST(NotchPanelController, AfterTheButtonIsReleasedTheShortGraceApplies)
     PanelRig rig;
     rig.acceptsDrops = true;
     rig.controller().start();
-    rig.pointer.press();
-    rig.drags.beginDrag(true);
-    rig.moveTo(960, 60);
+    rig.dragFileBelowTheNotch();
     ASSERT_EQ(rig.phase(), Phase::open);
     rig.pointer.release();
     rig.moveTo(200, 900);
@@ -281,6 +304,95 @@ TEST(NotchPanelController, DragsThatAreNotFilesForTheShelfNeverOpenIt)
         if (c.newDrag)
             rig.drags.beginDrag(c.files);
         rig.moveTo(960, 60);
+        EXPECT_EQ(rig.phase(), Phase::closed) << c.name;
+    }
+}
+
+TEST(NotchPanelController, AFileDragOpensAtOnceFromIdlePeekingOrClosing)
+{
+    for (const Start& c : {kIdle, kPeeking, kClosing}) {
+        PanelRig rig;
+        rig.acceptsDrops = true;
+        rig.controller().start();
+        c.reach(rig);
+        ASSERT_EQ(rig.phase(), c.phase) << c.name;
+        rig.dragFileBelowTheNotch(); // below the hot zone, inside the drop zone
+        EXPECT_EQ(rig.phase(), Phase::open) << c.name;
+        EXPECT_FALSE(rig.surface().ignoresMouse()) << c.name;
+        EXPECT_TRUE(rig.toasts.panelBusy()) << c.name;
+        // Neither the dwell nor the teardown of the earlier state may act
+        // on the panel the drag opened.
+        rig.clock.advance(1000ms);
+        EXPECT_EQ(rig.phase(), Phase::open) << c.name;
+        EXPECT_TRUE(rig.model().contentMounted()) << c.name;
+        EXPECT_TRUE(rig.surface().isOnScreen()) << c.name;
+    }
+}
+
+TEST(NotchPanelController, APanelBuiltAgainForgetsItWasOpenedForADrop)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PanelRig&)> rebuild;
+    };
+    const Case cases[] = {
+        {"stopped and started",
+            [](PanelRig& rig) {
+                rig.controller().stop();
+                rig.controller().start();
+            }},
+        {"another screen",
+            [](PanelRig& rig) {
+                rig.screens.setScreens(
+                    {FakeScreens::make(QStringLiteral("B"), QRect(0, 0, 1920, 1080), QMargins(), true)});
+                rig.controller().screensChanged();
+            }},
+    };
+    for (const Case& c : cases) {
+        PanelRig rig;
+        rig.acceptsDrops = true;
+        rig.controller().start();
+        rig.dragFileBelowTheNotch();
+        ASSERT_EQ(rig.phase(), Phase::open) << c.name;
+        rig.pointer.release();
+        c.rebuild(rig);
+        // Opened by hover this time; then a file is dragged out of it.
+        rig.openByHover();
+        ASSERT_EQ(rig.phase(), Phase::open) << c.name;
+        rig.pointer.press();
+        rig.drags.beginDrag(true);
+        rig.leave();
+        rig.clock.advance(220ms);
+        EXPECT_EQ(rig.phase(), Phase::closed) << c.name << ": the drop grace is only for a panel a drag opened";
+    }
+}
+
+TEST(NotchPanelController, APreviewActsOnThePhaseItFinds)
+{
+    struct Case {
+        const char* name;
+        Start start;
+        Phase right; // just after the request
+        Phase afterDwell;
+    };
+    const Case cases[] = {
+        {"closed: peeks, the dwell opens it", kIdle, Phase::peek, Phase::open},
+        {"peeking: opens at once", kPeeking, Phase::open, Phase::open},
+        {"open: stays open", kOpen, Phase::open, Phase::open},
+    };
+    for (const Case& c : cases) {
+        PanelRig rig;
+        rig.controller().start();
+        c.start.reach(rig);
+        rig.center.post(NotificationNames::zeltNotchPreview);
+        EXPECT_EQ(rig.phase(), c.right) << c.name;
+        // The pointer wanders off: a preview keeps the panel out anyway.
+        rig.leave();
+        rig.clock.advance(110ms);
+        EXPECT_EQ(rig.phase(), c.afterDwell) << c.name;
+        rig.clock.advance(2800ms - 110ms - 1ms);
+        EXPECT_EQ(rig.phase(), Phase::open) << c.name;
+        rig.clock.advance(1ms);
         EXPECT_EQ(rig.phase(), Phase::closed) << c.name;
     }
 }
@@ -339,6 +451,7 @@ TEST(NotchPanelController, TheTeardownWaitsWhileTheLeftButtonIsHeld)
     PanelRig rig;
     rig.controller().start();
     rig.openByHover();
+    rig.post(QStringLiteral("held"));
     rig.pointer.left = true; // e.g. dragging something out of the panel
     rig.leave();
     rig.clock.advance(220ms + 500ms);
@@ -346,29 +459,46 @@ TEST(NotchPanelController, TheTeardownWaitsWhileTheLeftButtonIsHeld)
     EXPECT_TRUE(rig.model().contentMounted());
     rig.clock.advance(900ms);
     EXPECT_TRUE(rig.model().contentMounted());
+    EXPECT_TRUE(rig.surface().isOnScreen());
+    EXPECT_TRUE(rig.toasts.panelBusy()) << "the toasts wait for the teardown that really happens";
     rig.pointer.left = false;
     rig.clock.advance(300ms);
     EXPECT_FALSE(rig.model().contentMounted());
     EXPECT_FALSE(rig.surface().isOnScreen());
-}
-
-TEST(NotchPanelController, StoppingWhileOpenRemovesTheWindowAtOnceAndResumesToasts)
-{
-    PanelRig rig;
-    rig.controller().start();
-    rig.openByHover();
-    rig.post(QStringLiteral("held"));
-    EXPECT_FALSE(rig.toasts.showing());
-    rig.controller().stop();
-    EXPECT_EQ(rig.panelSurfaces, 0);
-    EXPECT_EQ(rig.controller().model(), nullptr);
-    EXPECT_FALSE(rig.pointer.running);
     EXPECT_FALSE(rig.toasts.panelBusy());
     rig.clock.advance(499ms);
     EXPECT_FALSE(rig.toasts.showing());
     rig.clock.advance(1ms);
-    ASSERT_TRUE(rig.toasts.showing());
-    EXPECT_EQ(rig.toasts.showing()->title, QStringLiteral("held"));
+    EXPECT_TRUE(rig.toasts.showing());
+}
+
+TEST(NotchPanelController, StoppingWhileInUseRemovesTheWindowAtOnceAndResumesToasts)
+{
+    for (const Start& c : {kPeeking, kOpen, kClosing}) {
+        PanelRig rig;
+        rig.controller().start();
+        c.reach(rig);
+        ASSERT_EQ(rig.phase(), c.phase) << c.name;
+        rig.post(QStringLiteral("held"));
+        EXPECT_FALSE(rig.toasts.showing()) << c.name;
+        rig.controller().stop();
+        EXPECT_EQ(rig.panelSurfaces, 0) << c.name;
+        EXPECT_EQ(rig.controller().model(), nullptr) << c.name;
+        EXPECT_FALSE(rig.pointer.running) << c.name;
+        EXPECT_FALSE(rig.toasts.panelBusy()) << c.name;
+        rig.clock.advance(499ms);
+        EXPECT_FALSE(rig.toasts.showing()) << c.name;
+        rig.clock.advance(1ms);
+        ASSERT_TRUE(rig.toasts.showing()) << c.name;
+        EXPECT_EQ(rig.toasts.showing()->title, QStringLiteral("held")) << c.name;
+
+        // Started again, the new panel is idle: nothing left over fires on it.
+        rig.controller().start();
+        rig.clock.advance(5000ms);
+        EXPECT_EQ(rig.phase(), Phase::closed) << c.name;
+        EXPECT_FALSE(rig.model().contentMounted()) << c.name;
+        EXPECT_FALSE(rig.toasts.panelBusy()) << c.name;
+    }
 }
 
 TEST(NotchPanelController, StartAndStopAreSafeToRepeat)
@@ -418,7 +548,9 @@ TEST(NotchPanelController, AnotherTargetScreenRebuildsThePanelAndReleasesTheToas
     EXPECT_FALSE(rig.surface().isOnScreen());
     EXPECT_EQ(rig.panelSurfaces, 1);
     EXPECT_FALSE(rig.toasts.panelBusy());
-    rig.clock.advance(500ms);
+    rig.clock.advance(499ms);
+    EXPECT_FALSE(rig.toasts.showing());
+    rig.clock.advance(1ms);
     EXPECT_TRUE(rig.toasts.showing());
 }
 
@@ -458,7 +590,9 @@ TEST(NotchPanelController, ToastsHeldByThePanelResumeHalfASecondAfterTheTeardown
     rig.clock.advance(220ms + 500ms); // grace, then teardown
     EXPECT_FALSE(rig.toasts.panelBusy());
     EXPECT_FALSE(rig.toasts.showing());
-    rig.clock.advance(500ms);
+    rig.clock.advance(499ms);
+    EXPECT_FALSE(rig.toasts.showing());
+    rig.clock.advance(1ms);
     ASSERT_TRUE(rig.toasts.showing());
     EXPECT_EQ(rig.toasts.showing()->title, QStringLiteral("first"));
 }
@@ -471,4 +605,29 @@ TEST(NotchPanelController, DestroyingAPanelThatHoldsTheToastsReleasesThem)
     ASSERT_TRUE(rig.toasts.panelBusy());
     rig.panel.reset();
     EXPECT_FALSE(rig.toasts.panelBusy());
+}
+
+TEST(NotchPanelController, HearsOfTheDistantPointerLessOften)
+{
+    PanelRig rig;
+    rig.controller().start();
+    struct Case {
+        const char* name;
+        QPointF at;
+        int interval;
+    };
+    // The drop zone spans x 775 to 1145 and y 0 to 94.
+    const Case cases[] = {
+        {"inside the drop zone", {960, 60}, 30},
+        {"just below it", {960, 94 + 80}, 30},
+        {"mid-screen", {960, 94 + 600}, 150},
+        {"far corner", {0, 1079}, 250},
+    };
+    for (const Case& c : cases) {
+        rig.moveTo(c.at.x(), c.at.y());
+        EXPECT_EQ(rig.pointer.interval, c.interval) << c.name;
+    }
+    rig.openByHover();
+    rig.moveTo(960, 1000); // leaving the open panel: its grace needs prompt news
+    EXPECT_EQ(rig.pointer.interval, NotchPanelController::kNearReportMs);
 }

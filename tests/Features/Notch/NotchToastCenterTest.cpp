@@ -1,9 +1,9 @@
-#include "State/NotchToast.h"
 #include "Features/Notch/NotchToastCenter.h"
+#include "Features/Notch/FakeNotchSurface.h"
 #include "Features/Notch/NotchToastModel.h"
+#include "State/NotchToast.h"
 #include "support/FakeScreens.h"
 #include "support/VirtualClock.h"
-#include "Features/Notch/FakeNotchSurface.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -62,6 +62,7 @@ TEST(NotchToast, CutsLongTextsByUserPerceivedCharacters)
     const QString thumb = QStringLiteral("\U0001F44D\U0001F3FD"); // a thumb with a skin tone: one character
     const QString accented = QStringLiteral("e\u0301"); // e and a combining acute accent
     const QString family = QStringLiteral("\U0001F469\u200D\U0001F469\u200D\U0001F467"); // joined emoji
+    const QString flag = QStringLiteral("\U0001F1F3\U0001F1F4"); // two regional indicators: one flag
     struct Case {
         const char* name;
         QString text;
@@ -75,6 +76,8 @@ TEST(NotchToast, CutsLongTextsByUserPerceivedCharacters)
         {"49 emoji", repeated(thumb, 49), 48, repeated(thumb, 47) + ellipsis},
         {"joined emoji", repeated(family, 50), 48, repeated(family, 47) + ellipsis},
         {"combining marks", repeated(accented, 49), 48, repeated(accented, 47) + ellipsis},
+        {"flags", repeated(flag, 49), 48, repeated(flag, 47) + ellipsis},
+        {"48 combining marks stay whole", repeated(accented, 48), 48, repeated(accented, 48)},
         {"blanks at the cut", QString(44, QLatin1Char('b')) + QStringLiteral(" \t  tail"), 48,
             QString(44, QLatin1Char('b')) + ellipsis},
         {"leading blanks of a cut text", QStringLiteral("  ") + QString(60, QLatin1Char('c')), 48,
@@ -89,9 +92,10 @@ TEST(NotchToast, CutsLongTextsByUserPerceivedCharacters)
 
 TEST(NotchToast, ItemsGetFreshIdsAndCutTexts)
 {
-    const NotchToastItem a = NotchToast::makeItem(
-        QStringLiteral("eject"), QString(60, QLatin1Char('t')), QString(70, QLatin1Char('d')), QStringLiteral("orange"));
-    const NotchToastItem b = NotchToast::makeItem(QStringLiteral("eject"), QStringLiteral("x"), std::nullopt, std::nullopt);
+    const NotchToastItem a = NotchToast::makeItem(QStringLiteral("eject"), QString(60, QLatin1Char('t')),
+        QString(70, QLatin1Char('d')), QStringLiteral("orange"));
+    const NotchToastItem b
+        = NotchToast::makeItem(QStringLiteral("eject"), QStringLiteral("x"), std::nullopt, std::nullopt);
     EXPECT_NE(a.id, b.id);
     EXPECT_EQ(a.title.size(), 48);
     EXPECT_EQ(a.detail->size(), 64);
@@ -160,6 +164,21 @@ TEST(NotchToastCenter, DropsNoticesThatSayTheSameAsOneShowingOrWaiting)
     rig.post(QStringLiteral("Eject failed"), QStringLiteral("Other detail"));
     EXPECT_EQ(rig.showing(), QStringLiteral("Eject failed"));
     EXPECT_EQ(rig.waiting(), (QStringList {QStringLiteral("Eject failed"), QStringLiteral("Break")}));
+}
+
+TEST(NotchToastCenter, AnAbsentDetailDiffersFromAnEmptyOneButIconAndTintDoNotCount)
+{
+    ToastRig rig;
+    rig.post(QStringLiteral("on screen"));
+    rig.post(QStringLiteral("Low space"));
+    rig.post(QStringLiteral("Low space"), QString());
+    rig.center.enqueue(NotchToast::makeItem(
+        QStringLiteral("externaldrive"), QStringLiteral("Low space"), QString(), QStringLiteral("red")));
+    EXPECT_EQ(rig.waiting(), (QStringList {QStringLiteral("Low space"), QStringLiteral("Low space")}));
+    ASSERT_EQ(rig.center.queue().size(), 2);
+    EXPECT_FALSE(rig.center.queue().at(0).detail);
+    EXPECT_EQ(rig.center.queue().at(1).detail, QString());
+    EXPECT_EQ(rig.center.queue().at(1).icon, QStringLiteral("timer")) << "the first of the same notice stays";
 }
 
 TEST(NotchToastCenter, ShowsTheSameNoticeAgainOnceItHasHidden)
@@ -264,6 +283,38 @@ TEST(NotchToastCenter, AToastSeenLongEnoughIsNotShownAgain)
     EXPECT_EQ(rig.showing(), QString());
 }
 
+TEST(NotchToastCenter, ToastsSeenForLessThanOnePointSixSecondsComeBack)
+{
+    struct Case {
+        std::chrono::milliseconds onScreen;
+        bool again;
+    };
+    const Case cases[] = {{0ms, true}, {1599ms, true}, {1600ms, false}};
+    for (const Case& c : cases) {
+        ToastRig rig;
+        rig.post(QStringLiteral("seen?"));
+        rig.clock.advance(c.onScreen);
+        rig.center.panelEngaged();
+        EXPECT_EQ(rig.waiting().size(), c.again ? 1 : 0) << c.onScreen.count();
+    }
+}
+
+TEST(NotchToastCenter, ABrieflySeenToastGoesBackAheadOfAFullQueue)
+{
+    ToastRig rig;
+    for (int i = 0; i <= 6; ++i)
+        rig.post(QStringLiteral("notice %1").arg(i));
+    ASSERT_EQ(rig.showing(), QStringLiteral("notice 0"));
+    ASSERT_EQ(rig.waiting().size(), 6);
+    rig.center.panelEngaged();
+    ASSERT_EQ(rig.waiting().size(), 7) << "the cap holds for posts, not for the toast the panel interrupted";
+    EXPECT_EQ(rig.waiting().first(), QStringLiteral("notice 0"));
+    EXPECT_EQ(rig.waiting().last(), QStringLiteral("notice 6"));
+    rig.post(QStringLiteral("notice 7"));
+    EXPECT_EQ(rig.waiting().size(), 6) << "the next post trims back to six";
+    EXPECT_EQ(rig.waiting().last(), QStringLiteral("notice 7"));
+}
+
 TEST(NotchToastCenter, AToastHiddenBeforeItCameOutStaysIn)
 {
     ToastRig rig;
@@ -317,7 +368,8 @@ TEST(NotchToastCenter, WithoutAScreenTheNoticeWaits)
 TEST(NotchToastCenter, TheWindowHangsCentredFromTheNotchAndFollowsIt)
 {
     ToastRig rig;
-    rig.screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1921, 1080), QMargins(0, 28, 0, 0), true)});
+    rig.screens.setScreens(
+        {FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1921, 1080), QMargins(0, 28, 0, 0), true)});
     rig.post(QStringLiteral("one"));
     auto* surface = dynamic_cast<FakeNotchSurface*>(rig.center.surface());
     ASSERT_NE(surface, nullptr);
@@ -333,8 +385,8 @@ TEST(NotchToastCenter, TheWindowHangsCentredFromTheNotchAndFollowsIt)
 TEST(NotchToastCenter, PostsFromAnotherThreadArriveOnTheMainThreadInOrder)
 {
     QList<QString> seen;
-    const auto connection = QObject::connect(&NotchToast::feed(), &NotchToast::posted,
-        [&seen](const NotchToastItem& item) { seen.append(item.title); });
+    const auto connection = QObject::connect(
+        &NotchToast::feed(), &NotchToast::posted, [&seen](const NotchToastItem& item) { seen.append(item.title); });
     QThread* worker = QThread::create([] {
         for (int i = 0; i < 3; ++i)
             NotchToast::post(QStringLiteral("internaldrive"), QStringLiteral("worker %1").arg(i));
@@ -345,5 +397,6 @@ TEST(NotchToastCenter, PostsFromAnotherThreadArriveOnTheMainThreadInOrder)
     EXPECT_TRUE(seen.isEmpty()) << "nothing is delivered off the main thread";
     QCoreApplication::processEvents();
     QObject::disconnect(connection);
-    EXPECT_EQ(seen, (QList<QString> {QStringLiteral("worker 0"), QStringLiteral("worker 1"), QStringLiteral("worker 2")}));
+    EXPECT_EQ(
+        seen, (QList<QString> {QStringLiteral("worker 0"), QStringLiteral("worker 1"), QStringLiteral("worker 2")}));
 }

@@ -1,5 +1,3 @@
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "Catalogue/WidgetKind.h"
 #include "Core/WidgetPlacement.h"
 #include "Features/Notch/NotchDropTarget.h"
@@ -10,6 +8,8 @@
 #include "Features/Notch/NotchToastView.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Surface/WidgetViewFactory.h"
 
 #include "support/ProgramViews.h"
@@ -159,9 +159,7 @@ TEST(NotchPanelView, TakesFileDropsOnlyWhileOpenAndWhileTheShelfTakesThem)
     }
 }
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST(NotchToastView, DISABLED_SizesTheShapeToItsTextsWithinLimits)
+TEST(NotchToastView, SizesTheShapeToItsTextsWithinLimits)
 {
     NotchToastModel model(NotchGeometry::measure(QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)));
     NotchToastView view(model);
@@ -170,13 +168,34 @@ TEST(NotchToastView, DISABLED_SizesTheShapeToItsTextsWithinLimits)
     item.title = QStringLiteral("Done");
     model.setToast(item);
     const QSizeF titleOnly = model.contentSize();
+    // The badge (28) is taller than a title line, so it sets the row: the
+    // notch's 24, 7 above the row and 12 below it. That is 7 more than the
+    // shape's floor of notch + 40, which a toast therefore never shows.
+    EXPECT_EQ(titleOnly.height(), 24 + 7 + 28 + 12);
     item.detail = QStringLiteral("Your 25 min timer is done");
     model.setToast(item);
-    EXPECT_GT(model.contentSize().height(), titleOnly.height()) << "a detail adds a line";
+    const QSizeF withDetail = model.contentSize();
+    EXPECT_GT(withDetail.height(), titleOnly.height()) << "a detail adds a line";
+    EXPECT_GT(withDetail.width(), titleOnly.width());
     item.detail = QString();
     model.setToast(item);
     EXPECT_EQ(model.contentSize(), titleOnly) << "an empty detail draws no second line";
+
     model.setShown(true, NotchMotion::Kind::none);
-    EXPECT_EQ(model.shapeSize(), QSizeF(286, 64)) << "a short title still opens to the notch + 96 x + 40";
+    EXPECT_EQ(model.shapeSize(), QSizeF(190 + 96, titleOnly.height())) << "a short title opens to the notch + 96";
+    item.detail = QStringLiteral("Your 25 min timer is done");
+    model.setToast(item);
+    EXPECT_EQ(model.shapeSize().height(), withDetail.height()) << "two lines: the shape follows the text column";
+    item.title = QString(48, QLatin1Char('W'));
+    model.setToast(item);
+    EXPECT_GT(model.contentSize().width(), 560);
+    EXPECT_EQ(model.shapeSize().width(), 560) << "a long title is clipped at 560";
+    model.setContentSize(QSizeF(900, 300));
+    EXPECT_EQ(model.shapeSize(), QSizeF(560, 120));
+
+    model.setShown(false, NotchMotion::Kind::none);
+    EXPECT_EQ(model.shapeSize(), QSizeF(0.7 * 190, 0)) << "without a notch the hidden toast has no height";
+    EXPECT_EQ(model.topRadius(false), 0);
+    EXPECT_EQ(model.bottomRadius(false), 0);
     EXPECT_EQ(NotchToastView::defaultTint(), QColor::fromRgbF(0.62f, 0.70f, 1.0f));
 }

@@ -13,6 +13,9 @@ command -v convert >/dev/null || fail "ImageMagick's convert is missing"
 command -v xterm >/dev/null || fail "xterm is missing"
 
 make_private_home
+T0="$(date +%s%N)"
+# Seconds since the start, so a slow step shows in the output.
+mark() { echo "[$(( ($(date +%s%N) - T0) / 1000000 )) ms] $*"; }
 SHOTS="${KIVO_E2E_SHOTS:-$E2E_HOME/shots}"
 mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt" "$E2E_HOME/bin"
 version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
@@ -64,6 +67,7 @@ keeps_focus() {
   [ "$(active)" = "$ACTIVE" ] || fail "$1: the active window changed from $ACTIVE to $(active)"
 }
 
+mark "terminal active"
 xdotool mousemove "$((PX + 200))" "$((PY + PH / 2))"
 KIVO_E2E_TOAST="internaldrive|Your computer is running low on space|1.2 GB left. Storage settings can help free some up.|orange" \
 KIVO_E2E_TOAST_DELAY_MS=4000 start_kivo
@@ -85,6 +89,7 @@ band_colours() {
 point_to() { xdotool mousemove "$1" "$2" mousemove_relative 1 0 mousemove_relative -- -1 0; }
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 
+mark "kivo started"
 # (a) The notice drops from the notch and hides again.
 wait_until "[ -n \"\$(window_named 'Kivo toast')\" ]" 20 || fail "no toast window appeared"
 TOAST_WIN="$(window_named 'Kivo toast')"
@@ -95,19 +100,18 @@ awk -v s="$share" 'BEGIN { exit !(s > 50) }' || fail "no black toast under the n
 colours="$(band_colours "$SHOTS/toast.png" 300 50)"
 [ "$colours" -gt 8 ] || fail "the toast shows no text ($colours colours)"
 keeps_focus "toast shown"
+# (b) The toast window's manners, while it is mapped (the window manager
+# drops the states of a hidden window, and the teardown destroys it).
+props="$(xprop -id "$TOAST_WIN")"
+for state in ABOVE SKIP_TASKBAR SKIP_PAGER; do
+  echo "$props" | grep -q "_NET_WM_STATE_$state" || fail "the toast window lacks _NET_WM_STATE_$state"
+done
 wait_until "[ -z \"\$(window_named 'Kivo toast')\" ]" 12 || fail "the toast window was not removed"
 root_shot "$SHOTS/after-toast.png"
 share="$(black_share "$SHOTS/after-toast.png" 300 50)"
 awk -v s="$share" 'BEGIN { exit !(s < 5) }' || fail "the toast left black behind ($share %)"
 
-# (b) The toast window's manners.
-props="$(xprop -id "$TOAST_WIN" 2>/dev/null || true)"
-if [ -n "$props" ]; then
-  for state in ABOVE SKIP_TASKBAR SKIP_PAGER; do
-    echo "$props" | grep -q "_NET_WM_STATE_$state" || fail "the toast window lacks _NET_WM_STATE_$state"
-  done
-fi
-
+mark "toast checked"
 # (c) Hover: peek, then open after the dwell, showing the widget.
 root_shot "$SHOTS/before-hover.png"
 point_to "$CX" "$((TOP + 5))"
@@ -128,28 +132,39 @@ echo "$props" | grep -q '_NET_WM_DESKTOP(CARDINAL) = 4294967295' || fail "the pa
 echo "$props" | grep -A1 'WM_HINTS' | grep -q 'accept input: False' \
   || echo "$props" | grep -q 'Client accepts input or input focus: False' || fail "the panel window accepts the input focus"
 
+mark "panel open"
 # (d) A click on the content reaches the widget: walk the open panel's
 # black shape until the storage widget's settings button starts the
 # analyser.
-read -r BW BH BX BY < <(convert "$SHOTS/open.png" -crop "1200x900+$((CX - 600))+$TOP" +repage \
-  -fuzz 6% -fill white +opaque black -format '%@' info: | sed -E 's#[x+]# #g')
+# The panel's own shape (the window manager's frame around it may be drawn
+# in black over the whole window where nothing composites).
+read -r PWX PWY < <(xwininfo -id "$PANEL_WIN" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+read -r BW BH BX BY < <(xwininfo -shape -id "$PANEL_WIN" | sed -nE 's/.*Window shape extents: *([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2 \3 \4/p')
 [ -n "${BW:-}" ] || fail "cannot find the open panel's shape"
-BX=$((BX + CX - 600)); BY=$((BY + TOP))
+BX=$((BX + PWX)); BY=$((BY + PWY))
 echo "open panel shape: ${BW}x${BH} at $BX,$BY"
+# Each click costs xdotool some 25 ms: a walk that never hits the button
+# must end long before the test's time-out, and say so.
 found=""
+clicks=0
+walk_end=$((SECONDS + 30))
 for y in $(seq $((BY + 30)) 8 $((BY + BH - 6))); do
+  [ "$SECONDS" -lt "$walk_end" ] || break
   row=()
   for x in $(seq $((BX + 20)) 10 $((BX + BW - 20))); do
     row+=(mousemove "$x" "$y" mousemove_relative 1 0 click 1)
+    clicks=$((clicks + 1))
   done
   xdotool "${row[@]}"
   sleep 0.05
   if [ -e "$CLICKED" ]; then found="row $y"; break; fi
 done
+echo "$clicks clicks on the panel"
 wait_until "[ -e '$CLICKED' ]" 2 || fail "no click on the panel reached the storage widget's settings button"
 echo "the settings button answered in $found"
 keeps_focus "after clicks on the panel"
 
+mark "click reached the widget"
 # (e) Moving away closes it and removes its content.
 point_to "$((PX + 200))" "$((PY + PH / 2))"
 wait_until "[ -z \"\$(window_named 'Kivo notch')\" ]" 5 || fail "the panel did not close when the pointer left"
@@ -159,6 +174,7 @@ share="$(black_share "$SHOTS/closed.png" 280 80)"
 awk -v s="$share" 'BEGIN { exit !(s < 5) }' || fail "the closed panel left black behind ($share %)"
 keeps_focus "panel closed"
 
+mark "panel closed"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited"
 check_log_clean
 echo "PASS: notch panel and toasts"

@@ -51,8 +51,8 @@ struct FakeDragSource {
         for (const char* type : types)
             atoms.push_back(XInternAtom(display, type, False));
         if (typeList)
-            XChangeProperty(display, window, XInternAtom(display, "XdndTypeList", False), XA_ATOM, 32,
-                PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+            XChangeProperty(display, window, XInternAtom(display, "XdndTypeList", False), XA_ATOM, 32, PropModeReplace,
+                reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
         XSetSelectionOwner(display, XInternAtom(display, "XdndSelection", False), window, CurrentTime);
         XSync(display, False);
     }
@@ -101,9 +101,7 @@ TEST_F(NotchX11Test, PanelsFloatOnEveryDesktopOutOfTaskBarsAndNeverTakeTheFocus)
     const Row rows[] = {
         {"_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_NOTIFICATION"}, {}},
         {"_NET_WM_DESKTOP", {"4294967295"}, {}},
-        {"_NET_WM_STATE",
-            {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"},
-            {}},
+        {"_NET_WM_STATE", {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}, {}},
         {"WM_HINTS", {"Client accepts input or input focus: False"}, {}},
         {"WM_PROTOCOLS", {}, {"WM_TAKE_FOCUS"}},
     };
@@ -111,11 +109,13 @@ TEST_F(NotchX11Test, PanelsFloatOnEveryDesktopOutOfTaskBarsAndNeverTakeTheFocus)
         const auto read = [&] { return run("xprop", {"-id", hex(id), QString::fromLatin1(row.property)}); };
         EXPECT_TRUE(waitFor([&] {
             const QString value = read();
-            return std::all_of(row.mustContain.begin(), row.mustContain.end(),
-                       [&](const QString& part) { return value.contains(part); })
-                && std::none_of(
-                    row.mustLack.begin(), row.mustLack.end(), [&](const QString& part) { return value.contains(part); });
-        })) << row.property << ": " << read().toStdString();
+            return std::all_of(row.mustContain.begin(), row.mustContain.end(), [&](const QString& part) {
+                return value.contains(part);
+            }) && std::none_of(row.mustLack.begin(), row.mustLack.end(), [&](const QString& part) {
+                return value.contains(part);
+            });
+        })) << row.property
+            << ": " << read().toStdString();
     }
     // Shown and raised: the focus stays where it was.
     window->orderFront();
