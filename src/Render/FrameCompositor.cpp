@@ -317,7 +317,15 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
     // band are baked in their plane.
     const bool own = ctx.moving && factor == 1;
     const QTransform toSpace = own ? m : (factor > 1 ? m * QTransform::fromScale(1.0 / factor, 1.0 / factor) : m);
-    const QTransform bakeAt = own ? QTransform::fromScale(ctx.scale, ctx.scale) : toSpace;
+    // A single layer's content is baked at its backing's own scale, so the
+    // raster is that backing pixel for pixel and compositing it through
+    // its transform resamples it once, as the plain picture does; baked
+    // at another scale it would be resampled twice and blur (or alias).
+    double bakeScale = ctx.scale;
+    if (own && key.layer && (key.part == NodeKey::content || key.part == NodeKey::subtree)
+        && key.layer->contentsScale() > 0 && key.layer->sublayers().empty() && !key.layer->mask())
+        bakeScale = key.layer->contentsScale();
+    const QTransform bakeAt = own ? QTransform::fromScale(bakeScale, bakeScale) : toSpace;
     const QRect footprint = toSpace.mapRect(rect).toAlignedRect().adjusted(-1, -1, 1, 1);
     const QRect visible = footprint & spaceLimit(factor);
     QRect bounds = (factor > 1 ? bandDeviceRect(footprint, factor) : footprint) & m_bounds;

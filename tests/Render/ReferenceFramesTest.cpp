@@ -4,7 +4,9 @@
 // whole-frame render of the same tree, every layer drawn at its own
 // backing. At most 2 levels per channel on 99.9 % of the pixels, 6 at any.
 #include "Render/LayerRenderer.h"
+#include "Wallpapers/Engine/WallpaperCanvas.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
+#include "Wallpapers/Scenes/PlaceholderScene.h"
 #include "support/BenchScenes.h"
 
 #include <QImage>
@@ -47,6 +49,14 @@ struct Scene {
 class ReferenceFrames : public ::testing::TestWithParam<Scene>
 {
 };
+
+// The scene shown for an id without a builder of its own.
+std::shared_ptr<Layer> placeholder(const QSizeF& size, double scale)
+{
+    WallpaperCanvas canvas(size, scale, WallpaperScenes::seed(LiveWallpaperID::aurora));
+    PlaceholderScene::build(canvas, LiveWallpaperID::aurora);
+    return canvas.root();
+}
 
 } // namespace
 
@@ -101,10 +111,8 @@ INSTANTIATE_TEST_SUITE_P(BenchmarkScenes, ReferenceFrames,
         Scene {"primitives at scale 2", QSizeF(480, 270), 2.0, BenchScenes::primitives},
         Scene {"hundred layers", QSizeF(960, 540), 1.0, BenchScenes::hundredLayers},
         Scene {"particle sheets", QSizeF(960, 540), 1.0, BenchScenes::particleSheets},
-        Scene {"placeholder", QSizeF(960, 540), 1.0,
-            [](const QSizeF& size, double scale) {
-                return WallpaperScenes::build(LiveWallpaperID::tide, size, scale);
-            }}),
+        Scene {"placeholder", QSizeF(960, 540), 1.0, placeholder},
+        Scene {"placeholder at scale 2", QSizeF(480, 270), 2.0, placeholder}),
     [](const ::testing::TestParamInfo<Scene>& info) {
         QString name = QString::fromUtf8(info.param.name);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
