@@ -1,6 +1,5 @@
 #include "Features/Settings/DisplayPane.h"
 
-#include "State/PreferencesStore.h"
 #include "Catalogue/WidgetSection.h"
 #include "Features/Settings/ArrangeWidgetsView.h"
 #include "Features/Settings/CompactSegments.h"
@@ -17,11 +16,16 @@
 #include "Features/Settings/SettingsText.h"
 #include "Features/Settings/SymbolView.h"
 #include "Features/Settings/WidgetPlacementRow.h"
+#include "State/PreferencesStore.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// Sections whose rows are built with the pane (13 rows: what shows first).
+constexpr std::size_t kSectionsAtOnce = 2;
 
 const WidgetChooser::Filter kFilters[] = {WidgetChooser::Filter::all, WidgetChooser::Filter::desktop,
     WidgetChooser::Filter::notch, WidgetChooser::Filter::hidden};
@@ -98,25 +102,18 @@ DisplayPane::DisplayPane(const SettingsPaneContext& context, QWidget* parent)
     empty->addWidget(m_emptyText);
     chooser->addWidget(m_empty);
 
+    // The section cards now, their rows as they are needed: the first
+    // sections at once, the others one per event-loop turn, so the tab
+    // paints before the whole catalogue is built.
     for (const WidgetSection& section : WidgetKinds::settingsSections()) {
         auto* group = new SettingsGroup(section.title, QString());
-        SectionRows rows {group, section.kinds, {}};
-        bool first = true;
-        for (const WidgetKind kind : section.kinds) {
-            if (!first) {
-                auto* divider = new SettingsDivider(50);
-                group->addRow(divider);
-                rows.dividers.push_back(divider);
-            }
-            first = false;
-            auto* row = new WidgetPlacementRow(kind, prefs, m_context.services.center, m_context.registry, true);
-            SettingsAnchor::mark(row, SettingsAnchors::widget(kind));
-            group->addRow(row);
-            m_rows.insert(kind, row);
-        }
+        group->hide();
         chooser->addWidget(group);
-        m_sections.push_back(std::move(rows));
+        m_sections.push_back(SectionRows {group, section.kinds, {}, false});
     }
+    for (std::size_t i = 0; i < std::min<std::size_t>(kSectionsAtOnce, m_sections.size()); ++i)
+        buildSection(i);
+    QTimer::singleShot(0, this, &DisplayPane::buildNextSection);
 
     connect(&prefs, &PreferencesStore::placementsChanged, this, [this] {
         refreshCounts();
@@ -199,10 +196,61 @@ SettingsGroup* DisplayPane::section(const QString& title) const
     return nullptr;
 }
 
+WidgetPlacementRow* DisplayPane::row(WidgetKind kind)
+{
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        const std::vector<WidgetKind>& kinds = m_sections[i].kinds;
+        if (!m_sections[i].built && std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) {
+            buildSection(i);
+            refreshSection(i, m_search->text());
+        }
+    }
+    return m_rows.value(kind);
+}
+
+bool DisplayPane::isComplete() const
+{
+    return std::all_of(m_sections.begin(), m_sections.end(), [](const SectionRows& rows) { return rows.built; });
+}
+
 bool DisplayPane::isListed(WidgetKind kind) const
 {
     const WidgetPlacementRow* row = m_rows.value(kind);
     return row && m_mode == Mode::choose && row->isVisibleTo(m_chooser);
+}
+
+void DisplayPane::buildSection(std::size_t index)
+{
+    SectionRows& rows = m_sections[index];
+    if (rows.built)
+        return;
+    rows.built = true;
+    bool first = true;
+    for (const WidgetKind kind : rows.kinds) {
+        if (!first) {
+            auto* divider = new SettingsDivider(50);
+            rows.group->addRow(divider);
+            rows.dividers.push_back(divider);
+        }
+        first = false;
+        auto* row = new WidgetPlacementRow(
+            kind, m_context.services.prefs, m_context.services.center, m_context.registry, true);
+        SettingsAnchor::mark(row, SettingsAnchors::widget(kind));
+        rows.group->addRow(row);
+        m_rows.insert(kind, row);
+    }
+}
+
+void DisplayPane::buildNextSection()
+{
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        if (m_sections[i].built)
+            continue;
+        buildSection(i);
+        refreshSection(i, m_search->text());
+        QTimer::singleShot(0, this, &DisplayPane::buildNextSection);
+        return;
+    }
 }
 
 QString DisplayPane::emptyMessageText() const
@@ -224,7 +272,6 @@ void DisplayPane::refreshCounts()
 
 void DisplayPane::refreshList()
 {
-    const PreferencesStore& prefs = m_context.services.prefs;
     const QString search = m_search->text();
     // Typing anything, even a space, or any filter hides the two cards.
     const bool plain = m_filter == Filter::all && search.isEmpty();
@@ -232,20 +279,37 @@ void DisplayPane::refreshList()
     if (m_personaCard)
         m_personaCard->setVisible(plain);
     bool anyListed = false;
-    for (const SectionRows& rows : m_sections) {
-        bool firstShown = true;
-        for (std::size_t i = 0; i < rows.kinds.size(); ++i) {
-            const WidgetKind kind = rows.kinds[i];
-            const bool shown = WidgetChooser::matches(kind, m_filter, search, prefs);
-            m_rows.value(kind)->setVisible(shown);
-            if (i > 0)
-                rows.dividers[i - 1]->setVisible(shown && !firstShown);
-            if (shown)
-                firstShown = false;
-        }
-        rows.group->setVisible(!firstShown);
-        anyListed = anyListed || !firstShown;
+    for (std::size_t i = 0; i < m_sections.size(); ++i) {
+        const SectionRows& rows = m_sections[i];
+        bool listed = false;
+        for (const WidgetKind kind : rows.kinds)
+            listed = listed || WidgetChooser::matches(kind, m_filter, search, m_context.services.prefs);
+        anyListed = anyListed || listed;
+        // A narrowed list shows its rows at once (a jump scrolls to them).
+        if (listed && !rows.built && !plain)
+            buildSection(i);
+        refreshSection(i, search);
     }
     m_emptyText->setText(WidgetChooser::emptyMessage(m_filter, search));
     m_empty->setVisible(!anyListed);
+}
+
+void DisplayPane::refreshSection(std::size_t index, const QString& search)
+{
+    const SectionRows& rows = m_sections[index];
+    if (!rows.built) {
+        rows.group->hide();
+        return;
+    }
+    bool firstShown = true;
+    for (std::size_t i = 0; i < rows.kinds.size(); ++i) {
+        const WidgetKind kind = rows.kinds[i];
+        const bool shown = WidgetChooser::matches(kind, m_filter, search, m_context.services.prefs);
+        m_rows.value(kind)->setVisible(shown);
+        if (i > 0)
+            rows.dividers[i - 1]->setVisible(shown && !firstShown);
+        if (shown)
+            firstShown = false;
+    }
+    rows.group->setVisible(!firstShown);
 }

@@ -53,7 +53,11 @@ public:
     NotchWidgetsCard* notchCard() const { return m_notchCard; }
     // Null until the connected features add their presets card.
     QWidget* personaCard() const { return m_personaCard; }
-    WidgetPlacementRow* row(WidgetKind kind) const { return m_rows.value(kind); }
+    // The row of a kind, built now if its section was not yet.
+    WidgetPlacementRow* row(WidgetKind kind);
+    // Whether every section's rows exist (they are built a section per
+    // event-loop turn after the first ones, so the tab shows at once).
+    bool isComplete() const;
     SettingsGroup* section(const QString& title) const;
     // Whether the row is listed now (its section and itself shown).
     bool isListed(WidgetKind kind) const;
@@ -63,7 +67,10 @@ public:
 
 private:
     void refreshList();
+    void refreshSection(std::size_t index, const QString& search);
     void refreshCounts();
+    void buildSection(std::size_t index);
+    void buildNextSection();
 
     SettingsPaneContext m_context;
     Mode m_mode = Mode::choose;
@@ -80,6 +87,7 @@ private:
         SettingsGroup* group;
         std::vector<WidgetKind> kinds;
         std::vector<SettingsDivider*> dividers; // before each row but the first
+        bool built = false;
     };
     std::vector<SectionRows> m_sections;
     QHash<WidgetKind, WidgetPlacementRow*> m_rows;

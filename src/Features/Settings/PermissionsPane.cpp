@@ -116,7 +116,7 @@ void PermissionsPane::rebuildRows()
 
     QPointer<PermissionsPane> self(this);
     SettingsNavigator* navigator = &m_context.navigator;
-    struct Entry {
+    struct Permission {
         QString anchor;
         QString icon;
         QString title;
@@ -124,7 +124,7 @@ void PermissionsPane::rebuildRows()
         bool granted;
         std::function<void()> action;
     };
-    const Entry entries[] = {
+    const Permission permissionRows[] = {
         {A::permAccessibility, QStringLiteral("keyboard"), QStringLiteral("Accessibility"),
             QStringLiteral(
                 "to measure your typing rhythm and mouse activity. It never sees what you type, only timing."),
@@ -147,12 +147,13 @@ void PermissionsPane::rebuildRows()
             [&permissions] { permissions.requestReminders(); }},
     };
     bool first = true;
-    for (const Entry& entry : entries) {
+    for (const Permission& permission : permissionRows) {
         if (!first)
             m_group->addRow(new SettingsDivider(50));
         first = false;
-        auto* row = new SettingPermissionRow(entry.icon, entry.title, entry.detail, entry.granted, entry.action);
-        SettingsAnchor::mark(row, entry.anchor);
+        auto* row = new SettingPermissionRow(
+            permission.icon, permission.title, permission.detail, permission.granted, permission.action);
+        SettingsAnchor::mark(row, permission.anchor);
         m_group->addRow(row);
         m_rows << row;
     }

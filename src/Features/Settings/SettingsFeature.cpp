@@ -1,10 +1,5 @@
 #include "Features/Settings/SettingsFeature.h"
 
-#include "State/Analytics.h"
-#include "State/DesktopIconsManager.h"
-#include "State/LaunchAtLogin.h"
-#include "State/PreferencesStore.h"
-#include "State/UpdaterController.h"
 #include "Features/Settings/AboutPane.h"
 #include "Features/Settings/DisplayPane.h"
 #include "Features/Settings/EventCountdownsCard.h"
@@ -12,7 +7,6 @@
 #include "Features/Settings/PermissionsPane.h"
 #include "Features/Settings/SettingsPaneRegistry.h"
 #include "Features/Settings/SettingsWindow.h"
-#include "State/PermissionsManager.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 #include "Platform/DesktopSettingsPages.h"
@@ -20,8 +14,14 @@
 #include "Platform/Scheduler.h"
 #include "Platform/Screens.h"
 #include "Platform/SpacesBackend.h"
-#include "Surface/WidgetOptions.h"
+#include "State/Analytics.h"
+#include "State/DesktopIconsManager.h"
+#include "State/LaunchAtLogin.h"
+#include "State/PermissionsManager.h"
+#include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
+#include "State/UpdaterController.h"
+#include "Surface/WidgetOptions.h"
 
 #include <KivoBuildSettings.h>
 #include <QDesktopServices>

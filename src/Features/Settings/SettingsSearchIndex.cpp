@@ -2,10 +2,10 @@
 
 #include "Catalogue/WidgetKind.h"
 #include "Catalogue/WidgetSection.h"
-#include "Features/Settings/SettingsAnchors.h"
+#include "Core/LiveWallpaperID.h"
 #include "Core/PetKind.h"
 #include "Core/PetStyle.h"
-#include "Core/LiveWallpaperID.h"
+#include "Features/Settings/SettingsAnchors.h"
 
 #include <algorithm>
 
@@ -287,7 +287,7 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-// The title's words: pieces between characters that are neither letters nor
+// The title's words: the runs between characters that are neither letters nor
 // digits ("24-hour clock" has 24, hour and clock).
 bool aWordStartsWith(const QString& title, const QString& query)
 {

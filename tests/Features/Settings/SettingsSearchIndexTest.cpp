@@ -3,6 +3,7 @@
 #include "Features/Settings/SettingsAnchor.h"
 #include "Render/Icons.h"
 #include "SettingsRig.h"
+#include "support/WaitUntil.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -151,6 +152,8 @@ TEST(SettingsSearchIndex, EveryAnchorIsPlacedByItsPane)
         if (!rig.registry.hasPane(tab))
             continue;
         std::unique_ptr<QWidget> pane(rig.registry.buildPane(tab, rig.context));
+        if (auto* display = qobject_cast<DisplayPane*>(pane.get()))
+            EXPECT_TRUE(waitUntil([display] { return display->isComplete(); }, 5000));
         placed.insert(tab, SettingsAnchor::all(pane.get()));
     }
     for (const SettingsSearchEntry& e : SettingsSearchIndex::entries()) {

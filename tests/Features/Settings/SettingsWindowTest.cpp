@@ -111,9 +111,7 @@ TEST(SettingsWindow, SearchListsHitsInPlaceOfTheTabs)
     EXPECT_FALSE(sidebar->showsResults());
 }
 
-// Known failure, left for its feature's follow-up: the expectation and the
-// code disagree (see the open issue).
-TEST(SettingsWindow, DISABLED_ReturnJumpsToTheFirstHitScrollsItIntoViewAndRingsIt)
+TEST(SettingsWindow, ReturnJumpsToTheFirstHitScrollsItIntoViewAndRingsIt)
 {
     WindowFixture f;
     f.window->resize(980, 680);
@@ -122,10 +120,14 @@ TEST(SettingsWindow, DISABLED_ReturnJumpsToTheFirstHitScrollsItIntoViewAndRingsI
     SettingsRig::settle();
     EXPECT_EQ(f.view()->tab(), SettingsTab::general);
     EXPECT_EQ(f.paneName(), QStringLiteral("generalPane"));
-    ASSERT_FALSE(f.rig.analyticsClient.events.isEmpty());
-    const FakeAnalyticsClient::Event used = f.rig.analyticsClient.events.last();
+    // The search is reported first, then the tab change it causes.
+    const QList<FakeAnalyticsClient::Event>& events = f.rig.analyticsClient.events;
+    ASSERT_GE(events.size(), 2);
+    const FakeAnalyticsClient::Event used = events.at(events.size() - 2);
     EXPECT_EQ(used.name, QStringLiteral("settings_search_used"));
     EXPECT_EQ(used.properties.value(QStringLiteral("result")), QStringLiteral("general.meetingTitles"));
+    EXPECT_EQ(events.last().name, QStringLiteral("settings_tab_viewed"));
+    EXPECT_EQ(events.last().properties.value(QStringLiteral("tab")), QStringLiteral("general"));
     // The query stays.
     EXPECT_EQ(f.view()->query(), QStringLiteral("meeting titles"));
 
@@ -193,6 +195,8 @@ TEST(SettingsWindow, EverySymbolItDrawsIsBundled)
     for (const SettingsTab tab : allCasesOf<SettingsTab>()) {
         f.view()->tabState().select(tab, false);
         SettingsRig::settle();
+        if (auto* display = qobject_cast<DisplayPane*>(f.view()->detail()->pane()))
+            EXPECT_TRUE(waitUntil([display] { return display->isComplete(); }, 5000));
         collect(f.window.get());
     }
     f.type(QStringLiteral("a"));

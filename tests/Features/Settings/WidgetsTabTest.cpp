@@ -1,5 +1,4 @@
 #include "Core/NotificationNames.h"
-#include "Surface/WidgetContentTests.h"
 #include "Features/Settings/ArrangeWidgetsView.h"
 #include "Features/Settings/CompactSegments.h"
 #include "Features/Settings/DisplayPane.h"
@@ -10,11 +9,13 @@
 #include "Features/Settings/WidgetPlacementRow.h"
 #include "SettingsRig.h"
 #include "Surface/WallpaperContentView.h"
+#include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetLayoutEditorView.h"
 #include "Surface/WidgetOptions.h"
 #include "Surface/WidgetSlot.h"
-#include "Ui/WidgetView.h"
 #include "Surface/WidgetViewFactory.h"
+#include "Ui/WidgetView.h"
+#include "support/WaitUntil.h"
 
 #include <QFrame>
 #include <QPainter>
@@ -51,6 +52,8 @@ struct WidgetsFixture {
         for (const WidgetKind kind : WidgetKinds::allCases())
             rig.prefs.set(kind, WidgetPlacement::off);
         pane = std::make_unique<DisplayPane>(rig.context);
+        // The rows come a section per event-loop turn.
+        EXPECT_TRUE(waitUntil([this] { return pane->isComplete(); }, 5000));
     }
 
     void place(WidgetKind kind, WidgetPlacement placement)

@@ -74,11 +74,14 @@ word_at() {
       n++; text[n] = $12; cx[n] = ($7 + $9 / 2) / 2; cy[n] = ($8 + $10 / 2) / 2
     }
     END {
-      ly = -1
-      if (line != "") for (i = 1; i <= n; i++) if (text[i] ~ line) { ly = cy[i]; break }
+      # Any word matching $4 may mark the line (a name can show in the
+      # search field and the results as well as on its row).
       for (i = 1; i <= n; i++) {
         if (text[i] !~ want) continue
-        if (line != "" && (ly < 0 || cy[i] - ly > 14 || ly - cy[i] > 14)) continue
+        ok = (line == "")
+        for (j = 1; j <= n && !ok; j++)
+          if (text[j] ~ line && cy[i] - cy[j] <= 14 && cy[j] - cy[i] <= 14) ok = 1
+        if (!ok) continue
         printf "%d %d\n", ox + cx[i], oy + cy[i]; exit
       }
       exit 1
@@ -106,13 +109,28 @@ read_window "$menu" menu || fail "no picture of the tray menu"
 point="$(word_at "$menu" menu '^Settings')" || fail "no Settings item in the tray menu: $(tr '\n' ' ' <"$SHOTS/menu.txt")"
 xdotool mousemove $point click 1
 settings=""
+# The window titled "Kivo" that is neither a desktop window nor the tray
+# icon: those carry no title of their own and so show the program's name too.
 find_settings() {
-  settings="$(xdotool search --onlyvisible --pid "$KIVO_PID" --name '^Kivo$' 2>/dev/null | head -n1)"
-  [ -n "$settings" ]
+  local w width
+  settings=""
+  for w in $(xdotool search --onlyvisible --pid "$KIVO_PID" --name '^Kivo$' 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DESKTOP' && continue
+    width="$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')"
+    [ "${width:-0}" -ge 600 ] || continue
+    settings="$w"
+    return 0
+  done
+  return 1
 }
 wait_until find_settings 10 || fail "the tray menu's Settings item opened no window"
 focused() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$settings" ]; }
-wait_until focused 5 || fail "the settings window did not get the focus"
+active_window() {
+  local w
+  w="$(xdotool getactivewindow 2>/dev/null)" || { echo "none"; return; }
+  echo "$w $(xprop -id "$w" WM_NAME _NET_WM_WINDOW_TYPE 2>/dev/null | tr '\n' ' ')"
+}
+wait_until focused 5 || fail "the settings window $settings did not get the focus (active: $(active_window))"
 sleep 0.5
 read_window "$settings" opened || fail "no picture of the settings window"
 grep -q "Find a widget\|Choose what you see" "$SHOTS/opened.txt" \
@@ -183,7 +201,7 @@ wait_until '[ "$(xdotool get_desktop)" = 2 ]' 5 || fail "could not switch deskto
 QT_QPA_PLATFORM=xcb "$KIVO_BIN" "kivo://settings" >>"$KIVO_LOG" 2>&1 || fail "the second launch failed"
 here() { xprop -id "$settings" _NET_WM_DESKTOP | grep -q '= 2$'; }
 wait_until here 5 || fail "the window stayed on $(xprop -id "$settings" _NET_WM_DESKTOP)"
-wait_until focused 5 || fail "the window came without the focus (active: $(xdotool getactivewindow))"
+wait_until focused 5 || fail "the window came without the focus (active: $(active_window))"
 [ "$(xdotool get_desktop)" = 2 ] || fail "the second launch switched the desktop"
 
 stop_kivo
