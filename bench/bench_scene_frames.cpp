@@ -1,10 +1,11 @@
-// What each scene of the second half costs on the software rasteriser:
+// What each scene costs on the software rasteriser:
 // building its tree, its first frame (every cache filled), and then every
 // frame of 60 s of scene time at 30 frames per second drawn as the
 // wallpaper view draws it (the picture kept, each frame redrawn where it
 // visibly changed): median and 95th percentile, with the memory the cached
 // rasters hold. For the single-core figures run it pinned to one core:
 //   taskset -c 3 bench_scene_frames
+#include "Core/LiveWallpaperID.h"
 #include "Render/LayerRenderer.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
 
@@ -18,8 +19,10 @@
 
 namespace {
 
-const LiveWallpaperID kScenes[] = {LiveWallpaperID::tide, LiveWallpaperID::nightfall, LiveWallpaperID::orbit,
-    LiveWallpaperID::snowfall, LiveWallpaperID::mist, LiveWallpaperID::rain, LiveWallpaperID::ripple};
+const std::vector<LiveWallpaperID>& scenes()
+{
+    return allCasesOf<LiveWallpaperID>();
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -30,7 +33,7 @@ double millisecondsSince(Clock::time_point start)
 
 LiveWallpaperID sceneOf(const benchmark::State& state)
 {
-    return kScenes[state.range(0)];
+    return scenes()[size_t(state.range(0))];
 }
 
 // One iteration per frame: 1800 frames are 60 s at 30 frames per second.
@@ -87,7 +90,7 @@ void BM_SceneFrames(benchmark::State& state)
 
 void scenesAndScreens(benchmark::internal::Benchmark* b)
 {
-    for (int scene = 0; scene < int(std::size(kScenes)); ++scene) {
+    for (int scene = 0; scene < int(scenes().size()); ++scene) {
         b->Args({scene, 1920, 1080});
         b->Args({scene, 2560, 1440});
     }

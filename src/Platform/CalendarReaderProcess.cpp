@@ -59,7 +59,10 @@ FileOutcome fromResult(const CalendarReaderProtocol::FileResult& result, qint64 
         break;
     case CalendarReaderProtocol::Status::tooLarge:
         outcome.outcome = Outcome::refused;
-        outcome.reason = QStringLiteral("larger than %1 MB").arg(maxFileBytes / (1024 * 1024));
+        // Limits below a megabyte (tests use them) are named in bytes.
+        outcome.reason = maxFileBytes >= 1024 * 1024
+            ? QStringLiteral("is larger than %1 MB").arg(maxFileBytes / (1024 * 1024))
+            : QStringLiteral("is larger than %1 bytes").arg(maxFileBytes);
         break;
     }
     return outcome;

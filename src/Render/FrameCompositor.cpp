@@ -315,22 +315,16 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
     // and composited through its transform each frame; one that stays put
     // is baked where it shows, so drawing it is a copy; soft pieces of a
     // band are baked in their plane.
-    //
-    // Only a single layer's content (or one figure of a sprite sheet) is
-    // baked in its own coordinates, at its backing's own scale: the raster
-    // is then that backing pixel for pixel, and compositing it through its
-    // transform resamples it once, as the plain picture does. A moving
-    // piece of several layers, each with its own backing, would be
-    // resampled twice that way (blurred glows, smeared dots), so it is
-    // baked where it shows and baked again when it moves by more than the
-    // reuse rules allow.
-    const bool singleLayer = key.layer && key.layer->contentsScale() > 0
-        && (key.part == NodeKey::content
-            || (key.part == NodeKey::subtree && key.layer->sublayers().empty() && !key.layer->mask()));
-    const bool sprite = key.part <= NodeKey::spriteBase;
-    const bool own = ctx.moving && factor == 1 && (singleLayer || sprite);
+    const bool own = ctx.moving && factor == 1;
     const QTransform toSpace = own ? m : (factor > 1 ? m * QTransform::fromScale(1.0 / factor, 1.0 / factor) : m);
-    const double bakeScale = singleLayer ? key.layer->contentsScale() : ctx.scale;
+    // A single layer's content is baked at its backing's own scale, so the
+    // raster is that backing pixel for pixel and compositing it through
+    // its transform resamples it once, as the plain picture does; baked
+    // at another scale it would be resampled twice and blur (or alias).
+    double bakeScale = ctx.scale;
+    if (own && key.layer && (key.part == NodeKey::content || key.part == NodeKey::subtree)
+        && key.layer->contentsScale() > 0 && key.layer->sublayers().empty() && !key.layer->mask())
+        bakeScale = key.layer->contentsScale();
     const QTransform bakeAt = own ? QTransform::fromScale(bakeScale, bakeScale) : toSpace;
     const QRect footprint = toSpace.mapRect(rect).toAlignedRect().adjusted(-1, -1, 1, 1);
     const QRect visible = footprint & spaceLimit(factor);

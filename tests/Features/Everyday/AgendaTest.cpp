@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include "support/AppTestPrinters.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,7 @@ TEST_F(CalendarFiles, RepeatingEventsGetOneIdentifierPerOccurrence)
 
 TEST_F(CalendarFiles, AFileThatCannotBeReadIsReported)
 {
+    LogCapture log; // the unreadable file is reported
     write(QStringLiteral("good.ics"), vevent("a", "20260303T090000", "20260303T100000", "A"));
     QDir().mkpath(folder.path() + QStringLiteral("/personal"));
     QFile junk(folder.path() + QStringLiteral("/personal/junk.ics"));
@@ -229,6 +231,7 @@ TEST_F(CalendarFiles, AFileThatCannotBeReadIsReported)
     const AgendaLoader::Result result = load(berlin(3, 3, 8, 0), true, &raw);
     EXPECT_EQ(result.events.size(), 1);
     EXPECT_EQ(raw.invalidFiles.size(), 1);
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 struct AgendaWidgetFixture : ::testing::Test {

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include "support/AppTestPrinters.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,7 @@ TEST_F(ContactFolders, AccessFollowsTheFiles)
 
 TEST_F(ContactFolders, ReadsVdirFoldersAndListedFilesAndNotices)
 {
+    LogCapture log; // the file without a card is reported
     write(QStringLiteral(".contacts/friends/1.vcf"), card("UID:1\r\nFN:One\r\nBDAY:1990-01-01\r\n"));
     write(QStringLiteral(".contacts/friends/2.vcf"), card("UID:2\r\nFN:Two\r\n"));
     write(QStringLiteral("elsewhere/work.vcf"),
@@ -326,6 +328,7 @@ TEST_F(ContactFolders, ReadsVdirFoldersAndListedFilesAndNotices)
     write(QStringLiteral(".contacts/friends/5.vcf"), card("UID:5\r\nFN:Five\r\n"));
     EXPECT_TRUE(waitUntil([&] { return changes > 0; }, 5000));
     EXPECT_EQ(source.read(source.sources()).contacts.size(), 5);
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "support/WaitUntil.h"
 
 #include "support/AppTestPrinters.h"
+#include "support/LogCapture.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,7 +56,9 @@ struct EngineFixture : ::testing::Test {
     CalendarSource calendar {[this] { return QStringList {home.path() + QStringLiteral("/.calendars")}; }};
     VCardContactsSource contacts {defaults, home.path()};
     FakeLocationProvider location;
-    ReverseGeocoder geocoder {QStringLiteral("/nonexistent/Locations.xml")};
+    // The test list of places, so naming a coordinate reads a real list.
+    ReverseGeocoder geocoder {
+        qEnvironmentVariable("KIVO_SOURCE_DIR") + QStringLiteral("/tests/fixtures/weather/Locations.xml")};
     LocationManager locations {location, geocoder};
     WakeNotifier wakeNotifier;
     QList<PendingFetch> fetches;
@@ -412,6 +415,7 @@ TEST_F(EngineFixture, ASpellIsAnnouncedOnceUnlessItMovesFar)
 
 TEST_F(EngineFixture, UnreadableCalendarFileIsAFailedLoadNotAnEmptyDay)
 {
+    LogCapture log; // the broken file is reported
     QDir().mkpath(home.path() + QStringLiteral("/.calendars/personal"));
     QFile junk(home.path() + QStringLiteral("/.calendars/personal/broken.ics"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -424,10 +428,12 @@ TEST_F(EngineFixture, UnreadableCalendarFileIsAFailedLoadNotAnEmptyDay)
     prefs.set(WidgetKind::agenda, WidgetPlacement::always);
     engine->start();
     EXPECT_TRUE(waitUntil([&] { return store.agendaFailed(); }));
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 TEST_F(EngineFixture, ARefusedCalendarIsAFailedLoadNotAnEmptyDay)
 {
+    LogCapture log; // the refused file is reported
     // Over the reader's size allowance: refused, so the day is unknown, not free.
     CalendarReaderProcess::Limits limits;
     limits.maxFileBytes = 64;
@@ -437,6 +443,7 @@ TEST_F(EngineFixture, ARefusedCalendarIsAFailedLoadNotAnEmptyDay)
     engine->start();
     ASSERT_TRUE(waitUntil([&] { return store.agendaFailed(); }));
     EXPECT_TRUE(store.agenda().isEmpty());
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Features/Settings/SettingsToggleRow.h"
 #include "Features/Settings/ToggleSwitch.h"
 #include "SettingsRig.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,7 @@ TEST(GeneralPane, UnitsSegmentsStoreTheSystemAtOnce)
 
 TEST(GeneralPane, OpenAtLoginEndsOnWhatTheSessionReports)
 {
+    LogCapture log; // the refused registration is reported
     struct Case {
         const char* name;
         LoginItem::Status before;
@@ -103,6 +105,7 @@ TEST(GeneralPane, OpenAtLoginEndsOnWhatTheSessionReports)
         EXPECT_EQ(f.rig.loginItem.registerCalls, c.registers);
         EXPECT_EQ(f.rig.loginItem.unregisterCalls, c.unregisters);
     }
+    EXPECT_FALSE(log.warnings().isEmpty());
 }
 
 TEST(GeneralPane, HidingDesktopFilesStoresTheWishBeforeAskingTheDesktop)
