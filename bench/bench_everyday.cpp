@@ -11,16 +11,12 @@
 //    longest the main thread went without turning its event loop (budget 5 ms).
 // Read the medians:
 //   bench_everyday --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-#include "State/AppState.h"
 #include "Core/BackgroundMode.h"
-#include "State/PreferencesStore.h"
 #include "Features/Everyday/ClockFaceView.h"
 #include "Features/Everyday/EverydayEngine.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/EverydayStore.h"
 #include "Features/Everyday/WorldClocks.h"
-#include "Sampling/LocationManager.h"
-#include "Sampling/ReverseGeocoder.h"
 #include "Platform/CalendarFilesPermissionBackend.h"
 #include "Platform/CalendarSource.h"
 #include "Platform/Clock.h"
@@ -30,11 +26,15 @@
 #include "Platform/ReduceMotion.h"
 #include "Platform/Scheduler.h"
 #include "Platform/VCardContactsSource.h"
+#include "Sampling/LocationManager.h"
+#include "Sampling/ReverseGeocoder.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Surface/RootWallpaperView.h"
 #include "Surface/WidgetColumnLayer.h"
 
-#include "support/ProgramViews.h"
 #include "Ui/BackgroundProviders.h"
+#include "support/ProgramViews.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -5,10 +5,8 @@
 // content's reveal, 60 a second, into the window's backing image, as the
 // panel's window would; reports the slowest and the median frame.
 //   bench_notch_panel --benchmark_repetitions=5
-#include "State/AppState.h"
-#include "Core/BackgroundMode.h"
-#include "State/PreferencesStore.h"
 #include "Catalogue/WidgetKind.h"
+#include "Core/BackgroundMode.h"
 #include "Core/WidgetPlacement.h"
 #include "Features/Notch/NotchAnimator.h"
 #include "Features/Notch/NotchGeometry.h"
@@ -16,6 +14,8 @@
 #include "Features/Notch/NotchPanelView.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Surface/WallpaperContentView.h"
 #include "Surface/WidgetViewFactory.h"
 

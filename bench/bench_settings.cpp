@@ -3,11 +3,6 @@
 // new pane has painted, and one keystroke in the search field (the search
 // over the whole index, and with the result rows rebuilt). Read the medians:
 //   bench_settings --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
-#include "State/Analytics.h"
-#include "State/AppState.h"
-#include "State/DesktopIconsManager.h"
-#include "State/LaunchAtLogin.h"
-#include "State/PreferencesStore.h"
 #include "Features/Settings/SettingsFeature.h"
 #include "Features/Settings/SettingsPaneRegistry.h"
 #include "Features/Settings/SettingsSearchField.h"
@@ -16,7 +11,6 @@
 #include "Features/Settings/SettingsTabState.h"
 #include "Features/Settings/SettingsView.h"
 #include "Features/Settings/SettingsWindow.h"
-#include "State/PermissionsManager.h"
 #include "Platform/AccessibilityPermissionBackend.h"
 #include "Platform/AnalyticsClient.h"
 #include "Platform/CalendarPermissionBackend.h"
@@ -32,6 +26,12 @@
 #include "Platform/Scheduler.h"
 #include "Platform/SystemSettingsLinks.h"
 #include "Platform/WakeNotifier.h"
+#include "State/Analytics.h"
+#include "State/AppState.h"
+#include "State/DesktopIconsManager.h"
+#include "State/LaunchAtLogin.h"
+#include "State/PermissionsManager.h"
+#include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
 
 #include <QApplication>

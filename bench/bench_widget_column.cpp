@@ -4,11 +4,11 @@
 // the first benchmark times that whole path (value set, event loop turn,
 // column drawn); the second times the drawing alone. Read the median:
 //   bench_widget_column --benchmark_repetitions=10
-#include "State/AppState.h"
 #include "Core/BackgroundMode.h"
-#include "State/PreferencesStore.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Surface/RootWallpaperView.h"
 #include "Surface/WidgetColumnLayer.h"
 

@@ -1,7 +1,7 @@
 #include "Platform/Defaults.h"
 
-#include "Platform/AppPaths.h"
 #include "Core/Log.h"
+#include "Platform/AppPaths.h"
 
 #include <QDateTime>
 #include <QDir>

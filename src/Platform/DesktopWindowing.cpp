@@ -50,4 +50,3 @@ void DesktopWindowing::makeDesktopWindow(QWindow* window, const QRect& geometry,
     if (wasVisible)
         window->show();
 }
-

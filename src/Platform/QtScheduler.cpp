@@ -40,4 +40,3 @@ std::unique_ptr<TimerHandle> QtScheduler::repeating(std::chrono::milliseconds in
 {
     return std::make_unique<QtTimerHandle>(interval, true, std::move(callback));
 }
-

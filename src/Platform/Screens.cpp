@@ -35,4 +35,3 @@ std::optional<ScreenInfo> Screens::info(const QScreen* qscreen) const
     }
     return std::nullopt;
 }
-

@@ -3,4 +3,3 @@
 #include "Platform/NullSpacesBackend.h"
 
 #include <QCoreApplication>
-

@@ -14,4 +14,3 @@ qint64 SystemClock::monotonicMs() const
 {
     return m_monotonic.elapsed();
 }
-

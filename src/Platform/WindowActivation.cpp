@@ -10,4 +10,3 @@ void QtWindowActivation::bringForward(QWidget* window)
     window->raise();
     window->activateWindow();
 }
-

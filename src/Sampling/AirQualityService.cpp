@@ -1,8 +1,8 @@
 #include "Sampling/AirQualityService.h"
 
+#include "Core/JsonNumbers.h"
 #include "Net/ProviderHTTP.h"
 #include "Net/ServiceEndpoints.h"
-#include "Core/JsonNumbers.h"
 #include "Platform/Clock.h"
 
 #include <QJsonObject>

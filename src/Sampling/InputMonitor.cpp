@@ -1,8 +1,8 @@
 #include "Sampling/InputMonitor.h"
 
+#include "Core/Log.h"
 #include "Platform/Clock.h"
 #include "Platform/InputTap.h"
-#include "Core/Log.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "Sampling/IntegrationFetcher.h"
 
-#include "State/AppState.h"
 #include "Net/IntegrationServices.h"
 #include "Net/IntegrationSource.h"
+#include "State/AppState.h"
 
 namespace {
 

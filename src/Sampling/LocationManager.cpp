@@ -1,7 +1,7 @@
 #include "Sampling/LocationManager.h"
 
-#include "Sampling/ReverseGeocoder.h"
 #include "Platform/LocationProvider.h"
+#include "Sampling/ReverseGeocoder.h"
 
 #include <QPointer>
 

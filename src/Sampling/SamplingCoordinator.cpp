@@ -1,6 +1,5 @@
 #include "Sampling/SamplingCoordinator.h"
 
-#include "State/AppState.h"
 #include "Core/NotificationNames.h"
 #include "Platform/AccessibilityPermissionBackend.h"
 #include "Platform/Clock.h"
@@ -12,6 +11,7 @@
 #include "Platform/Scheduler.h"
 #include "Platform/WakeNotifier.h"
 #include "Sampling/SystemSampling.h"
+#include "State/AppState.h"
 #include "State/UsageStore.h"
 
 namespace {

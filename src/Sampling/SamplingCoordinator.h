@@ -63,7 +63,6 @@ public:
     SamplingCoordinator(AppState& state, Services services, QObject* parent = nullptr);
     ~SamplingCoordinator() override;
 
-
     // Starts the input tap when trusted, the five timers, one fast, medium
     // and slow tick, and the first integration fetch. Call once.
     void start();

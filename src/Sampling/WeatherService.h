@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Models/WeatherInfo.h"
-#include "Sampling/WeatherDescription.h"
 #include "Platform/GeoCoordinate.h"
+#include "Sampling/WeatherDescription.h"
 
 #include <QDateTime>
 #include <QUrl>

@@ -1,19 +1,19 @@
 #include "Shell/AppDelegate.h"
 
-#include "State/Analytics.h"
-#include "State/AppState.h"
-#include "Shell/FeatureHubs.h"
-#include "Core/NotificationNames.h"
-#include "State/PreferencesStore.h"
-#include "Platform/Defaults.h"
 #include "Core/Log.h"
+#include "Core/NotificationNames.h"
+#include "Features/Onboarding/OnboardingView.h"
+#include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Scheduler.h"
 #include "Platform/Screens.h"
 #include "Platform/SingleInstance.h"
-#include "Features/Onboarding/OnboardingView.h"
-#include "Shell/DesktopWindowsController.h"
 #include "Platform/SystemSettingsLinks.h"
+#include "Shell/DesktopWindowsController.h"
+#include "Shell/FeatureHubs.h"
+#include "State/Analytics.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

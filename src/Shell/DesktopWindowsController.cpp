@@ -1,8 +1,8 @@
 #include "Shell/DesktopWindowsController.h"
 
+#include "Shell/DesktopWindow.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
-#include "Shell/DesktopWindow.h"
 #include "State/SpacesManager.h"
 
 #include <QWindow>

@@ -1,17 +1,17 @@
 #include "Shell/MenuBarController.h"
 
-#include "State/Analytics.h"
-#include "State/AppState.h"
 #include "Core/NotificationNames.h"
-#include "State/PreferencesStore.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/StatusItem.h"
 #include "Platform/Updater.h"
 #include "Shell/MenuModel.h"
-#include "Surface/MenuProviders.h"
 #include "Shell/WindowOpener.h"
+#include "State/Analytics.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
+#include "Surface/MenuProviders.h"
 
 #include <QMetaType>
 #include <QUuid>

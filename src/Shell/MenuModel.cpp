@@ -1,7 +1,7 @@
 #include "Shell/MenuModel.h"
 
-#include "State/PreferencesStore.h"
 #include "Platform/Defaults.h"
+#include "State/PreferencesStore.h"
 #include "Surface/MenuProviders.h"
 
 namespace {

@@ -4,9 +4,8 @@
 #include "Features/Settings/SettingsView.h"
 #include "Features/Settings/SettingsWindow.h"
 #include "Platform/ActivationPolicy.h"
-#include "Features/Settings/SettingsView.h"
-#include "Shell/SettingsWindowPlacement.h"
 #include "Platform/WindowActivation.h"
+#include "Shell/SettingsWindowPlacement.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #include "State/Analytics.h"
 
-#include "State/PreferencesStore.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 #include "Platform/WakeNotifier.h"
+#include "State/PreferencesStore.h"
 
 namespace {
 

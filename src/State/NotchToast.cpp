@@ -1,6 +1,5 @@
 #include "State/NotchToast.h"
 
-
 #include <QCoreApplication>
 #include <QTextBoundaryFinder>
 #include <QThread>

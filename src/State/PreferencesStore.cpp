@@ -3,9 +3,9 @@
 #include "Catalogue/WidgetKindInfo.h"
 #include "State/Setting.h"
 
+#include "Core/Log.h"
 #include "Core/NotificationNames.h"
 #include "Platform/Defaults.h"
-#include "Core/Log.h"
 #include "Platform/NotificationCenter.h"
 
 #include <QJsonArray>
@@ -152,30 +152,49 @@ const SettingRow* settingRow(const QString& key)
     static const std::vector<SettingRow> rows = {
         {PreferencesStore::key, &PreferencesStore::placementsChanged, NotificationNames::zeltPreferencesChanged},
         {PreferencesStore::sizesKey, &PreferencesStore::sizesChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::layoutModeKey, &PreferencesStore::layoutModeChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::customOrderKey, &PreferencesStore::customOrderChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::layoutModeKey, &PreferencesStore::layoutModeChanged,
+            NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::customOrderKey, &PreferencesStore::customOrderChanged,
+            NotificationNames::zeltPreferencesChanged},
         {PreferencesStore::petEnabledKey, &PreferencesStore::petEnabledChanged, kNoNotification},
         {PreferencesStore::petKindKey, &PreferencesStore::petKindChanged, kNoNotification},
         {PreferencesStore::petSizeKey, &PreferencesStore::petSizeChanged, kNoNotification},
         {PreferencesStore::petStyleKey, &PreferencesStore::petStyleChanged, kNoNotification},
-        {PreferencesStore::petDisplaySelectionKey, &PreferencesStore::petDisplaySelectionChanged, NotificationNames::zeltPetDisplaySelectionChanged},
-        {PreferencesStore::petDesktopSelectionKey, &PreferencesStore::petDesktopSelectionChanged, NotificationNames::zeltPetDesktopSelectionChanged},
-        {PreferencesStore::backgroundModeKey, &PreferencesStore::backgroundModeChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::petDisplaySelectionKey, &PreferencesStore::petDisplaySelectionChanged,
+            NotificationNames::zeltPetDisplaySelectionChanged},
+        {PreferencesStore::petDesktopSelectionKey, &PreferencesStore::petDesktopSelectionChanged,
+            NotificationNames::zeltPetDesktopSelectionChanged},
+        {PreferencesStore::backgroundModeKey, &PreferencesStore::backgroundModeChanged,
+            NotificationNames::zeltPreferencesChanged},
         // The background's fallback follows the onboarding flag.
-        {PreferencesStore::onboardedKey, &PreferencesStore::backgroundModeChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::liveWallpaperKey, &PreferencesStore::liveWallpaperChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::liveWallpaperAdaptiveKey, &PreferencesStore::liveWallpaperAdaptiveChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::customWallpaperIDKey, &PreferencesStore::customWallpaperIDChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::liveWallpaperMotionKey, &PreferencesStore::liveWallpaperMotionChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::backgroundHexKey, &PreferencesStore::backgroundHexChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::transparentDimKey, &PreferencesStore::transparentDimChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::widgetBackingKey, &PreferencesStore::widgetBackingChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::useSystemNumberFormatKey, &PreferencesStore::useSystemNumberFormatChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::unitSystemKey, &PreferencesStore::unitSystemChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::use24HourClockKey, &PreferencesStore::use24HourClockChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::displaySelectionKey, &PreferencesStore::displaySelectionChanged, NotificationNames::zeltDisplaySelectionChanged},
-        {PreferencesStore::desktopSelectionKey, &PreferencesStore::desktopSelectionChanged, NotificationNames::zeltDesktopSelectionChanged},
-        {PreferencesStore::countdownsKey, &PreferencesStore::countdownsChanged, NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::onboardedKey, &PreferencesStore::backgroundModeChanged,
+            NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::liveWallpaperKey, &PreferencesStore::liveWallpaperChanged,
+            NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::liveWallpaperAdaptiveKey, &PreferencesStore::liveWallpaperAdaptiveChanged,
+            NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::customWallpaperIDKey, &PreferencesStore::customWallpaperIDChanged,
+            NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::liveWallpaperMotionKey, &PreferencesStore::liveWallpaperMotionChanged,
+            NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::backgroundHexKey, &PreferencesStore::backgroundHexChanged,
+            NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::transparentDimKey, &PreferencesStore::transparentDimChanged,
+            NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::widgetBackingKey, &PreferencesStore::widgetBackingChanged,
+            NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::useSystemNumberFormatKey, &PreferencesStore::useSystemNumberFormatChanged,
+            NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::unitSystemKey, &PreferencesStore::unitSystemChanged,
+            NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::use24HourClockKey, &PreferencesStore::use24HourClockChanged,
+            NotificationNames::zeltPreferencesChanged},
+        {PreferencesStore::displaySelectionKey, &PreferencesStore::displaySelectionChanged,
+            NotificationNames::zeltDisplaySelectionChanged},
+        {PreferencesStore::desktopSelectionKey, &PreferencesStore::desktopSelectionChanged,
+            NotificationNames::zeltDesktopSelectionChanged},
+        {PreferencesStore::countdownsKey, &PreferencesStore::countdownsChanged,
+            NotificationNames::zeltPreferencesChanged},
     };
     for (const SettingRow& row : rows) {
         if (row.key == key)

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "Core/BackgroundMode.h"
-#include "Models/CountdownEvent.h"
-#include "Models/DesktopSelection.h"
-#include "Models/DisplaySelection.h"
-#include "Core/UnitSystem.h"
 #include "Catalogue/WidgetKind.h"
-#include "Core/WidgetLayoutMode.h"
-#include "Core/WidgetPlacement.h"
-#include "Core/WidgetSizeOption.h"
+#include "Core/BackgroundMode.h"
+#include "Core/LiveWallpaperID.h"
 #include "Core/PetKind.h"
 #include "Core/PetSize.h"
 #include "Core/PetStyle.h"
-#include "Core/LiveWallpaperID.h"
+#include "Core/UnitSystem.h"
+#include "Core/WidgetLayoutMode.h"
+#include "Core/WidgetPlacement.h"
+#include "Core/WidgetSizeOption.h"
+#include "Models/CountdownEvent.h"
+#include "Models/DesktopSelection.h"
+#include "Models/DisplaySelection.h"
 
 #include <QList>
 #include <QLocale>

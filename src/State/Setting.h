@@ -44,10 +44,7 @@ template <> struct SettingCodec<QByteArray> {
     {
         return defaults.dataValue(key);
     }
-    static void write(Defaults& defaults, const QString& key, const QByteArray& value)
-    {
-        defaults.setData(key, value);
-    }
+    static void write(Defaults& defaults, const QString& key, const QByteArray& value) { defaults.setData(key, value); }
 };
 
 template <typename T> struct SettingCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
@@ -67,10 +64,7 @@ template <typename T> struct Setting {
     QString key;
     T defaultValue {};
 
-    T read(const Defaults& defaults) const
-    {
-        return SettingCodec<T>::read(defaults, key).value_or(defaultValue);
-    }
+    T read(const Defaults& defaults) const { return SettingCodec<T>::read(defaults, key).value_or(defaultValue); }
     std::optional<T> stored(const Defaults& defaults) const { return SettingCodec<T>::read(defaults, key); }
     void write(Defaults& defaults, const T& value) const { SettingCodec<T>::write(defaults, key, value); }
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Scheduler.h"
 #include "Models/DesktopSpace.h"
+#include "Platform/Scheduler.h"
 
 #include <QHash>
 #include <QList>

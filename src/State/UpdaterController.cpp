@@ -1,8 +1,8 @@
 #include "State/UpdaterController.h"
 
-#include "State/UpdateChecker.h"
 #include "Platform/FeedUpdater.h"
 #include "Platform/Scheduler.h"
+#include "State/UpdateChecker.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 #include "State/UsageStore.h"
 
+#include "Core/Log.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Clock.h"
 #include "State/Database.h"
-#include "Core/Log.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 #include "Surface/WallpaperContentView.h"
 
+#include "Platform/Coalescer.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
-#include "Platform/Coalescer.h"
-#include "Ui/Layouts/FixedColumnFlow.h"
-#include "Ui/Layouts/PanelFlowLayout.h"
 #include "Surface/PanelTile.h"
-#include "Ui/Layouts/WallpaperStackLayout.h"
-#include "Ui/Layouts/WidgetFlow.h"
 #include "Surface/WidgetSlot.h"
 #include "Surface/WidgetViewFactory.h"
+#include "Ui/Layouts/FixedColumnFlow.h"
+#include "Ui/Layouts/PanelFlowLayout.h"
+#include "Ui/Layouts/WallpaperStackLayout.h"
+#include "Ui/Layouts/WidgetFlow.h"
 
 #include <QVBoxLayout>
 #include <algorithm>

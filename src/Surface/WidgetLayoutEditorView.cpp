@@ -1,12 +1,12 @@
 #include "Surface/WidgetLayoutEditorView.h"
 
+#include "Platform/Coalescer.h"
+#include "Render/Fonts.h"
+#include "Render/Icons.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetLayoutCatalog.h"
-#include "Platform/Coalescer.h"
-#include "Render/Fonts.h"
-#include "Render/Icons.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Surface/WidgetContentTests.h"
 #include "Catalogue/WidgetKind.h"
 #include "Core/WidgetSurface.h"
-#include "Ui/Layouts/WidgetFlow.h"
+#include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetViewContext.h"
+#include "Ui/Layouts/WidgetFlow.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Ui/Palette.h"
 #include "Core/LiveWallpaperID.h"
+#include "Ui/Palette.h"
 
 #include <QObject>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "Ui/CalmLine.h"
 
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "Platform/Coalescer.h"
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 
 #include <QFontMetrics>
 #include <QPainter>

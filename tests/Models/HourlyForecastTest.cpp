@@ -1,6 +1,6 @@
 #include "Sampling/HourlyForecastService.h"
-#include "support/WeatherFixture.h"
 #include "support/VirtualClock.h"
+#include "support/WeatherFixture.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "Models/ContributionLayout.h"
 #include "Models/AppUsage.h"
+#include "Models/ContributionLayout.h"
 #include "Models/DesktopCategory.h"
-#include "Models/FocusState.h"
 #include "Models/DeviceBattery.h"
+#include "Models/FocusState.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Sampling/AirQualityService.h"
 #include "Sampling/WeatherService.h"
-#include "support/WeatherFixture.h"
 #include "support/VirtualClock.h"
+#include "support/WeatherFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Sampling/BatteryMonitor.h"
-#include "support/MonitorFixtures.h"
 #include "Platform/Linux/SysPowerSupply.h"
 #include "support/FakePowerSources.h"
+#include "support/MonitorFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "Sampling/CalendarMonitor.h"
-#include "support/MonitorFixtures.h"
-#include "Sampling/RemindersMonitor.h"
 #include "Platform/CalendarSource.h"
 #include "Platform/Defaults.h"
+#include "Sampling/RemindersMonitor.h"
 #include "support/FakeCalendarPermissionBackend.h"
+#include "support/LogCapture.h"
+#include "support/MonitorFixtures.h"
 #include "support/VirtualClock.h"
 #include "support/WaitUntil.h"
-#include "support/LogCapture.h"
 
 #include <QThreadPool>
 #include <gtest/gtest.h>
@@ -17,7 +17,8 @@ const QTimeZone berlin("Europe/Berlin");
 
 CalendarOccurrence timed(const char* title, const QDateTime& start)
 {
-    return CalendarOccurrence {QString(), QString::fromUtf8(title), start, start.addSecs(1800), false, false};
+    return CalendarOccurrence {
+        QString(), QString::fromUtf8(title), start, start.addSecs(1800), false, false, QString()};
 }
 
 struct CalendarRig {

@@ -1,7 +1,7 @@
 #include "Sampling/IntegrationFetcher.h"
-#include "State/AppState.h"
 #include "Net/IntegrationServices.h"
 #include "Net/IntegrationSource.h"
+#include "State/AppState.h"
 
 #include <QHash>
 #include <gtest/gtest.h>

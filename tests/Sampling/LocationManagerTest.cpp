@@ -1,6 +1,6 @@
 #include "Sampling/LocationManager.h"
-#include "Sampling/ReverseGeocoder.h"
 #include "Platform/Linux/GeoClueLocationBackend.h"
+#include "Sampling/ReverseGeocoder.h"
 #include "support/PrivateBus.h"
 #include "support/WaitUntil.h"
 

@@ -1,6 +1,6 @@
 #include "Sampling/NetworkMonitor.h"
-#include "support/MonitorFixtures.h"
 #include "support/FakeWiFi.h"
+#include "support/MonitorFixtures.h"
 #include "support/VirtualClock.h"
 
 #include <QDir>

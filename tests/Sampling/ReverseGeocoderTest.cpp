@@ -1,6 +1,6 @@
 #include "Sampling/ReverseGeocoder.h"
-#include "support/WaitUntil.h"
 #include "support/LogCapture.h"
+#include "support/WaitUntil.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

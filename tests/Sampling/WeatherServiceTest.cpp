@@ -1,6 +1,6 @@
 #include "Sampling/WeatherService.h"
-#include "support/WeatherFixture.h"
 #include "support/VirtualClock.h"
+#include "support/WeatherFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Catalogue/WidgetKindInfo.h"
 #include "Shell/FeatureModules.h"
+#include "Catalogue/WidgetKindInfo.h"
 #include "State/AppState.h"
 #include "Surface/MenuProviders.h"
 #include "Surface/WidgetContentTests.h"
@@ -44,6 +44,7 @@ TEST(FeatureModules, EveryKindPlacedByDefaultHasAView)
     AssembledProgram program;
     for (const WidgetKindInfo& info : WidgetKindInfo::all()) {
         if (info.defaultPlacement != WidgetPlacement::off)
-            EXPECT_TRUE(program.views.hasView(info.kind)) << info.rawValue << " is placed on a fresh install but has no view";
+            EXPECT_TRUE(program.views.hasView(info.kind))
+                << info.rawValue << " is placed on a fresh install but has no view";
     }
 }

@@ -1,8 +1,6 @@
 #include "Shell/MenuBarController.h"
 
-#include "State/Analytics.h"
 #include "Core/NotificationNames.h"
-#include "State/PreferencesStore.h"
 #include "Platform/AnalyticsClient.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
@@ -10,8 +8,10 @@
 #include "Platform/Updater.h"
 #include "Platform/WakeNotifier.h"
 #include "Shell/MenuModel.h"
-#include "Surface/MenuProviders.h"
 #include "Shell/WindowOpener.h"
+#include "State/Analytics.h"
+#include "State/PreferencesStore.h"
+#include "Surface/MenuProviders.h"
 #include "support/VirtualClock.h"
 
 #include "support/MenuTestSupport.h"

@@ -1,10 +1,10 @@
 #include "Shell/MenuModel.h"
 
-#include "State/PreferencesStore.h"
-#include "support/MenuTestSupport.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
+#include "State/PreferencesStore.h"
 #include "Surface/MenuProviders.h"
+#include "support/MenuTestSupport.h"
 
 #include <gtest/gtest.h>
 

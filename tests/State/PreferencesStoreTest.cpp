@@ -1,9 +1,9 @@
 #include "State/PreferencesStore.h"
-#include "Core/NotificationNames.h"
-#include "support/AppTestPrinters.h"
 #include "Core/DateCoding.h"
+#include "Core/NotificationNames.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
+#include "support/AppTestPrinters.h"
 #include "support/LogCapture.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "State/UpdaterController.h"
-#include "State/UpdateChecker.h"
 #include "Platform/FeedUpdater.h"
+#include "State/UpdateChecker.h"
 #include "support/VirtualClock.h"
 
 #include <QCoreApplication>

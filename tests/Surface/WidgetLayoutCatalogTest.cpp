@@ -1,12 +1,12 @@
 #include "Surface/WidgetLayoutCatalog.h"
+#include "Platform/Defaults.h"
+#include "Platform/NotificationCenter.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Surface/WidgetContentTests.h"
 #include "support/AppTestPrinters.h"
-#include "Platform/Defaults.h"
-#include "Platform/NotificationCenter.h"
-#include "support/WidgetKindPrinters.h"
 #include "support/LogCapture.h"
+#include "support/WidgetKindPrinters.h"
 
 #include <QTimeZone>
 #include <functional>

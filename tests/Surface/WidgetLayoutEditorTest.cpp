@@ -1,5 +1,5 @@
-#include "support/EditingFixture.h"
 #include "Surface/WidgetLayoutEditorView.h"
+#include "support/EditingFixture.h"
 #include "support/WaitUntil.h"
 
 #include <QLabel>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "State/AppState.h"
 #include "Core/NotificationNames.h"
-#include "State/PreferencesStore.h"
-#include "Surface/WidgetContentTests.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
+#include "Surface/WidgetContentTests.h"
 
 #include <QLocale>
 

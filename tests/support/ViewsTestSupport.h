@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Platform/Defaults.h"
+#include "Platform/NotificationCenter.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Surface/WidgetContentTests.h"
-#include "Platform/Defaults.h"
-#include "Platform/NotificationCenter.h"
+#include "Surface/WidgetViewFactory.h"
 #include "Ui/BackgroundProviders.h"
 #include "Ui/WidgetView.h"
-#include "Surface/WidgetViewFactory.h"
 
 #include <QPainter>
 

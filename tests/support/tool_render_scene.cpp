@@ -3,8 +3,8 @@
 // SCENE is a raw value ("aurora", "tide", ...); SCALE is the backing scale
 // (default 1); --vectors draws every layer as vectors instead of from the
 // raster cache (a reference picture).
-#include "Render/LayerRenderer.h"
 #include "Core/LiveWallpaperID.h"
+#include "Render/LayerRenderer.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
 
 #include <QGuiApplication>

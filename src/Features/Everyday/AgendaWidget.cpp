@@ -1,7 +1,5 @@
 #include "Features/Everyday/AgendaWidget.h"
 
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "Features/Everyday/AgendaTimeline.h"
 #include "Features/Everyday/EverydayButton.h"
 #include "Features/Everyday/EverydayCalmLine.h"
@@ -16,6 +14,8 @@
 #include "Features/Everyday/SoftShadow.h"
 #include "Platform/Coalescer.h"
 #include "Render/Icons.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 
 #include <QCoreApplication>
 #include <QLinearGradient>
@@ -32,7 +32,6 @@ constexpr double kSpacing = 12;
 constexpr double kRail = 22;
 constexpr double kRowGap = 16;
 constexpr double kBar = 170;
-
 
 } // namespace
 

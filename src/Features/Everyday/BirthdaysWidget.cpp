@@ -1,6 +1,5 @@
 #include "Features/Everyday/BirthdaysWidget.h"
 
-#include "State/AppState.h"
 #include "Features/Everyday/DatePatterns.h"
 #include "Features/Everyday/EverydayButton.h"
 #include "Features/Everyday/EverydayCalmLine.h"
@@ -13,6 +12,7 @@
 #include "Features/Everyday/EverydayText.h"
 #include "Platform/Coalescer.h"
 #include "Render/Icons.h"
+#include "State/AppState.h"
 
 #include <QCoreApplication>
 #include <QLinearGradient>
@@ -26,7 +26,6 @@ namespace {
 
 constexpr double kWidth = EverydayStyle::kColumnWidth;
 constexpr double kAvatar = 32;
-
 
 QString firstGrapheme(const QString& text)
 {

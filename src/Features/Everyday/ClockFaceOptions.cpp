@@ -1,10 +1,10 @@
 #include "Features/Everyday/ClockFaceOptions.h"
 
-#include "State/PreferencesStore.h"
 #include "Features/Everyday/ClockFaceRenderer.h"
 #include "Features/Everyday/ClockFaceView.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/EverydayStyle.h"
+#include "State/PreferencesStore.h"
 
 #include <QCheckBox>
 #include <QFrame>

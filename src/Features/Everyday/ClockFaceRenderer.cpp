@@ -2,9 +2,9 @@
 
 #include "Features/Everyday/DatePatterns.h"
 #include "Features/Everyday/SoftShadow.h"
-#include "Ui/Framing/StatFraming.h"
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
+#include "Ui/Framing/StatFraming.h"
 
 #include <QCoreApplication>
 #include <QPainter>

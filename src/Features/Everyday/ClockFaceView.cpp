@@ -1,10 +1,10 @@
 #include "Features/Everyday/ClockFaceView.h"
 
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/Holidays.h"
 #include "Platform/ReduceMotion.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,12 +1,8 @@
 #include "Features/Everyday/EverydayFeatures.h"
 
-#include "State/PreferencesStore.h"
 #include "Features/Everyday/EverydayEngine.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/EverydayStore.h"
-#include "Sampling/HourlyForecastService.h"
-#include "Sampling/LocationManager.h"
-#include "State/NotchToast.h"
 #include "Platform/CalendarFilesPermissionBackend.h"
 #include "Platform/CalendarSource.h"
 #include "Platform/Clock.h"
@@ -15,6 +11,10 @@
 #include "Platform/Scheduler.h"
 #include "Platform/VCardContactsSource.h"
 #include "Platform/WakeNotifier.h"
+#include "Sampling/HourlyForecastService.h"
+#include "Sampling/LocationManager.h"
+#include "State/NotchToast.h"
+#include "State/PreferencesStore.h"
 
 namespace {
 EverydayEngine* g_engine = nullptr;

@@ -1,6 +1,5 @@
 #include "Features/Everyday/EverydayModule.h"
 
-#include "State/PreferencesStore.h"
 #include "Features/Everyday/AgendaWidget.h"
 #include "Features/Everyday/BirthdaysWidget.h"
 #include "Features/Everyday/ClockFaceOptions.h"
@@ -16,12 +15,13 @@
 #include "Features/Everyday/WordOfDayWidget.h"
 #include "Features/Everyday/WorldClocksOptions.h"
 #include "Features/Everyday/WorldClocksWidget.h"
-#include "Sampling/LocationManager.h"
 #include "Platform/DefaultApps.h"
 #include "Platform/ReduceMotion.h"
+#include "Sampling/LocationManager.h"
+#include "State/PreferencesStore.h"
+#include "Surface/MenuProviders.h"
 #include "Surface/WidgetOptions.h"
 #include "Surface/WidgetViewFactory.h"
-#include "Surface/MenuProviders.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "Features/Everyday/HourlyWidget.h"
 
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "Features/Everyday/EverydayCalmLine.h"
 #include "Features/Everyday/EverydaySectionLabel.h"
 #include "Features/Everyday/EverydayStore.h"
 #include "Features/Everyday/EverydayStyle.h"
 #include "Features/Everyday/EverydayText.h"
 #include "Features/Everyday/EverydayUI.h"
-#include "Sampling/WeatherDescription.h"
 #include "Platform/Coalescer.h"
 #include "Render/Icons.h"
+#include "Sampling/WeatherDescription.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 
 #include <QCoreApplication>
 #include <QLinearGradient>
@@ -22,7 +22,6 @@ using EverydayStyle::faded;
 namespace {
 
 constexpr double kSpacing = 12;
-
 
 } // namespace
 

@@ -1,11 +1,11 @@
 #include "Features/Everyday/MoonWidget.h"
 
-#include "State/AppState.h"
 #include "Features/Everyday/DatePatterns.h"
 #include "Features/Everyday/EverydaySectionLabel.h"
 #include "Features/Everyday/EverydayStyle.h"
 #include "Features/Everyday/EverydayText.h"
 #include "Features/Everyday/MoonDisc.h"
+#include "State/AppState.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -19,7 +19,6 @@ constexpr double kWidth = 340;
 constexpr double kDisc = 84;
 constexpr double kDiscPad = 4;
 constexpr double kGap = 20;
-
 
 } // namespace
 

@@ -1,10 +1,10 @@
 #include "Features/Everyday/StickyNoteEditor.h"
 
-#include "State/Analytics.h"
-#include "State/PreferencesStore.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/StickyNoteControls.h"
 #include "Render/Fonts.h"
+#include "State/Analytics.h"
+#include "State/PreferencesStore.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -70,8 +70,8 @@ QWidget* StickyNoteEditor::build()
     title->setFont(Fonts::font(13, QFont::DemiBold, Fonts::Design::rounded));
     header->addWidget(title);
     header->addStretch();
-    header->addWidget(new StickyNoteControls::Counter(
-        m_settings, Fonts::font(11, QFont::Normal, Fonts::Design::rounded), window));
+    header->addWidget(
+        new StickyNoteControls::Counter(m_settings, Fonts::font(11, QFont::Normal, Fonts::Design::rounded), window));
     column->addLayout(header);
 
     auto* editor = new StickyNoteControls::NoteEditor(m_settings, window);

@@ -1,6 +1,5 @@
 #include "Features/Everyday/WordOfDayWidget.h"
 
-#include "State/AppState.h"
 #include "Features/Everyday/EverydayButton.h"
 #include "Features/Everyday/EverydayParagraph.h"
 #include "Features/Everyday/EverydaySectionLabel.h"
@@ -8,6 +7,7 @@
 #include "Features/Everyday/EverydayText.h"
 #include "Features/Everyday/WordOfDay.h"
 #include "Render/Fonts.h"
+#include "State/AppState.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -20,7 +20,6 @@ using EverydayStyle::faded;
 namespace {
 
 constexpr double kWidth = 340;
-
 
 QFont serif(double size, bool italic)
 {

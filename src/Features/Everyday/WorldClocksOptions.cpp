@@ -1,10 +1,10 @@
 #include "Features/Everyday/WorldClocksOptions.h"
 
-#include "State/PreferencesStore.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/EverydayUI.h"
 #include "Features/Everyday/WorldClocks.h"
 #include "Render/Icons.h"
+#include "State/PreferencesStore.h"
 
 #include <QAction>
 #include <QFrame>

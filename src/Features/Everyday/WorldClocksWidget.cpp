@@ -1,7 +1,5 @@
 #include "Features/Everyday/WorldClocksWidget.h"
 
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "Features/Everyday/DatePatterns.h"
 #include "Features/Everyday/EverydayCalmLine.h"
 #include "Features/Everyday/EverydaySectionLabel.h"
@@ -11,6 +9,8 @@
 #include "Features/Everyday/WorldClocks.h"
 #include "Platform/Coalescer.h"
 #include "Render/Icons.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -22,7 +22,6 @@ namespace {
 
 constexpr double kWidth = EverydayStyle::kColumnWidth;
 constexpr double kBadge = 32;
-
 
 } // namespace
 

@@ -1,5 +1,5 @@
-#include "Ui/Framing/StatFraming.h"
 #include "Features/GitHub/ContributionHeatmap.h"
+#include "Ui/Framing/StatFraming.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,5 @@
-#include "Ui/Framing/StatFraming.h"
 #include "Features/GitHub/GitHubGraphBlock.h"
+#include "Ui/Framing/StatFraming.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "Ui/Framing/StatFraming.h"
 #include "Features/GitHub/GitHubGraphWidget.h"
+#include "Ui/Framing/StatFraming.h"
 
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
-#include "Render/Fonts.h"
 #include "Features/GitHub/ContributionHeatmap.h"
 #include "Features/GitHub/GitHubWidgetTexts.h"
+#include "Render/Fonts.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Ui/IntegrationTextLine.h"
 #include "Ui/SectionLabel.h"
 

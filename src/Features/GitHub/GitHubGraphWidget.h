@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Coalescer.h"
 #include "Features/GitHub/GitHubGraphBlock.h"
+#include "Platform/Coalescer.h"
 #include "Ui/Palette.h"
 #include "Ui/WidgetView.h"
 

@@ -6,8 +6,6 @@
 class GitHubModule : public FeatureModule
 {
 public:
-
     QString name() const override { return QStringLiteral("github"); }
     void registerWith(Registries& registries) override;
-
 };

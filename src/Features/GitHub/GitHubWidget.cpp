@@ -1,9 +1,9 @@
-#include "Ui/Framing/StatFraming.h"
 #include "Features/GitHub/GitHubWidget.h"
+#include "Ui/Framing/StatFraming.h"
 
+#include "Features/GitHub/GitHubWidgetTexts.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
-#include "Features/GitHub/GitHubWidgetTexts.h"
 
 #include <algorithm>
 
@@ -12,9 +12,8 @@ GitHubWidget::GitHubWidget(const Palette& palette, AppState& state, PreferencesS
 {
     refreshWhen(&state, &AppState::githubStatsChanged);
     refreshWhen(&prefs, &PreferencesStore::useSystemNumberFormatChanged);
-    follow([&state, &prefs] {
-        return GitHubWidgetTexts::countBlocks(state.githubStats(), FramingSettings::from(prefs));
-    });
+    follow(
+        [&state, &prefs] { return GitHubWidgetTexts::countBlocks(state.githubStats(), FramingSettings::from(prefs)); });
 }
 
 bool GitHubWidget::hasContent(const AppState& state, const PreferencesStore&)

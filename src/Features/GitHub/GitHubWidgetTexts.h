@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Ui/Framing/FramingSettings.h"
+#include "Features/GitHub/GitHubGraphBlock.h"
 #include "Models/ContributionLayout.h"
 #include "Models/GitHubStats.h"
-#include "Features/GitHub/GitHubGraphBlock.h"
+#include "Ui/Framing/FramingSettings.h"
 #include "Ui/StatBlock.h"
 
 #include <QList>

@@ -1,11 +1,11 @@
 #include "Features/Integrations/AnalyticsWidget.h"
 
+#include "Features/Integrations/ServiceWidgetViewParts.h"
+#include "Platform/Coalescer.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
-#include "Platform/Coalescer.h"
 #include "Ui/ChipGrid.h"
 #include "Ui/SectionLabel.h"
-#include "Features/Integrations/ServiceWidgetViewParts.h"
 
 #include <QVBoxLayout>
 

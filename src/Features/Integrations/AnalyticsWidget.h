@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Ui/Palette.h"
 #include "Features/Integrations/ServiceWidgetTexts.h"
+#include "Ui/Palette.h"
 #include "Ui/WidgetView.h"
 
 #include <QUuid>

@@ -1,9 +1,9 @@
 #include "Features/Integrations/CustomAPIsWidget.h"
 
-#include "State/AppState.h"
-#include "Platform/Coalescer.h"
-#include "Ui/SectionLabel.h"
 #include "Features/Integrations/ServiceWidgetViewParts.h"
+#include "Platform/Coalescer.h"
+#include "State/AppState.h"
+#include "Ui/SectionLabel.h"
 
 #include <QVBoxLayout>
 

@@ -1,9 +1,9 @@
 #include "Features/Integrations/IntegrationCardFollower.h"
 
-#include "State/AppState.h"
-#include "Platform/Coalescer.h"
 #include "Features/Integrations/IntegrationCards.h"
 #include "Features/Integrations/IntegrationConnectionsSource.h"
+#include "Platform/Coalescer.h"
+#include "State/AppState.h"
 
 IntegrationCardFollower::IntegrationCardFollower(IntegrationCardView* card, WidgetKind kind, const QUuid& id,
     const AppState& state, const IntegrationConnectionsSource& connections)

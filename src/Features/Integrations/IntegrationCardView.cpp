@@ -1,8 +1,8 @@
 #include "Features/Integrations/IntegrationCardView.h"
 
+#include "Features/Integrations/ServiceWidgetTexts.h"
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
-#include "Features/Integrations/ServiceWidgetTexts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "Features/Integrations/IssWidget.h"
 
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
+#include "Features/Integrations/ServiceWidgetTexts.h"
 #include "Platform/Coalescer.h"
 #include "Render/Fonts.h"
-#include "Features/Integrations/ServiceWidgetTexts.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 
 #include <QFontMetrics>
 #include <algorithm>

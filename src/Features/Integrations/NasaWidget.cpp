@@ -1,8 +1,8 @@
 #include "Features/Integrations/NasaWidget.h"
 
-#include "State/AppState.h"
 #include "Platform/Coalescer.h"
 #include "Render/Fonts.h"
+#include "State/AppState.h"
 #include "Ui/SectionLabel.h"
 
 #include <QBuffer>

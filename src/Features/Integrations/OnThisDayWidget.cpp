@@ -1,10 +1,10 @@
 #include "Features/Integrations/OnThisDayWidget.h"
 
-#include "State/AppState.h"
+#include "Features/Integrations/ServiceWidgetTexts.h"
 #include "Platform/Coalescer.h"
 #include "Render/Fonts.h"
+#include "State/AppState.h"
 #include "Ui/SectionLabel.h"
-#include "Features/Integrations/ServiceWidgetTexts.h"
 
 OnThisDayWidget::OnThisDayWidget(const Palette& palette, const AppState& state, QWidget* parent)
     : DrawnContentView(parent)

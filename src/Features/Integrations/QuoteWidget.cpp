@@ -1,9 +1,9 @@
 #include "Features/Integrations/QuoteWidget.h"
 
-#include "State/AppState.h"
+#include "Features/Integrations/ServiceWidgetTexts.h"
 #include "Platform/Coalescer.h"
 #include "Render/Fonts.h"
-#include "Features/Integrations/ServiceWidgetTexts.h"
+#include "State/AppState.h"
 
 namespace {
 QFont quoteFont()

@@ -1,8 +1,8 @@
 #include "Features/Integrations/RssWidget.h"
 
-#include "State/AppState.h"
 #include "Platform/Coalescer.h"
 #include "Render/Fonts.h"
+#include "State/AppState.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Features/Integrations/ServiceWidgetTexts.h"
 #include "Ui/DrawnContentView.h"
 #include "Ui/Palette.h"
-#include "Features/Integrations/ServiceWidgetTexts.h"
 
 #include <QUuid>
 

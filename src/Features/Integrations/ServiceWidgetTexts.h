@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Ui/Framing/FramingSettings.h"
 #include "Models/AnalyticsStats.h"
 #include "Models/CustomAPIResult.h"
 #include "Models/ISSInfo.h"
 #include "Models/OnThisDayInfo.h"
 #include "Models/QuoteInfo.h"
 #include "Models/SimpleIntegrationStats.h"
+#include "Ui/Framing/FramingSettings.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,5 @@
 #include "Features/Integrations/ServiceWidgetViews.h"
 
-#include "State/AppState.h"
 #include "Features/Integrations/AnalyticsWidget.h"
 #include "Features/Integrations/CustomAPIsWidget.h"
 #include "Features/Integrations/IntegrationCards.h"
@@ -11,8 +10,9 @@
 #include "Features/Integrations/QuoteWidget.h"
 #include "Features/Integrations/RssWidget.h"
 #include "Features/Integrations/SimpleIntegrationWidget.h"
-#include "Ui/Layouts/WidgetFlow.h"
+#include "State/AppState.h"
 #include "Surface/WidgetViewFactory.h"
+#include "Ui/Layouts/WidgetFlow.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "Features/Integrations/SimpleIntegrationWidget.h"
 
-#include "State/AppState.h"
-#include "Platform/Coalescer.h"
-#include "Ui/Layouts/FixedColumnFlow.h"
 #include "Features/Integrations/IntegrationConnectionsSource.h"
+#include "Platform/Coalescer.h"
+#include "State/AppState.h"
+#include "Ui/Layouts/FixedColumnFlow.h"
 
 SimpleIntegrationWidget::SimpleIntegrationWidget(const QString& provider, const Palette& palette, const AppState& state,
     const IntegrationConnectionsSource& connections, QWidget* parent)

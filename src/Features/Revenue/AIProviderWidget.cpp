@@ -1,7 +1,7 @@
 #include "Features/Revenue/AIProviderWidget.h"
 
-#include "State/AppState.h"
 #include "Features/Revenue/RevenueWidgetTexts.h"
+#include "State/AppState.h"
 
 AIProviderWidget::AIProviderWidget(const Palette& palette, AppState& state, const QString& provider, QWidget* parent)
     : StatListView(palette, parent)

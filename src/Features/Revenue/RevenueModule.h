@@ -6,8 +6,6 @@
 class RevenueModule : public FeatureModule
 {
 public:
-
     QString name() const override { return QStringLiteral("revenue"); }
     void registerWith(Registries& registries) override;
-
 };

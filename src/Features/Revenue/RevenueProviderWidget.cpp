@@ -1,8 +1,8 @@
 #include "Features/Revenue/RevenueProviderWidget.h"
 
+#include "Features/Revenue/RevenueWidgetTexts.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
-#include "Features/Revenue/RevenueWidgetTexts.h"
 
 #include <algorithm>
 

@@ -26,12 +26,14 @@ StatBlock RevenueWidgetTexts::stripeBlock(const StripeStats& stats, const Framin
     block.chips = {
         {QStringLiteral("creditcard"),
             plainDigits(stats.todayPayments)
-                + StatFraming::noun(stats.todayPayments, QStringLiteral(" payment today"), QStringLiteral(" payments today"))},
+                + StatFraming::noun(
+                    stats.todayPayments, QStringLiteral(" payment today"), QStringLiteral(" payments today"))},
         {QStringLiteral("person.badge.plus"), plainDigits(stats.newCustomersToday) + QStringLiteral(" new today")},
         {QStringLiteral("repeat"), money(stats.mrrCents) + QStringLiteral(" MRR")},
         {QStringLiteral("person.2"),
             plainDigits(stats.activeSubscriptions)
-                + StatFraming::noun(stats.activeSubscriptions, QStringLiteral(" active sub"), QStringLiteral(" active subs"))},
+                + StatFraming::noun(
+                    stats.activeSubscriptions, QStringLiteral(" active sub"), QStringLiteral(" active subs"))},
         {QStringLiteral("banknote"), money(stats.availableCents) + QStringLiteral(" available")},
     };
     return block;
@@ -58,7 +60,8 @@ QList<StatBlock::Chip> RevenueWidgetTexts::saasChips(const RevenueStats& stats, 
     if (stats.paidCustomers) {
         chips.append({QStringLiteral("person.2"),
             StatFraming::count(*stats.paidCustomers, settings)
-                + StatFraming::noun(*stats.paidCustomers, QStringLiteral(" paid customer"), QStringLiteral(" paid customers"))});
+                + StatFraming::noun(
+                    *stats.paidCustomers, QStringLiteral(" paid customer"), QStringLiteral(" paid customers"))});
     }
     if (stats.trialUsers) {
         chips.append({QStringLiteral("hourglass"),

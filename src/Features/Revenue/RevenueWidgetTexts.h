@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Ui/Framing/FramingSettings.h"
 #include "Models/AIUsageStats.h"
 #include "Models/RevenueStats.h"
 #include "Models/SimpleIntegrationStats.h"
 #include "Models/StripeStats.h"
+#include "Ui/Framing/FramingSettings.h"
 #include "Ui/StatBlock.h"
 
 #include <QList>

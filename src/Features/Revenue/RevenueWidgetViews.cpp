@@ -1,10 +1,10 @@
 #include "Features/Revenue/RevenueWidgetViews.h"
 
-#include "State/AppState.h"
 #include "Features/Revenue/AIProviderWidget.h"
 #include "Features/Revenue/RevenueProviderWidget.h"
 #include "Features/Revenue/RevenueWidget.h"
 #include "Features/Revenue/TrustMRRWidget.h"
+#include "State/AppState.h"
 #include "Surface/WidgetViewFactory.h"
 
 void RevenueWidgetViews::registerAll(WidgetViewFactory& factory)

@@ -1,7 +1,7 @@
 #include "Features/Revenue/TrustMRRWidget.h"
 
-#include "State/AppState.h"
 #include "Features/Revenue/RevenueWidgetTexts.h"
+#include "State/AppState.h"
 
 TrustMRRWidget::TrustMRRWidget(const Palette& palette, AppState& state, QWidget* parent)
     : StatListView(palette, parent)

@@ -1,7 +1,5 @@
 #include "Features/Settings/AboutPane.h"
 
-#include "State/Analytics.h"
-#include "State/UpdateChecker.h"
 #include "Features/Settings/PaneHeader.h"
 #include "Features/Settings/SettingsAnchor.h"
 #include "Features/Settings/SettingsAnchors.h"
@@ -13,6 +11,8 @@
 #include "Features/Settings/SettingsText.h"
 #include "Features/Settings/SettingsToggleRow.h"
 #include "Platform/Defaults.h"
+#include "State/Analytics.h"
+#include "State/UpdateChecker.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

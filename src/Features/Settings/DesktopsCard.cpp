@@ -1,9 +1,9 @@
 #include "Features/Settings/DesktopsCard.h"
 
-#include "State/PreferencesStore.h"
 #include "Features/Settings/ChoiceRow.h"
 #include "Features/Settings/SettingsText.h"
 #include "Platform/SpacesBackend.h"
+#include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
 
 #include <QShowEvent>

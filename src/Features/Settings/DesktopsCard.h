@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/DesktopSelection.h"
 #include "Features/Settings/SelectionCard.h"
+#include "Models/DesktopSelection.h"
 #include "Models/DesktopSpace.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/DisplaySelection.h"
 #include "Features/Settings/SelectionCard.h"
+#include "Models/DisplaySelection.h"
 
 #include <QList>
 #include <QSizeF>

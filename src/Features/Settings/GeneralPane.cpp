@@ -1,8 +1,5 @@
 #include "Features/Settings/GeneralPane.h"
 
-#include "State/DesktopIconsManager.h"
-#include "State/LaunchAtLogin.h"
-#include "State/PreferencesStore.h"
 #include "Features/Settings/CompactSegments.h"
 #include "Features/Settings/DesktopsCard.h"
 #include "Features/Settings/DisplaysCard.h"
@@ -17,6 +14,9 @@
 #include "Features/Settings/SettingsText.h"
 #include "Features/Settings/SettingsToggleRow.h"
 #include "Platform/Defaults.h"
+#include "State/DesktopIconsManager.h"
+#include "State/LaunchAtLogin.h"
+#include "State/PreferencesStore.h"
 
 #include <QVBoxLayout>
 

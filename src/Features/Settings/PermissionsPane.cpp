@@ -10,9 +10,9 @@
 #include "Features/Settings/SettingsPaneRegistry.h"
 #include "Features/Settings/SettingsRow.h"
 #include "Features/Settings/SettingsServices.h"
-#include "State/PermissionsManager.h"
 #include "Platform/DesktopSettingsPages.h"
 #include "Platform/SystemSettingsLinks.h"
+#include "State/PermissionsManager.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -1,6 +1,5 @@
 #include "Features/Settings/SettingsView.h"
 
-#include "State/Analytics.h"
 #include "Features/Settings/SettingsDetailArea.h"
 #include "Features/Settings/SettingsNavigator.h"
 #include "Features/Settings/SettingsPaneRegistry.h"
@@ -10,6 +9,7 @@
 #include "Features/Settings/SettingsSidebar.h"
 #include "Features/Settings/SettingsTabState.h"
 #include "Features/Settings/SidebarTabList.h"
+#include "State/Analytics.h"
 #include "State/PermissionsManager.h"
 
 #include <QFrame>

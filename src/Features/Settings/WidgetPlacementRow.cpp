@@ -1,7 +1,6 @@
 #include "Features/Settings/WidgetPlacementRow.h"
 
 #include "Core/NotificationNames.h"
-#include "State/PreferencesStore.h"
 #include "Features/Settings/CompactSegments.h"
 #include "Features/Settings/IconTile.h"
 #include "Features/Settings/SettingsPaneRegistry.h"
@@ -9,6 +8,7 @@
 #include "Features/Settings/SettingsText.h"
 #include "Features/Settings/SymbolView.h"
 #include "Platform/NotificationCenter.h"
+#include "State/PreferencesStore.h"
 #include "Surface/WidgetOptions.h"
 
 #include <QApplication>

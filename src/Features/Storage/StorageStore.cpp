@@ -1,13 +1,13 @@
 #include "Features/Storage/StorageStore.h"
 
-#include "Ui/Framing/ByteCountFormatter.h"
-#include "State/NotchToast.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/Scheduler.h"
 #include "Platform/Volumes.h"
 #include "Platform/WakeNotifier.h"
+#include "State/NotchToast.h"
+#include "Ui/Framing/ByteCountFormatter.h"
 
 #include <QCollator>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "Features/System/AppRankingView.h"
 
-#include "Ui/Framing/StatFraming.h"
-#include "Render/Fonts.h"
 #include "Features/System/AppWidgetTexts.h"
+#include "Render/Fonts.h"
 #include "Ui/CapsuleBar.h"
+#include "Ui/Framing/StatFraming.h"
 
 #include <QFontMetrics>
 #include <QPainter>

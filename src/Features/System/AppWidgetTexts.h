@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Ui/Framing/FramingSettings.h"
 #include "Models/ActivitySummary.h"
 #include "Models/AppUsage.h"
 #include "Models/InputRhythm.h"
 #include "Ui/CalmLine.h"
+#include "Ui/Framing/FramingSettings.h"
 
 #include <QList>
 

@@ -2,13 +2,13 @@
 
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
-#include "Ui/Framing/StatFraming.h"
 #include "Surface/WidgetViewFactory.h"
+#include "Ui/Framing/StatFraming.h"
 
 CalmLine::Content BuiltInWidgetViews::meetingLine(const AppState& state, const PreferencesStore& prefs)
 {
-    return {
-        StatFraming::nextMeeting(state.calendar(), FramingSettings::from(prefs)), QStringLiteral("calendar"), std::nullopt};
+    return {StatFraming::nextMeeting(state.calendar(), FramingSettings::from(prefs)), QStringLiteral("calendar"),
+        std::nullopt};
 }
 
 CalmLine::Content BuiltInWidgetViews::currentAppLine(const AppState& state)

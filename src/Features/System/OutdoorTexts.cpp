@@ -1,7 +1,7 @@
 #include "Features/System/OutdoorTexts.h"
 
-#include "Ui/Framing/StatFraming.h"
 #include "Sampling/WeatherDescription.h"
+#include "Ui/Framing/StatFraming.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Models/SolarInfo.h"
-#include "Models/WeatherInfo.h"
 #include "Models/AirQualityInfo.h"
 #include "Models/DeviceBattery.h"
+#include "Models/SolarInfo.h"
+#include "Models/WeatherInfo.h"
 #include "Ui/CalmLine.h"
 #include "Ui/ChipGrid.h"
 

@@ -1,7 +1,7 @@
 #include "Platform/Linux/DesktopEnvironmentIcons.h"
 
-#include "Platform/CommandRunner.h"
 #include "Core/Log.h"
+#include "Platform/CommandRunner.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>

@@ -20,4 +20,3 @@ void DesktopReduceMotion::update()
 {
     setReduceMotion(m_portal.reduceMotion() || m_xsettings.reduceMotion());
 }
-

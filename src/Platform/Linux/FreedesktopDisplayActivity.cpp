@@ -101,4 +101,3 @@ void FreedesktopDisplayActivity::applySession(const QVariantMap& properties)
         m_locked = properties.value(QStringLiteral("LockedHint")).toBool();
     setSessionInactive(!m_active || m_locked);
 }
-

@@ -24,4 +24,3 @@ void LogindWakeNotifier::onPrepareForSleep(bool goingToSleep)
     if (!goingToSleep)
         Q_EMIT didWake();
 }
-

@@ -1,7 +1,7 @@
 #include "Platform/Linux/X11Connection.h"
 
-#include "Platform/Linux/X11ErrorTrap.h"
 #include "Core/Log.h"
+#include "Platform/Linux/X11ErrorTrap.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "Platform/Linux/X11FrontmostApp.h"
 
+#include "Core/Log.h"
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11ErrorTrap.h"
-#include "Core/Log.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -75,4 +75,3 @@ std::optional<RunningApp> X11FrontmostApp::frontmost()
         m_activeApp = resolve(m_activeWindow);
     return m_activeApp;
 }
-

@@ -1,7 +1,7 @@
 #include "Platform/Linux/X11InputTap.h"
 
-#include "Platform/Linux/X11Connection.h"
 #include "Core/Log.h"
+#include "Platform/Linux/X11Connection.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -178,4 +178,3 @@ void X11InputTap::readPointer()
     if (XQueryPointer(m_display, m_root, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons))
         Q_EMIT pointerMoved(QPointF(rootX, rootY));
 }
-

@@ -1,7 +1,7 @@
 #include "Platform/Linux/X11WindowCoverage.h"
 
-#include "Platform/Linux/X11ErrorTrap.h"
 #include "Core/Log.h"
+#include "Platform/Linux/X11ErrorTrap.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -149,4 +149,3 @@ void X11WindowCoverage::refresh()
     m_watched = seen;
     setCoveringWindows(covering);
 }
-

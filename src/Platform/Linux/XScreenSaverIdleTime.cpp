@@ -1,8 +1,8 @@
 #include "Platform/Linux/XScreenSaverIdleTime.h"
 
+#include "Core/Log.h"
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11ErrorTrap.h"
-#include "Core/Log.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
@@ -32,4 +32,3 @@ double XScreenSaverIdleTime::secondsSinceLastInput()
         return 0;
     return double(info->idle) / 1000.0;
 }
-

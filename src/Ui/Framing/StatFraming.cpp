@@ -1,8 +1,8 @@
 #include "Ui/Framing/StatFraming.h"
 
+#include "Sampling/WeatherDescription.h"
 #include "Ui/Framing/ByteCountFormatter.h"
 #include "Ui/Framing/LocaleNumberFormatter.h"
-#include "Sampling/WeatherDescription.h"
 
 #include <QTime>
 

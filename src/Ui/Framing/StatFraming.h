@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Ui/Framing/FramingSettings.h"
 #include "Models/ActivitySummary.h"
 #include "Models/AppUsage.h"
 #include "Models/BatteryInfo.h"
@@ -9,6 +8,7 @@
 #include "Models/DiskInfo.h"
 #include "Models/SystemLoad.h"
 #include "Models/WeatherInfo.h"
+#include "Ui/Framing/FramingSettings.h"
 
 #include <QDateTime>
 #include <QString>
@@ -41,8 +41,7 @@ public:
     // Revenue given in minor units (cents): the hundredth of the amount in
     // the currency, upper-cased code, in the number locale. From 100,000 up
     // the compact form behind the currency symbol ("$1.2M", "€250K").
-    static QString money(qint64 amountMinorUnits, const QString& currencyCode,
-        const FramingSettings& settings);
+    static QString money(qint64 amountMinorUnits, const QString& currencyCode, const FramingSettings& settings);
     // The compact form ("150K", "2.5M") where there is one, otherwise the
     // grouped whole number in the number locale ("12,345").
     static QString count(qint64 value, const FramingSettings& settings);
@@ -73,10 +72,8 @@ public:
     static QString memory(const SystemLoad& load);
     static QString disk(const DiskInfo& disk);
     static QString uptime(double secondsSinceBoot);
-    static QString weather(
-        const std::optional<WeatherInfo>& weather, const FramingSettings& settings);
-    static QString nextMeeting(
-        const CalendarSummary& calendar, const FramingSettings& settings);
+    static QString weather(const std::optional<WeatherInfo>& weather, const FramingSettings& settings);
+    static QString nextMeeting(const CalendarSummary& calendar, const FramingSettings& settings);
     static QString desktopHeadline(const DesktopSummary& desktop);
 
 private:

@@ -1,8 +1,8 @@
 #include "Wallpapers/Resolver/WallpaperResolver.h"
 
+#include "Models/WeatherInfo.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
-#include "Models/WeatherInfo.h"
 
 #include <QTimeZone>
 

@@ -1,7 +1,6 @@
 #include "Wallpapers/Resolver/WallpaperScenes.h"
 
 #include "Render/Layer.h"
-#include "Wallpapers/Scenes/PlaceholderScene.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
 #include "Wallpapers/Scenes/AuroraScene.h"
 #include "Wallpapers/Scenes/BloomScene.h"
@@ -13,6 +12,7 @@
 #include "Wallpapers/Scenes/MistScene.h"
 #include "Wallpapers/Scenes/NightfallScene.h"
 #include "Wallpapers/Scenes/OrbitScene.h"
+#include "Wallpapers/Scenes/PlaceholderScene.h"
 #include "Wallpapers/Scenes/RainScene.h"
 #include "Wallpapers/Scenes/RippleScene.h"
 #include "Wallpapers/Scenes/SnowfallScene.h"

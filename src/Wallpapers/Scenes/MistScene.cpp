@@ -3,12 +3,12 @@
 #include "Render/GradientLayer.h"
 #include "Render/Layer.h"
 #include "Render/ShapeLayer.h"
-#include "Wallpapers/Scenes/SceneLayers.h"
 #include "Wallpapers/Engine/ValueNoise1D.h"
 #include "Wallpapers/Engine/WPAnim.h"
 #include "Wallpapers/Engine/WPColor.h"
 #include "Wallpapers/Engine/WPPath.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
+#include "Wallpapers/Scenes/SceneLayers.h"
 
 #include <QPainterPath>
 #include <algorithm>

@@ -3,11 +3,11 @@
 #include "Render/GradientLayer.h"
 #include "Render/Layer.h"
 #include "Render/ShapeLayer.h"
-#include "Wallpapers/Scenes/SceneLayers.h"
 #include "Wallpapers/Engine/WPAnim.h"
 #include "Wallpapers/Engine/WPColor.h"
 #include "Wallpapers/Engine/WPStars.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
+#include "Wallpapers/Scenes/SceneLayers.h"
 
 #include <QPainterPath>
 #include <algorithm>

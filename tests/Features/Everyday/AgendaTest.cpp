@@ -1,5 +1,3 @@
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/AgendaLoader.h"
 #include "Features/Everyday/AgendaTimeline.h"
@@ -8,13 +6,15 @@
 #include "Platform/CalendarSource.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "support/WaitUntil.h"
 
+#include "support/AppTestPrinters.h"
+#include "support/LogCapture.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include "support/AppTestPrinters.h"
-#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "State/AppState.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/BirthdayLoader.h"
 #include "Features/Everyday/BirthdaysWidget.h"
@@ -6,14 +5,15 @@
 #include "Platform/Defaults.h"
 #include "Platform/VCardContactsSource.h"
 #include "Platform/VCardFile.h"
+#include "State/AppState.h"
 #include "support/WaitUntil.h"
 
+#include "support/AppTestPrinters.h"
+#include "support/LogCapture.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
-#include "support/AppTestPrinters.h"
-#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

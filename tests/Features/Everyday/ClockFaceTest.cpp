@@ -1,6 +1,4 @@
 #include "Features/Everyday/ClockFace.h"
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/AnalogDial.h"
 #include "Features/Everyday/ClockFaceRenderer.h"
@@ -8,12 +6,14 @@
 #include "Features/Everyday/EverydaySettings.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Ui/Palette.h"
 
+#include "support/AppTestPrinters.h"
 #include <QImage>
 #include <QPainter>
 #include <cmath>
-#include "support/AppTestPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "Features/Everyday/MoonPhase.h"
-#include "State/AppState.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/MoonDisc.h"
 #include "Features/Everyday/MoonWidget.h"
+#include "State/AppState.h"
 #include "Ui/Palette.h"
 
-#include <cmath>
 #include "support/AppTestPrinters.h"
+#include <cmath>
 
 #include <gtest/gtest.h>
 

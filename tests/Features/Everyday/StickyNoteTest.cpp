@@ -1,6 +1,4 @@
 #include "Features/Everyday/StickyNote.h"
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/StickyNoteCard.h"
@@ -9,9 +7,11 @@
 #include "Features/Everyday/StickyNoteWidget.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 
-#include <QCoreApplication>
 #include "support/AppTestPrinters.h"
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 

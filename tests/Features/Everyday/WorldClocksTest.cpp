@@ -1,16 +1,16 @@
 #include "Features/Everyday/WorldClocks.h"
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/WorldClocksOptions.h"
 #include "Features/Everyday/WorldClocksWidget.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 
+#include "support/AppTestPrinters.h"
 #include <QCoreApplication>
 #include <QLineEdit>
-#include "support/AppTestPrinters.h"
 
 #include <gtest/gtest.h>
 

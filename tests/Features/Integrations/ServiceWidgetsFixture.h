@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Features/Integrations/IntegrationConnectionsSource.h"
+#include "Platform/Defaults.h"
+#include "Platform/NotificationCenter.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Surface/WidgetContentTests.h"
-#include "Platform/Defaults.h"
-#include "Platform/NotificationCenter.h"
-#include "Features/Integrations/IntegrationConnectionsSource.h"
+#include "Surface/WidgetViewFactory.h"
 #include "Ui/Palette.h"
 #include "Ui/WidgetView.h"
-#include "Surface/WidgetViewFactory.h"
 
 #include <QUuid>
 

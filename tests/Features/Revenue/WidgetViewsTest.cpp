@@ -1,21 +1,21 @@
-#include "State/AppState.h"
-#include "State/PreferencesStore.h"
-#include "Surface/WidgetContentTests.h"
-#include "Platform/Defaults.h"
-#include "Platform/NotificationCenter.h"
-#include "Features/Revenue/AIProviderWidget.h"
 #include "Features/GitHub/ContributionHeatmap.h"
 #include "Features/GitHub/GitHubGraphWidget.h"
 #include "Features/GitHub/GitHubWidget.h"
-#include "Ui/IntegrationTextLine.h"
-#include "Ui/MetricChip.h"
-#include "Features/Revenue/RevenueWidgetViews.h"
 #include "Features/GitHub/GitHubWidgetViews.h"
+#include "Features/Revenue/AIProviderWidget.h"
 #include "Features/Revenue/RevenueProviderWidget.h"
 #include "Features/Revenue/RevenueWidget.h"
-#include "Ui/SectionLabel.h"
+#include "Features/Revenue/RevenueWidgetViews.h"
 #include "Features/Revenue/TrustMRRWidget.h"
+#include "Platform/Defaults.h"
+#include "Platform/NotificationCenter.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
+#include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetViewFactory.h"
+#include "Ui/IntegrationTextLine.h"
+#include "Ui/MetricChip.h"
+#include "Ui/SectionLabel.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,7 +47,11 @@ protected:
     WidgetContentTests contentTests;
     WidgetViewFactory factory {contentTests};
 
-    RevenueViews() { RevenueWidgetViews::registerAll(factory); GitHubWidgetViews::registerAll(factory); }
+    RevenueViews()
+    {
+        RevenueWidgetViews::registerAll(factory);
+        GitHubWidgetViews::registerAll(factory);
+    }
 
     std::unique_ptr<QWidget> create(WidgetKind kind)
     {

@@ -4,10 +4,10 @@
 #include "support/WaitUntil.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QDBusContext>
 #include <gtest/gtest.h>
 
 namespace {

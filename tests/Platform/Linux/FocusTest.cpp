@@ -1,5 +1,5 @@
-#include "Sampling/FocusMonitor.h"
 #include "Platform/Linux/NotificationsFocusModeSource.h"
+#include "Sampling/FocusMonitor.h"
 #include "support/FakeFocusModeSource.h"
 #include "support/PrivateBus.h"
 #include "support/WaitUntil.h"

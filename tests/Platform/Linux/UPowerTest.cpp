@@ -1,6 +1,6 @@
-#include "support/MonitorFixtures.h"
 #include "Platform/Linux/UPowerDeviceBatteries.h"
 #include "Platform/Linux/UPowerPowerSources.h"
+#include "support/MonitorFixtures.h"
 #include "support/PrivateBus.h"
 #include "support/WaitUntil.h"
 

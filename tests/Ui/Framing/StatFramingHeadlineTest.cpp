@@ -1,5 +1,5 @@
-#include "Ui/Framing/StatFraming.h"
 #include "FramingTestHelpers.h"
+#include "Ui/Framing/StatFraming.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Wallpapers/Engine/LiveWallpaper.h"
 #include "Core/LiveWallpaperID.h"
+#include "Wallpapers/Engine/LiveWallpaper.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Wallpapers/Resolver/WallpaperResolver.h"
-#include "State/AppState.h"
 #include "Models/WeatherInfo.h"
+#include "State/AppState.h"
 #include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "Render/ImageLayer.h"
 #include "Render/ShapeLayer.h"
-#include "Wallpapers/Scenes/AuroraScene.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
+#include "Wallpapers/Scenes/AuroraScene.h"
 
 #include <gtest/gtest.h>
 

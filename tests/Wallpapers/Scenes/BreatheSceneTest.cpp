@@ -2,8 +2,8 @@
 
 #include "Render/KeyframeAnimation.h"
 #include "Render/ShapeLayer.h"
-#include "Wallpapers/Scenes/BreatheScene.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
+#include "Wallpapers/Scenes/BreatheScene.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "SceneTree.h"
 
 #include "Render/ShapeLayer.h"
-#include "Wallpapers/Scenes/BloomScene.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
+#include "Wallpapers/Scenes/BloomScene.h"
 
 #include <gtest/gtest.h>
 

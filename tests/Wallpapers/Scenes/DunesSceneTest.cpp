@@ -1,8 +1,8 @@
 #include "SceneTree.h"
 
 #include "Render/ShapeLayer.h"
-#include "Wallpapers/Scenes/DunesScene.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
+#include "Wallpapers/Scenes/DunesScene.h"
 
 #include <gtest/gtest.h>
 

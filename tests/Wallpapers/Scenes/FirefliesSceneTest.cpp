@@ -1,8 +1,8 @@
 #include "SceneTree.h"
 
 #include "Render/ShapeLayer.h"
-#include "Wallpapers/Scenes/FirefliesScene.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
+#include "Wallpapers/Scenes/FirefliesScene.h"
 
 #include <gtest/gtest.h>
 

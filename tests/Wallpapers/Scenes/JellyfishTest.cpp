@@ -3,8 +3,8 @@
 #include "Render/AnimationValue.h"
 #include "Render/KeyframeAnimation.h"
 #include "Render/ShapeLayer.h"
-#include "Wallpapers/Scenes/Jellyfish.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
+#include "Wallpapers/Scenes/Jellyfish.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
