@@ -43,8 +43,9 @@ TEST(FeatureModules, EveryKindPlacedByDefaultHasAView)
 {
     AssembledProgram program;
     for (const WidgetKindInfo& info : WidgetKindInfo::all()) {
-        if (info.defaultPlacement != WidgetPlacement::off)
+        if (info.defaultPlacement != WidgetPlacement::off) {
             EXPECT_TRUE(program.views.hasView(info.kind))
                 << info.rawValue << " is placed on a fresh install but has no view";
+        }
     }
 }

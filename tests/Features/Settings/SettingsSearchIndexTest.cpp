@@ -152,8 +152,9 @@ TEST(SettingsSearchIndex, EveryAnchorIsPlacedByItsPane)
         if (!rig.registry.hasPane(tab))
             continue;
         std::unique_ptr<QWidget> pane(rig.registry.buildPane(tab, rig.context));
-        if (auto* display = qobject_cast<DisplayPane*>(pane.get()))
+        if (auto* display = qobject_cast<DisplayPane*>(pane.get())) {
             EXPECT_TRUE(waitUntil([display] { return display->isComplete(); }, 5000));
+        }
         placed.insert(tab, SettingsAnchor::all(pane.get()));
     }
     for (const SettingsSearchEntry& e : SettingsSearchIndex::entries()) {

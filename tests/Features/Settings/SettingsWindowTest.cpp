@@ -195,8 +195,9 @@ TEST(SettingsWindow, EverySymbolItDrawsIsBundled)
     for (const SettingsTab tab : allCasesOf<SettingsTab>()) {
         f.view()->tabState().select(tab, false);
         SettingsRig::settle();
-        if (auto* display = qobject_cast<DisplayPane*>(f.view()->detail()->pane()))
+        if (auto* display = qobject_cast<DisplayPane*>(f.view()->detail()->pane())) {
             EXPECT_TRUE(waitUntil([display] { return display->isComplete(); }, 5000));
+        }
         collect(f.window.get());
     }
     f.type(QStringLiteral("a"));

@@ -16,8 +16,9 @@ TEST(CherryBranch, CurvePassesThroughItsControlPoints)
     // On the segment, in order (clamped ends slow the spacing at both ends).
     for (size_t i = 0; i < line.size(); ++i) {
         EXPECT_NEAR(line[i].y(), 2 * line[i].x(), 1e-9);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(line[i].x(), line[i - 1].x());
+        }
     }
     EXPECT_EQ(line.back(), QPointF(8, 16));
 
