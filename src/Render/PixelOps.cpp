@@ -98,27 +98,14 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
     const __m256i wBl = _mm256_set1_epi16(short(bl));
     const __m256i wBr = _mm256_set1_epi16(short(br));
     const __m256i fade = _mm256_set1_epi16(short(std::min(alpha, 256)));
-    const int sw = src.width();
-    const int sh = src.height();
-    // The source pixels the covered span reads (columns c0 ... c0 + n),
-    // transparent beyond the source, padded so loads need no check.
+    // The source pixels the covered span reads (columns c0 ... c0 + n).
     const int c0 = covered.left() - px - 1;
-    const int n = covered.width() + 1;
-    thread_local std::vector<quint32> rows;
-    rows.assign(size_t(n + 8) * 2, 0);
-    quint32* top = rows.data();
-    quint32* bottom = rows.data() + n + 8;
-    const int from = std::max(c0, 0);
-    const int to = std::min(c0 + n, sw);
-    const auto load = [&](int sy, quint32* into) {
-        std::fill_n(into, n, 0u);
-        if (sy >= 0 && sy < sh && to > from)
-            std::copy_n(reinterpret_cast<const quint32*>(src.constScanLine(sy)) + from, to - from, into + (from - c0));
-    };
+    SourceRows rows(src, c0, covered.width() + 1);
+    quint32* top = rows.top;
+    quint32* bottom = rows.bottom;
     for (int y = covered.top(); y <= covered.bottom(); ++y) {
         const int sy = y - py;
-        load(sy - 1, top);
-        load(sy, bottom);
+        rows.load(sy);
         auto* out = reinterpret_cast<quint32*>(dst.scanLine(y)) + covered.left();
         // Pixel covered.left() + i reads span columns i (weight wx) and i + 1.
         int i = 0;
@@ -267,6 +254,33 @@ Roughness measure(const QImage& image)
         whole.curvature = std::max(whole.curvature, cell.curvature);
     }
     return whole;
+}
+
+SourceRows::SourceRows(const QImage& source, int first, int count)
+    : m_source(source)
+    , m_first(first)
+    , m_count(count)
+    , m_from(std::max(first, 0))
+    , m_to(std::min(first + count, source.width()))
+{
+    thread_local std::vector<quint32> buffer;
+    buffer.assign(size_t(count + 8) * 2, 0);
+    top = buffer.data();
+    bottom = buffer.data() + count + 8;
+}
+
+void SourceRows::load(int row)
+{
+    copyRow(row - 1, top);
+    copyRow(row, bottom);
+}
+
+void SourceRows::copyRow(int row, quint32* into) const
+{
+    std::fill_n(into, m_count, 0u);
+    if (row >= 0 && row < m_source.height() && m_to > m_from)
+        std::copy_n(reinterpret_cast<const quint32*>(m_source.constScanLine(row)) + m_from, m_to - m_from,
+            into + (m_from - m_first));
 }
 
 } // namespace PixelOps

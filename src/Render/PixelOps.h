@@ -38,4 +38,25 @@ Roughness measure(const QImage& image);
 // across cell borders count; beyond the image's edges all is transparent).
 std::vector<Roughness> measureCells(const QImage& image, int cellSide);
 
+// The two source rows a row of bilinear samples reads: columns first ...
+// first + count - 1, transparent beyond the image, copied into one buffer
+// per thread with room to spare so the vector loops load without checks.
+struct SourceRows {
+    SourceRows(const QImage& source, int first, int count);
+    // Rows row - 1 into top and row into bottom.
+    void load(int row);
+
+    quint32* top = nullptr;
+    quint32* bottom = nullptr;
+
+private:
+    void copyRow(int row, quint32* into) const;
+
+    const QImage& m_source;
+    int m_first;
+    int m_count;
+    int m_from;
+    int m_to;
+};
+
 } // namespace PixelOps

@@ -169,27 +169,15 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
         const int b8 = (wx * (256 - wy) + 128) >> 8;
         const int weights[4] = {t8, r8, b8, 256 - t8 - r8 - b8};
         const auto fade = quint16(std::min<quint64>(alpha, 65535));
-        // The source pixels the covered span reads (columns c0 ... c0 + n),
-        // transparent beyond the source, padded so loads need no check.
+        // The source pixels the covered span reads (columns c0 ... c0 + n).
         const int c0 = covered.left() - px - 1;
-        const int n = covered.width() + 1;
-        thread_local std::vector<quint32> rows;
-        rows.assign(size_t(n + 8) * 2, 0);
-        quint32* top = rows.data();
-        quint32* bottom = rows.data() + n + 8;
-        const int from = std::max(c0, 0);
-        const int to = std::min(c0 + n, sw);
-        const auto load = [&](int sy, quint32* into) {
-            std::fill_n(into, n, 0u);
-            if (sy >= 0 && sy < sh && to > from)
-                std::copy_n(
-                    reinterpret_cast<const quint32*>(src.constScanLine(sy)) + from, to - from, into + (from - c0));
-        };
+        PixelOps::SourceRows rows(src, c0, covered.width() + 1);
+        quint32* top = rows.top;
+        quint32* bottom = rows.bottom;
         const int vectored = covered.width() / 4 * 4;
         for (int y = covered.top(); y <= covered.bottom(); ++y) {
             const int sy = y - py;
-            load(sy - 1, top);
-            load(sy, bottom);
+            rows.load(sy);
             quint64* out = m_pixels.data() + size_t(y) * size_t(m_width) + size_t(covered.left());
             // Plane pixel covered.left() + i reads span columns i and i + 1.
             blendRow(out, vectored, top + 1, bottom + 1, weights, alpha < 65536, fade);
