@@ -33,6 +33,7 @@
 #include "State/PermissionsManager.h"
 #include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
+#include "Surface/WidgetContentTests.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -109,11 +110,12 @@ struct Program {
     LaunchAtLogin launchAtLogin {login};
     QuietIcons icons;
     DesktopIconsManager desktopIcons {icons};
+    WidgetContentTests contentTests;
     SettingsPaneRegistry registry;
     SettingsFeature feature {[this] {
                                  return SettingsServices {state, prefs, defaults, center, permissions, analytics,
                                      Clock::system(), Scheduler::system(), screens, spaces, spacesBackend,
-                                     launchAtLogin, desktopIcons, pages, [] {}, QString(),
+                                     launchAtLogin, desktopIcons, pages, contentTests, [] {}, QString(),
                                      [](const QString&) { return true; }};
                              },
         registry};

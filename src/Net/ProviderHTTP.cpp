@@ -107,7 +107,8 @@ void ProviderHTTP::get(const Request& request, std::function<void(const Response
         return;
     }
     if (request.keyed) {
-        const ServiceEndpoints& endpoints = request.endpoints ? *request.endpoints : ServiceEndpoints::shared();
+        static const ServiceEndpoints builtIn;
+        const ServiceEndpoints& endpoints = request.endpoints ? *request.endpoints : builtIn;
         if (const auto refusal = endpoints.refusalForKeyedRequest(url)) {
             const Error error = networkError(-1022, *refusal);
             deliverLater([done, error] { done(Response {0, {}, error}); });

@@ -53,7 +53,8 @@ public:
         bool keyed = false;
         bool acceptJson = true;
         qint64 maxBodyBytes = defaultMaxBodyBytes;
-        // Consulted for the keyed-request rule; null means the shared table.
+        // Consulted for the keyed-request rule; null means the built-in
+        // addresses alone (no plain-http origin is trusted then).
         const ServiceEndpoints* endpoints = nullptr;
     };
 

@@ -32,15 +32,15 @@ quint8 classifyCell(const QImage& image, const QRect& cell)
 
 } // namespace
 
-std::shared_ptr<BakedRaster> BakedRaster::bake(
-    const QRectF& contentRect, const QTransform& toSpace, const QRect& limit, const Paint& paint)
+std::shared_ptr<BakedRaster> BakedRaster::bake(const QRectF& contentRect, const QTransform& toSpace, const QRect& limit,
+    const Paint& paint, const std::optional<QRect>& extent)
 {
     auto raster = std::make_shared<BakedRaster>();
     raster->m_transform = toSpace;
     if (contentRect.isEmpty())
         return raster;
     // A pixel of margin keeps antialiased edges whole.
-    const QRect whole = toSpace.mapRect(contentRect).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect whole = extent.value_or(toSpace.mapRect(contentRect).toAlignedRect().adjusted(-1, -1, 1, 1));
     const QRect footprint = whole & limit;
     raster->m_covered = footprint;
     raster->m_complete = footprint == whole;

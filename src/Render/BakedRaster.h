@@ -25,9 +25,10 @@ public:
     using Paint = std::function<void(QPainter&)>;
 
     // Rasterises paint (in content coordinates) through toSpace, over the
-    // pixels the content rectangle covers there, within limit.
-    static std::shared_ptr<BakedRaster> bake(
-        const QRectF& contentRect, const QTransform& toSpace, const QRect& limit, const Paint& paint);
+    // pixels the content rectangle covers there with a pixel of margin (or
+    // over extent, when given), within limit.
+    static std::shared_ptr<BakedRaster> bake(const QRectF& contentRect, const QTransform& toSpace, const QRect& limit,
+        const Paint& paint, const std::optional<QRect>& extent = std::nullopt);
 
     ~BakedRaster();
 

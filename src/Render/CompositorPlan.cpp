@@ -13,8 +13,13 @@ namespace {
 // Soft pieces smaller than this on screen are drawn at full resolution: a
 // plane would blur what little detail they have.
 constexpr double minPlaneExtent = 64;
-// Pieces at least this large on every side can go to a quarter plane.
-constexpr double quarterPlaneExtent = 256;
+// Pieces at least this large on every side can go to a quarter plane:
+// smaller glows bend too sharply for a plane a quarter of the frame's
+// resolution to keep them within a colour step.
+constexpr double quarterPlaneExtent = 512;
+// Soft drawings narrower than this in their backing's pixels count as
+// sharp.
+constexpr double minSoftBacking = 24;
 
 bool isAxisAligned(const QTransform& m)
 {
@@ -74,7 +79,12 @@ void CompositorPlan::analyse(const Layer& layer)
     p.contentChanges = layer.contentChanges();
     const LayerPresentation state = layer.presentationAt(0.0);
     const bool hasContent = !layer.contentRect(state).isEmpty() || p.contentChanges;
-    p.soft = !hasContent || layer.renderHint() == Layer::RenderHint::soft;
+    // A soft drawing only a few pixels across (a glint, the bright core of
+    // a glow) is as sharp as any edge: resampled twice it visibly blurs.
+    const QRectF content = layer.contentRect(state);
+    const double backing
+        = std::min(content.width(), content.height()) * (layer.contentsScale() > 0 ? layer.contentsScale() : 1.0);
+    p.soft = !hasContent || (layer.renderHint() == Layer::RenderHint::soft && backing >= minSoftBacking);
     const auto& children = layer.sublayers();
     for (const auto& child : children) {
         analyse(*child);
@@ -87,6 +97,7 @@ void CompositorPlan::analyse(const Layer& layer)
         p.innerDynamic |= !fullyStatic(m_plans[layer.mask().get()]);
         p.soft = false;
     }
+    p.leaf = children.empty() && !layer.mask();
     p.several = !layer.mask() && (int(hasContent) + int(children.size()) * std::max(layer.instanceCount(), 0)) > 1;
     // Faded piece by piece: nothing below may be flattened into one picture
     // that would then be faded once.
@@ -147,7 +158,7 @@ void CompositorPlan::sequence(
         const QRectF r = m.mapRect(rect);
         return std::min(r.width(), r.height());
     };
-    if (p.isUnit() && p.sprites.empty()) {
+    if (p.bakedWhole(moves)) {
         out.push_back({NodeKey {&layer, NodeKey::subtree, instance}, p.soft, moves, extentOf(p.subtreeRect)});
         return;
     }
@@ -172,7 +183,7 @@ void CompositorPlan::sequence(
         const QTransform mi = offset * m;
         for (size_t r = 0; r < p.runs.size(); ++r) {
             const Run& run = p.runs[r];
-            if (run.isStatic) {
+            if (run.isStatic && run.bakedWhole(moves)) {
                 const QRectF rect = mi.mapRect(run.rect);
                 out.push_back(
                     {NodeKey {&layer, int(r), inner}, run.soft, moves, std::min(rect.width(), rect.height())});

@@ -25,6 +25,8 @@ public:
         bool isStatic = false;
         bool soft = false;
         QRectF rect; // where a static run paints, in the parent's coordinates
+        // Baked as one picture (see LayerPlan::bakedWhole).
+        bool bakedWhole(bool moving) const { return !moving || soft; }
     };
     struct LayerPlan {
         bool animated = false; // animations of its own
@@ -38,6 +40,15 @@ public:
         std::vector<std::shared_ptr<ShapeLayer>> sprites;
         std::vector<QRectF> spriteRects;
         bool isUnit() const { return !innerDynamic && !contentChanges; }
+        bool leaf = false; // no sublayers and no mask
+        // Baked as one picture. Under motion a subtree with sharp drawings
+        // below it is not: baked together, each such drawing would be
+        // resampled into the picture (at whatever fraction of a pixel it
+        // sits) and that picture again through the motion, which visibly
+        // blurs a planet's glint, a fish's fin or a wave's crest; drawn one
+        // by one each is resampled once, as the plain picture does. The
+        // price is a raster per drawing where there was one per group.
+        bool bakedWhole(bool moving) const { return isUnit() && sprites.empty() && (!moving || soft || leaf); }
     };
 
     // Analyses the tree for drawing through device (scene points to device

@@ -191,7 +191,7 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
     ctx.moving = ctx.moving || p.animated;
     ctx.scale *= std::max(
         ReferencePainter::scaleOf(layer.affine() * QTransform::fromScale(layer.scaleX(), layer.scaleY())), 1e-3);
-    if (p.isUnit() && p.sprites.empty()) {
+    if (p.bakedWhole(ctx.moving)) {
         // Nothing inside changes: the whole subtree is one raster.
         emitRaster(
             NodeKey {&layer, NodeKey::subtree, instance}, p.subtreeRect,
@@ -248,7 +248,7 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
             const QTransform mi = offset * m;
             for (size_t r = 0; r < p.runs.size(); ++r) {
                 const CompositorPlan::Run& run = p.runs[r];
-                if (run.isStatic) {
+                if (run.isStatic && run.bakedWhole(c.moving)) {
                     emitRaster(
                         NodeKey {&layer, int(r), key}, run.rect,
                         [&](QPainter& painter) {
@@ -322,8 +322,10 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
     // its transform resamples it once, as the plain picture does; baked
     // at another scale it would be resampled twice and blur (or alias).
     double bakeScale = ctx.scale;
-    if (own && key.layer && (key.part == NodeKey::content || key.part == NodeKey::subtree)
-        && key.layer->contentsScale() > 0 && key.layer->sublayers().empty() && !key.layer->mask())
+    const bool backing = own && key.layer && key.layer->contentsScale() > 0
+        && (key.part == NodeKey::content
+            || (key.part == NodeKey::subtree && key.layer->sublayers().empty() && !key.layer->mask()));
+    if (backing)
         bakeScale = key.layer->contentsScale();
     const QTransform bakeAt = own ? QTransform::fromScale(bakeScale, bakeScale) : toSpace;
     const QRect footprint = toSpace.mapRect(rect).toAlignedRect().adjusted(-1, -1, 1, 1);
@@ -346,7 +348,13 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
     cached.transform = toSpace;
     if (rebake) {
         const QRect limit = own ? QRect(-16384, -16384, 32768, 32768) : spaceLimit(factor);
-        cached.raster = BakedRaster::bake(rect, bakeAt, limit, paint);
+        // A backing is baked to its own extent and no further: turned or
+        // stretched, it then ends at its own edge, antialiased, as the
+        // plain picture draws it, rather than fading into a margin.
+        const std::optional<QRect> extent = backing
+            ? std::optional(ReferencePainter::backingPixels(*key.layer, key.layer->presentationAt(ctx.t), bakeScale))
+            : std::nullopt;
+        cached.raster = BakedRaster::bake(rect, bakeAt, limit, paint, extent);
         cached.planeFactor = kind;
         cached.outline = outline;
         ++m_bakes;

@@ -179,14 +179,7 @@ void paintContent(QPainter& painter, const Layer& layer, const LayerPresentation
     // through the layer's transform: moved, turned or stretched with
     // bilinear filtering, never drawn afresh where it lands.
     const double scale = layer.contentsScale() > 0 ? layer.contentsScale() : scaleOf(painter.deviceTransform());
-    // Content that fills the bounds (a gradient, a background, an image) is
-    // sampled up to its edge and no further, as a texture clamped there; an
-    // outline gets a pixel of margin for its antialiased edge.
-    const bool outline = dynamic_cast<const ShapeLayer*>(&layer) != nullptr;
-    const double margin = outline || rect != state.bounds ? 1 / scale : 0.0;
-    const QRectF padded = rect.adjusted(-margin, -margin, margin, margin);
-    const QRect pixels = QRectF(padded.x() * scale, padded.y() * scale, padded.width() * scale, padded.height() * scale)
-                             .toAlignedRect();
+    const QRect pixels = backingPixels(layer, state, scale);
     if (pixels.isEmpty() || pixels.width() > 8192 || pixels.height() > 8192)
         return;
     QImage backing(pixels.size(), QImage::Format_ARGB32_Premultiplied);
@@ -199,6 +192,19 @@ void paintContent(QPainter& painter, const Layer& layer, const LayerPresentation
     }
     const QRectF where(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale);
     compositeBacking(painter, backing, where);
+}
+
+QRect backingPixels(const Layer& layer, const LayerPresentation& state, double scale)
+{
+    const QRectF rect = layer.contentRect(state);
+    // Content that fills the bounds (a gradient, a background, an image) is
+    // sampled up to its edge and no further, as a texture clamped there; an
+    // outline gets a pixel of margin for its antialiased edge.
+    const bool outline = dynamic_cast<const ShapeLayer*>(&layer) != nullptr;
+    const double margin = outline || rect != state.bounds ? 1 / scale : 0.0;
+    const QRectF padded = rect.adjusted(-margin, -margin, margin, margin);
+    return QRectF(padded.x() * scale, padded.y() * scale, padded.width() * scale, padded.height() * scale)
+        .toAlignedRect();
 }
 
 void compositeBacking(QPainter& painter, const QImage& backing, const QRectF& where)

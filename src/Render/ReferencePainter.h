@@ -21,6 +21,9 @@ void paintInside(QPainter& painter, const Layer& layer, const LayerPresentation&
 // backing (the content rasterised at the layer's contents scale in its own
 // coordinates) composited through the painter's transform.
 void paintContent(QPainter& painter, const Layer& layer, const LayerPresentation& state);
+// The pixels of the layer's backing at scale, in its own coordinates
+// times scale.
+QRect backingPixels(const Layer& layer, const LayerPresentation& state, double scale);
 // Draws a backing covering where (painter coordinates) with bilinear
 // filtering, fractions of a pixel included.
 void compositeBacking(QPainter& painter, const QImage& backing, const QRectF& where);

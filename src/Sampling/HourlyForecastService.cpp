@@ -66,11 +66,6 @@ HourlyForecastService::HourlyForecastService(Clock& clock, const ServiceEndpoint
 {
 }
 
-HourlyForecastService::HourlyForecastService()
-    : HourlyForecastService(Clock::system(), ServiceEndpoints::shared())
-{
-}
-
 QUrl HourlyForecastService::requestUrl(const ServiceEndpoints& endpoints, const GeoCoordinate& coordinate)
 {
     QUrlQuery query;

@@ -20,7 +20,6 @@ public:
     using Completion = std::function<void(const std::optional<HourlyForecast>&)>;
 
     HourlyForecastService(Clock& clock, const ServiceEndpoints& endpoints);
-    HourlyForecastService();
 
     void fetch(const GeoCoordinate& coordinate, const std::optional<QString>& placeName, Completion completion) const;
 

@@ -57,12 +57,6 @@ bool isPlacedOn(WidgetPlacement placement, WidgetSurface surface)
 } // namespace
 
 std::vector<WidgetKind> WidgetLayoutCatalog::orderedKinds(
-    const AppState& state, const PreferencesStore& prefs, WidgetSurface surface)
-{
-    return orderedKinds(state, prefs, surface, WidgetContentTests::shared());
-}
-
-std::vector<WidgetKind> WidgetLayoutCatalog::orderedKinds(
     const AppState& state, const PreferencesStore& prefs, WidgetSurface surface, const WidgetContentTests& featureTests)
 {
     std::vector<WidgetKind> kinds;
@@ -79,11 +73,6 @@ std::vector<WidgetKind> WidgetLayoutCatalog::orderedKinds(
             return applyingCustomOrder(std::move(kinds), order);
     }
     return kinds;
-}
-
-bool WidgetLayoutCatalog::hasContent(WidgetKind kind, const AppState& state, const PreferencesStore& prefs)
-{
-    return hasContent(kind, state, prefs, WidgetContentTests::shared());
 }
 
 bool WidgetLayoutCatalog::hasContent(

@@ -20,14 +20,12 @@ namespace WidgetLayoutCatalog {
 // The kinds placed on the surface ("always" is the desktop, "notch" the
 // notch panel; "off" kinds never appear) that have something to show, in
 // render order; in manual layout mode with a custom order, re-ordered by it.
-std::vector<WidgetKind> orderedKinds(const AppState& state, const PreferencesStore& prefs, WidgetSurface surface);
 std::vector<WidgetKind> orderedKinds(const AppState& state, const PreferencesStore& prefs, WidgetSurface surface,
     const WidgetContentTests& featureTests);
 
 // Whether the kind has anything to show now. Most kinds always do (the
 // widget shows its own empty or waiting state); the integration kinds need
 // a usable result; the feature-owned kinds ask WidgetContentTests.
-bool hasContent(WidgetKind kind, const AppState& state, const PreferencesStore& prefs);
 bool hasContent(
     WidgetKind kind, const AppState& state, const PreferencesStore& prefs, const WidgetContentTests& featureTests);
 

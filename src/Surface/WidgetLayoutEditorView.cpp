@@ -120,11 +120,6 @@ WidgetLayoutEditorView::WidgetLayoutEditorView(
     rebuildList();
 }
 
-WidgetLayoutEditorView::WidgetLayoutEditorView(AppState& state, PreferencesStore& prefs, QWidget* parent)
-    : WidgetLayoutEditorView(state, prefs, WidgetContentTests::shared(), parent)
-{
-}
-
 std::vector<WidgetKind> WidgetLayoutEditorView::orderedKinds(
     const AppState& state, const PreferencesStore& prefs, const WidgetContentTests& contentTests)
 {

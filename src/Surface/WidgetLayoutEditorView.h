@@ -34,8 +34,6 @@ class WidgetLayoutEditorView : public QWidget
 public:
     WidgetLayoutEditorView(
         AppState& state, PreferencesStore& prefs, const WidgetContentTests& contentTests, QWidget* parent = nullptr);
-    // On the app's content tests.
-    WidgetLayoutEditorView(AppState& state, PreferencesStore& prefs, QWidget* parent = nullptr);
 
     // The kinds to list, in order: render order without the clock, the kinds
     // placed off and the kinds with nothing to show, then ranked by the custom

@@ -6,6 +6,7 @@
 #include "Render/ReplicatorLayer.h"
 #include "Render/ShapeLayer.h"
 #include "Render/TileDamage.h"
+#include "support/ImageDifference.h"
 
 #include <QImage>
 #include <QPainter>
@@ -43,21 +44,6 @@ template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
 int alphaAt(const QImage& image, int x, int y)
 {
     return qAlpha(image.pixel(x, y));
-}
-
-// The largest channel difference between two pictures of equal size.
-int maxDifference(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
-    return worst;
 }
 
 } // namespace
@@ -231,7 +217,7 @@ TEST(LayerRenderer, CachedFramesMatchVectorFrames)
         const QImage a = render(cached, QSize(120, 80), t);
         const QImage b = render(vectors, QSize(120, 80), t);
         // Rasters composited with a rotation resample once: a few levels off.
-        EXPECT_LE(maxDifference(a, b), 48) << "t = " << t;
+        EXPECT_LE(maxChannelDifference(a, b), 48) << "t = " << t;
     }
 }
 
@@ -361,7 +347,7 @@ TEST(LayerRendererDamage, FramesRedrawnOnlyWhereDamagedMatchWholeFrames)
         frames.draw(t);
         // A turned raster filtered under another clip starts its walk over
         // the source elsewhere: a level or two at an edge, never more.
-        ASSERT_LE(maxDifference(frames.frame(), render(whole, QSize(120, 80), t)), 2) << "t = " << t;
+        ASSERT_LE(maxChannelDifference(frames.frame(), render(whole, QSize(120, 80), t)), 2) << "t = " << t;
     }
 }
 

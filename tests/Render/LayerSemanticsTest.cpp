@@ -5,9 +5,13 @@
 #include "Render/GradientLayer.h"
 #include "Render/ImageLayer.h"
 #include "Render/LayerRenderer.h"
+#include "Render/ShapeLayer.h"
+#include "support/ImageDifference.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,7 +58,85 @@ template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
     return layer;
 }
 
+std::shared_ptr<ShapeLayer> dot(const QPointF& centre, double radius, const QColor& color)
+{
+    // Its frame is at a fraction of a pixel, as a scene's layout puts it.
+    auto shape = framed<ShapeLayer>(QRectF(0.45, 0.3, 60, 40));
+    QPainterPath path;
+    path.addEllipse(centre, radius, radius);
+    shape->setPath(path);
+    shape->setFillColor(color);
+    shape->setContentsScale(1);
+    return shape;
+}
+
+std::shared_ptr<Layer> drifting(std::shared_ptr<Layer> layer, const QString& keyPath, double from, double to)
+{
+    auto drift = std::make_shared<BasicAnimation>(keyPath, from, to);
+    drift->setDuration(7);
+    layer->addAnimation(drift, QStringLiteral("wp.drift"));
+    return layer;
+}
+
 } // namespace
+
+TEST(LayerSemantics, WhatMovesIsResampledOnceAsEachLayerIsDrawn)
+{
+    // Each layer's backing is drawn through its whole transform once. A
+    // small sharp figure inside a moving group must not be resampled into
+    // the group's picture and that picture again through the motion, and
+    // a turned backing ends at its own edge, not in a margin of its raster.
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Layer>()> build;
+    };
+    const Case cases[] = {
+        {"two dots in a drifting group",
+            [] {
+                auto group = framed<Layer>(QRectF(0, 0, 60, 40));
+                group->addSublayer(dot(QPointF(10.3, 10.6), 1.2, Qt::white));
+                group->addSublayer(dot(QPointF(30.7, 20.2), 1.6, QColor(255, 200, 120)));
+                return drifting(group, QStringLiteral("position.x"), 0.0, 9.0);
+            }},
+        {"a glint at a fraction of a pixel in a following glow",
+            [] {
+                auto glow = framed<GradientLayer>(QRectF(8.4, 6.2, 14, 14));
+                glow->setType(GradientLayer::Type::radial);
+                glow->setStartPoint(QPointF(0.5, 0.5));
+                glow->setEndPoint(QPointF(1, 1));
+                glow->setColors({QColor(200, 140, 255, 200), QColor(200, 140, 255, 0)});
+                glow->setRenderHint(Layer::RenderHint::soft);
+                glow->setContentsScale(1);
+                auto glint = framed<GradientLayer>(QRectF(5.35, 5.35, 3.3, 3.3));
+                glint->setType(GradientLayer::Type::radial);
+                glint->setStartPoint(QPointF(0.5, 0.5));
+                glint->setEndPoint(QPointF(1, 1));
+                glint->setColors({Qt::white, QColor(255, 255, 255, 0)});
+                glint->setRenderHint(Layer::RenderHint::soft);
+                glint->setContentsScale(1);
+                glow->addSublayer(glint);
+                return drifting(glow, QStringLiteral("position.y"), 6.2, 15.0);
+            }},
+        {"a turning square",
+            [] {
+                auto square = framed<Layer>(QRectF(20, 10, 18, 18));
+                square->setAnchorPoint(QPointF(0.5, 0.5));
+                square->setBackgroundColor(QColor(120, 220, 255));
+                square->setContentsScale(1);
+                return drifting(square, QStringLiteral("transform.rotation.z"), 0.1, 0.9);
+            }},
+    };
+    for (const Case& c : cases) {
+        auto root = framed<Layer>(QRectF(0, 0, 60, 40));
+        root->setBackgroundColor(Qt::black);
+        root->addSublayer(c.build());
+        for (const double t : {1.0, 2.3}) {
+            const QImage kept = draw(root, QSize(60, 40), t, Mode::kept);
+            const QImage plain = draw(root, QSize(60, 40), t, Mode::plain);
+            EXPECT_LE(maxChannelDifference(kept, plain), 6) << c.name << " at t = " << t;
+        }
+    }
+}
 
 TEST(LayerSemantics, AGroupFadesAsOnePictureEvenWhileItsChildrenMove)
 {

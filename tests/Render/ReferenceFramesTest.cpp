@@ -136,19 +136,11 @@ const auto sceneName = [](const ::testing::TestParamInfo<Scene>& info) {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ReferenceFrames,
-    ::testing::Values(liveScene("nightfall", LiveWallpaperID::nightfall),
+    ::testing::Values(liveScene("tide", LiveWallpaperID::tide), liveScene("nightfall", LiveWallpaperID::nightfall),
+        liveScene("orbit", LiveWallpaperID::orbit),
+        liveScene("orbit at scale 2", LiveWallpaperID::orbit, QSizeF(480, 270), 2.0),
         liveScene("snowfall", LiveWallpaperID::snowfall), liveScene("mist", LiveWallpaperID::mist),
         liveScene("rain", LiveWallpaperID::rain),
-        liveScene("rain at scale 2", LiveWallpaperID::rain, QSizeF(480, 270), 2.0)),
-    sceneName);
-
-// Known to stray beyond the tolerance today: small sharp figures (planets,
-// koi, glints) move inside groups that are baked as one picture and then
-// resampled through the group's transform, so they are resampled twice.
-// Run them with --gtest_also_run_disabled_tests while working on the
-// compositor.
-INSTANTIATE_TEST_SUITE_P(DISABLED_ScenesKnownDifferences, ReferenceFrames,
-    ::testing::Values(liveScene("tide", LiveWallpaperID::tide), liveScene("orbit", LiveWallpaperID::orbit),
-        liveScene("ripple", LiveWallpaperID::ripple),
-        liveScene("orbit at scale 2", LiveWallpaperID::orbit, QSizeF(480, 270), 2.0)),
+        liveScene("rain at scale 2", LiveWallpaperID::rain, QSizeF(480, 270), 2.0),
+        liveScene("ripple", LiveWallpaperID::ripple)),
     sceneName);

@@ -470,26 +470,6 @@ TEST_F(WidgetLayoutCatalogTest, OnlyFeatureKindsTakeATest)
     EXPECT_FALSE(hasContent(WidgetKind::revenue));
 }
 
-// The three-argument forms ask the app-wide table.
-TEST_F(WidgetLayoutCatalogTest, SharedTableServesTheDefaultOverloads)
-{
-    struct Unregister {
-        ~Unregister() { WidgetContentTests::shared().removeTest(WidgetKind::quote); }
-    } unregister;
-
-    placeOnly({{WidgetKind::quote, WidgetPlacement::always}});
-    m_state.setQuote(QuoteInfo {QStringLiteral("Less is more."), QStringLiteral("Someone")});
-    EXPECT_FALSE(WidgetLayoutCatalog::hasContent(WidgetKind::quote, m_state, m_prefs));
-
-    bool quoteEnabled = true;
-    WidgetContentTests::shared().setTest(WidgetKind::quote,
-        [&](const AppState& state, const PreferencesStore&) { return quoteEnabled && state.quote().has_value(); });
-    EXPECT_THAT(
-        WidgetLayoutCatalog::orderedKinds(m_state, m_prefs, WidgetSurface::desktop), ElementsAre(WidgetKind::quote));
-    quoteEnabled = false;
-    EXPECT_THAT(WidgetLayoutCatalog::orderedKinds(m_state, m_prefs, WidgetSurface::desktop), IsEmpty());
-}
-
 // ---- custom order ----
 
 TEST_F(WidgetLayoutCatalogTest, ManualModeAppliesTheCustomOrder)

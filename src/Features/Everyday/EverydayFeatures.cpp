@@ -3,6 +3,7 @@
 #include "Features/Everyday/EverydayEngine.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/EverydayStore.h"
+#include "Net/ServiceEndpoints.h"
 #include "Platform/CalendarFilesPermissionBackend.h"
 #include "Platform/CalendarSource.h"
 #include "Platform/Clock.h"
@@ -34,7 +35,7 @@ void EverydayFeatures::start(AppState& state)
     auto* calendarAccess = new CalendarFilesPermissionBackend(defaults);
     CalendarSource* calendar = CalendarSource::createForUser(defaults).release();
     auto* contacts = new VCardContactsSource(defaults);
-    auto* forecasts = new HourlyForecastService();
+    auto* forecasts = new HourlyForecastService(Clock::system(), ServiceEndpoints::shared());
     EverydayEngine::Services services {
         state,
         PreferencesStore::shared(),

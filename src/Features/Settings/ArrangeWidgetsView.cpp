@@ -8,10 +8,12 @@
 
 #include <QVBoxLayout>
 
-ArrangeWidgetsView::ArrangeWidgetsView(AppState& state, PreferencesStore& prefs, QWidget* parent)
+ArrangeWidgetsView::ArrangeWidgetsView(
+    AppState& state, PreferencesStore& prefs, const WidgetContentTests& contentTests, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_prefs(prefs)
+    , m_contentTests(contentTests)
     , m_layout(new QVBoxLayout(this))
     , m_group(new SettingsGroup(QString(), footerFor(false)))
     , m_mode(new CompactSegments({{int(WidgetLayoutMode::automatic), QStringLiteral("Auto")},
@@ -44,7 +46,7 @@ void ArrangeWidgetsView::refresh()
     m_mode->setSelection(int(m_prefs.layoutMode()));
     m_group->setFooter(footerFor(manual));
     if (manual && !m_editor) {
-        m_editor = new WidgetLayoutEditorView(m_state, m_prefs);
+        m_editor = new WidgetLayoutEditorView(m_state, m_prefs, m_contentTests);
         m_layout->addWidget(m_editor);
     } else if (!manual && m_editor) {
         m_editor->hide();

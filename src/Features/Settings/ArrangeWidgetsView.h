@@ -19,7 +19,8 @@ class ArrangeWidgetsView : public QWidget
 {
     Q_OBJECT
 public:
-    ArrangeWidgetsView(AppState& state, PreferencesStore& prefs, QWidget* parent = nullptr);
+    ArrangeWidgetsView(
+        AppState& state, PreferencesStore& prefs, const WidgetContentTests& contentTests, QWidget* parent = nullptr);
 
     static QString footerFor(bool manual);
 
@@ -33,6 +34,7 @@ private:
 
     AppState& m_state;
     PreferencesStore& m_prefs;
+    const WidgetContentTests& m_contentTests;
     QVBoxLayout* m_layout;
     SettingsGroup* m_group;
     CompactSegments* m_mode;

@@ -143,7 +143,8 @@ void DisplayPane::setMode(Mode mode)
         m_arrange = nullptr;
     }
     if (mode == Mode::arrange) {
-        m_arrange = new ArrangeWidgetsView(m_context.services.state, m_context.services.prefs);
+        m_arrange = new ArrangeWidgetsView(
+            m_context.services.state, m_context.services.prefs, m_context.services.contentTests);
         m_content->addWidget(m_arrange);
     }
     m_chooser->setVisible(mode == Mode::choose);

@@ -21,6 +21,7 @@
 #include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
 #include "State/UpdaterController.h"
+#include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetOptions.h"
 
 #include <KivoBuildSettings.h>
@@ -65,6 +66,7 @@ SettingsServices SettingsFeature::systemServices(AppState& state)
         LaunchAtLogin::shared(),
         DesktopIconsManager::shared(),
         DesktopSettingsPages::system(),
+        WidgetContentTests::shared(),
         [] { UpdaterController::shared().checkForUpdates(); },
         QStringLiteral(KIVO_SUPPORT_URL),
         [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); },

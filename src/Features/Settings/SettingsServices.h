@@ -17,6 +17,7 @@ class Scheduler;
 class Screens;
 class SpacesBackend;
 class SpacesManager;
+class WidgetContentTests;
 
 // What the settings window and its panes work with, handed in by whoever
 // builds the window: the program passes its shared services, tests their own.
@@ -36,6 +37,9 @@ struct SettingsServices {
     LaunchAtLogin& launchAtLogin;
     DesktopIconsManager& desktopIcons;
     DesktopSettingsPages& desktopPages;
+    // Whether the feature-owned kinds have anything to show (the arrange
+    // editor lists only those that do).
+    const WidgetContentTests& contentTests;
     // Asks the updater to look for a newer version and show the outcome.
     std::function<void()> checkForUpdates;
     // The support page "Contact us" opens; empty when the build names none.

@@ -118,8 +118,8 @@ TEST(AboutPane, StartsTheStatisticsWhenTurnedOnWithoutARestart)
     SettingsServices services = rig.services;
     SettingsServices own {services.state, services.prefs, defaults, services.center, services.permissions, analytics,
         services.clock, services.scheduler, services.screens, services.spaces, services.spacesBackend,
-        services.launchAtLogin, services.desktopIcons, services.desktopPages, services.checkForUpdates,
-        services.supportUrl, services.openUrl};
+        services.launchAtLogin, services.desktopIcons, services.desktopPages, services.contentTests,
+        services.checkForUpdates, services.supportUrl, services.openUrl};
     SettingsPaneContext context {own, rig.navigator, rig.registry, [](SettingsTab) {}};
     AboutPane pane(context);
     EXPECT_FALSE(pane.statsRow()->isOn());

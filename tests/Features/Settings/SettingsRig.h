@@ -22,6 +22,7 @@
 #include "State/PermissionsManager.h"
 #include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
+#include "Surface/WidgetContentTests.h"
 #include "support/FakeAccessibilityBackend.h"
 #include "support/FakeAnalyticsClient.h"
 #include "support/FakeCalendarPermissionBackend.h"
@@ -111,10 +112,11 @@ struct SettingsRig {
     LaunchAtLogin launchAtLogin {loginItem};
     RigDesktopIcons icons;
     DesktopIconsManager desktopIcons {icons};
+    WidgetContentTests contentTests;
     int updateChecks = 0;
     QStringList openedUrls;
     SettingsServices services {state, prefs, defaults, center, permissions, analytics, clock, clock, screens, spaces,
-        spacesBackend, launchAtLogin, desktopIcons, pages, [this] { ++updateChecks; },
+        spacesBackend, launchAtLogin, desktopIcons, pages, contentTests, [this] { ++updateChecks; },
         QStringLiteral("https://example.org/support"),
         [this](const QString& url) {
             openedUrls << url;

@@ -79,13 +79,17 @@ TEST_P(SceneReferenceFrames, OptimisedFramesMatchThePlainPicture)
         }
         if (std::find(checked.begin(), checked.end(), t) == checked.end())
             continue;
-        QImage reference(pixels, QImage::Format_ARGB32_Premultiplied);
-        reference.fill(Qt::black);
+        // The plain picture is composited at 16 bits per channel, so the
+        // rounding of one 8-bit blend after another (a dozen glows over one
+        // another in lumen) is not taken for the picture itself.
+        QImage wide(pixels, QImage::Format_RGBA64_Premultiplied);
+        wide.fill(Qt::black);
         {
-            QPainter painter(&reference);
+            QPainter painter(&wide);
             painter.setTransform(device);
             plain.render(painter, t);
         }
+        const QImage reference = wide.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const Difference d = compare(kept, reference);
         EXPECT_LE(d.worst, 6) << rawValue(c.scene).toStdString() << " at t = " << t;
         EXPECT_LE(d.overTwo, 0.001) << rawValue(c.scene).toStdString() << " at t = " << t;
@@ -98,17 +102,8 @@ const auto caseName = [](const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(FirstSceneSet, SceneReferenceFrames,
     ::testing::Values(Case {LiveWallpaperID::aurora, QSizeF(960, 540), 1},
-        Case {LiveWallpaperID::dunes, QSizeF(960, 540), 1}, Case {LiveWallpaperID::jellies, QSizeF(960, 540), 1},
-        Case {LiveWallpaperID::jellies, QSizeF(480, 270), 2}),
-    caseName);
-
-// Known to stray beyond the tolerance today: their large soft glows are
-// composited in reduced-resolution planes (lumen, breathe, bloom) or their
-// small sharp figures move inside groups baked as one picture (fireflies).
-// Run them with --gtest_also_run_disabled_tests while working on the
-// compositor.
-INSTANTIATE_TEST_SUITE_P(DISABLED_FirstSceneSetKnownDifferences, SceneReferenceFrames,
-    ::testing::Values(Case {LiveWallpaperID::lumen, QSizeF(960, 540), 1},
-        Case {LiveWallpaperID::breathe, QSizeF(960, 540), 1}, Case {LiveWallpaperID::bloom, QSizeF(960, 540), 1},
-        Case {LiveWallpaperID::fireflies, QSizeF(960, 540), 1}, Case {LiveWallpaperID::bloom, QSizeF(480, 270), 2}),
+        Case {LiveWallpaperID::lumen, QSizeF(960, 540), 1}, Case {LiveWallpaperID::breathe, QSizeF(960, 540), 1},
+        Case {LiveWallpaperID::bloom, QSizeF(960, 540), 1}, Case {LiveWallpaperID::bloom, QSizeF(480, 270), 2},
+        Case {LiveWallpaperID::dunes, QSizeF(960, 540), 1}, Case {LiveWallpaperID::fireflies, QSizeF(960, 540), 1},
+        Case {LiveWallpaperID::jellies, QSizeF(960, 540), 1}, Case {LiveWallpaperID::jellies, QSizeF(480, 270), 2}),
     caseName);
