@@ -64,7 +64,9 @@ read_window() {
 }
 
 # The centre, on the root, of the first word matching regex $3 in capture $2
-# of window $1; with $4, only on the line (within 14 px) of word $4.
+# of window $1; with $4, the last such word on the line (within 20 px) of
+# word $4: a control's row lies below the search fields and filters that may
+# repeat both words.
 word_at() {
   local geometry w h x y
   geometry="$(geometry_of "$1")"
@@ -76,15 +78,18 @@ word_at() {
     END {
       # Any word matching $4 may mark the line (a name can show in the
       # search field and the results as well as on its row).
+      found = 0
       for (i = 1; i <= n; i++) {
         if (text[i] !~ want) continue
         ok = (line == "")
         for (j = 1; j <= n && !ok; j++)
-          if (text[j] ~ line && cy[i] - cy[j] <= 14 && cy[j] - cy[i] <= 14) ok = 1
+          if (text[j] ~ line && cy[i] - cy[j] <= 20 && cy[j] - cy[i] <= 20) ok = 1
         if (!ok) continue
-        printf "%d %d\n", ox + cx[i], oy + cy[i]; exit
+        if (!found || cy[i] > cy[found]) found = i
+        if (line == "") break
       }
-      exit 1
+      if (!found) exit 1
+      printf "%d %d\n", ox + cx[found], oy + cy[found]
     }' "$SHOTS/$2.tsv"
 }
 
@@ -177,7 +182,8 @@ echo "placement: $(changed_pixels "$SHOTS/desktop-before.png" "$SHOTS/desktop-af
 xdotool key ctrl+f
 xdotool type --delay 40 "check for updates"
 xdotool key Return
-stored_about() { grep -A1 '"zelt.settings.tab"' "$DEFAULTS" | grep -q '"about"'; }
+# The entry's type and value follow its key on lines of their own.
+stored_about() { grep -A2 '"zelt.settings.tab"' "$DEFAULTS" | grep -q '"value": "about"'; }
 wait_until stored_about 5 || fail "the About tab was not remembered"
 stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
