@@ -49,7 +49,8 @@ WallpaperContentView::WallpaperContentView(AppState& state, PreferencesStore& pr
     , m_refresh(new Coalescer([this] { refresh(); }, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The notch panel's widgets take clicks; the desktop column's never do.
+    setAttribute(Qt::WA_TransparentForMouseEvents, style != Style::panel);
     connect(&m_state, &AppState::changed, m_refresh, &Coalescer::trigger);
     connect(&m_prefs, &PreferencesStore::changed, m_refresh, &Coalescer::trigger);
     connect(&m_factory, &WidgetViewFactory::registrationsChanged, m_refresh, &Coalescer::trigger);
@@ -174,7 +175,7 @@ QWidget* WallpaperContentView::cardBlock(const FlowRow& row)
     for (const WidgetKind kind : row.kinds) {
         for (const SimpleIntegrationStats& stats : m_factory.cardStats(kind)) {
             if (QWidget* card = m_factory.createCard(stats, kind, context))
-                flow->addWidget(new WidgetSlot(card, 1.0, std::nullopt, block));
+                flow->addWidget(slotFor(card, 1.0, std::nullopt));
         }
     }
     if (flow->count() == 0) {
@@ -225,7 +226,7 @@ void WallpaperContentView::buildPanel()
         }
         case PanelItem::Type::card:
             if (QWidget* card = m_factory.createCard(*item.stats, item.kinds.front(), context)) {
-                widget = new WidgetSlot(card, 1.0, std::nullopt);
+                widget = slotFor(card, 1.0, std::nullopt);
                 widget->setFixedWidth(kCardWidth);
             }
             break;
@@ -249,8 +250,15 @@ WidgetSlot* WallpaperContentView::sizedWidget(WidgetKind kind)
         return nullptr;
     const WidgetSizeOption size = m_prefs.size(kind);
     if (size == WidgetSizeOption::medium)
-        return new WidgetSlot(view, 1.0, std::nullopt);
-    return new WidgetSlot(view, scaleFor(size), kScaledBaseWidth);
+        return slotFor(view, 1.0, std::nullopt);
+    return slotFor(view, scaleFor(size), kScaledBaseWidth);
+}
+
+WidgetSlot* WallpaperContentView::slotFor(QWidget* view, double scale, std::optional<int> baseWidth) const
+{
+    auto* slot = new WidgetSlot(view, scale, baseWidth);
+    slot->setInteractive(m_style == Style::panel);
+    return slot;
 }
 
 QList<WidgetSlot*> WallpaperContentView::slotsOf(QWidget* item)

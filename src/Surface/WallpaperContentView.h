@@ -25,8 +25,9 @@ class WidgetViewFactory;
 // their sizes, the palette or the room it has.
 //
 // On the desktop it is never shown: the widget layer draws its slots into a
-// cached image. It also works shown (the notch panel), with each slot
-// drawing its view at the slot's scale.
+// cached image, and it lets every click through. It also works shown (the
+// notch panel), with each slot drawing its view at the slot's scale and
+// handing it the clicks.
 class WallpaperContentView : public QWidget
 {
     Q_OBJECT
@@ -91,6 +92,8 @@ private:
     void buildDesktop();
     void buildPanel();
     QWidget* cardBlock(const FlowRow& row);
+    // A slot for a view, taking clicks in the notch panel only.
+    WidgetSlot* slotFor(QWidget* view, double scale, std::optional<int> baseWidth) const;
     void adopt(const QString& identifier, QWidget* widget);
     void clearItems();
 

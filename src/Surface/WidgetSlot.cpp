@@ -2,7 +2,9 @@
 
 #include "Ui/Layouts/WidgetScaleLayout.h"
 
+#include <QCoreApplication>
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -73,6 +75,65 @@ QImage WidgetSlot::image(double devicePixelRatio)
     m_imageRatio = devicePixelRatio;
     m_dirty = false;
     return m_image;
+}
+
+void WidgetSlot::setInteractive(bool interactive)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, !interactive);
+    // Qt passes an event the view's widgets leave unaccepted on to their
+    // parents; it must stop at the view, or it would come back to this slot
+    // and be forwarded again.
+    m_view->setAttribute(Qt::WA_NoMousePropagation, interactive);
+}
+
+bool WidgetSlot::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        forwardMouse(static_cast<QMouseEvent*>(event));
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void WidgetSlot::forwardMouse(QMouseEvent* event)
+{
+    QWidget* target = m_grabber;
+    if (!target && event->type() == QEvent::MouseMove) {
+        // Hovering shows nothing in a drawn image; only a held press is
+        // followed.
+        event->ignore();
+        return;
+    }
+    const QPointF onView = event->position() / scale();
+    if (!target) {
+        // Placed as it is drawn, should the click come before the paint.
+        m_layout->setGeometry(QRect(QPoint(0, 0), sizeHint()));
+        target = m_view->childAt(onView.toPoint());
+        if (!target)
+            target = m_view;
+    }
+    QMouseEvent forwarded(event->type(), target->mapFrom(m_view, onView), event->scenePosition(),
+        event->globalPosition(), event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(target, &forwarded);
+    event->setAccepted(forwarded.isAccepted());
+    // A press nothing takes brings no release here (the panel's scene sends
+    // it nowhere), so only a taken press makes a grab; a grab that waited
+    // for that release would swallow every later click.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        m_grabber = forwarded.isAccepted() ? target : nullptr;
+    if (event->type() == QEvent::MouseMove)
+        return;
+    if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
+        m_grabber = nullptr;
+    // A press or a release may change what the view draws (a button held
+    // down, a row ticked off); its size stays.
+    m_dirty = true;
+    update();
 }
 
 void WidgetSlot::paintEvent(QPaintEvent*)

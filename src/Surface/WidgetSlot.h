@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
+
+class QMouseEvent;
 
 class WidgetScaleLayout;
 
@@ -12,6 +15,10 @@ class WidgetScaleLayout;
 // a cached image at the scale, so text and symbols are drawn at the size they
 // are seen rather than stretched afterwards. The image is drawn again only
 // after the view announces a change.
+//
+// A slot lets clicks through until it is made interactive; then it hands
+// the mouse events to the hidden view's widget under the pointer, at the
+// view's own scale, since Qt delivers nothing to a hidden widget itself.
 class WidgetSlot : public QWidget
 {
     Q_OBJECT
@@ -31,20 +38,30 @@ public:
 
     QSize sizeHint() const override;
 
+    // Whether the view takes clicks (the notch panel's widgets do; the
+    // desktop column's are click-through).
+    void setInteractive(bool interactive);
+
 Q_SIGNALS:
     // The view announced that what it draws (or its size) changed.
     void changed();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private Q_SLOTS:
     void viewChanged();
 
 private:
+    void forwardMouse(QMouseEvent* event);
+
     QWidget* m_view;
     WidgetScaleLayout* m_layout;
     QImage m_image;
     double m_imageRatio = 0;
     bool m_dirty = true;
+    // The view's widget that took the press: it gets the moves and the
+    // release, wherever they happen, as a grabbing widget would.
+    QPointer<QWidget> m_grabber;
 };

@@ -10,13 +10,17 @@
 #include "Platform/NotificationCenter.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
+#include "Surface/WidgetSlot.h"
 #include "Surface/WidgetViewFactory.h"
 
 #include "support/ProgramViews.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QGraphicsProxyWidget>
 #include <QMimeData>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,6 +160,77 @@ TEST(NotchPanelView, TakesFileDropsOnlyWhileOpenAndWhileTheShelfTakesThem)
         QCoreApplication::sendEvent(rig.view.viewport(), &drop);
         EXPECT_FALSE(rig.model.dropTargeted()) << c.name;
         EXPECT_EQ(rig.shelf.added.size(), c.taken ? 1 : 0) << c.name;
+    }
+}
+
+TEST(NotchPanelView, HandsClicksOnTheOpenPanelToItsWidgets)
+{
+    // A widget with one button somewhere inside it, drawn at each size the
+    // notch offers. The slot draws it as a picture: a click must still
+    // reach the button itself, scaled with the picture.
+    struct Case {
+        const char* name;
+        WidgetSizeOption size;
+        bool clickBesideFirst;
+        bool pressOnButton;
+        bool releaseOnButton;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"a click on the button", WidgetSizeOption::medium, false, true, true, 1},
+        {"a click on the smaller widget", WidgetSizeOption::small, false, true, true, 1},
+        {"a click on the larger widget", WidgetSizeOption::large, false, true, true, 1},
+        {"released off the button", WidgetSizeOption::medium, false, true, false, 0},
+        {"a click beside the button", WidgetSizeOption::medium, false, false, false, 0},
+        {"a click beside the button, then one on it", WidgetSizeOption::medium, true, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        PanelViewRig rig;
+        int clicks = 0;
+        QPushButton* button = nullptr;
+        rig.program.views.registerKind(
+            WidgetKind::currentApp,
+            [&](const WidgetViewContext&) {
+                auto* view = new QWidget;
+                auto* layout = new QVBoxLayout(view);
+                layout->setContentsMargins(40, 50, 140, 40);
+                button = new QPushButton(QStringLiteral("Open"));
+                button->setFixedSize(120, 30);
+                QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+                layout->addWidget(button);
+                return view;
+            },
+            [](const AppState&, const PreferencesStore&) { return true; });
+        rig.prefs.setSize(WidgetKind::currentApp, c.size);
+        rig.open();
+        rig.settle();
+        ASSERT_NE(rig.view.content(), nullptr) << c.name;
+        ASSERT_NE(button, nullptr) << c.name;
+        const QList<WidgetSlot*> drawn = rig.view.content()->findChildren<WidgetSlot*>();
+        ASSERT_EQ(drawn.size(), 1) << c.name;
+        WidgetSlot* slot = drawn.front();
+        // As the panel's first paint does.
+        slot->image(1.0);
+        const auto toViewport = [&](const QPointF& onView) {
+            const QPointF onContent = slot->mapTo(rig.view.content(), onView * slot->scale());
+            return rig.view.mapFromScene(rig.view.content()->graphicsProxyWidget()->mapToScene(onContent));
+        };
+        const QPointF onButton = QRectF(button->geometry()).center();
+        const QPointF beside = button->geometry().topLeft() - QPointF(20, 20);
+        const auto click = [&](const QPointF& pressAt, const QPointF& releaseAt) {
+            const QPoint press = toViewport(pressAt);
+            const QPoint release = toViewport(releaseAt);
+            QMouseEvent down(QEvent::MouseButtonPress, press, rig.view.viewport()->mapToGlobal(press), Qt::LeftButton,
+                Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(rig.view.viewport(), &down);
+            QMouseEvent up(QEvent::MouseButtonRelease, release, rig.view.viewport()->mapToGlobal(release),
+                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(rig.view.viewport(), &up);
+        };
+        if (c.clickBesideFirst)
+            click(beside, beside);
+        click(c.pressOnButton ? onButton : beside, c.releaseOnButton ? onButton : beside);
+        EXPECT_EQ(clicks, c.clicks) << c.name;
     }
 }
 

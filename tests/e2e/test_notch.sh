@@ -143,7 +143,8 @@ read -r BW BH BX BY < <(xwininfo -shape -id "$PANEL_WIN" | sed -nE 's/.*Window s
 [ -n "${BW:-}" ] || fail "cannot find the open panel's shape"
 BX=$((BX + PWX)); BY=$((BY + PWY))
 echo "open panel shape: ${BW}x${BH} at $BX,$BY"
-# Each click costs xdotool some 25 ms: a walk that never hits the button
+# xdotool waits 100 ms after each click unless told otherwise; 25 ms keeps
+# the clicks apart and the walk short. A walk that never hits the button
 # must end long before the test's time-out, and say so.
 found=""
 clicks=0
@@ -152,7 +153,7 @@ for y in $(seq $((BY + 30)) 8 $((BY + BH - 6))); do
   [ "$SECONDS" -lt "$walk_end" ] || break
   row=()
   for x in $(seq $((BX + 20)) 10 $((BX + BW - 20))); do
-    row+=(mousemove "$x" "$y" mousemove_relative 1 0 click 1)
+    row+=(mousemove "$x" "$y" mousemove_relative 1 0 click --delay 25 1)
     clicks=$((clicks + 1))
   done
   xdotool "${row[@]}"
