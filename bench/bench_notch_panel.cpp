@@ -18,6 +18,7 @@
 #include "State/PreferencesStore.h"
 #include "Surface/WallpaperContentView.h"
 #include "Surface/WidgetViewFactory.h"
+#include "Ui/BackgroundProviders.h"
 
 #include "support/ProgramViews.h"
 
@@ -52,7 +53,8 @@ void BM_OpenSpringFrames(benchmark::State& bench)
     NotchPanelModel model(geometry);
     const QSize window(int(geometry.maxPanelSize.width()) + 88, int(geometry.maxPanelSize.height()) + 44);
     ProgramViews program(state);
-    NotchPanelView view(state, prefs, model, program.views, nullptr, window);
+    BackgroundProviders backgrounds;
+    NotchPanelView view(state, prefs, backgrounds, model, program.views, nullptr, window);
     view.resize(window);
     model.setContentMounted(true);
     settle();

@@ -109,11 +109,6 @@ Palette Palette::sceneStandIn()
     return Palette {nightTop(), nightBottom(), nightAccent(), rgb(1, 1, 1, 0.94), rgb(0, 0, 0, 0.26)};
 }
 
-Palette Palette::resolve(const PreferencesStore& prefs, const AppState& state)
-{
-    return resolve(prefs, state, BackgroundProviders::shared());
-}
-
 Palette Palette::resolve(const PreferencesStore& prefs, const AppState& state, const BackgroundProviders& providers)
 {
     const BackgroundMode mode = prefs.backgroundMode();

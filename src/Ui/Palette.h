@@ -29,7 +29,6 @@ struct Palette {
     // The palette for the current background mode, scene or colour, time of
     // day and Focus mode, with the user's widget backing and transparent dim
     // applied. Main thread; pure apart from what it reads.
-    static Palette resolve(const PreferencesStore& prefs, const AppState& state);
     static Palette resolve(const PreferencesStore& prefs, const AppState& state, const BackgroundProviders& providers);
 
     // The "auto" background: night colours mixed towards day colours by the

@@ -18,6 +18,7 @@
 #include "State/PreferencesStore.h"
 #include "Surface/WidgetLayoutCatalog.h"
 #include "Surface/WidgetViewFactory.h"
+#include "Ui/BackgroundProviders.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -95,7 +96,8 @@ NotchPanelController& NotchModule::panel()
         [&state, &prefs, &views] { return !views.orderedKinds(state, prefs, WidgetSurface::notch).empty(); },
         [] { return g_dropTarget && g_dropTarget->acceptsDrops(); },
         [&state, &prefs, &views](NotchPanelModel& model, const QRect& frame) -> std::unique_ptr<NotchSurface> {
-            auto* view = new NotchPanelView(state, prefs, model, views, g_dropTarget, frame.size());
+            auto* view = new NotchPanelView(
+                state, prefs, BackgroundProviders::shared(), model, views, g_dropTarget, frame.size());
             auto window = std::make_unique<NotchWindow>(PanelWindowing::system(), view, frame);
             NotchWindow* raw = window.get();
             // Clicks land only on the open panel's own rectangle.

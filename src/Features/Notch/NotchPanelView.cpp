@@ -7,6 +7,7 @@
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Surface/WallpaperContentView.h"
+#include "Ui/BackgroundProviders.h"
 #include "Ui/ColorHelpers.h"
 #include "Ui/Palette.h"
 
@@ -99,11 +100,13 @@ private:
     QColor m_highlight {Qt::transparent};
 };
 
-NotchPanelView::NotchPanelView(AppState& state, PreferencesStore& prefs, NotchPanelModel& model,
-    WidgetViewFactory& factory, NotchDropTarget* dropTarget, const QSize& windowSize, QWidget* parent)
+NotchPanelView::NotchPanelView(AppState& state, PreferencesStore& prefs, const BackgroundProviders& backgrounds,
+    NotchPanelModel& model, WidgetViewFactory& factory, NotchDropTarget* dropTarget, const QSize& windowSize,
+    QWidget* parent)
     : QGraphicsView(parent)
     , m_state(state)
     , m_prefs(prefs)
+    , m_backgrounds(backgrounds)
     , m_model(model)
     , m_factory(factory)
     , m_dropTarget(dropTarget)
@@ -223,7 +226,7 @@ void NotchPanelView::mountContent(bool mounted)
     auto* areaLayout = new QVBoxLayout(area);
     areaLayout->setContentsMargins(22, 10, 22, 22);
     m_widgets = new WallpaperContentView(m_state, m_prefs, WallpaperContentView::Style::panel, std::nullopt, m_factory);
-    const Palette palette = panelPalette(Palette::resolve(m_prefs, m_state));
+    const Palette palette = panelPalette(Palette::resolve(m_prefs, m_state, m_backgrounds));
     m_accent = palette.accent;
     m_widgets->setPalette(palette);
     m_widgets->setAvailable(QSize(int(g.maxPanelSize.width()) - 48, kUnlimitedHeight));
@@ -233,7 +236,7 @@ void NotchPanelView::mountContent(bool mounted)
     m_content = content;
     connect(m_widgets, &WallpaperContentView::rebuilt, this, &NotchPanelView::measureContent);
     connect(&m_state, &AppState::nowChanged, m_widgets, [this] {
-        const Palette palette = panelPalette(Palette::resolve(m_prefs, m_state));
+        const Palette palette = panelPalette(Palette::resolve(m_prefs, m_state, m_backgrounds));
         m_accent = palette.accent;
         m_widgets->setPalette(palette);
     });

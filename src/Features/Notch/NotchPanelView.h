@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRegion>
 
+class BackgroundProviders;
 class AppState;
 class NotchAnimator;
 class NotchDropTarget;
@@ -27,8 +28,9 @@ class NotchPanelView : public QGraphicsView
 {
     Q_OBJECT
 public:
-    NotchPanelView(AppState& state, PreferencesStore& prefs, NotchPanelModel& model, WidgetViewFactory& factory,
-        NotchDropTarget* dropTarget, const QSize& windowSize, QWidget* parent = nullptr);
+    NotchPanelView(AppState& state, PreferencesStore& prefs, const BackgroundProviders& backgrounds,
+        NotchPanelModel& model, WidgetViewFactory& factory, NotchDropTarget* dropTarget, const QSize& windowSize,
+        QWidget* parent = nullptr);
     ~NotchPanelView() override;
 
     // The colours inside the panel: black, white text, the wallpaper's
@@ -67,6 +69,7 @@ private:
 
     AppState& m_state;
     PreferencesStore& m_prefs;
+    const BackgroundProviders& m_backgrounds;
     NotchPanelModel& m_model;
     WidgetViewFactory& m_factory;
     NotchDropTarget* m_dropTarget;

@@ -12,6 +12,7 @@
 #include "State/PreferencesStore.h"
 #include "Surface/WidgetSlot.h"
 #include "Surface/WidgetViewFactory.h"
+#include "Ui/BackgroundProviders.h"
 
 #include "support/ProgramViews.h"
 
@@ -63,7 +64,8 @@ struct PanelViewRig {
     NotchPanelModel model {geometry};
     ShelfStandIn shelf;
     QSize window {int(geometry.maxPanelSize.width()) + 88, int(geometry.maxPanelSize.height()) + 44};
-    NotchPanelView view {state, prefs, model, program.views, &shelf, window};
+    BackgroundProviders backgrounds;
+    NotchPanelView view {state, prefs, backgrounds, model, program.views, &shelf, window};
 };
 
 } // namespace
