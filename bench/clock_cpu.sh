@@ -22,8 +22,7 @@ fi
 source "$source_dir/tests/e2e/lib.sh"
 minutes="${KIVO_CLOCK_MINUTES:-3}"
 version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
-kinds="$(sed -nE 's/^ *\{WidgetKind::[A-Za-z]+, "([A-Za-z]+)",.*/\1/p' "$KIVO_SOURCE_DIR/src/Catalogue/WidgetKindInfo.cpp")"
-[ "$(echo "$kinds" | grep -c .)" -ge 60 ] || { echo "cannot read the widget kinds from the source" >&2; exit 1; }
+read_widget_kinds
 hz="$(getconf CLK_TCK)"
 
 cpu_ticks() {

@@ -30,8 +30,7 @@ seconds="${KIVO_SCENE_SECONDS:-60}"
 make_private_home
 trap 'stop_kivo; rm -rf "$E2E_HOME"' EXIT
 version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
-kinds="$(sed -nE 's/^ *\{WidgetKind::[A-Za-z]+, "([A-Za-z]+)",.*/\1/p' "$KIVO_SOURCE_DIR/src/Catalogue/WidgetKindInfo.cpp")"
-[ "$(echo "$kinds" | grep -c .)" -ge 60 ] || { echo "cannot read the widget kinds from the source" >&2; exit 1; }
+read_widget_kinds
 map=""
 for kind in $kinds; do map+="\"$kind\":\"off\","; done
 placements="$(printf '{%s}' "${map%,}" | base64 -w0)"

@@ -78,10 +78,10 @@ void CompositorPlan::analyse(const Layer& layer)
         p.opacityAnimated |= entry.second->property() == AnimatedProperty::opacity;
     p.contentChanges = layer.contentChanges();
     const LayerPresentation state = layer.presentationAt(0.0);
-    const bool hasContent = !layer.contentRect(state).isEmpty() || p.contentChanges;
+    const QRectF content = layer.contentRect(state);
+    const bool hasContent = !content.isEmpty() || p.contentChanges;
     // A soft drawing only a few pixels across (a glint, the bright core of
     // a glow) is as sharp as any edge: resampled twice it visibly blurs.
-    const QRectF content = layer.contentRect(state);
     const double backing
         = std::min(content.width(), content.height()) * (layer.contentsScale() > 0 ? layer.contentsScale() : 1.0);
     p.soft = !hasContent || (layer.renderHint() == Layer::RenderHint::soft && backing >= minSoftBacking);

@@ -12,6 +12,13 @@ fail() {
   exit 1
 }
 
+# Sets kinds to every widget kind's raw value, one a line, read from the
+# kind table in the source.
+read_widget_kinds() {
+  kinds="$(sed -nE 's/^ *\{WidgetKind::[A-Za-z]+, "([A-Za-z]+)",.*/\1/p' "$KIVO_SOURCE_DIR/src/Catalogue/WidgetKindInfo.cpp")"
+  [ "$(echo "$kinds" | grep -c .)" -ge 60 ] || fail "cannot read the widget kinds from the source"
+}
+
 # A private home so the program never sees the user's settings.
 make_private_home() {
   E2E_HOME="$(mktemp -d "${TMPDIR:-/tmp}/kivo-e2e-home.XXXXXX")"

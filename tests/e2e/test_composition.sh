@@ -14,8 +14,7 @@ DEFAULTS="$XDG_CONFIG_HOME/Zelt/defaults.json"
 version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
 
 # Every widget kind's stored name, from the program's own list.
-kinds="$(sed -nE 's/^ *\{WidgetKind::[A-Za-z]+, "([A-Za-z]+)",.*/\1/p' "$KIVO_SOURCE_DIR/src/Catalogue/WidgetKindInfo.cpp")"
-[ "$(echo "$kinds" | grep -c .)" -ge 60 ] || fail "cannot read the widget kinds from the source"
+read_widget_kinds
 
 # Writes the settings the way a second writer would: a whole new file moved
 # over the old one, so the program never reads half of it. Every widget is

@@ -19,8 +19,7 @@ mark() { echo "[$(( ($(date +%s%N) - T0) / 1000000 )) ms] $*"; }
 SHOTS="${KIVO_E2E_SHOTS:-$E2E_HOME/shots}"
 mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt" "$E2E_HOME/bin"
 version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
-kinds="$(sed -nE 's/^ *\{WidgetKind::[A-Za-z]+, "([A-Za-z]+)",.*/\1/p' "$KIVO_SOURCE_DIR/src/Catalogue/WidgetKindInfo.cpp")"
-[ "$(echo "$kinds" | grep -c .)" -ge 60 ] || fail "cannot read the widget kinds from the source"
+read_widget_kinds
 
 # Only the storage widget, in the notch; a plain background.
 map=""

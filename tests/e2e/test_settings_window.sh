@@ -15,8 +15,7 @@ SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}"
 mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt"
 DEFAULTS="$XDG_CONFIG_HOME/Zelt/defaults.json"
 version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
-kinds="$(sed -nE 's/^ *\{WidgetKind::[A-Za-z]+, "([A-Za-z]+)",.*/\1/p' "$KIVO_SOURCE_DIR/src/Catalogue/WidgetKindInfo.cpp")"
-[ "$(echo "$kinds" | grep -c .)" -ge 60 ] || fail "cannot read the widget kinds from the source"
+read_widget_kinds
 
 # Onboarded, a still solid background, and every widget off, so the widget
 # area starts empty.

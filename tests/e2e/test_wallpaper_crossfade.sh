@@ -15,8 +15,7 @@ SHOTS="$E2E_HOME/shots"
 mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt"
 DEFAULTS="$XDG_CONFIG_HOME/Zelt/defaults.json"
 version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
-kinds="$(sed -nE 's/^ *\{WidgetKind::[A-Za-z]+, "([A-Za-z]+)",.*/\1/p' "$KIVO_SOURCE_DIR/src/Catalogue/WidgetKindInfo.cpp")"
-[ "$(echo "$kinds" | grep -c .)" -ge 60 ] || fail "cannot read the widget kinds from the source"
+read_widget_kinds
 
 # The settings as a second writer stores them (a new file moved over the
 # old): live background, scene $1, motion $2, no widgets.

@@ -11,8 +11,7 @@ make_private_home
 SHOTS="$E2E_HOME/shots"
 mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt"
 version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
-kinds="$(sed -nE 's/^ *\{WidgetKind::[A-Za-z]+, "([A-Za-z]+)",.*/\1/p' "$KIVO_SOURCE_DIR/src/Catalogue/WidgetKindInfo.cpp")"
-[ "$(echo "$kinds" | grep -c .)" -ge 60 ] || fail "cannot read the widget kinds from the source"
+read_widget_kinds
 # The scene titles in menu order, from the program's own list.
 scenes="$(sed -n '/allCasesOf<LiveWallpaperID>()$/,/return cases/p' "$KIVO_SOURCE_DIR/src/Core/LiveWallpaperID.cpp" \
   | sed -nE 's/^ *LiveWallpaperID::([a-z]+),$/\1/p')"
