@@ -1,5 +1,6 @@
 #include "Render/BakedRaster.h"
 
+#include "Render/PixelOps.h"
 #include "Render/RasterPool.h"
 
 #include <QPainter>
@@ -47,7 +48,7 @@ std::shared_ptr<BakedRaster> BakedRaster::bake(const QRectF& contentRect, const 
     if (footprint.isEmpty())
         return raster;
     raster->m_backing = RasterPool::instance().take(footprint.size());
-    raster->m_backing.fill(Qt::transparent);
+    PixelOps::fill(raster->m_backing, raster->m_backing.rect(), 0);
     {
         QPainter painter(&raster->m_backing);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);

@@ -1,7 +1,6 @@
 #include "Render/CompositePainter.h"
 
 #include "Render/PixelOps.h"
-#include "Render/RasterPool.h"
 #include "Render/ReferencePainter.h"
 
 #include <QPainterPath>
@@ -34,11 +33,42 @@ bool alignedOffset(const DrawNode& node, QPoint& offset)
     return true;
 }
 
-QImage scratchImage(const QSize& size)
+// Cleared buffers for composited groups, one per level of nesting, kept
+// from frame to frame: a fresh image for every rectangle of every group
+// costs a page fault per 4 KiB, more than compositing into it.
+class Scratch
 {
-    QImage image = RasterPool::instance().take(size);
-    image.fill(Qt::transparent);
-    return image;
+public:
+    explicit Scratch(const QSize& size)
+    {
+        static thread_local std::vector<std::vector<quint32>> buffers;
+        static thread_local size_t depth = 0;
+        m_depth = &depth;
+        if (buffers.size() <= depth)
+            buffers.resize(depth + 1);
+        std::vector<quint32>& buffer = buffers[depth++];
+        const size_t pixels = size_t(std::max(size.width(), 0)) * size_t(std::max(size.height(), 0));
+        if (buffer.size() < pixels)
+            buffer.resize(pixels);
+        std::fill_n(buffer.begin(), pixels, 0u);
+        m_image = QImage(reinterpret_cast<uchar*>(buffer.data()), size.width(), size.height(),
+            qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
+    }
+    ~Scratch() { --*m_depth; }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    QImage& image() { return m_image; }
+
+private:
+    QImage m_image;
+    size_t* m_depth = nullptr;
+};
+
+// The painter's opacity as the raster engine holds it, in 1/256 steps.
+int opacityOf(double opacity)
+{
+    return int(std::lround(std::clamp(opacity, 0.0, 1.0) * 256));
 }
 
 } // namespace
@@ -140,18 +170,22 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
     QPainter& painter = *target.painter;
     QPoint offset;
     if (alignedOffset(node, offset)) {
-        // One raster pixel per target pixel: copies of the painted runs.
-        const QPoint at = raster.origin() + offset;
-        painter.save();
-        painter.setOpacity(std::min(node.opacity, 1.0));
-        if (copy)
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        // One raster pixel per target pixel: copies of the painted runs,
+        // straight into the target's pixels (QPainter splits such blends
+        // over a pool of threads, which costs more than it saves here).
+        const QPoint at = raster.origin() + offset + target.pixelOffset;
+        const QRect area = spaceRect.translated(target.pixelOffset);
+        const bool replace = copy && node.opacity >= 1.0;
+        const int alpha = opacityOf(node.opacity);
         for (const BakedRaster::Run& run : raster.runs()) {
-            const QRect where = run.rect.translated(at) & spaceRect;
-            if (!where.isEmpty())
-                painter.drawImage(where.topLeft() + target.painterOffset, raster.image(), where.translated(-at));
+            const QRect where = run.rect.translated(at) & area;
+            if (where.isEmpty())
+                continue;
+            if (replace)
+                PixelOps::copy(*target.image, where, raster.image(), at);
+            else
+                PixelOps::blend(*target.image, where, raster.image(), at, alpha);
         }
-        painter.restore();
         return;
     }
     const QTransform& baked = raster.transform();
@@ -193,41 +227,34 @@ void CompositePainter::drawLive(const DrawNode& node, const QRect& rect)
 
 void CompositePainter::drawComposited(const DrawNode& node, const QRect& rect)
 {
-    QImage scratch = scratchImage(rect.size());
+    Scratch scratch(rect.size());
+    QImage& picture = scratch.image();
     {
-        QPainter inner(&scratch);
+        QPainter inner(&picture);
         inner.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        CompositePainter(Target {&scratch, -rect.topLeft(), &inner, -rect.topLeft()}, m_planes)
+        CompositePainter(Target {&picture, -rect.topLeft(), &inner, -rect.topLeft()}, m_planes)
             .paint(node.children, rect, false, 0);
-        if (node.kind == DrawNode::Kind::mask) {
-            QImage alpha = scratchImage(rect.size());
-            {
-                QPainter maskPainter(&alpha);
-                maskPainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-                CompositePainter(Target {&alpha, -rect.topLeft(), &maskPainter, -rect.topLeft()}, m_planes)
-                    .paint(node.mask, rect, false, 0);
-            }
-            inner.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            inner.drawImage(0, 0, alpha);
-            RasterPool::instance().give(std::move(alpha));
-        }
-        if (node.clipPath) {
-            QImage alpha = scratchImage(rect.size());
-            {
-                QPainter clipPainter(&alpha);
-                clipPainter.setRenderHint(QPainter::Antialiasing, true);
-                clipPainter.translate(-rect.topLeft());
-                clipPainter.fillPath(*node.clipPath, Qt::black);
-            }
-            inner.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            inner.drawImage(0, 0, alpha);
-            RasterPool::instance().give(std::move(alpha));
-        }
     }
-    QPainter& painter = *m_target.painter;
-    painter.save();
-    painter.setOpacity(std::min(node.opacity, 1.0));
-    painter.drawImage(rect.topLeft() + m_target.painterOffset, scratch);
-    painter.restore();
-    RasterPool::instance().give(std::move(scratch));
+    if (node.kind == DrawNode::Kind::mask) {
+        Scratch alpha(rect.size());
+        {
+            QPainter maskPainter(&alpha.image());
+            maskPainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            CompositePainter(Target {&alpha.image(), -rect.topLeft(), &maskPainter, -rect.topLeft()}, m_planes)
+                .paint(node.mask, rect, false, 0);
+        }
+        PixelOps::keepWithin(picture, picture.rect(), alpha.image(), QPoint());
+    }
+    if (node.clipPath) {
+        Scratch alpha(rect.size());
+        {
+            QPainter clipPainter(&alpha.image());
+            clipPainter.setRenderHint(QPainter::Antialiasing, true);
+            clipPainter.translate(-rect.topLeft());
+            clipPainter.fillPath(*node.clipPath, Qt::black);
+        }
+        PixelOps::keepWithin(picture, picture.rect(), alpha.image(), QPoint());
+    }
+    const QPoint at = rect.topLeft() + m_target.pixelOffset;
+    PixelOps::blend(*m_target.image, QRect(at, rect.size()), picture, at, opacityOf(node.opacity));
 }

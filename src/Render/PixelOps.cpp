@@ -75,6 +75,48 @@ __attribute__((target("avx2"))) inline __m256i overLanes(__m256i s, __m256i d)
     return _mm256_add_epi16(s, t);
 }
 
+// x * a / 255 on every lane (a in 0...255 on every lane), rounded as
+// byteMul rounds.
+__attribute__((target("avx2"))) inline __m256i mulLanes(__m256i x, __m256i a)
+{
+    const __m256i t = _mm256_mullo_epi16(x, a);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(128)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i alphaLanes(__m256i x)
+{
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff);
+}
+
+__attribute__((target("avx2"))) void blendRowAvx2(quint32* out, const quint32* in, int n, quint32 constAlpha)
+{
+    const __m256i fade = _mm256_set1_epi16(short(constAlpha));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_testz_si128(raw, raw))
+            continue; // transparent: nothing to add
+        __m256i s = _mm256_cvtepu8_epi16(raw);
+        if (constAlpha != 255)
+            s = mulLanes(s, fade);
+        narrow(out + i, overLanes(s, widen(out + i)));
+    }
+    for (; i < n; ++i) {
+        const quint32 s = constAlpha == 255 ? in[i] : byteMul(in[i], constAlpha);
+        if (s)
+            out[i] = over(s, out[i]);
+    }
+}
+
+__attribute__((target("avx2"))) void keepRowAvx2(quint32* out, const quint32* mask, int n)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        narrow(out + i, mulLanes(widen(out + i), alphaLanes(widen(mask + i))));
+    for (; i < n; ++i)
+        out[i] = byteMul(out[i], mask[i] >> 24);
+}
+
 } // namespace
 
 __attribute__((target("avx2"))) void blendShiftedAvx2(
@@ -179,6 +221,86 @@ void blendShifted(QImage& dst, const QRect& rect, const QImage& src, const QPoin
                 s = byteMul(s, constAlpha);
             out[x] = over(s, out[x]);
         }
+    }
+}
+
+namespace {
+
+// The part of rect (in dst) that src, placed at `at`, reaches.
+QRect reach(const QImage& dst, const QRect& rect, const QImage& src, const QPoint& at)
+{
+    return rect & dst.rect() & QRect(at, src.size());
+}
+
+void blendRow(quint32* out, const quint32* in, int n, quint32 constAlpha)
+{
+#if defined(__x86_64__)
+    if (hasAvx2()) {
+        blendRowAvx2(out, in, n, constAlpha);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i) {
+        const quint32 s = constAlpha == 255 ? in[i] : byteMul(in[i], constAlpha);
+        if (s)
+            out[i] = over(s, out[i]);
+    }
+}
+
+void keepRow(quint32* out, const quint32* mask, int n)
+{
+#if defined(__x86_64__)
+    if (hasAvx2()) {
+        keepRowAvx2(out, mask, n);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i)
+        out[i] = byteMul(out[i], mask[i] >> 24);
+}
+
+} // namespace
+
+void blend(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at, int alpha)
+{
+    if (src.isNull() || alpha <= 0)
+        return;
+    const QRect area = reach(dst, rect, src, at);
+    // The opacity as the raster engine turns it into a constant alpha.
+    const quint32 constAlpha = alpha >= 256 ? 255 : quint32(alpha * 255) >> 8;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y)) + area.left();
+        const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y - at.y())) + (area.left() - at.x());
+        blendRow(out, in, area.width(), constAlpha);
+    }
+}
+
+void copy(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at)
+{
+    if (src.isNull())
+        return;
+    const QRect area = reach(dst, rect, src, at);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y)) + area.left();
+        const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y - at.y())) + (area.left() - at.x());
+        std::copy_n(in, area.width(), out);
+    }
+}
+
+void keepWithin(QImage& dst, const QRect& rect, const QImage& mask, const QPoint& at)
+{
+    const QRect area = rect & dst.rect();
+    const QRect inside = mask.isNull() ? QRect() : reach(dst, area, mask, at);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
+        if (y < inside.top() || y > inside.bottom()) {
+            std::fill_n(out + area.left(), area.width(), 0u);
+            continue;
+        }
+        std::fill(out + area.left(), out + inside.left(), 0u);
+        std::fill(out + inside.right() + 1, out + area.right() + 1, 0u);
+        const auto* in = reinterpret_cast<const quint32*>(mask.constScanLine(y - at.y())) + (inside.left() - at.x());
+        keepRow(out + inside.left(), in, inside.width());
     }
 }
 

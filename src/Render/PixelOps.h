@@ -17,6 +17,16 @@ namespace PixelOps {
 // count as transparent.
 void blendShifted(QImage& dst, const QRect& rect, const QImage& src, const QPointF& at, int alpha);
 
+// Composites src over dst where dst pixel p takes src pixel p - at (whole
+// pixels, no resampling); alpha as above. Rounds as the raster engine's own
+// image blend does. Pixels outside src are left alone.
+void blend(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at, int alpha);
+// The same, replacing dst (an opaque copy).
+void copy(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at);
+// Keeps dst only where mask has coverage: each dst pixel times the alpha of
+// mask pixel p - at (transparent outside mask), as destination-in does.
+void keepWithin(QImage& dst, const QRect& rect, const QImage& mask, const QPoint& at);
+
 // Whether the processor runs the 256-bit integer instructions the pixel
 // loops use where they can (checked once).
 bool hasAvx2();

@@ -1,0 +1,113 @@
+// The compositor's own pixel loops against the raster engine doing the
+// same blend: wherever the source sits (inside, across an edge, outside),
+// at any opacity, and with widths that leave a tail after the vector loop.
+#include "Render/PixelOps.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Premultiplied noise with every alpha from clear to opaque, and runs of
+// fully transparent pixels (the loops skip those).
+QImage noise(const QSize& size, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int a = (x / 5 + y) % 7 == 0 ? 0 : int(rng.bounded(256));
+            row[x] = qPremultiply(
+                qRgba(int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256)), (x + y) % 3 ? a : 255));
+        }
+    }
+    return image;
+}
+
+// The largest difference of a premultiplied channel value (as stored: the
+// loops work on those, and unpremultiplying magnifies faint pixels).
+int storedDifference(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = a.constScanLine(y);
+        const auto* q = b.constScanLine(y);
+        for (int i = 0; i < a.width() * 4; ++i)
+            worst = std::max(worst, std::abs(int(p[i]) - int(q[i])));
+    }
+    return worst;
+}
+
+struct Placement {
+    const char* name;
+    QPoint at; // where the source's top-left pixel lands in the destination
+    QRect rect; // the destination pixels the call may write
+};
+
+const Placement placements[] = {
+    {"inside", QPoint(7, 5), QRect(0, 0, 40, 30)},
+    {"across the top-left edge", QPoint(-6, -4), QRect(0, 0, 40, 30)},
+    {"across the bottom-right edge", QPoint(29, 22), QRect(0, 0, 40, 30)},
+    {"limited by a rect", QPoint(3, 2), QRect(9, 4, 13, 11)},
+    {"outside", QPoint(45, 2), QRect(0, 0, 40, 30)},
+};
+
+// The destination as the raster engine leaves it after drawing src at at,
+// clipped to rect, with mode and opacity.
+QImage painted(const QImage& dst, const Placement& p, const QImage& src, QPainter::CompositionMode mode, double opacity)
+{
+    QImage out = dst.copy();
+    QPainter painter(&out);
+    painter.setClipRect(p.rect);
+    painter.setCompositionMode(mode);
+    painter.setOpacity(opacity);
+    painter.drawImage(p.at, src);
+    return out;
+}
+
+TEST(PixelOps, WholePixelBlendsMatchTheRasterEngine)
+{
+    const QImage dst = noise(QSize(40, 30), 1);
+    const QImage src = noise(QSize(19, 13), 2);
+    for (const Placement& p : placements) {
+        for (const double opacity : {1.0, 0.5, 0.2}) {
+            SCOPED_TRACE(testing::Message() << p.name << ", opacity " << opacity);
+            QImage ours = dst.copy();
+            PixelOps::blend(ours, p.rect, src, p.at, int(std::lround(opacity * 256)));
+            const QImage theirs = painted(dst, p, src, QPainter::CompositionMode_SourceOver, opacity);
+            EXPECT_LE(storedDifference(ours, theirs), 1);
+        }
+        SCOPED_TRACE(p.name);
+        QImage ours = dst.copy();
+        PixelOps::copy(ours, p.rect, src, p.at);
+        EXPECT_EQ(ours, painted(dst, p, src, QPainter::CompositionMode_Source, 1.0));
+    }
+}
+
+TEST(PixelOps, KeepingWithinAMaskClearsWhatItDoesNotCover)
+{
+    const QImage dst = noise(QSize(40, 30), 3);
+    const QImage mask = noise(QSize(23, 17), 4);
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(p.name);
+        QImage ours = dst.copy();
+        PixelOps::keepWithin(ours, p.rect, mask, p.at);
+        // Destination-in with the mask where it lies; the engine leaves
+        // pixels beyond the mask alone, which keepWithin clears.
+        QImage theirs = painted(dst, p, mask, QPainter::CompositionMode_DestinationIn, 1.0);
+        const QRect covered = QRect(p.at, mask.size());
+        for (int y = p.rect.top(); y <= p.rect.bottom(); ++y) {
+            for (int x = p.rect.left(); x <= p.rect.right(); ++x) {
+                if (!covered.contains(x, y))
+                    theirs.setPixel(x, y, 0);
+            }
+        }
+        EXPECT_LE(storedDifference(ours, theirs), 1);
+    }
+}
+
+} // namespace
