@@ -75,44 +75,63 @@ __attribute__((target("avx2"))) inline __m256i overLanes(__m256i s, __m256i d)
     return _mm256_add_epi16(s, t);
 }
 
-// x * a / 255 on every lane (a in 0...255 on every lane), rounded as
-// byteMul rounds.
-__attribute__((target("avx2"))) inline __m256i mulLanes(__m256i x, __m256i a)
+// Eight pixels times a per-channel factor (0...255 in both 16-bit lanes
+// of each pixel), as byteMul: red/blue and alpha/green in separate lanes.
+__attribute__((target("avx2"))) inline __m256i byteMul8(__m256i x, __m256i factor)
 {
-    const __m256i t = _mm256_mullo_epi16(x, a);
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(128)), 8);
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(x, low), factor);
+    __m256i ag = _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(x, 8), low), factor);
+    rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
+    ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half);
+    return _mm256_or_si256(rb, _mm256_andnot_si256(low, ag));
 }
 
-__attribute__((target("avx2"))) inline __m256i alphaLanes(__m256i x)
+// Each pixel's alpha in both 16-bit lanes of it.
+__attribute__((target("avx2"))) inline __m256i alpha8(__m256i x)
 {
-    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff);
+    const __m256i a = _mm256_srli_epi32(x, 24);
+    return _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
 }
 
 __attribute__((target("avx2"))) void blendRowAvx2(quint32* out, const quint32* in, int n, quint32 constAlpha)
 {
     const __m256i fade = _mm256_set1_epi16(short(constAlpha));
+    const __m256i full = _mm256_set1_epi32(int(0xff00ff));
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000));
     int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        if (_mm_testz_si128(raw, raw))
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        if (_mm256_testz_si256(s, s))
             continue; // transparent: nothing to add
-        __m256i s = _mm256_cvtepu8_epi16(raw);
-        if (constAlpha != 255)
-            s = mulLanes(s, fade);
-        narrow(out + i, overLanes(s, widen(out + i)));
+        auto* at = reinterpret_cast<__m256i*>(out + i);
+        if (constAlpha != 255) {
+            s = byteMul8(s, fade);
+        } else if (_mm256_testc_si256(s, opaque)) {
+            _mm256_storeu_si256(at, s); // opaque: replaces
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(at);
+        // Never carries out of a channel: s is premultiplied, so each of its
+        // channels is at most its alpha, and the rest is scaled by 1 - alpha.
+        _mm256_storeu_si256(at, _mm256_add_epi8(s, byteMul8(d, _mm256_sub_epi16(full, alpha8(s)))));
     }
     for (; i < n; ++i) {
-        const quint32 s = constAlpha == 255 ? in[i] : byteMul(in[i], constAlpha);
-        if (s)
-            out[i] = over(s, out[i]);
+        const quint32 v = constAlpha == 255 ? in[i] : byteMul(in[i], constAlpha);
+        if (v)
+            out[i] = over(v, out[i]);
     }
 }
 
 __attribute__((target("avx2"))) void keepRowAvx2(quint32* out, const quint32* mask, int n)
 {
     int i = 0;
-    for (; i + 4 <= n; i += 4)
-        narrow(out + i, mulLanes(widen(out + i), alphaLanes(widen(mask + i))));
+    for (; i + 8 <= n; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(out + i);
+        const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i));
+        _mm256_storeu_si256(at, byteMul8(_mm256_loadu_si256(at), alpha8(m)));
+    }
     for (; i < n; ++i)
         out[i] = byteMul(out[i], mask[i] >> 24);
 }
