@@ -162,11 +162,11 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
     // The source pixels the covered span reads (columns c0 ... c0 + n).
     const int c0 = covered.left() - px - 1;
     SourceRows rows(src, c0, covered.width() + 1);
-    quint32* top = rows.top;
-    quint32* bottom = rows.bottom;
     for (int y = covered.top(); y <= covered.bottom(); ++y) {
         const int sy = y - py;
         rows.load(sy);
+        const quint32* top = rows.top;
+        const quint32* bottom = rows.bottom;
         auto* out = reinterpret_cast<quint32*>(dst.scanLine(y)) + covered.left();
         // Pixel covered.left() + i reads span columns i (weight wx) and i + 1.
         int i = 0;
@@ -403,25 +403,30 @@ SourceRows::SourceRows(const QImage& source, int first, int count)
     , m_count(count)
     , m_from(std::max(first, 0))
     , m_to(std::min(first + count, source.width()))
+    , m_inside(first >= 0 && first + count <= source.width())
 {
     thread_local std::vector<quint32> buffer;
     buffer.assign(size_t(count + 8) * 2, 0);
-    top = buffer.data();
-    bottom = buffer.data() + count + 8;
+    m_topBuffer = buffer.data();
+    m_bottomBuffer = buffer.data() + count + 8;
 }
 
 void SourceRows::load(int row)
 {
-    copyRow(row - 1, top);
-    copyRow(row, bottom);
+    top = rowAt(row - 1, m_topBuffer);
+    bottom = rowAt(row, m_bottomBuffer);
 }
 
-void SourceRows::copyRow(int row, quint32* into) const
+const quint32* SourceRows::rowAt(int row, quint32* buffer) const
 {
-    std::fill_n(into, m_count, 0u);
-    if (row >= 0 && row < m_source.height() && m_to > m_from)
+    const bool inImage = row >= 0 && row < m_source.height();
+    if (inImage && m_inside)
+        return reinterpret_cast<const quint32*>(m_source.constScanLine(row)) + m_first;
+    std::fill_n(buffer, m_count, 0u);
+    if (inImage && m_to > m_from)
         std::copy_n(reinterpret_cast<const quint32*>(m_source.constScanLine(row)) + m_from, m_to - m_from,
-            into + (m_from - m_first));
+            buffer + (m_from - m_first));
+    return buffer;
 }
 
 } // namespace PixelOps

@@ -49,24 +49,29 @@ Roughness measure(const QImage& image);
 std::vector<Roughness> measureCells(const QImage& image, int cellSide);
 
 // The two source rows a row of bilinear samples reads: columns first ...
-// first + count - 1, transparent beyond the image, copied into one buffer
-// per thread with room to spare so the vector loops load without checks.
+// first + count - 1, transparent beyond the image. Where the span lies
+// inside the image they are its own rows; otherwise they are copied into
+// one buffer per thread, padded with transparent pixels, so the vector
+// loops load without checks.
 struct SourceRows {
     SourceRows(const QImage& source, int first, int count);
     // Rows row - 1 into top and row into bottom.
     void load(int row);
 
-    quint32* top = nullptr;
-    quint32* bottom = nullptr;
+    const quint32* top = nullptr;
+    const quint32* bottom = nullptr;
 
 private:
-    void copyRow(int row, quint32* into) const;
+    const quint32* rowAt(int row, quint32* buffer) const;
 
     const QImage& m_source;
     int m_first;
     int m_count;
     int m_from;
     int m_to;
+    bool m_inside;
+    quint32* m_topBuffer = nullptr;
+    quint32* m_bottomBuffer = nullptr;
 };
 
 } // namespace PixelOps

@@ -172,12 +172,12 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
         // The source pixels the covered span reads (columns c0 ... c0 + n).
         const int c0 = covered.left() - px - 1;
         PixelOps::SourceRows rows(src, c0, covered.width() + 1);
-        quint32* top = rows.top;
-        quint32* bottom = rows.bottom;
         const int vectored = covered.width() / 4 * 4;
         for (int y = covered.top(); y <= covered.bottom(); ++y) {
             const int sy = y - py;
             rows.load(sy);
+            const quint32* top = rows.top;
+            const quint32* bottom = rows.bottom;
             quint64* out = m_pixels.data() + size_t(y) * size_t(m_width) + size_t(covered.left());
             // Plane pixel covered.left() + i reads span columns i and i + 1.
             blendRow(out, vectored, top + 1, bottom + 1, weights, alpha < 65536, fade);

@@ -88,6 +88,63 @@ TEST(PixelOps, WholePixelBlendsMatchTheRasterEngine)
     }
 }
 
+// A source moved by a fraction of a pixel reads transparent pixels beyond
+// its edges, so padding it with a transparent border changes nothing.
+TEST(PixelOps, FractionalMovesReadTransparencyBeyondTheSource)
+{
+    const QImage dst = noise(QSize(40, 30), 5);
+    const QImage src = noise(QSize(19, 13), 6);
+    QImage padded(src.size() + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
+    padded.fill(Qt::transparent);
+    {
+        QPainter painter(&padded);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(3, 3, src);
+    }
+    for (const Placement& p : placements) {
+        for (const QPointF fraction : {QPointF(0.25, 0.5), QPointF(0.75, 0.125)}) {
+            SCOPED_TRACE(testing::Message() << p.name << ", + " << fraction.x() << ", " << fraction.y());
+            const QPointF at = QPointF(p.at) + fraction;
+            QImage ours = dst.copy();
+            PixelOps::blendShifted(ours, p.rect, src, at, 256);
+            QImage viaPadding = dst.copy();
+            PixelOps::blendShifted(viaPadding, p.rect, padded, at - QPointF(3, 3), 256);
+            EXPECT_EQ(ours, viaPadding);
+        }
+    }
+}
+
+// An opaque square moved by a quarter and a half pixel covers its edge
+// pixels by those fractions.
+TEST(PixelOps, AFractionalMoveCoversEdgePixelsByTheFraction)
+{
+    QImage src(10, 10, QImage::Format_ARGB32_Premultiplied);
+    src.fill(qRgb(200, 100, 40));
+    QImage dst(20, 16, QImage::Format_ARGB32_Premultiplied);
+    dst.fill(Qt::transparent);
+    PixelOps::blendShifted(dst, dst.rect(), src, QPointF(5.25, 3.5), 256);
+    const struct {
+        QPoint pixel;
+        double coverage;
+    } cases[] = {
+        {{4, 8}, 0.0},
+        {{5, 8}, 0.75},
+        {{9, 8}, 1.0},
+        {{15, 8}, 0.25},
+        {{16, 8}, 0.0},
+        {{9, 3}, 0.5},
+        {{9, 13}, 0.5},
+        {{5, 3}, 0.375},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixel.x() << ", " << c.pixel.y());
+        const QRgb p = dst.pixel(c.pixel);
+        // Premultiplied, as stored.
+        EXPECT_NEAR(qAlpha(p), 255 * c.coverage, 1.0);
+        EXPECT_NEAR(qRed(p), 200 * c.coverage, 1.0);
+    }
+}
+
 TEST(PixelOps, KeepingWithinAMaskClearsWhatItDoesNotCover)
 {
     const QImage dst = noise(QSize(40, 30), 3);
