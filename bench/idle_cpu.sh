@@ -68,7 +68,7 @@ end_ticks="$(cpu_ticks)"
 end_ns="$(date +%s%N)"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during the measurement"
 
-awk -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v mode="${KIVO_IDLE_MODE:-solid}" 'BEGIN {
+awk -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v mode="${KIVO_IDLE_SCENE:-solid}" 'BEGIN {
   wall = ns / 1e9
   printf "idle CPU (%s): %.3f %% of one core (%d ticks at %d Hz over %.1f s)\n", mode, 100 * t / hz / wall, t, hz, wall
 }'

@@ -2,6 +2,7 @@
 
 #include "Render/PixelOps.h"
 #include "Render/ReferencePainter.h"
+#include "Render/TileDamage.h"
 
 #include <QPainterPath>
 #include <algorithm>
@@ -65,6 +66,10 @@ private:
     size_t* m_depth = nullptr;
 };
 
+// Pieces at most this wide (device pixels) that are turned or scaled are
+// drawn whole across each run of tiles.
+constexpr int smallPiece = 2 * TileDamage::tileSide;
+
 // The painter's opacity as the raster engine holds it, in 1/256 steps.
 int opacityOf(double opacity)
 {
@@ -92,18 +97,45 @@ void CompositePainter::paint(const std::vector<DrawNode>& nodes, const QRect& re
         if (b.left() <= right && b.right() >= left && b.top() <= bottom && b.bottom() >= top)
             reaching.push_back(&node);
     }
-    size_t start = 0;
-    bool copyFirst = false;
-    for (size_t i = reaching.size(); i-- > 0;) {
-        if (occludes(*reaching[i], rect)) {
-            start = i;
-            copyFirst = true;
-            break;
+    // Tile by tile, the topmost piece that covers the tile opaquely: all
+    // below it is hidden there. Neighbouring tiles that start at the same
+    // piece are drawn as one run, so a piece is cut only where the start
+    // changes.
+    constexpr size_t none = size_t(-1);
+    const int side = TileDamage::tileSide;
+    const auto floorTo = [side](int v) { return v >= 0 ? v / side * side : -((-v + side - 1) / side) * side; };
+    for (int y = floorTo(top); y <= bottom; y += side) {
+        const int rowTop = std::max(y, top);
+        const int rowBottom = std::min(y + side - 1, bottom);
+        int runLeft = left;
+        size_t runStart = none;
+        for (int x = floorTo(left); x <= right; x += side) {
+            const QRect tile(QPoint(std::max(x, left), rowTop), QPoint(std::min(x + side - 1, right), rowBottom));
+            size_t start = none;
+            for (size_t i = reaching.size(); i-- > 0;) {
+                if (occludes(*reaching[i], tile)) {
+                    start = i;
+                    break;
+                }
+            }
+            if (tile.left() > left && start != runStart) {
+                paintRun(reaching, QRect(QPoint(runLeft, rowTop), QPoint(tile.left() - 1, rowBottom)), runStart, clear,
+                    background);
+                runLeft = tile.left();
+            }
+            runStart = start;
         }
+        paintRun(reaching, QRect(QPoint(runLeft, rowTop), QPoint(right, rowBottom)), runStart, clear, background);
     }
+}
+
+void CompositePainter::paintRun(
+    const std::vector<const DrawNode*>& reaching, const QRect& rect, size_t start, bool clear, quint32 background)
+{
+    const bool copyFirst = start < reaching.size();
     if (!copyFirst && clear)
         PixelOps::fill(*m_target.image, rect.translated(m_target.pixelOffset), background);
-    for (size_t i = start; i < reaching.size(); ++i)
+    for (size_t i = copyFirst ? start : 0; i < reaching.size(); ++i)
         draw(*reaching[i], rect, copyFirst && i == start);
 }
 
@@ -112,9 +144,30 @@ bool CompositePainter::occludes(const DrawNode& node, const QRect& rect) const
     if (!node.bounds.contains(rect) || (node.clip && !node.clip->contains(rect)))
         return false;
     if (node.kind == DrawNode::Kind::raster) {
+        if (node.planeFactor != 1 || node.opacity < 1.0 || !node.raster)
+            return false;
         QPoint offset;
-        return node.planeFactor == 1 && node.opacity >= 1.0 && node.raster && alignedOffset(node, offset)
-            && node.raster->opaqueOver(rect, offset);
+        if (alignedOffset(node, offset))
+            return node.raster->opaqueOver(rect, offset);
+        // Moved by a fraction of a pixel: each pixel blends the raster pixel
+        // it lies over with the ones to its left and above, and is opaque
+        // when all of them are.
+        const QTransform& baked = node.raster->transform();
+        if (!sameLinear(baked, node.transform))
+            return false;
+        const QPoint whole(
+            int(std::floor(node.transform.dx() - baked.dx())), int(std::floor(node.transform.dy() - baked.dy())));
+        return node.raster->opaqueOver(rect.adjusted(-1, -1, 0, 0), whole);
+    }
+    if (node.kind == DrawNode::Kind::group || node.kind == DrawNode::Kind::mask) {
+        // A masked fill (a gradient cut by an outline) is opaque where some
+        // piece of it is and the mask is.
+        if (node.opacity < 1.0 || node.clipPath)
+            return false;
+        const auto anyOccludes = [&](const std::vector<DrawNode>& nodes) {
+            return std::any_of(nodes.begin(), nodes.end(), [&](const DrawNode& n) { return occludes(n, rect); });
+        };
+        return anyOccludes(node.children) && (node.kind == DrawNode::Kind::group || anyOccludes(node.mask));
     }
     if (node.kind == DrawNode::Kind::band) {
         const int k = std::max(node.planeFactor, 1);
@@ -167,7 +220,6 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
     if (!node.raster || node.raster->isEmpty() || node.opacity <= 0)
         return;
     const BakedRaster& raster = *node.raster;
-    QPainter& painter = *target.painter;
     QPoint offset;
     if (alignedOffset(node, offset)) {
         // One raster pixel per target pixel: copies of the painted runs,
@@ -198,12 +250,32 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
         return;
     }
     // Turned or scaled since it was baked: filtered through the change.
-    const QTransform pixelToSpace = QTransform::fromTranslate(raster.origin().x(), raster.origin().y())
-        * baked.inverted() * node.transform
-        * QTransform::fromTranslate(target.painterOffset.x(), target.painterOffset.y());
+    const QTransform pixelToSpace
+        = QTransform::fromTranslate(raster.origin().x(), raster.origin().y()) * baked.inverted() * node.transform;
+    if (node.bounds.width() <= smallPiece) {
+        // A small piece (a petal, a glint) is drawn across its whole width
+        // and kept where the rectangle is. The raster engine's filter steps
+        // along a row from where its drawing starts, and rounds the first
+        // and last few samples of a row apart from the rest: cut at a
+        // tile's edge, the piece's pixels there would stray by several
+        // levels from the whole piece's.
+        const QRect rows
+            = QRect(node.bounds.left(), spaceRect.top(), node.bounds.width(), spaceRect.height()) | spaceRect;
+        Scratch scratch(rows.size());
+        {
+            QPainter painter(&scratch.image());
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            painter.setTransform(pixelToSpace * QTransform::fromTranslate(-rows.left(), -rows.top()));
+            painter.drawImage(QPointF(0, 0), raster.image());
+        }
+        PixelOps::blend(*target.image, spaceRect.translated(target.pixelOffset), scratch.image(),
+            rows.topLeft() + target.pixelOffset, opacityOf(node.opacity));
+        return;
+    }
+    QPainter& painter = *target.painter;
     painter.save();
     painter.setClipRect(spaceRect.translated(target.painterOffset));
-    painter.setTransform(pixelToSpace);
+    painter.setTransform(pixelToSpace * QTransform::fromTranslate(target.painterOffset.x(), target.painterOffset.y()));
     painter.setOpacity(std::min(node.opacity, 1.0));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(QPointF(0, 0), raster.image());

@@ -9,11 +9,11 @@
 #include <vector>
 
 // Draws the shown pieces of a frame into an image, one rectangle at a time.
-// For each rectangle it finds the topmost piece that covers it opaquely and
-// starts there (copying that piece instead of blending it), so what lies
-// below is never touched; groups and masked layers are composited in a
-// scratch image the size of the rectangle; a soft band is enlarged from its
-// plane.
+// For each tile of a rectangle it finds the topmost piece that covers it
+// opaquely and starts there (copying that piece instead of blending it),
+// so what lies below is never touched; groups and masked layers are
+// composited in a scratch image the size of the rectangle; a soft band is
+// enlarged from its plane.
 class CompositePainter
 {
 public:
@@ -34,12 +34,20 @@ public:
     // over what is there.
     void paint(const std::vector<DrawNode>& nodes, const QRect& rect, bool clear, quint32 background);
 
+    // Whether node covers rect (device pixels) opaquely, so nothing drawn
+    // before it shows there.
+    bool occludes(const DrawNode& node, const QRect& rect) const;
+
     // Draws a raster node into a target whose pixels are the node's own
     // space (a soft plane, or the device), over spaceRect.
     static void drawRaster(const Target& target, const DrawNode& node, const QRect& spaceRect, bool copy);
 
 private:
-    bool occludes(const DrawNode& node, const QRect& rect) const;
+    // Draws reaching[start...] over rect, the first of them copied (start
+    // past the end: all of them, over the background with clear).
+    void paintRun(
+        const std::vector<const DrawNode*>& reaching, const QRect& rect, size_t start, bool clear, quint32 background);
+
     void draw(const DrawNode& node, const QRect& rect, bool copy);
     void drawLive(const DrawNode& node, const QRect& rect);
     void drawComposited(const DrawNode& node, const QRect& rect);
