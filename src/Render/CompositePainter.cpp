@@ -2,6 +2,7 @@
 
 #include "Render/PixelOps.h"
 #include "Render/ReferencePainter.h"
+#include "Render/ScratchImage.h"
 #include "Render/TileDamage.h"
 
 #include <QPainterPath>
@@ -33,38 +34,6 @@ bool alignedOffset(const DrawNode& node, QPoint& offset)
     offset = QPoint(int(rx), int(ry));
     return true;
 }
-
-// Cleared buffers for composited groups, one per level of nesting, kept
-// from frame to frame: a fresh image for every rectangle of every group
-// costs a page fault per 4 KiB, more than compositing into it.
-class Scratch
-{
-public:
-    explicit Scratch(const QSize& size)
-    {
-        static thread_local std::vector<std::vector<quint32>> buffers;
-        static thread_local size_t depth = 0;
-        m_depth = &depth;
-        if (buffers.size() <= depth)
-            buffers.resize(depth + 1);
-        std::vector<quint32>& buffer = buffers[depth++];
-        const size_t pixels = size_t(std::max(size.width(), 0)) * size_t(std::max(size.height(), 0));
-        if (buffer.size() < pixels)
-            buffer.resize(pixels);
-        std::fill_n(buffer.begin(), pixels, 0u);
-        m_image = QImage(reinterpret_cast<uchar*>(buffer.data()), size.width(), size.height(),
-            qsizetype(size.width()) * 4, QImage::Format_ARGB32_Premultiplied);
-    }
-    ~Scratch() { --*m_depth; }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    QImage& image() { return m_image; }
-
-private:
-    QImage m_image;
-    size_t* m_depth = nullptr;
-};
 
 // Pieces at most this wide (device pixels) that are turned or scaled are
 // drawn whole across each run of tiles.
@@ -261,7 +230,7 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
         // levels from the whole piece's.
         const QRect rows
             = QRect(node.bounds.left(), spaceRect.top(), node.bounds.width(), spaceRect.height()) | spaceRect;
-        Scratch scratch(rows.size());
+        ScratchImage scratch(rows.size());
         {
             QPainter painter(&scratch.image());
             painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -299,7 +268,7 @@ void CompositePainter::drawLive(const DrawNode& node, const QRect& rect)
 
 void CompositePainter::drawComposited(const DrawNode& node, const QRect& rect)
 {
-    Scratch scratch(rect.size());
+    ScratchImage scratch(rect.size());
     QImage& picture = scratch.image();
     {
         QPainter inner(&picture);
@@ -308,7 +277,7 @@ void CompositePainter::drawComposited(const DrawNode& node, const QRect& rect)
             .paint(node.children, rect, false, 0);
     }
     if (node.kind == DrawNode::Kind::mask) {
-        Scratch alpha(rect.size());
+        ScratchImage alpha(rect.size());
         {
             QPainter maskPainter(&alpha.image());
             maskPainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -318,7 +287,7 @@ void CompositePainter::drawComposited(const DrawNode& node, const QRect& rect)
         PixelOps::keepWithin(picture, picture.rect(), alpha.image(), QPoint());
     }
     if (node.clipPath) {
-        Scratch alpha(rect.size());
+        ScratchImage alpha(rect.size());
         {
             QPainter clipPainter(&alpha.image());
             clipPainter.setRenderHint(QPainter::Antialiasing, true);

@@ -1,5 +1,7 @@
 #include "Render/ReferencePainter.h"
 
+#include "Render/PixelOps.h"
+#include "Render/ScratchImage.h"
 #include "Render/ShapeLayer.h"
 
 #include <QPaintDevice>
@@ -46,7 +48,7 @@ QImage scratch(QPainter& painter, const QRectF& area, QRect& region, const std::
     if (region.isEmpty())
         return QImage();
     QImage image(region.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    PixelOps::fill(image, image.rect(), 0);
     QPainter inner(&image);
     inner.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     inner.setTransform(device * QTransform::fromTranslate(-region.x(), -region.y()));
@@ -182,8 +184,8 @@ void paintContent(QPainter& painter, const Layer& layer, const LayerPresentation
     const QRect pixels = backingPixels(layer, state, scale);
     if (pixels.isEmpty() || pixels.width() > 8192 || pixels.height() > 8192)
         return;
-    QImage backing(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    backing.fill(Qt::transparent);
+    ScratchImage held(pixels.size());
+    QImage& backing = held.image();
     {
         QPainter inner(&backing);
         inner.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);

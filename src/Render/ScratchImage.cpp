@@ -1,0 +1,42 @@
+#include "Render/ScratchImage.h"
+
+#include "Render/PixelOps.h"
+
+#include <vector>
+
+namespace {
+
+struct Buffers {
+    std::vector<std::vector<quint32>> levels;
+    size_t depth = 0;
+};
+
+Buffers& buffers()
+{
+    static thread_local Buffers perThread;
+    return perThread;
+}
+
+} // namespace
+
+ScratchImage::ScratchImage(const QSize& size)
+{
+    Buffers& b = buffers();
+    if (b.levels.size() <= b.depth)
+        b.levels.resize(b.depth + 1);
+    std::vector<quint32>& buffer = b.levels[b.depth++];
+    const int w = std::max(size.width(), 0);
+    const int h = std::max(size.height(), 0);
+    const size_t pixels = size_t(w) * size_t(h);
+    if (buffer.size() < pixels)
+        buffer.resize(pixels);
+    m_image
+        = QImage(reinterpret_cast<uchar*>(buffer.data()), w, h, qsizetype(w) * 4, QImage::Format_ARGB32_Premultiplied);
+    PixelOps::fill(m_image, m_image.rect(), 0);
+}
+
+ScratchImage::~ScratchImage()
+{
+    m_image = QImage();
+    --buffers().depth;
+}
