@@ -268,21 +268,22 @@ void CompositePainter::drawLive(const DrawNode& node, const QRect& rect)
 
 void CompositePainter::drawComposited(const DrawNode& node, const QRect& rect)
 {
-    ScratchImage scratch(rect.size());
+    // Cleared only where no piece of the group covers a tile opaquely.
+    ScratchImage scratch(rect.size(), false);
     QImage& picture = scratch.image();
     {
         QPainter inner(&picture);
         inner.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         CompositePainter(Target {&picture, -rect.topLeft(), &inner, -rect.topLeft()}, m_planes)
-            .paint(node.children, rect, false, 0);
+            .paint(node.children, rect, true, 0);
     }
     if (node.kind == DrawNode::Kind::mask) {
-        ScratchImage alpha(rect.size());
+        ScratchImage alpha(rect.size(), false);
         {
             QPainter maskPainter(&alpha.image());
             maskPainter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
             CompositePainter(Target {&alpha.image(), -rect.topLeft(), &maskPainter, -rect.topLeft()}, m_planes)
-                .paint(node.mask, rect, false, 0);
+                .paint(node.mask, rect, true, 0);
         }
         PixelOps::keepWithin(picture, picture.rect(), alpha.image(), QPoint());
     }

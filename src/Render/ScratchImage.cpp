@@ -19,7 +19,7 @@ Buffers& buffers()
 
 } // namespace
 
-ScratchImage::ScratchImage(const QSize& size)
+ScratchImage::ScratchImage(const QSize& size, bool clear)
 {
     Buffers& b = buffers();
     if (b.levels.size() <= b.depth)
@@ -32,7 +32,8 @@ ScratchImage::ScratchImage(const QSize& size)
         buffer.resize(pixels);
     m_image
         = QImage(reinterpret_cast<uchar*>(buffer.data()), w, h, qsizetype(w) * 4, QImage::Format_ARGB32_Premultiplied);
-    PixelOps::fill(m_image, m_image.rect(), 0);
+    if (clear)
+        PixelOps::fill(m_image, m_image.rect(), 0);
 }
 
 ScratchImage::~ScratchImage()

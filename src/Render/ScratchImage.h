@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QSize>
 
-// A cleared premultiplied image for drawing that is used and dropped within
+// A premultiplied image for drawing that is used and dropped within
 // one call (a composited group's rectangle, a layer's backing on its way
 // into a raster). Its pixels live in a buffer kept per thread and per level
 // of nesting and reused from frame to frame: a fresh image every time costs
@@ -12,7 +12,9 @@
 class ScratchImage
 {
 public:
-    explicit ScratchImage(const QSize& size);
+    // Cleared to transparent unless clear is false (then its pixels are
+    // whatever the buffer last held).
+    explicit ScratchImage(const QSize& size, bool clear = true);
     ~ScratchImage();
     ScratchImage(const ScratchImage&) = delete;
     ScratchImage& operator=(const ScratchImage&) = delete;
