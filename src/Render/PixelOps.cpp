@@ -159,6 +159,9 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
     const __m256i wBl = _mm256_set1_epi16(short(bl));
     const __m256i wBr = _mm256_set1_epi16(short(br));
     const __m256i fade = _mm256_set1_epi16(short(std::min(alpha, 256)));
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i full = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000));
     // The source pixels the covered span reads (columns c0 ... c0 + n).
     const int c0 = covered.left() - px - 1;
     SourceRows rows(src, c0, covered.width() + 1);
@@ -170,6 +173,41 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
         auto* out = reinterpret_cast<quint32*>(dst.scanLine(y)) + covered.left();
         // Pixel covered.left() + i reads span columns i (weight wx) and i + 1.
         int i = 0;
+        // Eight at a time, red/blue and alpha/green in separate 16-bit
+        // lanes: the same sums and roundings as the four-pixel step below.
+        for (; i + 8 <= covered.width(); i += 8) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i + 1));
+            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i + 1));
+            const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
+            if (_mm256_testz_si256(any, any))
+                continue; // transparent: nothing to add
+            const __m256i rb = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, low), wTl),
+                                                    _mm256_mullo_epi16(_mm256_and_si256(b, low), wTr)),
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(c, low), wBl),
+                    _mm256_mullo_epi16(_mm256_and_si256(d, low), wBr)));
+            const __m256i ag = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(a, 8), low), wTl),
+                    _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(b, 8), low), wTr)),
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(c, 8), low), wBl),
+                    _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 8), low), wBr)));
+            __m256i v;
+            if (alpha < 256) {
+                const __m256i r = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(rb, 8), fade), 8);
+                const __m256i g = _mm256_mullo_epi16(_mm256_srli_epi16(ag, 8), fade);
+                v = _mm256_or_si256(r, _mm256_andnot_si256(low, g));
+            } else {
+                v = _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(low, ag));
+            }
+            auto* at = reinterpret_cast<__m256i*>(out + i);
+            if (_mm256_testc_si256(v, opaque)) {
+                _mm256_storeu_si256(at, v); // opaque: replaces
+                continue;
+            }
+            const __m256i under = _mm256_loadu_si256(at);
+            _mm256_storeu_si256(at, _mm256_add_epi8(v, byteMul8(under, _mm256_sub_epi16(full, alpha8(v)))));
+        }
         for (; i + 4 <= covered.width(); i += 4) {
             __m256i sum = _mm256_add_epi16(
                 _mm256_add_epi16(_mm256_mullo_epi16(widen(top + i), wTl), _mm256_mullo_epi16(widen(top + i + 1), wTr)),

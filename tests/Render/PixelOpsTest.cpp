@@ -114,6 +114,25 @@ TEST(PixelOps, FractionalMovesReadTransparencyBeyondTheSource)
     }
 }
 
+// The vector loops take eight or four pixels a step and the rest one by
+// one: a row drawn whole must come out as the same row drawn in strips
+// three pixels wide.
+TEST(PixelOps, FractionalMovesDoNotDependOnHowARowIsCut)
+{
+    const QImage dst = noise(QSize(40, 30), 7);
+    const QImage src = noise(QSize(33, 21), 8);
+    for (const int alpha : {256, 170}) {
+        SCOPED_TRACE(alpha);
+        const QPointF at(2.3, 3.6);
+        QImage whole = dst.copy();
+        PixelOps::blendShifted(whole, dst.rect(), src, at, alpha);
+        QImage strips = dst.copy();
+        for (int x = 0; x < dst.width(); x += 3)
+            PixelOps::blendShifted(strips, QRect(x, 0, 3, dst.height()), src, at, alpha);
+        EXPECT_LE(storedDifference(whole, strips), alpha == 256 ? 0 : 1);
+    }
+}
+
 // An opaque square moved by a quarter and a half pixel covers its edge
 // pixels by those fractions.
 TEST(PixelOps, AFractionalMoveCoversEdgePixelsByTheFraction)
