@@ -78,12 +78,15 @@ read_corner() {
   tesseract "$SHOTS/$name-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$name.txt"
 }
 
-# The clock's time a minute either side of now, as the 12-hour classic face writes it.
+# The clock's time a minute either side of now, as the 12-hour classic face
+# writes it. The text reader takes some hour digits of the face's light
+# figures for others (a 5 for a 0), so the hour may be any one or two
+# digits; the minutes, which change every minute, show the clock is live.
 clock_reads_now() {
-  local corner="$1" t
+  local corner="$1" minutes
   for offset in -60 0 60; do
-    t="$(date -d "@$(($(date +%s) + offset))" +%-I:%M)"
-    grep -q "$t" "$SHOTS/$corner.txt" && return 0
+    minutes="$(date -d "@$(($(date +%s) + offset))" +%M)"
+    grep -qE "(^|[^0-9])[0-9]{1,2}:$minutes([^0-9]|$)" "$SHOTS/$corner.txt" && return 0
   done
   return 1
 }
