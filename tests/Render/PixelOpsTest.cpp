@@ -3,6 +3,8 @@
 // at any opacity, and with widths that leave a tail after the vector loop.
 #include "Render/PixelOps.h"
 
+#include "support/ImageDifference.h"
+
 #include <QPainter>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -26,20 +28,6 @@ QImage noise(const QSize& size, quint32 seed)
         }
     }
     return image;
-}
-
-// The largest difference of a premultiplied channel value (as stored: the
-// loops work on those, and unpremultiplying magnifies faint pixels).
-int storedDifference(const QImage& a, const QImage& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = a.constScanLine(y);
-        const auto* q = b.constScanLine(y);
-        for (int i = 0; i < a.width() * 4; ++i)
-            worst = std::max(worst, std::abs(int(p[i]) - int(q[i])));
-    }
-    return worst;
 }
 
 struct Placement {
@@ -79,7 +67,7 @@ TEST(PixelOps, WholePixelBlendsMatchTheRasterEngine)
             QImage ours = dst.copy();
             PixelOps::blend(ours, p.rect, src, p.at, int(std::lround(opacity * 256)));
             const QImage theirs = painted(dst, p, src, QPainter::CompositionMode_SourceOver, opacity);
-            EXPECT_LE(storedDifference(ours, theirs), 1);
+            EXPECT_LE(maxChannelDifference(ours, theirs), 1);
         }
         SCOPED_TRACE(p.name);
         QImage ours = dst.copy();
@@ -129,7 +117,7 @@ TEST(PixelOps, FractionalMovesDoNotDependOnHowARowIsCut)
         QImage strips = dst.copy();
         for (int x = 0; x < dst.width(); x += 3)
             PixelOps::blendShifted(strips, QRect(x, 0, 3, dst.height()), src, at, alpha);
-        EXPECT_LE(storedDifference(whole, strips), alpha == 256 ? 0 : 1);
+        EXPECT_LE(maxChannelDifference(whole, strips), alpha == 256 ? 0 : 1);
     }
 }
 
@@ -182,7 +170,7 @@ TEST(PixelOps, KeepingWithinAMaskClearsWhatItDoesNotCover)
                     theirs.setPixel(x, y, 0);
             }
         }
-        EXPECT_LE(storedDifference(ours, theirs), 1);
+        EXPECT_LE(maxChannelDifference(ours, theirs), 1);
     }
 }
 
