@@ -56,8 +56,19 @@ std::vector<QRect> TileDamage::rects() const
 
 QRegion TileDamage::region() const
 {
-    QRegion region;
-    for (const QRect& rect : rects())
-        region += rect;
-    return region;
+    return unite(rects());
+}
+
+QRegion TileDamage::unite(const std::vector<QRect>& rects)
+{
+    // Adding rectangles one by one rebuilds an ever larger region each
+    // time, quadratic in their number (a busy frame has hundreds); halves
+    // joined pairwise cost n log n.
+    const auto join = [&rects](auto& self, size_t first, size_t last) -> QRegion {
+        if (last - first == 1)
+            return QRegion(rects[first]);
+        const size_t middle = first + (last - first) / 2;
+        return self(self, first, middle).united(self(self, middle, last));
+    };
+    return rects.empty() ? QRegion() : join(join, 0, rects.size());
 }

@@ -24,6 +24,8 @@ public:
     // The rectangles to draw, row by row; they do not overlap.
     std::vector<QRect> rects() const;
     QRegion region() const;
+    // The union of any rectangles, overlapping or not.
+    static QRegion unite(const std::vector<QRect>& rects);
 
 private:
     QRect m_bounds;

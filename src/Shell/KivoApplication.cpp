@@ -133,7 +133,7 @@ int KivoApplication::run(int argc, char** argv)
     // Before the windows exist, so their first frame already shows the scene.
     LiveWallpaperProviders::install(prefs, state, WallpaperResolver::shared(), BackgroundProviders::shared(),
         LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(), &ReduceMotion::system(),
-            &Clock::system(), &Scheduler::system(), {}});
+            &Clock::system(), &Scheduler::system(), {}, {}});
     // Every feature registers its views (and their content tests), options
     // and tray entries before the first window asks for them.
     WidgetViewFactory views(WidgetContentTests::shared());

@@ -181,3 +181,30 @@ TEST(TileDamage, ChangesAreBinnedIntoTilesOfTheirOwn)
     EXPECT_TRUE(none.isEmpty());
     EXPECT_TRUE(none.rects().empty());
 }
+
+TEST(TileDamage, UnitingRectanglesCoversExactlyTheirPixels)
+{
+    const std::vector<std::vector<QRect>> cases = {
+        {},
+        {QRect(5, 5, 10, 10)},
+        {QRect(0, 0, 10, 10), QRect(5, 5, 10, 10), QRect(100, 0, 3, 300)},
+        {QRect(0, 0, 64, 64), QRect(64, 0, 64, 20), QRect(0, 64, 128, 64), QRect(10, 10, 1, 1), QRect(-4, 30, 8, 2)},
+    };
+    for (const auto& rects : cases) {
+        QRegion expected;
+        for (const QRect& rect : rects)
+            expected += rect;
+        EXPECT_EQ(TileDamage::unite(rects), expected) << rects.size() << " rectangles";
+    }
+    // A busy frame: every other tile of a row changed, in each row.
+    TileDamage busy(QRect(0, 0, 1920, 1080));
+    for (int y = 0; y < 1080; y += 64) {
+        for (int x = (y / 64) % 2 * 64; x < 1920; x += 128)
+            busy.add(QRect(x + 3, y + 5, 40, 30));
+    }
+    QRegion expected;
+    for (const QRect& rect : busy.rects())
+        expected += rect;
+    EXPECT_EQ(busy.region(), expected);
+    EXPECT_GT(busy.region().rectCount(), 200);
+}

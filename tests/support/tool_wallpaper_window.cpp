@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         : LiveWallpaperID::tide;
 
     const LiveWallpaperView::Environment environment {&WindowCoverage::system(), &DisplayActivity::system(),
-        &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}};
+        &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}, {}};
     std::vector<std::unique_ptr<QWidget>> windows;
     std::vector<LiveWallpaperView*> views;
     const QList<QScreen*> screens = QGuiApplication::screens();

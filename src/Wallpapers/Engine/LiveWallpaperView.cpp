@@ -6,6 +6,7 @@
 #include "Platform/Scheduler.h"
 #include "Platform/WindowCoverage.h"
 #include "Render/LayerRenderer.h"
+#include "Render/TileDamage.h"
 #include "Render/TimingFunction.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds frameInterval(33); // 30 frames per second
 constexpr std::chrono::milliseconds rebuildDelay(300);
 
 LiveWallpaperView::Environment withDefaults(LiveWallpaperView::Environment env)
@@ -26,6 +26,13 @@ LiveWallpaperView::Environment withDefaults(LiveWallpaperView::Environment env)
     Q_ASSERT(env.coverage && env.activity && env.reduceMotion && env.clock && env.scheduler);
     if (!env.builder)
         env.builder = &WallpaperScenes::build;
+    if (!env.workClockNs) {
+        env.workClockNs = [] {
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+    }
     return env;
 }
 
@@ -164,6 +171,12 @@ void LiveWallpaperView::rebuild(double fadeSeconds, bool eased)
     m_builtScale = scale;
     ++m_builds;
     m_frameStale = true;
+    // Another scene or size: its frames are measured afresh.
+    const auto interval = m_pacer.interval();
+    m_pacer.reset();
+    m_frameWorkNs = 0;
+    if (m_pacer.interval() != interval)
+        m_frameTimer.reset();
     updateFrameDriver();
     update();
 }
@@ -206,12 +219,24 @@ void LiveWallpaperView::startFade(double seconds, bool eased)
 
 void LiveWallpaperView::tick()
 {
+    // The last frame's work is in (its drawing followed its tick): it
+    // decides the pace of the next ones.
+    if (m_frameWorkNs > 0) {
+        const bool changed = m_pacer.record(double(m_frameWorkNs) / 1e6);
+        m_frameWorkNs = 0;
+        if (changed) {
+            m_frameTimer.reset();
+            updateFrameDriver();
+        }
+    }
     if (!m_fadeFrom.isNull() && double(nowMs() - m_fadeStartMs) >= m_fadeSeconds * 1000.0) {
         m_fadeFrom = QImage();
         updateFrameDriver();
         update();
     }
+    const qint64 start = m_env.workClockNs();
     refresh();
+    m_frameWorkNs += m_env.workClockNs() - start;
 }
 
 void LiveWallpaperView::refresh()
@@ -227,13 +252,22 @@ void LiveWallpaperView::refresh()
         update(); // the fade changes every pixel
         return;
     }
-    // Only what changed goes to the screen.
+    // Only what changed goes to the screen, handed over as one region:
+    // each update() call of its own would merge into the widget's dirty
+    // region one rectangle at a time.
     const double dpr = backingScale();
-    for (const QRect& rect : damage) {
-        update(QRectF(rect.x() / dpr, rect.y() / dpr, rect.width() / dpr, rect.height() / dpr)
-                   .toAlignedRect()
-                   .adjusted(-1, -1, 1, 1));
+    if (dpr == 1.0) {
+        update(damage);
+        return;
     }
+    std::vector<QRect> logical;
+    logical.reserve(size_t(damage.rectCount()));
+    for (const QRect& rect : damage) {
+        logical.push_back(QRectF(rect.x() / dpr, rect.y() / dpr, rect.width() / dpr, rect.height() / dpr)
+                              .toAlignedRect()
+                              .adjusted(-1, -1, 1, 1));
+    }
+    update(TileDamage::unite(logical));
 }
 
 QSize LiveWallpaperView::framePixelSize() const
@@ -270,7 +304,7 @@ void LiveWallpaperView::updateFrameDriver()
     // still view wakes nobody.
     const bool needed = (m_clock == ClockState::running && m_renderer) || !m_fadeFrom.isNull();
     if (needed && !m_frameTimer)
-        m_frameTimer = m_env.scheduler->repeating(frameInterval, [this] { tick(); });
+        m_frameTimer = m_env.scheduler->repeating(m_pacer.interval(), [this] { tick(); });
     else if (!needed)
         m_frameTimer.reset();
 }
@@ -349,8 +383,13 @@ void LiveWallpaperView::paintScene(QPainter& painter, const QRegion& region)
 
 void LiveWallpaperView::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    paintFrame(painter, event->region());
+    const qint64 start = m_env.workClockNs();
+    {
+        QPainter painter(this);
+        paintFrame(painter, event->region());
+    }
+    if (m_frameTimer)
+        m_frameWorkNs += m_env.workClockNs() - start;
 }
 
 void LiveWallpaperView::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/LiveWallpaperID.h"
+#include "Wallpapers/Engine/FramePacer.h"
 
 #include <QImage>
 #include <QRegion>
@@ -22,7 +23,8 @@ class WindowCoverage;
 // and backing scale, cross-fades when the scene changes, stretches the old
 // tree at once on a resize and rebuilds 0.3 s after the last one, and runs
 // one scene clock for every animation:
-//   running - the view is shown and somebody can see it: frames at 30 fps;
+//   running - the view is shown and somebody can see it: frames at 30 fps,
+//             15 while they are costly (see FramePacer);
 //   paused  - hidden, covered by a fullscreen or maximized window on its
 //             screen, screens blanked, or the session locked or switched
 //             away: the time stands still and no frame is scheduled;
@@ -50,6 +52,9 @@ public:
         Clock* clock = nullptr;
         Scheduler* scheduler = nullptr;
         SceneBuilder builder; // WallpaperScenes::build when empty
+        // Nanoseconds on a steady clock, read around each frame's work to
+        // pace the frames; a monotonic system clock when empty.
+        std::function<qint64()> workClockNs;
     };
 
     LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, Environment environment, QWidget* parent = nullptr);
@@ -74,6 +79,7 @@ public:
     int framesPainted() const { return m_frames; }
     int scenesBuilt() const { return m_builds; }
     bool isFrameTimerActive() const;
+    std::chrono::milliseconds frameInterval() const { return m_pacer.interval(); }
     bool isRebuildPending() const;
     bool isFading() const { return !m_fadeFrom.isNull(); }
     QSizeF builtSize() const { return m_builtSize; }
@@ -136,6 +142,9 @@ private:
     std::unique_ptr<TimerHandle> m_pendingRebuild;
     std::unique_ptr<TimerHandle> m_frameTimer;
     int m_frames = 0;
+    FramePacer m_pacer;
+    // Work done for the frame under way (bringing it forward, drawing it).
+    qint64 m_frameWorkNs = 0;
     // The renderer keeps the picture as shown; a frame sends only what
     // changed to the screen. Stale: brought forward before it is drawn.
     bool m_frameStale = true;

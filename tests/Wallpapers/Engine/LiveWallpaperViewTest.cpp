@@ -60,6 +60,7 @@ protected:
         env.clock = &clock;
         env.scheduler = &clock;
         env.builder = std::move(builder);
+        env.workClockNs = workClock;
         auto view = std::make_unique<LiveWallpaperView>(scene, animated, env);
         view->resize(200, 120);
         return view;
@@ -72,6 +73,7 @@ protected:
     }
 
     VirtualClock clock;
+    std::function<qint64()> workClock;
     FakeWindowCoverage coverage;
     FakeDisplayActivity activity;
     FakeReduceMotion reduceMotion;
@@ -110,6 +112,33 @@ TEST_F(LiveWallpaperViewTest, FramesAreDrawnOnlyWhileSomethingMoves)
     const QImage shown = view->grab().toImage();
     EXPECT_EQ(shown.pixelColor(160, 20), QColor(Qt::yellow));
     EXPECT_EQ(shown.pixelColor(20, 20), QColor(Qt::darkBlue));
+}
+
+TEST_F(LiveWallpaperViewTest, CostlyFramesComeAtFifteenPerSecondUntilTheSceneChanges)
+{
+    struct Case {
+        qint64 costMs; // the work of each frame
+        std::chrono::milliseconds interval;
+    };
+    for (const Case& c : {Case {1, 33ms}, Case {5, 66ms}}) {
+        qint64 now = 0;
+        // Every reading is the cost later than the one before: each
+        // measured stretch of work takes the cost.
+        workClock = [&now, cost = c.costMs] { return now += cost * 1'000'000; };
+        auto view = make(LiveWallpaperID::tide, true, settlingScene);
+        view->show();
+        EXPECT_EQ(view->frameInterval(), 33ms);
+        clock.advance(1000ms);
+        EXPECT_EQ(view->frameInterval(), c.interval) << c.costMs << " ms a frame";
+        const qint64 read = now;
+        clock.advance(1000ms);
+        const qint64 ticks = (now - read) / (2 * c.costMs * 1'000'000);
+        EXPECT_NEAR(double(ticks), 1000.0 / double(c.interval.count()), 1.0) << c.costMs << " ms a frame";
+        // Another scene is measured afresh, from the preferred rate.
+        view->setWallpaper(LiveWallpaperID::rain);
+        EXPECT_EQ(view->frameInterval(), 33ms);
+        EXPECT_TRUE(view->isFrameTimerActive());
+    }
 }
 
 TEST_F(LiveWallpaperViewTest, EveryReasonNobodySeesItPausesAndResumesWhereItStopped)
