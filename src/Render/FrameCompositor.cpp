@@ -351,10 +351,17 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
         // A backing is baked to its own extent and no further: turned or
         // stretched, it then ends at its own edge, antialiased, as the
         // plain picture draws it, rather than fading into a margin.
-        const std::optional<QRect> extent = backing
-            ? std::optional(ReferencePainter::backingPixels(*key.layer, key.layer->presentationAt(ctx.t), bakeScale))
-            : std::nullopt;
-        cached.raster = BakedRaster::bake(rect, bakeAt, limit, paint, extent);
+        const LayerPresentation state = backing ? key.layer->presentationAt(ctx.t) : LayerPresentation();
+        const std::optional<QRect> extent
+            = backing ? std::optional(ReferencePainter::backingPixels(*key.layer, state, bakeScale)) : std::nullopt;
+        // A layer's content baked as its backing is drawn straight into the
+        // raster: drawn into a backing of its own and copied over, it would
+        // come out the same, a clear and a copy later (an outline that
+        // morphs pays that every frame).
+        const bool direct
+            = backing && key.part == NodeKey::content && extent->width() <= 8192 && extent->height() <= 8192;
+        const BakedRaster::Paint drawContent = [&](QPainter& painter) { key.layer->drawContent(painter, state); };
+        cached.raster = BakedRaster::bake(rect, bakeAt, limit, direct ? drawContent : paint, extent);
         cached.planeFactor = kind;
         cached.outline = outline;
         ++m_bakes;
