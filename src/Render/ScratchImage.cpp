@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr size_t keptPixels = size_t(1) << 18; // 1 MiB
+
 struct Buffers {
     std::vector<std::vector<quint32>> levels;
     size_t depth = 0;
@@ -39,5 +41,11 @@ ScratchImage::ScratchImage(const QSize& size, bool clear)
 ScratchImage::~ScratchImage()
 {
     m_image = QImage();
-    --buffers().depth;
+    Buffers& b = buffers();
+    std::vector<quint32>& buffer = b.levels[--b.depth];
+    // Frames reuse strips of tiles, far smaller than this; a larger buffer
+    // served a one-off bake (a whole sky's backing) and would otherwise be
+    // held for the program's life.
+    if (buffer.size() > keptPixels)
+        std::vector<quint32>().swap(buffer);
 }
