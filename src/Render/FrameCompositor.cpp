@@ -358,8 +358,9 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
         // raster: drawn into a backing of its own and copied over, it would
         // come out the same, a clear and a copy later (an outline that
         // morphs pays that every frame).
-        const bool direct
-            = backing && key.part == NodeKey::content && extent->width() <= 8192 && extent->height() <= 8192;
+        const bool direct = backing && key.part == NodeKey::content
+            && extent->width() <= ReferencePainter::maxBackingSide
+            && extent->height() <= ReferencePainter::maxBackingSide;
         const BakedRaster::Paint drawContent = [&](QPainter& painter) { key.layer->drawContent(painter, state); };
         cached.raster = BakedRaster::bake(rect, bakeAt, limit, direct ? drawContent : paint, extent);
         cached.planeFactor = kind;

@@ -182,7 +182,7 @@ void paintContent(QPainter& painter, const Layer& layer, const LayerPresentation
     // bilinear filtering, never drawn afresh where it lands.
     const double scale = layer.contentsScale() > 0 ? layer.contentsScale() : scaleOf(painter.deviceTransform());
     const QRect pixels = backingPixels(layer, state, scale);
-    if (pixels.isEmpty() || pixels.width() > 8192 || pixels.height() > 8192)
+    if (pixels.isEmpty() || pixels.width() > maxBackingSide || pixels.height() > maxBackingSide)
         return;
     ScratchImage held(pixels.size());
     QImage& backing = held.image();

@@ -21,6 +21,9 @@ void paintInside(QPainter& painter, const Layer& layer, const LayerPresentation&
 // backing (the content rasterised at the layer's contents scale in its own
 // coordinates) composited through the painter's transform.
 void paintContent(QPainter& painter, const Layer& layer, const LayerPresentation& state);
+// The largest side of a backing that is drawn; a larger one is left out
+// (the plain picture and the compositor's bakes agree on it).
+constexpr int maxBackingSide = 8192;
 // The pixels of the layer's backing at scale, in its own coordinates
 // times scale.
 QRect backingPixels(const Layer& layer, const LayerPresentation& state, double scale);
