@@ -1,12 +1,15 @@
 #include "Render/ScratchImage.h"
 
 #include "Render/PixelOps.h"
+#include "Render/TileDamage.h"
 
 #include <vector>
 
 namespace {
 
-constexpr size_t keptPixels = size_t(1) << 18; // 1 MiB
+// A run of tiles across a frame up to 8K wide: the most a frame reuses (a
+// composited group's rectangle, a small piece's rows).
+constexpr size_t keptPixels = size_t(8192) * TileDamage::tileSide;
 
 struct Buffers {
     std::vector<std::vector<quint32>> levels;
@@ -43,9 +46,8 @@ ScratchImage::~ScratchImage()
     m_image = QImage();
     Buffers& b = buffers();
     std::vector<quint32>& buffer = b.levels[--b.depth];
-    // Frames reuse strips of tiles, far smaller than this; a larger buffer
-    // served a one-off bake (a whole sky's backing) and would otherwise be
-    // held for the program's life.
+    // A larger buffer served a one-off bake (a whole sky's backing) and
+    // would otherwise be held for the program's life.
     if (buffer.size() > keptPixels)
         std::vector<quint32>().swap(buffer);
 }
