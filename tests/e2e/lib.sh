@@ -69,14 +69,18 @@ $bad"
   fi
 }
 
-# Waits up to $2 seconds (default 10) for command $1 to succeed.
+# Waits up to $2 seconds (default 10) for command $1 to succeed. The limit
+# is on the clock, not on the number of tries: a try that reads the screen
+# back takes seconds, and counting tries would outlast the test's time-out,
+# which kills the test before it can say what it was waiting for.
 wait_until() {
-  local cmd="$1" limit="${2:-10}"
-  for _ in $(seq 1 $((limit * 10))); do
+  local cmd="$1" limit="${2:-10}" deadline
+  deadline=$((SECONDS + limit))
+  while :; do
     if eval "$cmd" >/dev/null 2>&1; then
       return 0
     fi
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
-  return 1
 }

@@ -82,10 +82,16 @@ read_corner() {
 # writes it. The text reader takes some hour digits of the face's light
 # figures for others (a 5 for a 0), so the hour may be any one or two
 # digits; the minutes, which change every minute, show the clock is live.
+# The reader also takes the face's 5 for a 0 or a 9, its 1 for a bracket and
+# its 7 for a slash, so those minute digits accept what the reader makes of
+# them; the other digits must read as they are.
+minute_pattern() {
+  sed -e 's/5/[059]/g' -e 's/1/[]1lI|]/g' -e 's#7#[7/]#g' <<<"$1"
+}
 clock_reads_now() {
   local corner="$1" minutes
   for offset in -60 0 60; do
-    minutes="$(date -d "@$(($(date +%s) + offset))" +%M)"
+    minutes="$(minute_pattern "$(date -d "@$(($(date +%s) + offset))" +%M)")"
     grep -qE "(^|[^0-9])[0-9]{1,2}:$minutes([^0-9]|$)" "$SHOTS/$corner.txt" && return 0
   done
   return 1
@@ -95,12 +101,14 @@ index=0
 for screen in $screens; do
   index=$((index + 1))
   clock_shown() { read_corner "clock$index" "$screen" && clock_reads_now "clock$index"; }
-  wait_until clock_shown 40 || {
+  # A minute whose figures the reader cannot make out is followed by one it
+  # can, so the wait spans more than a minute.
+  wait_until clock_shown 90 || {
     echo "---- text read from the bottom-left of screen $index ($screen) ----" >&2
     cat "$SHOTS/clock$index.txt" >&2
     fail "the clock does not show the time at the bottom-left of screen $index (shot in $SHOTS/clock$index.png)"
   }
-  echo "screen $index: the clock reads $(grep -oE '[0-9]{1,2}:[0-9]{2}' "$SHOTS/clock$index.txt" | head -n1)"
+  echo "screen $index: the clock reads $(grep -oE '[0-9]{1,2}:[^ ]{2}' "$SHOTS/clock$index.txt" | head -n1)"
 done
 
 # The first screen, whole, for the widget column.
