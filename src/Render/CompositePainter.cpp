@@ -35,6 +35,21 @@ bool alignedOffset(const DrawNode& node, QPoint& offset)
     return true;
 }
 
+// Where a raster node moved only (by whole pixels or a fraction) puts its
+// raster's top-left corner, in a target whose device pixel p is pixel
+// p + offset; false when it was turned or scaled since it was baked.
+bool placement(const DrawNode& node, const QPoint& offset, QPointF& at)
+{
+    if (node.kind != DrawNode::Kind::raster || !node.raster || node.raster->isEmpty() || node.planeFactor != 1)
+        return false;
+    const QTransform& baked = node.raster->transform();
+    if (!sameLinear(baked, node.transform))
+        return false;
+    at = QPointF(node.raster->origin()) + QPointF(node.transform.dx() - baked.dx(), node.transform.dy() - baked.dy())
+        + offset;
+    return true;
+}
+
 // Pieces at most this wide (device pixels) that are turned or scaled are
 // drawn whole across each run of tiles.
 constexpr int smallPiece = 2 * TileDamage::tileSide;
@@ -266,8 +281,35 @@ void CompositePainter::drawLive(const DrawNode& node, const QRect& rect)
     painter.restore();
 }
 
+bool CompositePainter::drawCut(const DrawNode& node, const QRect& rect)
+{
+    // A fill cut by an outline, each one raster that has only moved (a
+    // wave's body under its crest line): sampled, cut and blended row by
+    // row, with no picture of either.
+    if (node.kind != DrawNode::Kind::mask || node.clipPath || node.children.size() != 1 || node.mask.size() != 1)
+        return false;
+    const DrawNode& fill = node.children.front();
+    const DrawNode& cut = node.mask.front();
+    // Placed as in the pictures the general path draws them into.
+    const QPoint local = -rect.topLeft();
+    QPointF fillAt, cutAt;
+    if (fill.opacity < 1.0 || cut.opacity < 1.0 || !placement(fill, local, fillAt) || !placement(cut, local, cutAt))
+        return false;
+    const auto areaOf = [&rect, &local](const DrawNode& piece) {
+        QRect area = rect & piece.bounds;
+        if (piece.clip)
+            area &= *piece.clip;
+        return area.translated(local);
+    };
+    PixelOps::blendCut(*m_target.image, rect.topLeft() + m_target.pixelOffset, rect.size(), fill.raster->image(),
+        fillAt, areaOf(fill), cut.raster->image(), cutAt, areaOf(cut), opacityOf(node.opacity));
+    return true;
+}
+
 void CompositePainter::drawComposited(const DrawNode& node, const QRect& rect)
 {
+    if (drawCut(node, rect))
+        return;
     // Cleared only where no piece of the group covers a tile opaquely.
     ScratchImage scratch(rect.size(), false);
     QImage& picture = scratch.image();

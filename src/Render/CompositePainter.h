@@ -51,6 +51,7 @@ private:
     void draw(const DrawNode& node, const QRect& rect, bool copy);
     void drawLive(const DrawNode& node, const QRect& rect);
     void drawComposited(const DrawNode& node, const QRect& rect);
+    bool drawCut(const DrawNode& node, const QRect& rect);
 
     Target m_target;
     const std::vector<SoftPlane>& m_planes;

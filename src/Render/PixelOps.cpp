@@ -136,6 +136,110 @@ __attribute__((target("avx2"))) void keepRowAvx2(quint32* out, const quint32* ma
         out[i] = byteMul(out[i], mask[i] >> 24);
 }
 
+// Eight bilinear samples at full opacity: red/blue and alpha/green in
+// separate 16-bit lanes, the same sums and roundings as the blends take.
+__attribute__((target("avx2"))) inline __m256i sample8(
+    __m256i a, __m256i b, __m256i c, __m256i d, __m256i wTl, __m256i wTr, __m256i wBl, __m256i wBr)
+{
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i rb = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, low), wTl),
+                                            _mm256_mullo_epi16(_mm256_and_si256(b, low), wTr)),
+        _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_and_si256(c, low), wBl), _mm256_mullo_epi16(_mm256_and_si256(d, low), wBr)));
+    const __m256i ag
+        = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(a, 8), low), wTl),
+                               _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(b, 8), low), wTr)),
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(c, 8), low), wBl),
+                _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 8), low), wBr)));
+    return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(low, ag));
+}
+
+__attribute__((target("avx2"))) inline __m256i load8(const quint32* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// n bilinear samples at full opacity: pixel i from span columns i and
+// i + 1 of the two rows.
+__attribute__((target("avx2"))) void sampleRowAvx2(
+    quint32* out, const quint32* top, const quint32* bottom, int n, const quint32 (&w)[4])
+{
+    const __m256i wTl = _mm256_set1_epi16(short(w[0]));
+    const __m256i wTr = _mm256_set1_epi16(short(w[1]));
+    const __m256i wBl = _mm256_set1_epi16(short(w[2]));
+    const __m256i wBr = _mm256_set1_epi16(short(w[3]));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+            sample8(load8(top + i), load8(top + i + 1), load8(bottom + i), load8(bottom + i + 1), wTl, wTr, wBl, wBr));
+    }
+    for (; i < n; ++i)
+        out[i] = weigh(top[i], top[i + 1], bottom[i], bottom[i + 1], w[0], w[1], w[2], w[3]);
+}
+
+// One row of blendCut: n pixels of the fill's samples cut by the mask's
+// and composited over out. Where the four mask pixels a sample reads are
+// all clear nothing is drawn, and where they are all opaque the cut keeps
+// the fill as it is, so most of a shape costs one sample, not two.
+__attribute__((target("avx2"))) void cutRowAvx2(quint32* out, const quint32* top, const quint32* bottom,
+    const quint32* maskTop, const quint32* maskBottom, int n, const quint32 (&w)[4], const quint32 (&mw)[4],
+    quint32 constAlpha)
+{
+    const __m256i wTl = _mm256_set1_epi16(short(w[0]));
+    const __m256i wTr = _mm256_set1_epi16(short(w[1]));
+    const __m256i wBl = _mm256_set1_epi16(short(w[2]));
+    const __m256i wBr = _mm256_set1_epi16(short(w[3]));
+    const __m256i mTl = _mm256_set1_epi32(int(mw[0]));
+    const __m256i mTr = _mm256_set1_epi32(int(mw[1]));
+    const __m256i mBl = _mm256_set1_epi32(int(mw[2]));
+    const __m256i mBr = _mm256_set1_epi32(int(mw[3]));
+    const __m256i fade = _mm256_set1_epi16(short(constAlpha));
+    const __m256i full = _mm256_set1_epi32(int(0xff00ff));
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i ma = load8(maskTop + i), mb = load8(maskTop + i + 1);
+        const __m256i mc = load8(maskBottom + i), md = load8(maskBottom + i + 1);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(ma, mb), _mm256_or_si256(mc, md));
+        if (_mm256_testz_si256(any, opaque))
+            continue; // cut away
+        __m256i v
+            = sample8(load8(top + i), load8(top + i + 1), load8(bottom + i), load8(bottom + i + 1), wTl, wTr, wBl, wBr);
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(ma, mb), _mm256_and_si256(mc, md));
+        if (!_mm256_testc_si256(all, opaque)) {
+            // The mask's sampled alpha, in both 16-bit lanes of each pixel.
+            __m256i coverage = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(ma, 24), mTl),
+                                                    _mm256_mullo_epi32(_mm256_srli_epi32(mb, 24), mTr)),
+                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(mc, 24), mBl),
+                    _mm256_mullo_epi32(_mm256_srli_epi32(md, 24), mBr)));
+            coverage = _mm256_srli_epi32(coverage, 8);
+            v = byteMul8(v, _mm256_or_si256(coverage, _mm256_slli_epi32(coverage, 16)));
+        }
+        if (_mm256_testz_si256(v, v))
+            continue;
+        auto* at = reinterpret_cast<__m256i*>(out + i);
+        if (constAlpha != 255) {
+            v = byteMul8(v, fade);
+        } else if (_mm256_testc_si256(v, opaque)) {
+            _mm256_storeu_si256(at, v);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(at);
+        _mm256_storeu_si256(at, _mm256_add_epi8(v, byteMul8(d, _mm256_sub_epi16(full, alpha8(v)))));
+    }
+    for (; i < n; ++i) {
+        const quint32 m
+            = weigh(maskTop[i], maskTop[i + 1], maskBottom[i], maskBottom[i + 1], mw[0], mw[1], mw[2], mw[3]);
+        if ((m >> 24) == 0)
+            continue;
+        quint32 v = byteMul(weigh(top[i], top[i + 1], bottom[i], bottom[i + 1], w[0], w[1], w[2], w[3]), m >> 24);
+        if (constAlpha != 255)
+            v = byteMul(v, constAlpha);
+        if (v)
+            out[i] = over(v, out[i]);
+    }
+}
+
 } // namespace
 
 __attribute__((target("avx2"))) void blendShiftedAvx2(
@@ -361,6 +465,83 @@ void keepWithin(QImage& dst, const QRect& rect, const QImage& mask, const QPoint
     }
 }
 
+namespace {
+
+// Where a resampled source lands and with what weights (as blendShifted).
+struct Placement {
+    int px = 0;
+    int py = 0;
+    quint32 weights[4] {};
+    QRect covered;
+};
+
+Placement placementOf(const QImage& src, const QPointF& at, const QRect& area)
+{
+    Placement p;
+    p.px = int(std::floor(at.x()));
+    p.py = int(std::floor(at.y()));
+    const int wx = int(std::lround((at.x() - p.px) * 256));
+    const int wy = int(std::lround((at.y() - p.py) * 256));
+    p.weights[0] = quint32((wx * wy + 128) >> 8);
+    p.weights[1] = quint32(((256 - wx) * wy + 128) >> 8);
+    p.weights[2] = quint32((wx * (256 - wy) + 128) >> 8);
+    p.weights[3] = 256 - p.weights[0] - p.weights[1] - p.weights[2];
+    p.covered = src.isNull() ? QRect() : QRect(p.px, p.py, src.width() + 1, src.height() + 1) & area;
+    return p;
+}
+
+void sampleRow(quint32* out, const quint32* top, const quint32* bottom, int n, const quint32 (&w)[4])
+{
+#if defined(__x86_64__)
+    if (hasAvx2()) {
+        sampleRowAvx2(out, top, bottom, n, w);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i)
+        out[i] = weigh(top[i], top[i + 1], bottom[i], bottom[i + 1], w[0], w[1], w[2], w[3]);
+}
+
+} // namespace
+
+void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage& src, const QPointF& srcAt,
+    const QRect& srcArea, const QImage& mask, const QPointF& maskAt, const QRect& maskArea, int alpha)
+{
+    if (alpha <= 0)
+        return;
+    const QRect frame = QRect(QPoint(0, 0), size) & dst.rect().translated(-dstAt);
+    const Placement s = placementOf(src, srcAt, srcArea & frame);
+    const Placement m = placementOf(mask, maskAt, maskArea & frame);
+    // Only where both reach is anything left after the cut.
+    const QRect span = s.covered & m.covered;
+    if (span.isEmpty())
+        return;
+    const int n = span.width();
+    SourceRows srcRows(src, span.left() - s.px - 1, n + 1, 0);
+    SourceRows maskRows(mask, span.left() - m.px - 1, n + 1, 1);
+    thread_local std::vector<quint32> picture;
+    thread_local std::vector<quint32> coverage;
+    picture.resize(size_t(n));
+    coverage.resize(size_t(n));
+    const quint32 constAlpha = alpha >= 256 ? 255 : quint32(alpha * 255) >> 8;
+    for (int y = span.top(); y <= span.bottom(); ++y) {
+        srcRows.load(y - s.py);
+        maskRows.load(y - m.py);
+        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y + dstAt.y())) + span.left() + dstAt.x();
+#if defined(__x86_64__)
+        if (hasAvx2()) {
+            cutRowAvx2(
+                out, srcRows.top, srcRows.bottom, maskRows.top, maskRows.bottom, n, s.weights, m.weights, constAlpha);
+            continue;
+        }
+#endif
+        sampleRow(picture.data(), srcRows.top, srcRows.bottom, n, s.weights);
+        sampleRow(coverage.data(), maskRows.top, maskRows.bottom, n, m.weights);
+        keepRow(picture.data(), coverage.data(), n);
+        blendRow(out, picture.data(), n, constAlpha);
+    }
+}
+
 void fill(QImage& image, const QRect& rect, quint32 premultiplied)
 {
     const QRect area = rect & image.rect();
@@ -435,7 +616,7 @@ Roughness measure(const QImage& image)
     return whole;
 }
 
-SourceRows::SourceRows(const QImage& source, int first, int count)
+SourceRows::SourceRows(const QImage& source, int first, int count, int slot)
     : m_source(source)
     , m_first(first)
     , m_count(count)
@@ -443,7 +624,8 @@ SourceRows::SourceRows(const QImage& source, int first, int count)
     , m_to(std::min(first + count, source.width()))
     , m_inside(first >= 0 && first + count <= source.width())
 {
-    thread_local std::vector<quint32> buffer;
+    thread_local std::vector<quint32> buffers[2];
+    std::vector<quint32>& buffer = buffers[slot & 1];
     buffer.assign(size_t(count + 8) * 2, 0);
     m_topBuffer = buffer.data();
     m_bottomBuffer = buffer.data() + count + 8;

@@ -27,6 +27,18 @@ void copy(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at);
 // mask pixel p - at (transparent outside mask), as destination-in does.
 void keepWithin(QImage& dst, const QRect& rect, const QImage& mask, const QPoint& at);
 
+// Composites src cut by mask over dst. The pixels are worked out in a
+// frame of the given size whose top-left pixel is dst pixel dstAt: there,
+// src is resampled with its top-left corner at srcAt and mask at maskAt,
+// each as blendShifted samples it at full opacity and only over its area
+// (transparent elsewhere); src is then kept where mask has coverage, faded
+// by alpha and composited. These are the very pixels, to the last rounding,
+// that resampling each into a cleared picture, cutting one by the other
+// with keepWithin and blending the result would give, without the
+// pictures.
+void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage& src, const QPointF& srcAt,
+    const QRect& srcArea, const QImage& mask, const QPointF& maskAt, const QRect& maskArea, int alpha);
+
 // Whether the processor runs the 256-bit integer instructions the pixel
 // loops use where they can (checked once).
 bool hasAvx2();
@@ -54,7 +66,9 @@ std::vector<Roughness> measureCells(const QImage& image, int cellSide);
 // one buffer per thread, padded with transparent pixels, so the vector
 // loops load without checks.
 struct SourceRows {
-    SourceRows(const QImage& source, int first, int count);
+    // slot: which of two buffers per thread it pads into (two in use at
+    // once need different slots).
+    SourceRows(const QImage& source, int first, int count, int slot = 0);
     // Rows row - 1 into top and row into bottom.
     void load(int row);
 

@@ -174,4 +174,70 @@ TEST(PixelOps, KeepingWithinAMaskClearsWhatItDoesNotCover)
     }
 }
 
+// A mask with wide clear and opaque stretches (the loops skip or pass those
+// straight through) and an antialiased edge between them.
+QImage disc(const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QRectF(QPointF(2.5, 1.7), QSizeF(size) * 0.8));
+    return image;
+}
+
+// Cutting a fill by a mask row by row gives the very pixels of the long
+// way round: each resampled into a cleared picture, one kept within the
+// other, the result blended.
+TEST(PixelOps, CuttingAFillByAMaskMatchesCompositingThePictures)
+{
+    const QImage dst = noise(QSize(61, 37), 11);
+    const QImage fill = noise(QSize(45, 29), 12);
+    const struct {
+        const char* name;
+        QImage mask;
+        QPoint dstAt;
+        QSize size;
+        QPointF fillAt;
+        QRect fillArea;
+        QPointF maskAt;
+        QRect maskArea;
+        int alpha;
+        bool shows = true;
+    } cases[] = {
+        {"shared fraction", disc(QSize(47, 31)), QPoint(3, 2), QSize(53, 33), QPointF(2.3, 1.6), QRect(0, 0, 53, 33),
+            QPointF(1.3, 0.6), QRect(0, 0, 53, 33), 256},
+        {"whole pixels", disc(QSize(47, 31)), QPoint(0, 0), QSize(61, 37), QPointF(4, 3), QRect(0, 0, 61, 37),
+            QPointF(2, 1), QRect(0, 0, 61, 37), 256},
+        {"faded, noisy mask", noise(QSize(40, 26), 13), QPoint(5, 4), QSize(50, 30), QPointF(-3.7, 2.2),
+            QRect(0, 0, 50, 30), QPointF(6.5, -1.25), QRect(0, 0, 50, 30), 170},
+        {"areas cut short", disc(QSize(47, 31)), QPoint(1, 1), QSize(57, 34), QPointF(0.5, 0.5), QRect(3, 2, 29, 21),
+            QPointF(0.75, 0.1), QRect(7, 0, 40, 30), 256},
+        {"frame beyond the destination", disc(QSize(47, 31)), QPoint(-9, 20), QSize(60, 30), QPointF(5.1, -4.4),
+            QRect(0, 0, 60, 30), QPointF(5.1, -4.4), QRect(0, 0, 60, 30), 200},
+        {"apart", disc(QSize(47, 31)), QPoint(0, 0), QSize(61, 37), QPointF(0, 0), QRect(0, 0, 61, 37), QPointF(50, 0),
+            QRect(0, 0, 61, 37), 256, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage ours = dst.copy();
+        PixelOps::blendCut(ours, c.dstAt, c.size, fill, c.fillAt, c.fillArea, c.mask, c.maskAt, c.maskArea, c.alpha);
+
+        QImage picture(c.size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        PixelOps::blendShifted(picture, c.fillArea, fill, c.fillAt, 256);
+        QImage coverage(c.size, QImage::Format_ARGB32_Premultiplied);
+        coverage.fill(Qt::transparent);
+        PixelOps::blendShifted(coverage, c.maskArea, c.mask, c.maskAt, 256);
+        PixelOps::keepWithin(picture, picture.rect(), coverage, QPoint());
+        QImage theirs = dst.copy();
+        PixelOps::blend(theirs, QRect(c.dstAt, c.size), picture, c.dstAt, c.alpha);
+
+        EXPECT_EQ(maxChannelDifference(ours, theirs), 0);
+        EXPECT_EQ(ours != dst, c.shows);
+    }
+}
+
 } // namespace
