@@ -149,16 +149,34 @@ bool BakedRaster::opaqueOver(const QRect& rect, const QPoint& offset) const
             // A cell opaque only in part (the edge of a fill): its pixels
             // under the rectangle decide.
             const QRect part = local & QRect(c * cellSide, r * cellSide, cellSide, cellSide);
+            const bool alphaOnly = isAlphaOnly();
             for (int y = part.top(); y <= part.bottom(); ++y) {
-                const auto* row = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+                const uchar* line = m_image.constScanLine(y);
                 for (int x = part.left(); x <= part.right(); ++x) {
-                    if (qAlpha(row[x]) != 255)
+                    const int alpha = alphaOnly ? line[x] : qAlpha(reinterpret_cast<const QRgb*>(line)[x]);
+                    if (alpha != 255)
                         return false;
                 }
             }
         }
     }
     return true;
+}
+
+void BakedRaster::keepAlphaOnly()
+{
+    if (m_image.isNull() || isAlphaOnly())
+        return;
+    if (!m_roughness)
+        measure();
+    m_image = m_image.convertToFormat(QImage::Format_Alpha8);
+    // The colour backing is not pooled: it is the memory being let go.
+    m_backing = QImage();
+}
+
+QImage BakedRaster::colourImage() const
+{
+    return isAlphaOnly() ? m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied) : m_image;
 }
 
 namespace {

@@ -61,6 +61,14 @@ public:
     };
     Stats statsOver(const QRect& rect, const QPoint& offset) const;
     qint64 bytes() const { return m_image.sizeInBytes(); }
+    // Keeps the alpha of each pixel alone (a quarter of the memory), for a
+    // raster used only for its coverage (a mask). What is known of its
+    // pixels (cells, roughness) stays as measured in colour.
+    void keepAlphaOnly();
+    bool isAlphaOnly() const { return m_image.format() == QImage::Format_Alpha8; }
+    // The pixels in premultiplied colour: the image itself, or for an
+    // alpha-only raster a black copy with its alpha.
+    QImage colourImage() const;
 
     static constexpr int cellSide = 32;
 

@@ -204,6 +204,9 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
     if (!node.raster || node.raster->isEmpty() || node.opacity <= 0)
         return;
     const BakedRaster& raster = *node.raster;
+    // A mask kept as alpha alone is drawn here only when it cannot be cut
+    // row by row (it was turned since): it is widened to colour for that.
+    const QImage pixels = raster.colourImage();
     QPoint offset;
     if (alignedOffset(node, offset)) {
         // One raster pixel per target pixel: copies of the painted runs,
@@ -218,9 +221,9 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
             if (where.isEmpty())
                 continue;
             if (replace)
-                PixelOps::copy(*target.image, where, raster.image(), at);
+                PixelOps::copy(*target.image, where, pixels, at);
             else
-                PixelOps::blend(*target.image, where, raster.image(), at, alpha);
+                PixelOps::blend(*target.image, where, pixels, at, alpha);
         }
         return;
     }
@@ -229,7 +232,7 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
         // Moved by a fraction of a pixel: resampled as the move does it.
         const QPointF at = QPointF(raster.origin())
             + QPointF(node.transform.dx() - baked.dx(), node.transform.dy() - baked.dy()) + target.pixelOffset;
-        PixelOps::blendShifted(*target.image, spaceRect.translated(target.pixelOffset), raster.image(), at,
+        PixelOps::blendShifted(*target.image, spaceRect.translated(target.pixelOffset), pixels, at,
             int(std::clamp(node.opacity, 0.0, 1.0) * 256));
         return;
     }
@@ -250,7 +253,7 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
             QPainter painter(&scratch.image());
             painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
             painter.setTransform(pixelToSpace * QTransform::fromTranslate(-rows.left(), -rows.top()));
-            painter.drawImage(QPointF(0, 0), raster.image());
+            painter.drawImage(QPointF(0, 0), pixels);
         }
         PixelOps::blend(*target.image, spaceRect.translated(target.pixelOffset), scratch.image(),
             rows.topLeft() + target.pixelOffset, opacityOf(node.opacity));
@@ -262,7 +265,7 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
     painter.setTransform(pixelToSpace * QTransform::fromTranslate(target.painterOffset.x(), target.painterOffset.y()));
     painter.setOpacity(std::min(node.opacity, 1.0));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QPointF(0, 0), raster.image());
+    painter.drawImage(QPointF(0, 0), pixels);
     painter.restore();
 }
 
@@ -281,20 +284,31 @@ void CompositePainter::drawLive(const DrawNode& node, const QRect& rect)
     painter.restore();
 }
 
+bool CompositePainter::isSimpleCut(const DrawNode& node)
+{
+    if (node.kind != DrawNode::Kind::mask || node.clipPath || node.children.size() != 1 || node.mask.size() != 1)
+        return false;
+    const DrawNode& fill = node.children.front();
+    const DrawNode& cut = node.mask.front();
+    QPointF at;
+    return fill.opacity >= 1.0 && cut.opacity >= 1.0 && placement(fill, QPoint(), at) && !fill.raster->isAlphaOnly()
+        && placement(cut, QPoint(), at);
+}
+
 bool CompositePainter::drawCut(const DrawNode& node, const QRect& rect)
 {
     // A fill cut by an outline, each one raster that has only moved (a
     // wave's body under its crest line): sampled, cut and blended row by
     // row, with no picture of either.
-    if (node.kind != DrawNode::Kind::mask || node.clipPath || node.children.size() != 1 || node.mask.size() != 1)
+    if (!isSimpleCut(node))
         return false;
     const DrawNode& fill = node.children.front();
     const DrawNode& cut = node.mask.front();
     // Placed as in the pictures the general path draws them into.
     const QPoint local = -rect.topLeft();
     QPointF fillAt, cutAt;
-    if (fill.opacity < 1.0 || cut.opacity < 1.0 || !placement(fill, local, fillAt) || !placement(cut, local, cutAt))
-        return false;
+    placement(fill, local, fillAt);
+    placement(cut, local, cutAt);
     const auto areaOf = [&rect, &local](const DrawNode& piece) {
         QRect area = rect & piece.bounds;
         if (piece.clip)

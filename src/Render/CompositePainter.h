@@ -42,6 +42,11 @@ public:
     // space (a soft plane, or the device), over spaceRect.
     static void drawRaster(const Target& target, const DrawNode& node, const QRect& spaceRect, bool copy);
 
+    // Whether a masked group is one raster cut by one raster, both only
+    // moved since they were baked: drawn row by row, reading the mask's
+    // alpha alone.
+    static bool isSimpleCut(const DrawNode& node);
+
 private:
     // Draws reaching[start...] over rect, the first of them copied (start
     // past the end: all of them, over the background with clear).

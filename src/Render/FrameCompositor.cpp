@@ -277,6 +277,9 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
     emitInside(1.0, inner, within, group.children);
     if (layer.mask())
         visit(*layer.mask(), m, 1.0, visibility * own, Clip(), instance, within, group.mask);
+    // Such a mask is only ever read for its coverage.
+    if (CompositePainter::isSimpleCut(group))
+        group.mask.front().raster->keepAlphaOnly();
     QRect bounds;
     for (const DrawNode& child : group.children)
         bounds |= child.bounds;
@@ -463,7 +466,7 @@ void FrameCompositor::updatePlanes(const TileDamage& damage)
                 const QTransform& baked = member.raster->transform();
                 const QPointF at = QPointF(member.raster->origin())
                     + QPointF(member.transform.dx() - baked.dx(), member.transform.dy() - baked.dy());
-                plane.blend(where, member.raster->image(), at, member.opacity);
+                plane.blend(where, member.raster->colourImage(), at, member.opacity);
             }
         }
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <vector>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -238,6 +240,17 @@ __attribute__((target("avx2"))) void cutRowAvx2(quint32* out, const quint32* top
         if (v)
             out[i] = over(v, out[i]);
     }
+}
+
+// Widens the first multiple of eight of n alpha values; returns how many.
+__attribute__((target("avx2"))) int widenAlphaAvx2(quint32* out, const uchar* in, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i a = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_slli_epi32(a, 24));
+    }
+    return i;
 }
 
 } // namespace
@@ -504,6 +517,70 @@ void sampleRow(quint32* out, const quint32* top, const quint32* bottom, int n, c
 
 } // namespace
 
+namespace {
+
+// An alpha-only mask's pixels widened to premultiplied black, eight at a
+// time where the processor can.
+void widenAlpha(quint32* out, const uchar* in, int n)
+{
+    int i = 0;
+#if defined(__x86_64__)
+    if (hasAvx2())
+        i = widenAlphaAvx2(out, in, n);
+#endif
+    for (; i < n; ++i)
+        out[i] = quint32(in[i]) << 24;
+}
+
+// The two rows of an alpha-only mask a row of samples reads (columns first
+// ... first + count - 1, transparent beyond the image), widened as the
+// samples want them. Rows are asked for in turn, so each is widened once.
+class AlphaRows
+{
+public:
+    AlphaRows(const QImage& mask, int first, int count)
+        : m_mask(mask)
+        , m_first(first)
+        , m_count(count)
+    {
+        thread_local std::vector<quint32> buffer;
+        buffer.assign(size_t(count + 8) * 2, 0);
+        top = buffer.data();
+        bottom = buffer.data() + count + 8;
+    }
+
+    void load(int row)
+    {
+        if (row == m_row + 1) {
+            std::swap(top, bottom);
+        } else {
+            widen(row - 1, top);
+        }
+        widen(row, bottom);
+        m_row = row;
+    }
+
+    quint32* top = nullptr;
+    quint32* bottom = nullptr;
+
+private:
+    void widen(int row, quint32* out) const
+    {
+        std::fill_n(out, m_count, 0u);
+        const int from = std::max(m_first, 0);
+        const int to = std::min(m_first + m_count, m_mask.width());
+        if (row >= 0 && row < m_mask.height() && to > from)
+            widenAlpha(out + (from - m_first), m_mask.constScanLine(row) + from, to - from);
+    }
+
+    const QImage& m_mask;
+    int m_first;
+    int m_count;
+    int m_row = std::numeric_limits<int>::min();
+};
+
+} // namespace
+
 void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage& src, const QPointF& srcAt,
     const QRect& srcArea, const QImage& mask, const QPointF& maskAt, const QRect& maskArea, int alpha)
 {
@@ -518,7 +595,14 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
         return;
     const int n = span.width();
     SourceRows srcRows(src, span.left() - s.px - 1, n + 1, 0);
-    SourceRows maskRows(mask, span.left() - m.px - 1, n + 1, 1);
+    // A mask is read for its alpha alone, which may be all it keeps.
+    const bool alphaOnly = mask.format() == QImage::Format_Alpha8;
+    std::optional<SourceRows> maskRows;
+    std::optional<AlphaRows> alphaRows;
+    if (alphaOnly)
+        alphaRows.emplace(mask, span.left() - m.px - 1, n + 1);
+    else
+        maskRows.emplace(mask, span.left() - m.px - 1, n + 1, 1);
     thread_local std::vector<quint32> picture;
     thread_local std::vector<quint32> coverage;
     picture.resize(size_t(n));
@@ -526,17 +610,26 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
     const quint32 constAlpha = alpha >= 256 ? 255 : quint32(alpha * 255) >> 8;
     for (int y = span.top(); y <= span.bottom(); ++y) {
         srcRows.load(y - s.py);
-        maskRows.load(y - m.py);
+        const quint32* maskTop;
+        const quint32* maskBottom;
+        if (alphaOnly) {
+            alphaRows->load(y - m.py);
+            maskTop = alphaRows->top;
+            maskBottom = alphaRows->bottom;
+        } else {
+            maskRows->load(y - m.py);
+            maskTop = maskRows->top;
+            maskBottom = maskRows->bottom;
+        }
         auto* out = reinterpret_cast<quint32*>(dst.scanLine(y + dstAt.y())) + span.left() + dstAt.x();
 #if defined(__x86_64__)
         if (hasAvx2()) {
-            cutRowAvx2(
-                out, srcRows.top, srcRows.bottom, maskRows.top, maskRows.bottom, n, s.weights, m.weights, constAlpha);
+            cutRowAvx2(out, srcRows.top, srcRows.bottom, maskTop, maskBottom, n, s.weights, m.weights, constAlpha);
             continue;
         }
 #endif
         sampleRow(picture.data(), srcRows.top, srcRows.bottom, n, s.weights);
-        sampleRow(coverage.data(), maskRows.top, maskRows.bottom, n, m.weights);
+        sampleRow(coverage.data(), maskTop, maskBottom, n, m.weights);
         keepRow(picture.data(), coverage.data(), n);
         blendRow(out, picture.data(), n, constAlpha);
     }

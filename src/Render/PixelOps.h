@@ -35,7 +35,7 @@ void keepWithin(QImage& dst, const QRect& rect, const QImage& mask, const QPoint
 // by alpha and composited. These are the very pixels, to the last rounding,
 // that resampling each into a cleared picture, cutting one by the other
 // with keepWithin and blending the result would give, without the
-// pictures.
+// pictures. The mask may keep its alpha alone (Format_Alpha8).
 void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage& src, const QPointF& srcAt,
     const QRect& srcArea, const QImage& mask, const QPointF& maskAt, const QRect& maskArea, int alpha);
 

@@ -1,10 +1,12 @@
 // The compositor's savings: what counts as a change, where a frame is
 // drawn again, what lies under opaque pieces, what particle sheets cost.
 #include "Render/BasicAnimation.h"
+#include "Render/GradientLayer.h"
 #include "Render/LayerRenderer.h"
 #include "Render/ShapeLayer.h"
 #include "Render/TileDamage.h"
 #include "support/BenchScenes.h"
+#include "support/ImageDifference.h"
 
 #include <QImage>
 #include <QPainter>
@@ -154,6 +156,63 @@ TEST(FrameCompositor, ParticleSheetsCostWhatTheirVisibleFiguresCost)
     // The static backdrop and grain are a screen each; the sheets add
     // little beyond them.
     EXPECT_LT(renderer.rasterBytes(), qint64(3.0 * screen * 4));
+}
+
+// A gradient cut by an outline, moving: its mask is kept as alpha alone
+// while the group only moves, and still cuts it right once the group
+// turns and the mask has to be drawn the long way.
+TEST(FrameCompositor, AMovingMaskKeepsItsAlphaAloneAndStillCutsOnceTurned)
+{
+    auto root = framed<Layer>(QRectF(0, 0, 160, 120));
+    auto group = framed<Layer>(QRectF(30, 20, 100, 80));
+    auto fill = framed<GradientLayer>(QRectF(0, 0, 100, 80));
+    fill->setColors({QColor(240, 180, 90), QColor(40, 60, 160)});
+    fill->setStartPoint(QPointF(0, 0));
+    fill->setEndPoint(QPointF(1, 1));
+    fill->setContentsScale(1.0);
+    auto outline = framed<ShapeLayer>(QRectF(0, 0, 100, 80));
+    QPainterPath wave;
+    wave.moveTo(0, 80);
+    wave.cubicTo(30, 10, 60, 60, 100, 20);
+    wave.lineTo(100, 80);
+    wave.closeSubpath();
+    outline->setPath(wave);
+    outline->setFillColor(Qt::black);
+    outline->setContentsScale(1.0);
+    fill->setMask(outline);
+    group->addSublayer(fill);
+    root->addSublayer(group);
+    auto slide = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 30.0, 37.3);
+    slide->setDuration(1);
+    slide->setRepeatCount(1);
+    group->addAnimation(slide, QStringLiteral("wp.slide"));
+    auto turn = std::make_shared<BasicAnimation>(QStringLiteral("transform.rotation.z"), 0.0, 0.3);
+    turn->setBeginTime(1);
+    turn->setDuration(1);
+    group->addAnimation(turn, QStringLiteral("wp.turn"));
+
+    LayerRenderer optimised(root);
+    LayerRenderer plain(root);
+    plain.setCachingEnabled(false);
+    QImage kept(160, 120, QImage::Format_ARGB32_Premultiplied);
+    kept.fill(Qt::transparent);
+    QPainter painter(&kept);
+    for (int i = 0; i <= 60; ++i) {
+        const double t = i / 30.0;
+        optimised.render(painter, t, optimised.damage(t, QTransform(), kept.rect()));
+        if (i == 15) {
+            // Gradient in colour, outline in alpha: five bytes a pixel.
+            EXPECT_LT(optimised.rasterBytes(), qint64(5.5 * 104 * 84));
+        }
+        if (i != 15 && i != 45)
+            continue;
+        QImage reference(160, 120, QImage::Format_ARGB32_Premultiplied);
+        reference.fill(Qt::transparent);
+        QPainter referencePainter(&reference);
+        plain.render(referencePainter, t);
+        referencePainter.end();
+        EXPECT_LE(maxChannelDifference(kept, reference), 2) << "at t = " << t;
+    }
 }
 
 TEST(TileDamage, ChangesAreBinnedIntoTilesOfTheirOwn)

@@ -221,22 +221,25 @@ TEST(PixelOps, CuttingAFillByAMaskMatchesCompositingThePictures)
             QRect(0, 0, 61, 37), 256, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QImage ours = dst.copy();
-        PixelOps::blendCut(ours, c.dstAt, c.size, fill, c.fillAt, c.fillArea, c.mask, c.maskAt, c.maskArea, c.alpha);
+        for (const bool alphaOnly : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (alphaOnly ? ", alpha-only mask" : ""));
+            QImage ours = dst.copy();
+            const QImage mask = alphaOnly ? c.mask.convertToFormat(QImage::Format_Alpha8) : c.mask;
+            PixelOps::blendCut(ours, c.dstAt, c.size, fill, c.fillAt, c.fillArea, mask, c.maskAt, c.maskArea, c.alpha);
 
-        QImage picture(c.size, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        PixelOps::blendShifted(picture, c.fillArea, fill, c.fillAt, 256);
-        QImage coverage(c.size, QImage::Format_ARGB32_Premultiplied);
-        coverage.fill(Qt::transparent);
-        PixelOps::blendShifted(coverage, c.maskArea, c.mask, c.maskAt, 256);
-        PixelOps::keepWithin(picture, picture.rect(), coverage, QPoint());
-        QImage theirs = dst.copy();
-        PixelOps::blend(theirs, QRect(c.dstAt, c.size), picture, c.dstAt, c.alpha);
+            QImage picture(c.size, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            PixelOps::blendShifted(picture, c.fillArea, fill, c.fillAt, 256);
+            QImage coverage(c.size, QImage::Format_ARGB32_Premultiplied);
+            coverage.fill(Qt::transparent);
+            PixelOps::blendShifted(coverage, c.maskArea, c.mask, c.maskAt, 256);
+            PixelOps::keepWithin(picture, picture.rect(), coverage, QPoint());
+            QImage theirs = dst.copy();
+            PixelOps::blend(theirs, QRect(c.dstAt, c.size), picture, c.dstAt, c.alpha);
 
-        EXPECT_EQ(maxChannelDifference(ours, theirs), 0);
-        EXPECT_EQ(ours != dst, c.shows);
+            EXPECT_EQ(maxChannelDifference(ours, theirs), 0);
+            EXPECT_EQ(ours != dst, c.shows);
+        }
     }
 }
 
