@@ -43,6 +43,18 @@ inline quint32 weigh(quint32 a, quint32 b, quint32 c, quint32 d, quint32 wa, qui
     return (rb & 0xff00ff) | ag;
 }
 
+// A mask pixel as premultiplied black with its alpha: colour pixels as
+// they are, alpha-only ones widened.
+inline quint32 maskPixel(const quint32* p, int i)
+{
+    return p[i];
+}
+
+inline quint32 maskPixel(const uchar* p, int i)
+{
+    return quint32(p[i]) << 24;
+}
+
 } // namespace
 
 #if defined(__x86_64__)
@@ -183,8 +195,21 @@ __attribute__((target("avx2"))) void sampleRowAvx2(
 // and composited over out. Where the four mask pixels a sample reads are
 // all clear nothing is drawn, and where they are all opaque the cut keeps
 // the fill as it is, so most of a shape costs one sample, not two.
+// Eight mask pixels as premultiplied black with their alpha: colour
+// pixels as they are, alpha-only ones widened.
+__attribute__((target("avx2"))) inline __m256i maskPixels8(const quint32* p)
+{
+    return load8(p);
+}
+
+__attribute__((target("avx2"))) inline __m256i maskPixels8(const uchar* p)
+{
+    return _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))), 24);
+}
+
+template <typename Mask>
 __attribute__((target("avx2"))) void cutRowAvx2(quint32* out, const quint32* top, const quint32* bottom,
-    const quint32* maskTop, const quint32* maskBottom, int n, const quint32 (&w)[4], const quint32 (&mw)[4],
+    const Mask* maskTop, const Mask* maskBottom, int n, const quint32 (&w)[4], const quint32 (&mw)[4],
     quint32 constAlpha)
 {
     const __m256i wTl = _mm256_set1_epi16(short(w[0]));
@@ -200,8 +225,8 @@ __attribute__((target("avx2"))) void cutRowAvx2(quint32* out, const quint32* top
     const __m256i opaque = _mm256_set1_epi32(int(0xff000000));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m256i ma = load8(maskTop + i), mb = load8(maskTop + i + 1);
-        const __m256i mc = load8(maskBottom + i), md = load8(maskBottom + i + 1);
+        const __m256i ma = maskPixels8(maskTop + i), mb = maskPixels8(maskTop + i + 1);
+        const __m256i mc = maskPixels8(maskBottom + i), md = maskPixels8(maskBottom + i + 1);
         const __m256i any = _mm256_or_si256(_mm256_or_si256(ma, mb), _mm256_or_si256(mc, md));
         if (_mm256_testz_si256(any, opaque))
             continue; // cut away
@@ -230,8 +255,8 @@ __attribute__((target("avx2"))) void cutRowAvx2(quint32* out, const quint32* top
         _mm256_storeu_si256(at, _mm256_add_epi8(v, byteMul8(d, _mm256_sub_epi16(full, alpha8(v)))));
     }
     for (; i < n; ++i) {
-        const quint32 m
-            = weigh(maskTop[i], maskTop[i + 1], maskBottom[i], maskBottom[i + 1], mw[0], mw[1], mw[2], mw[3]);
+        const quint32 m = weigh(maskPixel(maskTop, i), maskPixel(maskTop, i + 1), maskPixel(maskBottom, i),
+            maskPixel(maskBottom, i + 1), mw[0], mw[1], mw[2], mw[3]);
         if ((m >> 24) == 0)
             continue;
         quint32 v = byteMul(weigh(top[i], top[i + 1], bottom[i], bottom[i + 1], w[0], w[1], w[2], w[3]), m >> 24);
@@ -240,17 +265,6 @@ __attribute__((target("avx2"))) void cutRowAvx2(quint32* out, const quint32* top
         if (v)
             out[i] = over(v, out[i]);
     }
-}
-
-// Widens the first multiple of eight of n alpha values; returns how many.
-__attribute__((target("avx2"))) int widenAlphaAvx2(quint32* out, const uchar* in, int n)
-{
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i a = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_slli_epi32(a, 24));
-    }
-    return i;
 }
 
 } // namespace
@@ -519,22 +533,9 @@ void sampleRow(quint32* out, const quint32* top, const quint32* bottom, int n, c
 
 namespace {
 
-// An alpha-only mask's pixels widened to premultiplied black, eight at a
-// time where the processor can.
-void widenAlpha(quint32* out, const uchar* in, int n)
-{
-    int i = 0;
-#if defined(__x86_64__)
-    if (hasAvx2())
-        i = widenAlphaAvx2(out, in, n);
-#endif
-    for (; i < n; ++i)
-        out[i] = quint32(in[i]) << 24;
-}
-
-// The two rows of an alpha-only mask a row of samples reads (columns first
-// ... first + count - 1, transparent beyond the image), widened as the
-// samples want them. Rows are asked for in turn, so each is widened once.
+// The two rows of an alpha-only mask a row of samples reads: columns first
+// ... first + count - 1, transparent beyond the image (padded in a buffer
+// there, the image's own rows elsewhere).
 class AlphaRows
 {
 public:
@@ -542,41 +543,43 @@ public:
         : m_mask(mask)
         , m_first(first)
         , m_count(count)
+        , m_inside(first >= 0 && first + count <= mask.width())
     {
-        thread_local std::vector<quint32> buffer;
-        buffer.assign(size_t(count + 8) * 2, 0);
-        top = buffer.data();
-        bottom = buffer.data() + count + 8;
+        thread_local std::vector<uchar> buffer;
+        buffer.assign(size_t(count + 16) * 2, 0);
+        m_topBuffer = buffer.data();
+        m_bottomBuffer = buffer.data() + count + 16;
     }
 
     void load(int row)
     {
-        if (row == m_row + 1) {
-            std::swap(top, bottom);
-        } else {
-            widen(row - 1, top);
-        }
-        widen(row, bottom);
-        m_row = row;
+        top = rowAt(row - 1, m_topBuffer);
+        bottom = rowAt(row, m_bottomBuffer);
     }
 
-    quint32* top = nullptr;
-    quint32* bottom = nullptr;
+    const uchar* top = nullptr;
+    const uchar* bottom = nullptr;
 
 private:
-    void widen(int row, quint32* out) const
+    const uchar* rowAt(int row, uchar* buffer) const
     {
-        std::fill_n(out, m_count, 0u);
+        const bool inImage = row >= 0 && row < m_mask.height();
+        if (inImage && m_inside)
+            return m_mask.constScanLine(row) + m_first;
+        std::fill_n(buffer, m_count, uchar(0));
         const int from = std::max(m_first, 0);
         const int to = std::min(m_first + m_count, m_mask.width());
-        if (row >= 0 && row < m_mask.height() && to > from)
-            widenAlpha(out + (from - m_first), m_mask.constScanLine(row) + from, to - from);
+        if (inImage && to > from)
+            std::copy_n(m_mask.constScanLine(row) + from, to - from, buffer + (from - m_first));
+        return buffer;
     }
 
     const QImage& m_mask;
     int m_first;
     int m_count;
-    int m_row = std::numeric_limits<int>::min();
+    bool m_inside;
+    uchar* m_topBuffer = nullptr;
+    uchar* m_bottomBuffer = nullptr;
 };
 
 } // namespace
@@ -605,29 +608,42 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
         maskRows.emplace(mask, span.left() - m.px - 1, n + 1, 1);
     thread_local std::vector<quint32> picture;
     thread_local std::vector<quint32> coverage;
+    thread_local std::vector<quint32> coverageTop;
+    thread_local std::vector<quint32> coverageBottom;
     picture.resize(size_t(n));
     coverage.resize(size_t(n));
     const quint32 constAlpha = alpha >= 256 ? 255 : quint32(alpha * 255) >> 8;
     for (int y = span.top(); y <= span.bottom(); ++y) {
         srcRows.load(y - s.py);
-        const quint32* maskTop;
-        const quint32* maskBottom;
-        if (alphaOnly) {
-            alphaRows->load(y - m.py);
-            maskTop = alphaRows->top;
-            maskBottom = alphaRows->bottom;
-        } else {
-            maskRows->load(y - m.py);
-            maskTop = maskRows->top;
-            maskBottom = maskRows->bottom;
-        }
         auto* out = reinterpret_cast<quint32*>(dst.scanLine(y + dstAt.y())) + span.left() + dstAt.x();
+        if (alphaOnly)
+            alphaRows->load(y - m.py);
+        else
+            maskRows->load(y - m.py);
 #if defined(__x86_64__)
         if (hasAvx2()) {
-            cutRowAvx2(out, srcRows.top, srcRows.bottom, maskTop, maskBottom, n, s.weights, m.weights, constAlpha);
+            if (alphaOnly)
+                cutRowAvx2(out, srcRows.top, srcRows.bottom, alphaRows->top, alphaRows->bottom, n, s.weights, m.weights,
+                    constAlpha);
+            else
+                cutRowAvx2(out, srcRows.top, srcRows.bottom, maskRows->top, maskRows->bottom, n, s.weights, m.weights,
+                    constAlpha);
             continue;
         }
 #endif
+        const quint32* maskTop = maskRows ? maskRows->top : nullptr;
+        const quint32* maskBottom = maskRows ? maskRows->bottom : nullptr;
+        if (alphaOnly) {
+            // Widened for the plain loops, which take colour pixels.
+            coverageTop.resize(size_t(n) + 1);
+            coverageBottom.resize(size_t(n) + 1);
+            for (int i = 0; i <= n; ++i) {
+                coverageTop[size_t(i)] = maskPixel(alphaRows->top, i);
+                coverageBottom[size_t(i)] = maskPixel(alphaRows->bottom, i);
+            }
+            maskTop = coverageTop.data();
+            maskBottom = coverageBottom.data();
+        }
         sampleRow(picture.data(), srcRows.top, srcRows.bottom, n, s.weights);
         sampleRow(coverage.data(), maskTop, maskBottom, n, m.weights);
         keepRow(picture.data(), coverage.data(), n);
