@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 #include <vector>
 #if defined(__x86_64__)
@@ -41,6 +40,31 @@ inline quint32 weigh(quint32 a, quint32 b, quint32 c, quint32 d, quint32 wa, qui
                            + ((d >> 8) & 0xff00ff) * wd)
         & 0xff00ff00;
     return (rb & 0xff00ff) | ag;
+}
+
+// Where a source resampled at `at` lands and with what weights: dst
+// pixel x takes src column x - px - 1 with weight wx and column x - px with
+// 256 - wx (rows likewise); covered is the part of area it reaches.
+struct Placement {
+    int px = 0;
+    int py = 0;
+    quint32 weights[4] {};
+    QRect covered;
+};
+
+Placement placementOf(const QImage& src, const QPointF& at, const QRect& area)
+{
+    Placement p;
+    p.px = int(std::floor(at.x()));
+    p.py = int(std::floor(at.y()));
+    const int wx = int(std::lround((at.x() - p.px) * 256));
+    const int wy = int(std::lround((at.y() - p.py) * 256));
+    p.weights[0] = quint32((wx * wy + 128) >> 8);
+    p.weights[1] = quint32(((256 - wx) * wy + 128) >> 8);
+    p.weights[2] = quint32((wx * (256 - wy) + 128) >> 8);
+    p.weights[3] = 256 - p.weights[0] - p.weights[1] - p.weights[2];
+    p.covered = src.isNull() ? QRect() : QRect(p.px, p.py, src.width() + 1, src.height() + 1) & area;
+    return p;
 }
 
 // A mask pixel as premultiplied black with its alpha: colour pixels as
@@ -191,10 +215,6 @@ __attribute__((target("avx2"))) void sampleRowAvx2(
         out[i] = weigh(top[i], top[i + 1], bottom[i], bottom[i + 1], w[0], w[1], w[2], w[3]);
 }
 
-// One row of blendCut: n pixels of the fill's samples cut by the mask's
-// and composited over out. Where the four mask pixels a sample reads are
-// all clear nothing is drawn, and where they are all opaque the cut keeps
-// the fill as it is, so most of a shape costs one sample, not two.
 // Eight mask pixels as premultiplied black with their alpha: colour
 // pixels as they are, alpha-only ones widened.
 __attribute__((target("avx2"))) inline __m256i maskPixels8(const quint32* p)
@@ -207,6 +227,10 @@ __attribute__((target("avx2"))) inline __m256i maskPixels8(const uchar* p)
     return _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))), 24);
 }
 
+// One row of blendCut: n pixels of the fill's samples cut by the mask's
+// and composited over out. Where the four mask pixels a sample reads are
+// all clear nothing is drawn, and where they are all opaque the cut keeps
+// the fill as it is, so most of a shape costs one sample, not two.
 template <typename Mask>
 __attribute__((target("avx2"))) void cutRowAvx2(quint32* out, const quint32* top, const quint32* bottom,
     const Mask* maskTop, const Mask* maskBottom, int n, const quint32 (&w)[4], const quint32 (&mw)[4],
@@ -274,17 +298,13 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
 {
     if (src.isNull() || alpha <= 0)
         return;
-    const int px = int(std::floor(at.x()));
-    const int py = int(std::floor(at.y()));
-    const int wx = int(std::lround((at.x() - px) * 256));
-    const int wy = int(std::lround((at.y() - py) * 256));
-    const QRect covered = QRect(px, py, src.width() + 1, src.height() + 1) & rect & dst.rect();
+    const Placement place = placementOf(src, at, rect & dst.rect());
+    const QRect& covered = place.covered;
     if (covered.isEmpty())
         return;
-    const int tl = (wx * wy + 128) >> 8;
-    const int tr = ((256 - wx) * wy + 128) >> 8;
-    const int bl = (wx * (256 - wy) + 128) >> 8;
-    const int br = 256 - tl - tr - bl;
+    const int px = place.px;
+    const int py = place.py;
+    const quint32 tl = place.weights[0], tr = place.weights[1], bl = place.weights[2], br = place.weights[3];
     const __m256i wTl = _mm256_set1_epi16(short(tl));
     const __m256i wTr = _mm256_set1_epi16(short(tr));
     const __m256i wBl = _mm256_set1_epi16(short(bl));
@@ -372,19 +392,13 @@ void blendShifted(QImage& dst, const QRect& rect, const QImage& src, const QPoin
 #endif
     if (src.isNull() || alpha <= 0)
         return;
-    const int px = int(std::floor(at.x()));
-    const int py = int(std::floor(at.y()));
-    const int wx = int(std::lround((at.x() - px) * 256));
-    const int wy = int(std::lround((at.y() - py) * 256));
-    // Pixel x of dst takes src column x - px - 1 with weight wx and column
-    // x - px with weight 256 - wx (rows likewise).
-    const QRect covered = QRect(px, py, src.width() + 1, src.height() + 1) & rect & dst.rect();
+    const Placement place = placementOf(src, at, rect & dst.rect());
+    const QRect& covered = place.covered;
     if (covered.isEmpty())
         return;
-    const quint32 wTl = quint32((wx * wy + 128) >> 8);
-    const quint32 wTr = quint32(((256 - wx) * wy + 128) >> 8);
-    const quint32 wBl = quint32((wx * (256 - wy) + 128) >> 8);
-    const quint32 wBr = 256 - wTl - wTr - wBl;
+    const int px = place.px;
+    const int py = place.py;
+    const quint32 wTl = place.weights[0], wTr = place.weights[1], wBl = place.weights[2], wBr = place.weights[3];
     const quint32 constAlpha = alpha >= 256 ? 255 : quint32(alpha * 255) >> 8;
     const int sw = src.width();
     const int sh = src.height();
@@ -494,29 +508,6 @@ void keepWithin(QImage& dst, const QRect& rect, const QImage& mask, const QPoint
 
 namespace {
 
-// Where a resampled source lands and with what weights (as blendShifted).
-struct Placement {
-    int px = 0;
-    int py = 0;
-    quint32 weights[4] {};
-    QRect covered;
-};
-
-Placement placementOf(const QImage& src, const QPointF& at, const QRect& area)
-{
-    Placement p;
-    p.px = int(std::floor(at.x()));
-    p.py = int(std::floor(at.y()));
-    const int wx = int(std::lround((at.x() - p.px) * 256));
-    const int wy = int(std::lround((at.y() - p.py) * 256));
-    p.weights[0] = quint32((wx * wy + 128) >> 8);
-    p.weights[1] = quint32(((256 - wx) * wy + 128) >> 8);
-    p.weights[2] = quint32((wx * (256 - wy) + 128) >> 8);
-    p.weights[3] = 256 - p.weights[0] - p.weights[1] - p.weights[2];
-    p.covered = src.isNull() ? QRect() : QRect(p.px, p.py, src.width() + 1, src.height() + 1) & area;
-    return p;
-}
-
 void sampleRow(quint32* out, const quint32* top, const quint32* bottom, int n, const quint32 (&w)[4])
 {
 #if defined(__x86_64__)
@@ -528,10 +519,6 @@ void sampleRow(quint32* out, const quint32* top, const quint32* bottom, int n, c
     for (int i = 0; i < n; ++i)
         out[i] = weigh(top[i], top[i + 1], bottom[i], bottom[i + 1], w[0], w[1], w[2], w[3]);
 }
-
-} // namespace
-
-namespace {
 
 // The two rows of an alpha-only mask a row of samples reads: columns first
 // ... first + count - 1, transparent beyond the image (padded in a buffer
