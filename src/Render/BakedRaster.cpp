@@ -96,21 +96,21 @@ void BakedRaster::classify()
         = QRect(c0 * cellSide, r0 * cellSide, (c1 - c0 + 1) * cellSide, (r1 - r0 + 1) * cellSide) & full.rect();
     m_image = view(m_backing, used);
     m_origin += used.topLeft();
-    m_columns = c1 - c0 + 1;
+    m_cellColumns = c1 - c0 + 1;
     m_rows = r1 - r0 + 1;
-    m_cells.resize(size_t(m_columns) * size_t(m_rows));
+    m_cells.resize(size_t(m_cellColumns) * size_t(m_rows));
     for (int r = 0; r < m_rows; ++r) {
-        for (int c = 0; c < m_columns; ++c)
-            m_cells[size_t(r) * size_t(m_columns) + size_t(c)]
+        for (int c = 0; c < m_cellColumns; ++c)
+            m_cells[size_t(r) * size_t(m_cellColumns) + size_t(c)]
                 = cells[size_t(r + r0) * size_t(columns) + size_t(c + c0)];
     }
     m_runs.clear();
     for (int r = 0; r < m_rows; ++r) {
         int c = 0;
-        while (c < m_columns) {
-            const quint8 kind = m_cells[size_t(r) * size_t(m_columns) + size_t(c)];
+        while (c < m_cellColumns) {
+            const quint8 kind = m_cells[size_t(r) * size_t(m_cellColumns) + size_t(c)];
             int end = c + 1;
-            while (end < m_columns && m_cells[size_t(r) * size_t(m_columns) + size_t(end)] == kind)
+            while (end < m_cellColumns && m_cells[size_t(r) * size_t(m_cellColumns) + size_t(end)] == kind)
                 ++end;
             if (kind) {
                 const QRect rect = QRect(c * cellSide, r * cellSide, (end - c) * cellSide, cellSide) & m_image.rect();
@@ -137,11 +137,11 @@ bool BakedRaster::opaqueOver(const QRect& rect, const QPoint& offset) const
     if (m_image.isNull() || rect.isEmpty())
         return false;
     const QRect local = rect.translated(-(m_origin + offset));
-    if (!m_image.rect().contains(local))
+    if (!QRect(QPoint(), size()).contains(local))
         return false;
     for (int r = local.top() / cellSide; r <= local.bottom() / cellSide; ++r) {
         for (int c = local.left() / cellSide; c <= local.right() / cellSide; ++c) {
-            const quint8 kind = m_cells[size_t(r) * size_t(m_columns) + size_t(c)];
+            const quint8 kind = m_cells[size_t(r) * size_t(m_cellColumns) + size_t(c)];
             if (kind == 2)
                 continue;
             if (kind == 0)
@@ -153,7 +153,8 @@ bool BakedRaster::opaqueOver(const QRect& rect, const QPoint& offset) const
             for (int y = part.top(); y <= part.bottom(); ++y) {
                 const uchar* line = m_image.constScanLine(y);
                 for (int x = part.left(); x <= part.right(); ++x) {
-                    const int alpha = alphaOnly ? line[x] : qAlpha(reinterpret_cast<const QRgb*>(line)[x]);
+                    const int at = m_columns.isNarrow() ? m_columns.storedColumn(x) : x;
+                    const int alpha = alphaOnly ? line[at] : qAlpha(reinterpret_cast<const QRgb*>(line)[at]);
                     if (alpha != 255)
                         return false;
                 }
@@ -174,8 +175,59 @@ void BakedRaster::keepAlphaOnly()
     m_backing = QImage();
 }
 
+void BakedRaster::keepUniformRows()
+{
+    // Only a few edge columns may differ from the middle (a fill's
+    // antialiased sides); narrower rasters are not worth it.
+    constexpr int edge = 4;
+    // Asked each frame the raster is cut: its rows are looked at once.
+    if (m_rowsChecked || m_image.isNull() || isAlphaOnly() || m_image.width() < 8 * edge)
+        return;
+    m_rowsChecked = true;
+    const int w = m_image.width();
+    const int middle = w / 2;
+    int left = 0, right = 0;
+    for (int y = 0; y < m_image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(m_image.constScanLine(y));
+        const quint32 colour = row[middle];
+        int from = middle;
+        while (from > 0 && row[from - 1] == colour)
+            --from;
+        int to = middle + 1;
+        while (to < w && row[to] == colour)
+            ++to;
+        left = std::max(left, from);
+        right = std::max(right, w - to);
+        if (left > edge || right > edge)
+            return;
+    }
+    if (!m_roughness)
+        measure();
+    QImage narrow(left + 1 + right, m_image.height(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < m_image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(m_image.constScanLine(y));
+        auto* out = reinterpret_cast<quint32*>(narrow.scanLine(y));
+        std::copy_n(row, left + 1, out);
+        std::copy_n(row + w - right, right, out + left + 1);
+    }
+    m_columns = PixelOps::UniformRows {left, right, w};
+    m_image = narrow;
+    // The whole backing is not pooled: it is the memory being let go.
+    m_backing = QImage();
+}
+
 QImage BakedRaster::colourImage() const
 {
+    if (m_columns.isNarrow()) {
+        QImage whole(size(), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < whole.height(); ++y) {
+            const auto* row = reinterpret_cast<const quint32*>(m_image.constScanLine(y));
+            auto* out = reinterpret_cast<quint32*>(whole.scanLine(y));
+            for (int x = 0; x < whole.width(); ++x)
+                out[x] = row[m_columns.storedColumn(x)];
+        }
+        return whole;
+    }
     return isAlphaOnly() ? m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied) : m_image;
 }
 
@@ -187,7 +239,7 @@ constexpr qint64 measuredPixels = 64 * 64;
 
 void BakedRaster::measure() const
 {
-    m_cellStats.assign(size_t(m_columns) * size_t(m_rows), Stats {255, 255});
+    m_cellStats.assign(size_t(m_cellColumns) * size_t(m_rows), Stats {255, 255});
     if (m_image.isNull() || qint64(m_image.width()) * m_image.height() < measuredPixels) {
         m_roughness = PixelOps::Roughness {255, 255, 255};
         return;
@@ -216,13 +268,13 @@ BakedRaster::Stats BakedRaster::statsOver(const QRect& rect, const QPoint& offse
         return {};
     if (!m_roughness)
         measure();
-    const QRect local = rect.translated(-(m_origin + offset)) & m_image.rect();
+    const QRect local = rect.translated(-(m_origin + offset)) & QRect(QPoint(), size());
     if (local.isEmpty())
         return {};
     Stats stats;
     for (int r = local.top() / cellSide; r <= local.bottom() / cellSide; ++r) {
         for (int c = local.left() / cellSide; c <= local.right() / cellSide; ++c) {
-            const Stats& cell = m_cellStats[size_t(r) * size_t(m_columns) + size_t(c)];
+            const Stats& cell = m_cellStats[size_t(r) * size_t(m_cellColumns) + size_t(c)];
             stats.maxValue = std::max(stats.maxValue, cell.maxValue);
             stats.slope = std::max(stats.slope, cell.slope);
         }

@@ -36,7 +36,9 @@ public:
     // The painted part, and where its top-left pixel lies in the space.
     const QImage& image() const { return m_image; }
     QPoint origin() const { return m_origin; }
-    QRect rect() const { return QRect(m_origin, m_image.size()); }
+    QRect rect() const { return QRect(m_origin, size()); }
+    // The size it stands for (its image may be kept narrower).
+    QSize size() const { return m_columns.isNarrow() ? QSize(m_columns.width, m_image.height()) : m_image.size(); }
     const QTransform& transform() const { return m_transform; }
     // The part of the space the bake was asked to cover (content outside
     // it was left out and would need a new bake to show).
@@ -66,8 +68,15 @@ public:
     // pixels (cells, roughness) stays as measured in colour.
     void keepAlphaOnly();
     bool isAlphaOnly() const { return m_image.format() == QImage::Format_Alpha8; }
-    // The pixels in premultiplied colour: the image itself, or for an
-    // alpha-only raster a black copy with its alpha.
+    // Keeps one column for the middle of each row, where every row is one
+    // colour there (a vertical gradient): all but a few pixels of memory,
+    // for a raster only ever cut row by row. What is known of its pixels
+    // stays as measured in full. Rasters with other rows stay as they are.
+    void keepUniformRows();
+    const PixelOps::UniformRows& uniformRows() const { return m_columns; }
+    // The pixels in premultiplied colour, whole: the image itself, or for an
+    // alpha-only raster a black copy with its alpha, for a narrow one its
+    // middle column widened again.
     QImage colourImage() const;
 
     static constexpr int cellSide = 32;
@@ -84,8 +93,10 @@ private:
     std::vector<Run> m_runs;
     // Per cell: 0 empty, 1 partial, 2 opaque; cells of m_image.
     std::vector<quint8> m_cells;
-    int m_columns = 0;
+    int m_cellColumns = 0;
     int m_rows = 0;
+    PixelOps::UniformRows m_columns;
+    bool m_rowsChecked = false;
     void measure() const;
 
     mutable std::optional<PixelOps::Roughness> m_roughness;

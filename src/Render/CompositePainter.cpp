@@ -316,7 +316,8 @@ bool CompositePainter::drawCut(const DrawNode& node, const QRect& rect)
         return area.translated(local);
     };
     PixelOps::blendCut(*m_target.image, rect.topLeft() + m_target.pixelOffset, rect.size(), fill.raster->image(),
-        fillAt, areaOf(fill), cut.raster->image(), cutAt, areaOf(cut), opacityOf(node.opacity));
+        fillAt, areaOf(fill), cut.raster->image(), cutAt, areaOf(cut), opacityOf(node.opacity),
+        fill.raster->uniformRows());
     return true;
 }
 

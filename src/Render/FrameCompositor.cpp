@@ -277,9 +277,12 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
     emitInside(1.0, inner, within, group.children);
     if (layer.mask())
         visit(*layer.mask(), m, 1.0, visibility * own, Clip(), instance, within, group.mask);
-    // Such a mask is only ever read for its coverage.
-    if (CompositePainter::isSimpleCut(group))
+    // Such a mask is only ever read for its coverage, and its fill row by
+    // row.
+    if (CompositePainter::isSimpleCut(group)) {
         group.mask.front().raster->keepAlphaOnly();
+        group.children.front().raster->keepUniformRows();
+    }
     QRect bounds;
     for (const DrawNode& child : group.children)
         bounds |= child.bounds;

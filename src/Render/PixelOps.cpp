@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <type_traits>
 #include <vector>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -52,7 +53,7 @@ struct Placement {
     QRect covered;
 };
 
-Placement placementOf(const QImage& src, const QPointF& at, const QRect& area)
+Placement placementOf(const QSize& src, const QPointF& at, const QRect& area)
 {
     Placement p;
     p.px = int(std::floor(at.x()));
@@ -63,7 +64,7 @@ Placement placementOf(const QImage& src, const QPointF& at, const QRect& area)
     p.weights[1] = quint32(((256 - wx) * wy + 128) >> 8);
     p.weights[2] = quint32((wx * (256 - wy) + 128) >> 8);
     p.weights[3] = 256 - p.weights[0] - p.weights[1] - p.weights[2];
-    p.covered = src.isNull() ? QRect() : QRect(p.px, p.py, src.width() + 1, src.height() + 1) & area;
+    p.covered = src.isEmpty() ? QRect() : QRect(p.px, p.py, src.width() + 1, src.height() + 1) & area;
     return p;
 }
 
@@ -230,8 +231,9 @@ __attribute__((target("avx2"))) inline __m256i maskPixels8(const uchar* p)
 // One row of blendCut: n pixels of the fill's samples cut by the mask's
 // and composited over out. Where the four mask pixels a sample reads are
 // all clear nothing is drawn, and where they are all opaque the cut keeps
-// the fill as it is, so most of a shape costs one sample, not two.
-template <typename Mask>
+// the fill as it is, so most of a shape costs one sample, not two. With
+// Uniform, every sample of the fill is *top, worked out once for the row.
+template <typename Mask, bool Uniform = false>
 __attribute__((target("avx2"))) void cutRowAvx2(quint32* out, const quint32* top, const quint32* bottom,
     const Mask* maskTop, const Mask* maskBottom, int n, const quint32 (&w)[4], const quint32 (&mw)[4],
     quint32 constAlpha)
@@ -254,8 +256,9 @@ __attribute__((target("avx2"))) void cutRowAvx2(quint32* out, const quint32* top
         const __m256i any = _mm256_or_si256(_mm256_or_si256(ma, mb), _mm256_or_si256(mc, md));
         if (_mm256_testz_si256(any, opaque))
             continue; // cut away
-        __m256i v
-            = sample8(load8(top + i), load8(top + i + 1), load8(bottom + i), load8(bottom + i + 1), wTl, wTr, wBl, wBr);
+        __m256i v = Uniform
+            ? _mm256_set1_epi32(int(*top))
+            : sample8(load8(top + i), load8(top + i + 1), load8(bottom + i), load8(bottom + i + 1), wTl, wTr, wBl, wBr);
         const __m256i all = _mm256_and_si256(_mm256_and_si256(ma, mb), _mm256_and_si256(mc, md));
         if (!_mm256_testc_si256(all, opaque)) {
             // The mask's sampled alpha, in both 16-bit lanes of each pixel.
@@ -283,7 +286,9 @@ __attribute__((target("avx2"))) void cutRowAvx2(quint32* out, const quint32* top
             maskPixel(maskBottom, i + 1), mw[0], mw[1], mw[2], mw[3]);
         if ((m >> 24) == 0)
             continue;
-        quint32 v = byteMul(weigh(top[i], top[i + 1], bottom[i], bottom[i + 1], w[0], w[1], w[2], w[3]), m >> 24);
+        const quint32 sample
+            = Uniform ? *top : weigh(top[i], top[i + 1], bottom[i], bottom[i + 1], w[0], w[1], w[2], w[3]);
+        quint32 v = byteMul(sample, m >> 24);
         if (constAlpha != 255)
             v = byteMul(v, constAlpha);
         if (v)
@@ -298,7 +303,7 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
 {
     if (src.isNull() || alpha <= 0)
         return;
-    const Placement place = placementOf(src, at, rect & dst.rect());
+    const Placement place = placementOf(src.size(), at, rect & dst.rect());
     const QRect& covered = place.covered;
     if (covered.isEmpty())
         return;
@@ -392,7 +397,7 @@ void blendShifted(QImage& dst, const QRect& rect, const QImage& src, const QPoin
 #endif
     if (src.isNull() || alpha <= 0)
         return;
-    const Placement place = placementOf(src, at, rect & dst.rect());
+    const Placement place = placementOf(src.size(), at, rect & dst.rect());
     const QRect& covered = place.covered;
     if (covered.isEmpty())
         return;
@@ -569,22 +574,95 @@ private:
     uchar* m_bottomBuffer = nullptr;
 };
 
+// The two rows of a narrow source (UniformRows) a row of samples reads,
+// widened into buffers: columns first ... first + count - 1, transparent
+// beyond the image. Only the columns asked for are widened.
+class WidenedRows
+{
+public:
+    WidenedRows(const QImage& source, const UniformRows& columns, int first, int count)
+        : m_source(source)
+        , m_columns(columns)
+        , m_first(first)
+    {
+        thread_local std::vector<quint32> buffer;
+        buffer.assign(size_t(count + 8) * 2, 0);
+        top = buffer.data();
+        bottom = buffer.data() + count + 8;
+    }
+
+    // Columns from ... to - 1 of rows row - 1 (into top) and row (bottom).
+    void load(int row, int from, int to)
+    {
+        widen(row - 1, from, to, top);
+        widen(row, from, to, bottom);
+    }
+
+    // The sample every middle column of rows row - 1 and row gives.
+    quint32 middle(int row, const quint32 (&w)[4]) const
+    {
+        const quint32 a = pixel(row - 1, m_columns.left);
+        const quint32 c = pixel(row, m_columns.left);
+        return weigh(a, a, c, c, w[0], w[1], w[2], w[3]);
+    }
+
+    quint32* top = nullptr;
+    quint32* bottom = nullptr;
+
+private:
+    quint32 pixel(int row, int stored) const
+    {
+        if (row < 0 || row >= m_source.height())
+            return 0;
+        return reinterpret_cast<const quint32*>(m_source.constScanLine(row))[stored];
+    }
+
+    void widen(int row, int from, int to, quint32* out) const
+    {
+        const bool inImage = row >= 0 && row < m_source.height();
+        const auto* line = inImage ? reinterpret_cast<const quint32*>(m_source.constScanLine(row)) : nullptr;
+        for (int i = from; i < to; ++i) {
+            const int x = m_first + i;
+            out[i] = line && x >= 0 && x < m_columns.width ? line[m_columns.storedColumn(x)] : 0;
+        }
+    }
+
+    const QImage& m_source;
+    UniformRows m_columns;
+    int m_first;
+};
+
 } // namespace
 
 void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage& src, const QPointF& srcAt,
-    const QRect& srcArea, const QImage& mask, const QPointF& maskAt, const QRect& maskArea, int alpha)
+    const QRect& srcArea, const QImage& mask, const QPointF& maskAt, const QRect& maskArea, int alpha,
+    const UniformRows& srcColumns)
 {
     if (alpha <= 0)
         return;
     const QRect frame = QRect(QPoint(0, 0), size) & dst.rect().translated(-dstAt);
-    const Placement s = placementOf(src, srcAt, srcArea & frame);
-    const Placement m = placementOf(mask, maskAt, maskArea & frame);
+    const bool narrow = srcColumns.isNarrow();
+    const QSize srcSize = narrow ? QSize(srcColumns.width, src.height()) : src.size();
+    const Placement s = placementOf(srcSize, srcAt, srcArea & frame);
+    const Placement m = placementOf(mask.size(), maskAt, maskArea & frame);
     // Only where both reach is anything left after the cut.
     const QRect span = s.covered & m.covered;
     if (span.isEmpty())
         return;
     const int n = span.width();
-    SourceRows srcRows(src, span.left() - s.px - 1, n + 1, 0);
+    const int first = span.left() - s.px - 1;
+    std::optional<SourceRows> srcRows;
+    std::optional<WidenedRows> widened;
+    // Samples middleFrom ... middleTo - 1 of a narrow source read its middle
+    // column alone: one colour per row.
+    int middleFrom = n, middleTo = n;
+    if (narrow) {
+        widened.emplace(src, srcColumns, first, n + 1);
+        middleFrom = std::clamp(srcColumns.left - first, 0, n);
+        middleTo = std::clamp(srcColumns.width - srcColumns.right - 1 - first, middleFrom, n);
+    } else {
+        srcRows.emplace(src, first, n + 1, 0);
+    }
     // A mask is read for its alpha alone, which may be all it keeps.
     const bool alphaOnly = mask.format() == QImage::Format_Alpha8;
     std::optional<SourceRows> maskRows;
@@ -601,7 +679,7 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
     coverage.resize(size_t(n));
     const quint32 constAlpha = alpha >= 256 ? 255 : quint32(alpha * 255) >> 8;
     for (int y = span.top(); y <= span.bottom(); ++y) {
-        srcRows.load(y - s.py);
+        const int fillRow = y - s.py;
         auto* out = reinterpret_cast<quint32*>(dst.scanLine(y + dstAt.y())) + span.left() + dstAt.x();
         if (alphaOnly)
             alphaRows->load(y - m.py);
@@ -609,15 +687,44 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
             maskRows->load(y - m.py);
 #if defined(__x86_64__)
         if (hasAvx2()) {
-            if (alphaOnly)
-                cutRowAvx2(out, srcRows.top, srcRows.bottom, alphaRows->top, alphaRows->bottom, n, s.weights, m.weights,
-                    constAlpha);
-            else
-                cutRowAvx2(out, srcRows.top, srcRows.bottom, maskRows->top, maskRows->bottom, n, s.weights, m.weights,
-                    constAlpha);
+            // Samples from ... to - 1; a uniform fill's is *top.
+            const auto cut = [&](const quint32* top, const quint32* bottom, int from, int to, auto uniform) {
+                constexpr bool isUniform = decltype(uniform)::value;
+                if (to <= from)
+                    return;
+                const int at = isUniform ? 0 : from;
+                if (alphaOnly)
+                    cutRowAvx2<uchar, isUniform>(out + from, top + at, bottom + at, alphaRows->top + from,
+                        alphaRows->bottom + from, to - from, s.weights, m.weights, constAlpha);
+                else
+                    cutRowAvx2<quint32, isUniform>(out + from, top + at, bottom + at, maskRows->top + from,
+                        maskRows->bottom + from, to - from, s.weights, m.weights, constAlpha);
+            };
+            if (!narrow) {
+                srcRows->load(fillRow);
+                cut(srcRows->top, srcRows->bottom, 0, n, std::false_type());
+                continue;
+            }
+            widened->load(fillRow, 0, middleFrom + 1);
+            widened->load(fillRow, middleTo, n + 1);
+            const quint32 middle = widened->middle(fillRow, s.weights);
+            cut(widened->top, widened->bottom, 0, middleFrom, std::false_type());
+            cut(&middle, &middle, middleFrom, middleTo, std::true_type());
+            cut(widened->top, widened->bottom, middleTo, n, std::false_type());
             continue;
         }
 #endif
+        const quint32* fillTop = nullptr;
+        const quint32* fillBottom = nullptr;
+        if (narrow) {
+            widened->load(fillRow, 0, n + 1);
+            fillTop = widened->top;
+            fillBottom = widened->bottom;
+        } else {
+            srcRows->load(fillRow);
+            fillTop = srcRows->top;
+            fillBottom = srcRows->bottom;
+        }
         const quint32* maskTop = maskRows ? maskRows->top : nullptr;
         const quint32* maskBottom = maskRows ? maskRows->bottom : nullptr;
         if (alphaOnly) {
@@ -631,7 +738,7 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
             maskTop = coverageTop.data();
             maskBottom = coverageBottom.data();
         }
-        sampleRow(picture.data(), srcRows.top, srcRows.bottom, n, s.weights);
+        sampleRow(picture.data(), fillTop, fillBottom, n, s.weights);
         sampleRow(coverage.data(), maskTop, maskBottom, n, m.weights);
         keepRow(picture.data(), coverage.data(), n);
         blendRow(out, picture.data(), n, constAlpha);
@@ -645,71 +752,6 @@ void fill(QImage& image, const QRect& rect, quint32 premultiplied)
         auto* row = reinterpret_cast<quint32*>(image.scanLine(y)) + area.left();
         std::fill_n(row, area.width(), premultiplied);
     }
-}
-
-std::vector<Roughness> measureCells(const QImage& image, int cellSide)
-{
-    // Byte by byte over the rows (each channel against the same channel of
-    // its neighbours), so the compiler can run it many bytes at a time.
-    const int w = image.width();
-    const int h = image.height();
-    const int columns = (w + cellSide - 1) / cellSide;
-    const int rows = (h + cellSide - 1) / cellSide;
-    std::vector<Roughness> cells(size_t(columns) * size_t(rows));
-    if (w <= 0 || h <= 0)
-        return cells;
-    const size_t stride = size_t(w) * 4 + 8;
-    std::vector<int> above(stride, 0), here(stride, 0), below(stride, 0);
-    // Rows as ints with a transparent pixel of margin at each end.
-    const auto load = [&](int y, std::vector<int>& out) {
-        if (y < 0 || y >= h) {
-            std::fill(out.begin(), out.end(), 0);
-            return;
-        }
-        const uchar* row = image.constScanLine(y);
-        for (int i = 0; i < w * 4; ++i)
-            out[size_t(i) + 4] = row[i];
-    };
-    load(0, here);
-    for (int y = 0; y < h; ++y) {
-        load(y + 1, below);
-        Roughness* cellRow = &cells[size_t(y / cellSide) * size_t(columns)];
-        for (int c = 0; c < columns; ++c) {
-            const int from = 4 + c * cellSide * 4;
-            const int to = 4 + std::min((c + 1) * cellSide, w) * 4;
-            int maxValue = 0, slope = 0, curvature = 0;
-            for (int i = from; i < to; ++i) {
-                const int v = here[size_t(i)];
-                const int left = here[size_t(i) - 4];
-                const int right = here[size_t(i) + 4];
-                const int up = above[size_t(i)];
-                const int down = below[size_t(i)];
-                maxValue = std::max(maxValue, v);
-                slope = std::max(slope,
-                    std::max(std::max(std::abs(right - v), std::abs(down - v)),
-                        std::max(std::abs(v - left), std::abs(v - up))));
-                curvature = std::max(curvature, std::max(std::abs(left - 2 * v + right), std::abs(up - 2 * v + down)));
-            }
-            Roughness& cell = cellRow[c];
-            cell.maxValue = std::max(cell.maxValue, maxValue);
-            cell.slope = std::max(cell.slope, slope);
-            cell.curvature = std::max(cell.curvature, curvature);
-        }
-        std::swap(above, here);
-        std::swap(here, below);
-    }
-    return cells;
-}
-
-Roughness measure(const QImage& image)
-{
-    Roughness whole;
-    for (const Roughness& cell : measureCells(image, std::max(image.width(), 1))) {
-        whole.maxValue = std::max(whole.maxValue, cell.maxValue);
-        whole.slope = std::max(whole.slope, cell.slope);
-        whole.curvature = std::max(whole.curvature, cell.curvature);
-    }
-    return whole;
 }
 
 SourceRows::SourceRows(const QImage& source, int first, int count, int slot)

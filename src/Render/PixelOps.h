@@ -27,6 +27,20 @@ void copy(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at);
 // mask pixel p - at (transparent outside mask), as destination-in does.
 void keepWithin(QImage& dst, const QRect& rect, const QImage& mask, const QPoint& at);
 
+// An image whose rows are each one colour but for a few columns at either
+// edge (a vertical gradient with antialiased sides), stored narrow: its
+// `left` first columns, one column standing for all the middle ones, then
+// its `right` last columns. width is the width it stands for; 0 means the
+// image is stored whole.
+struct UniformRows {
+    int left = 0;
+    int right = 0;
+    int width = 0;
+    bool isNarrow() const { return width > 0; }
+    // The stored column that column x of the whole image is.
+    int storedColumn(int x) const { return x < left ? x : (x >= width - right ? x - width + left + 1 + right : left); }
+};
+
 // Composites src cut by mask over dst. The pixels are worked out in a
 // frame of the given size whose top-left pixel is dst pixel dstAt: there,
 // src is resampled with its top-left corner at srcAt and mask at maskAt,
@@ -35,9 +49,11 @@ void keepWithin(QImage& dst, const QRect& rect, const QImage& mask, const QPoint
 // by alpha and composited. These are the very pixels, to the last rounding,
 // that resampling each into a cleared picture, cutting one by the other
 // with keepWithin and blending the result would give, without the
-// pictures. The mask may keep its alpha alone (Format_Alpha8).
+// pictures. The mask may keep its alpha alone (Format_Alpha8), and src
+// may keep one column for the middle of its rows (srcColumns).
 void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage& src, const QPointF& srcAt,
-    const QRect& srcArea, const QImage& mask, const QPointF& maskAt, const QRect& maskArea, int alpha);
+    const QRect& srcArea, const QImage& mask, const QPointF& maskAt, const QRect& maskArea, int alpha,
+    const UniformRows& srcColumns = {});
 
 // Whether the processor runs the 256-bit integer instructions the pixel
 // loops use where they can (checked once).

@@ -159,59 +159,70 @@ TEST(FrameCompositor, ParticleSheetsCostWhatTheirVisibleFiguresCost)
 }
 
 // A gradient cut by an outline, moving: its mask is kept as alpha alone
-// while the group only moves, and still cuts it right once the group
-// turns and the mask has to be drawn the long way.
-TEST(FrameCompositor, AMovingMaskKeepsItsAlphaAloneAndStillCutsOnceTurned)
+// and, where its rows are each one colour, its fill as one column, while
+// the group only moves; they still cut it right once the group turns and
+// both have to be drawn the long way.
+TEST(FrameCompositor, AMovingMaskedFillKeepsLittleAndStillCutsOnceTurned)
 {
-    auto root = framed<Layer>(QRectF(0, 0, 160, 120));
-    auto group = framed<Layer>(QRectF(30, 20, 100, 80));
-    auto fill = framed<GradientLayer>(QRectF(0, 0, 100, 80));
-    fill->setColors({QColor(240, 180, 90), QColor(40, 60, 160)});
-    fill->setStartPoint(QPointF(0, 0));
-    fill->setEndPoint(QPointF(1, 1));
-    fill->setContentsScale(1.0);
-    auto outline = framed<ShapeLayer>(QRectF(0, 0, 100, 80));
-    QPainterPath wave;
-    wave.moveTo(0, 80);
-    wave.cubicTo(30, 10, 60, 60, 100, 20);
-    wave.lineTo(100, 80);
-    wave.closeSubpath();
-    outline->setPath(wave);
-    outline->setFillColor(Qt::black);
-    outline->setContentsScale(1.0);
-    fill->setMask(outline);
-    group->addSublayer(fill);
-    root->addSublayer(group);
-    auto slide = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 30.0, 37.3);
-    slide->setDuration(1);
-    slide->setRepeatCount(1);
-    group->addAnimation(slide, QStringLiteral("wp.slide"));
-    auto turn = std::make_shared<BasicAnimation>(QStringLiteral("transform.rotation.z"), 0.0, 0.3);
-    turn->setBeginTime(1);
-    turn->setDuration(1);
-    group->addAnimation(turn, QStringLiteral("wp.turn"));
+    const struct {
+        const char* name;
+        QPointF end;
+        double bytesPerPixel;
+    } cases[] = {
+        {"diagonal gradient: in colour, outline in alpha", QPointF(1, 1), 5.5},
+        {"vertical gradient: a column, outline in alpha", QPointF(0, 1), 1.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = framed<Layer>(QRectF(0, 0, 160, 120));
+        auto group = framed<Layer>(QRectF(30, 20, 100, 80));
+        auto fill = framed<GradientLayer>(QRectF(0, 0, 100, 80));
+        fill->setColors({QColor(240, 180, 90), QColor(40, 60, 160)});
+        fill->setStartPoint(QPointF(0, 0));
+        fill->setEndPoint(c.end);
+        fill->setContentsScale(1.0);
+        auto outline = framed<ShapeLayer>(QRectF(0, 0, 100, 80));
+        QPainterPath wave;
+        wave.moveTo(0, 80);
+        wave.cubicTo(30, 10, 60, 60, 100, 20);
+        wave.lineTo(100, 80);
+        wave.closeSubpath();
+        outline->setPath(wave);
+        outline->setFillColor(Qt::black);
+        outline->setContentsScale(1.0);
+        fill->setMask(outline);
+        group->addSublayer(fill);
+        root->addSublayer(group);
+        auto slide = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 30.0, 37.3);
+        slide->setDuration(1);
+        slide->setRepeatCount(1);
+        group->addAnimation(slide, QStringLiteral("wp.slide"));
+        auto turn = std::make_shared<BasicAnimation>(QStringLiteral("transform.rotation.z"), 0.0, 0.3);
+        turn->setBeginTime(1);
+        turn->setDuration(1);
+        group->addAnimation(turn, QStringLiteral("wp.turn"));
 
-    LayerRenderer optimised(root);
-    LayerRenderer plain(root);
-    plain.setCachingEnabled(false);
-    QImage kept(160, 120, QImage::Format_ARGB32_Premultiplied);
-    kept.fill(Qt::transparent);
-    QPainter painter(&kept);
-    for (int i = 0; i <= 60; ++i) {
-        const double t = i / 30.0;
-        optimised.render(painter, t, optimised.damage(t, QTransform(), kept.rect()));
-        if (i == 15) {
-            // Gradient in colour, outline in alpha: five bytes a pixel.
-            EXPECT_LT(optimised.rasterBytes(), qint64(5.5 * 104 * 84));
+        LayerRenderer optimised(root);
+        LayerRenderer plain(root);
+        plain.setCachingEnabled(false);
+        QImage kept(160, 120, QImage::Format_ARGB32_Premultiplied);
+        kept.fill(Qt::transparent);
+        QPainter painter(&kept);
+        for (int i = 0; i <= 60; ++i) {
+            const double t = i / 30.0;
+            optimised.render(painter, t, optimised.damage(t, QTransform(), kept.rect()));
+            if (i == 15) {
+                EXPECT_LT(optimised.rasterBytes(), qint64(c.bytesPerPixel * 104 * 84));
+            }
+            if (i != 15 && i != 45)
+                continue;
+            QImage reference(160, 120, QImage::Format_ARGB32_Premultiplied);
+            reference.fill(Qt::transparent);
+            QPainter referencePainter(&reference);
+            plain.render(referencePainter, t);
+            referencePainter.end();
+            EXPECT_LE(maxChannelDifference(kept, reference), 2) << "at t = " << t;
         }
-        if (i != 15 && i != 45)
-            continue;
-        QImage reference(160, 120, QImage::Format_ARGB32_Premultiplied);
-        reference.fill(Qt::transparent);
-        QPainter referencePainter(&reference);
-        plain.render(referencePainter, t);
-        referencePainter.end();
-        EXPECT_LE(maxChannelDifference(kept, reference), 2) << "at t = " << t;
     }
 }
 

@@ -188,13 +188,37 @@ QImage disc(const QSize& size)
     return image;
 }
 
+// Rows of one colour each (alpha too varies), but for noise in the first
+// `left` and last `right` columns; with the narrow form its cut reads.
+struct UniformFill {
+    QImage whole;
+    QImage narrow;
+    PixelOps::UniformRows columns;
+};
+
+UniformFill uniformRows(const QSize& size, int left, int right, quint32 seed)
+{
+    UniformFill fill {noise(size, seed), QImage(left + 1 + right, size.height(), QImage::Format_ARGB32_Premultiplied),
+        {left, right, size.width()}};
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(fill.whole.scanLine(y));
+        std::fill(row + left, row + size.width() - right, row[size.width() / 2]);
+        auto* narrow = reinterpret_cast<QRgb*>(fill.narrow.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            narrow[fill.columns.storedColumn(x)] = row[x];
+    }
+    return fill;
+}
+
 // Cutting a fill by a mask row by row gives the very pixels of the long
 // way round: each resampled into a cleared picture, one kept within the
 // other, the result blended.
 TEST(PixelOps, CuttingAFillByAMaskMatchesCompositingThePictures)
 {
     const QImage dst = noise(QSize(61, 37), 11);
-    const QImage fill = noise(QSize(45, 29), 12);
+    const QImage noisyFill = noise(QSize(45, 29), 12);
+    // Kept narrow, a fill of uniform rows must cut as its whole image does.
+    const UniformFill rowsFill = uniformRows(QSize(45, 29), 2, 3, 14);
     const struct {
         const char* name;
         QImage mask;
@@ -217,15 +241,28 @@ TEST(PixelOps, CuttingAFillByAMaskMatchesCompositingThePictures)
             QPointF(0.75, 0.1), QRect(7, 0, 40, 30), 256},
         {"frame beyond the destination", disc(QSize(47, 31)), QPoint(-9, 20), QSize(60, 30), QPointF(5.1, -4.4),
             QRect(0, 0, 60, 30), QPointF(5.1, -4.4), QRect(0, 0, 60, 30), 200},
+        {"near the fill's left side only", disc(QSize(47, 31)), QPoint(3, 2), QSize(53, 33), QPointF(2.3, 1.6),
+            QRect(0, 0, 53, 33), QPointF(-1.7, 0.6), QRect(0, 0, 6, 33), 256},
+        {"near the fill's right side only", disc(QSize(47, 31)), QPoint(3, 2), QSize(53, 33), QPointF(2.3, 1.6),
+            QRect(0, 0, 53, 33), QPointF(8.3, 0.6), QRect(40, 0, 13, 33), 256},
         {"apart", disc(QSize(47, 31)), QPoint(0, 0), QSize(61, 37), QPointF(0, 0), QRect(0, 0, 61, 37), QPointF(50, 0),
             QRect(0, 0, 61, 37), 256, false},
     };
     for (const auto& c : cases) {
-        for (const bool alphaOnly : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.name << (alphaOnly ? ", alpha-only mask" : ""));
+        for (const int kind : {0, 1, 2}) {
+            const bool alphaOnly = kind == 1;
+            const bool narrow = kind == 2;
+            SCOPED_TRACE(testing::Message()
+                << c.name << (alphaOnly ? ", alpha-only mask" : "") << (narrow ? ", narrow fill of uniform rows" : ""));
+            const QImage& fill = narrow ? rowsFill.whole : noisyFill;
             QImage ours = dst.copy();
             const QImage mask = alphaOnly ? c.mask.convertToFormat(QImage::Format_Alpha8) : c.mask;
-            PixelOps::blendCut(ours, c.dstAt, c.size, fill, c.fillAt, c.fillArea, mask, c.maskAt, c.maskArea, c.alpha);
+            if (narrow)
+                PixelOps::blendCut(ours, c.dstAt, c.size, rowsFill.narrow, c.fillAt, c.fillArea, mask, c.maskAt,
+                    c.maskArea, c.alpha, rowsFill.columns);
+            else
+                PixelOps::blendCut(
+                    ours, c.dstAt, c.size, fill, c.fillAt, c.fillArea, mask, c.maskAt, c.maskArea, c.alpha);
 
             QImage picture(c.size, QImage::Format_ARGB32_Premultiplied);
             picture.fill(Qt::transparent);

@@ -1,0 +1,76 @@
+#include "Render/PixelOps.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+// How rough an image's pixels are, for the change tracker: apart from the
+// pixel loops, which it shares nothing with.
+namespace PixelOps {
+
+std::vector<Roughness> measureCells(const QImage& image, int cellSide)
+{
+    // Byte by byte over the rows (each channel against the same channel of
+    // its neighbours), so the compiler can run it many bytes at a time.
+    const int w = image.width();
+    const int h = image.height();
+    const int columns = (w + cellSide - 1) / cellSide;
+    const int rows = (h + cellSide - 1) / cellSide;
+    std::vector<Roughness> cells(size_t(columns) * size_t(rows));
+    if (w <= 0 || h <= 0)
+        return cells;
+    const size_t stride = size_t(w) * 4 + 8;
+    std::vector<int> above(stride, 0), here(stride, 0), below(stride, 0);
+    // Rows as ints with a transparent pixel of margin at each end.
+    const auto load = [&](int y, std::vector<int>& out) {
+        if (y < 0 || y >= h) {
+            std::fill(out.begin(), out.end(), 0);
+            return;
+        }
+        const uchar* row = image.constScanLine(y);
+        for (int i = 0; i < w * 4; ++i)
+            out[size_t(i) + 4] = row[i];
+    };
+    load(0, here);
+    for (int y = 0; y < h; ++y) {
+        load(y + 1, below);
+        Roughness* cellRow = &cells[size_t(y / cellSide) * size_t(columns)];
+        for (int c = 0; c < columns; ++c) {
+            const int from = 4 + c * cellSide * 4;
+            const int to = 4 + std::min((c + 1) * cellSide, w) * 4;
+            int maxValue = 0, slope = 0, curvature = 0;
+            for (int i = from; i < to; ++i) {
+                const int v = here[size_t(i)];
+                const int left = here[size_t(i) - 4];
+                const int right = here[size_t(i) + 4];
+                const int up = above[size_t(i)];
+                const int down = below[size_t(i)];
+                maxValue = std::max(maxValue, v);
+                slope = std::max(slope,
+                    std::max(std::max(std::abs(right - v), std::abs(down - v)),
+                        std::max(std::abs(v - left), std::abs(v - up))));
+                curvature = std::max(curvature, std::max(std::abs(left - 2 * v + right), std::abs(up - 2 * v + down)));
+            }
+            Roughness& cell = cellRow[c];
+            cell.maxValue = std::max(cell.maxValue, maxValue);
+            cell.slope = std::max(cell.slope, slope);
+            cell.curvature = std::max(cell.curvature, curvature);
+        }
+        std::swap(above, here);
+        std::swap(here, below);
+    }
+    return cells;
+}
+
+Roughness measure(const QImage& image)
+{
+    Roughness whole;
+    for (const Roughness& cell : measureCells(image, std::max(image.width(), 1))) {
+        whole.maxValue = std::max(whole.maxValue, cell.maxValue);
+        whole.slope = std::max(whole.slope, cell.slope);
+        whole.curvature = std::max(whole.curvature, cell.curvature);
+    }
+    return whole;
+}
+
+} // namespace PixelOps

@@ -1,0 +1,94 @@
+// A raster kept in a smaller form must answer every question about its
+// pixels as its whole image did.
+#include "Render/BakedRaster.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<BakedRaster> baked(const QRectF& rect, const std::function<void(QPainter&)>& paint)
+{
+    return BakedRaster::bake(rect, QTransform(), QRect(-1000, -1000, 4000, 4000), paint);
+}
+
+// A vertical gradient from clear to opaque and back, its sides and top at
+// fractions of a pixel (antialiased columns and rows).
+std::shared_ptr<BakedRaster> verticalGradient()
+{
+    const QRectF frame(3.4, 2.6, 141.3, 90.5);
+    return baked(frame, [frame](QPainter& painter) {
+        QLinearGradient gradient(frame.topLeft(), frame.bottomLeft());
+        gradient.setColorAt(0, QColor(250, 200, 120, 0));
+        gradient.setColorAt(0.3, QColor(250, 200, 120, 255));
+        gradient.setColorAt(0.8, QColor(30, 40, 110, 255));
+        gradient.setColorAt(1, QColor(30, 40, 110, 90));
+        painter.fillRect(frame, gradient);
+    });
+}
+
+TEST(BakedRaster, KeptAsOneColumnARasterOfUniformRowsAnswersAsItsWholeImage)
+{
+    auto raster = verticalGradient();
+    const QImage whole = raster->image().copy();
+    const QRect rect = raster->rect();
+    const QRect probes[] = {
+        QRect(10, 40, 64, 30), // inside, opaque
+        QRect(3, 40, 20, 20), // over the antialiased left side
+        QRect(120, 40, 25, 10), // over the right side
+        QRect(40, 30, 64, 20), // across the top of the opaque rows
+        QRect(30, 60, 90, 10),
+    };
+    std::vector<bool> opaque;
+    std::vector<int> slopes;
+    for (const QRect& probe : probes) {
+        opaque.push_back(raster->opaqueOver(probe, QPoint()));
+        slopes.push_back(raster->statsOver(probe, QPoint()).slope);
+    }
+    ASSERT_TRUE(opaque[0]);
+    ASSERT_FALSE(opaque[1]);
+
+    raster->keepUniformRows();
+    ASSERT_TRUE(raster->uniformRows().isNarrow());
+    EXPECT_LT(raster->bytes(), whole.sizeInBytes() / 10);
+    EXPECT_EQ(raster->rect(), rect);
+    EXPECT_EQ(raster->colourImage(), whole);
+    for (size_t i = 0; i < std::size(probes); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(raster->opaqueOver(probes[i], QPoint()), opaque[i]);
+        EXPECT_EQ(raster->statsOver(probes[i], QPoint()).slope, slopes[i]);
+    }
+}
+
+TEST(BakedRaster, ARasterWhoseRowsVaryStaysWhole)
+{
+    const struct {
+        const char* name;
+        std::function<void(QPainter&)> paint;
+    } cases[] = {
+        {"a disc", [](QPainter& painter) { painter.setBrush(Qt::black), painter.drawEllipse(QRectF(0, 0, 80, 60)); }},
+        {"a diagonal gradient",
+            [](QPainter& painter) {
+                QLinearGradient gradient(0, 0, 80, 60);
+                gradient.setColorAt(0, Qt::white);
+                gradient.setColorAt(1, Qt::darkBlue);
+                painter.fillRect(QRectF(0, 0, 80, 60), gradient);
+            }},
+        {"a dot in the middle of uniform rows",
+            [](QPainter& painter) {
+                painter.fillRect(QRectF(0, 0, 80, 60), Qt::darkBlue);
+                painter.fillRect(QRectF(20, 30, 1, 1), Qt::white);
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto raster = baked(QRectF(0, 0, 80, 60), c.paint);
+        const qint64 bytes = raster->bytes();
+        raster->keepUniformRows();
+        EXPECT_FALSE(raster->uniformRows().isNarrow());
+        EXPECT_EQ(raster->bytes(), bytes);
+    }
+}
+
+} // namespace
