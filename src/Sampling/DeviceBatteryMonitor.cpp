@@ -1,5 +1,6 @@
 #include "Sampling/DeviceBatteryMonitor.h"
 
+#include "Core/BackgroundJobs.h"
 #include "Platform/DeviceBatteries.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,7 @@ void DeviceBatteryMonitor::sampleAsync(QObject* context, std::function<void(cons
     std::shared_ptr<quint64> delivered = m_delivered;
     // The source outlives the monitor and is safe to ask from any thread.
     const DeviceBatteries* source = &m_source;
-    QThreadPool::globalInstance()->start([source, target, delivered, generation, completion] {
+    BackgroundJobs::pool().start([source, target, delivered, generation, completion] {
         const QList<DeviceBattery> list = collect(*source);
         // Hand over through the application object: context may be gone by
         // now, which only the main thread can tell safely.

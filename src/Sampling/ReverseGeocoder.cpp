@@ -1,5 +1,6 @@
 #include "Sampling/ReverseGeocoder.h"
 
+#include "Core/BackgroundJobs.h"
 #include "Core/Log.h"
 
 #include <QFile>
@@ -164,7 +165,7 @@ void ReverseGeocoder::reverseGeocode(
         for (const auto& [coordinate, done] : waiting)
             answer(coordinate, done);
     });
-    m_loading->setFuture(QtConcurrent::run(&ReverseGeocoder::loadFile, m_dataPath));
+    m_loading->setFuture(QtConcurrent::run(&BackgroundJobs::pool(), &ReverseGeocoder::loadFile, m_dataPath));
 }
 
 void ReverseGeocoder::answer(

@@ -1,5 +1,6 @@
 #include "Shell/KivoApplication.h"
 
+#include "Core/BackgroundJobs.h"
 #include "Core/Log.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Integrations/ServiceWidgetViews.h"
@@ -47,6 +48,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QThreadPool>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -92,6 +94,12 @@ int KivoApplication::run(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(KIVO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("kivo"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The raster engine splits each large fill over Qt's global pool and
+    // waits for the pieces. A wallpaper frame is many such fills: waking
+    // other threads for each cost about half again the processor time the
+    // fills themselves take. With one thread the pieces run in turn.
+    // (Our own blocking reads run in BackgroundJobs, not there.)
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     // One Kivo per user: a second launch hands its kivo:// URLs (or a
     // reopen request) to the running one and leaves.
@@ -203,6 +211,9 @@ int KivoApplication::run(int argc, char** argv)
     qCInfo(lcApp) << "Kivo" << KIVO_VERSION << "started";
 
     const int status = app.exec();
+    // Reads still running hand their results to the application object:
+    // they finish while it exists (Qt does the same for its global pool).
+    BackgroundJobs::pool().waitForDone();
     qCInfo(lcApp) << "Kivo quit";
     return status;
 }

@@ -1,4 +1,5 @@
 #include "Platform/CalendarSource.h"
+#include "Core/BackgroundJobs.h"
 #include "Platform/ICalendarFile.h"
 #include "support/LogCapture.h"
 #include "support/MonitorFixtures.h"
@@ -377,8 +378,8 @@ TEST(CalendarSource, StopsAReadAtOnceWhenDestroyedAndLeavesTheSharedPoolAlone)
 {
     // One thread in the shared pool: a calendar read holding it would starve
     // the battery, Wi-Fi and storage readers.
-    const int threads = QThreadPool::globalInstance()->maxThreadCount();
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    const int threads = BackgroundJobs::pool().maxThreadCount();
+    BackgroundJobs::pool().setMaxThreadCount(1);
     auto source = std::make_unique<CalendarSource>(
         [] { return QStringList {monitorFixture(QStringLiteral("hostile/no-date-matches.ics"))}; });
     CalendarReaderProcess::Limits limits = testLimits();
@@ -391,9 +392,9 @@ TEST(CalendarSource, StopsAReadAtOnceWhenDestroyedAndLeavesTheSharedPoolAlone)
         [&](const CalendarFetch&) { delivered = true; });
 
     std::atomic<bool> sharedPoolRan {false};
-    QThreadPool::globalInstance()->start([&] { sharedPoolRan = true; });
+    BackgroundJobs::pool().start([&] { sharedPoolRan = true; });
     EXPECT_TRUE(waitUntil([&] { return sharedPoolRan.load(); }, harnessLimitMs));
-    QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    BackgroundJobs::pool().setMaxThreadCount(threads);
 
     // Give the reader time to be deep in the file, then drop the source: it
     // must not wait out the file's allowance.

@@ -1,4 +1,5 @@
 #include "Sampling/CalendarMonitor.h"
+#include "Core/BackgroundJobs.h"
 #include "Platform/CalendarSource.h"
 #include "Platform/Defaults.h"
 #include "Sampling/RemindersMonitor.h"
@@ -37,7 +38,7 @@ struct CalendarRig {
     {
         const int before = changes;
         monitor.sample();
-        return waitUntil([&] { return changes > before && !QThreadPool::globalInstance()->activeThreadCount(); });
+        return waitUntil([&] { return changes > before && !BackgroundJobs::pool().activeThreadCount(); });
     }
 };
 
@@ -96,7 +97,7 @@ TEST(CalendarMonitor, TodayFromTheFilesOnTheDayTheClocksChange)
     rig.clock.advance(std::chrono::minutes(30));
     rig.monitor.sample();
     EXPECT_EQ(rig.monitor.summary().minutesUntilNext, 30);
-    ASSERT_TRUE(waitUntil([&] { return !QThreadPool::globalInstance()->activeThreadCount(); }));
+    ASSERT_TRUE(waitUntil([&] { return !BackgroundJobs::pool().activeThreadCount(); }));
     EXPECT_FALSE(log.warnings().isEmpty());
 }
 
@@ -111,7 +112,7 @@ TEST(CalendarMonitor, WithoutAccessNothingChanges)
     rig.permission.events = AuthorizationStatus::denied;
     rig.clock.advance(std::chrono::hours(1));
     rig.monitor.sample();
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundJobs::pool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(rig.monitor.summary().minutesUntilNext, 60) << "the last summary stays after access is revoked";
     EXPECT_FALSE(log.warnings().isEmpty());
@@ -158,7 +159,7 @@ TEST(RemindersMonitor, FromTheFilesOnlyWithAccess)
     permission.reminders = AuthorizationStatus::denied;
     bool called = false;
     monitor.sample(&context, [&](const RemindersSummary&) { called = true; });
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundJobs::pool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(called) << "without access the completion never runs";
 

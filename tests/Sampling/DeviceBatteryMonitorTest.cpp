@@ -1,4 +1,5 @@
 #include "Sampling/DeviceBatteryMonitor.h"
+#include "Core/BackgroundJobs.h"
 #include "support/FakeDeviceBatteries.h"
 #include "support/WaitUntil.h"
 
@@ -52,7 +53,7 @@ TEST(DeviceBatteryMonitor, AsyncDeliversOnTheMainThreadNewestLast)
             delivered.append(list);
         });
     ASSERT_TRUE(waitUntil([&] { return !delivered.isEmpty(); }));
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundJobs::pool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_LE(delivered.size(), 3);
     EXPECT_EQ(describe(delivered.constLast()), QStringList({"Keyboard=60"}));
@@ -63,7 +64,7 @@ TEST(DeviceBatteryMonitor, AsyncDeliversOnTheMainThreadNewestLast)
         QObject shortLived;
         monitor.sampleAsync(&shortLived, [&](const QList<DeviceBattery>&) { called = true; });
     }
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundJobs::pool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(called);
 }

@@ -1,5 +1,6 @@
 #include "Features/Storage/StorageStore.h"
 
+#include "Core/BackgroundJobs.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 #include "Platform/MountWatcher.h"
@@ -85,7 +86,7 @@ void StorageStore::refresh()
     const quint64 generation = ++m_requested;
     QPointer<StorageStore> self(this);
     Volumes* volumes = &m_volumes;
-    QThreadPool::globalInstance()->start([self, volumes, generation] {
+    BackgroundJobs::pool().start([self, volumes, generation] {
         const std::optional<std::vector<VolumeReading>> readings = volumes->read();
         const QList<Volume> list = readings ? volumesFrom(*readings) : QList<Volume>();
         QMetaObject::invokeMethod(
@@ -231,7 +232,7 @@ void StorageStore::checkLow(const Volume& startup)
 void StorageStore::eject(const Volume& volume)
 {
     Volumes* volumes = &m_volumes;
-    QThreadPool::globalInstance()->start([volumes, volume] {
+    BackgroundJobs::pool().start([volumes, volume] {
         // The unmount itself brings a refresh through the mount watcher.
         if (volumes->eject(volume.path))
             NotchToast::post(QStringLiteral("eject"), QStringLiteral("Couldn't eject ") + volume.name,

@@ -1,5 +1,7 @@
 #include "Platform/Linux/NetworkManagerWiFi.h"
 
+#include "Core/BackgroundJobs.h"
+
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
@@ -79,7 +81,7 @@ void NetworkManagerWiFi::refresh()
     const quint64 generation = ++m_requested;
     QPointer<NetworkManagerWiFi> self(this);
     const QDBusConnection connection = m_connection;
-    QThreadPool::globalInstance()->start([self, connection, generation] {
+    BackgroundJobs::pool().start([self, connection, generation] {
         const std::optional<std::optional<QString>> answer = query(connection);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -1,5 +1,7 @@
 #include "Platform/Linux/NotificationsFocusModeSource.h"
 
+#include "Core/BackgroundJobs.h"
+
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -83,7 +85,7 @@ void NotificationsFocusModeSource::refresh()
     const quint64 generation = ++m_requested;
     QPointer<NotificationsFocusModeSource> self(this);
     const QDBusConnection connection = m_connection;
-    QThreadPool::globalInstance()->start([self, connection, generation] {
+    BackgroundJobs::pool().start([self, connection, generation] {
         const FocusState state = query(connection);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

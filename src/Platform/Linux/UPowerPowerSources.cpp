@@ -1,5 +1,7 @@
 #include "Platform/Linux/UPowerPowerSources.h"
 
+#include "Core/BackgroundJobs.h"
+
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -86,7 +88,7 @@ void UPowerPowerSources::refresh()
     const quint64 generation = ++m_requested;
     QPointer<UPowerPowerSources> self(this);
     const QDBusConnection connection = m_connection;
-    QThreadPool::globalInstance()->start([self, connection, generation] {
+    BackgroundJobs::pool().start([self, connection, generation] {
         const UPowerClient client(connection);
         const Snapshot snapshot = snapshotOf(client.devices(), client.onBattery());
         QMetaObject::invokeMethod(

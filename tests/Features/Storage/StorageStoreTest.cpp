@@ -1,4 +1,5 @@
 #include "Features/Storage/StorageStore.h"
+#include "Core/BackgroundJobs.h"
 #include "Platform/Defaults.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/WakeNotifier.h"
@@ -65,12 +66,12 @@ struct StoreRig {
     ~StoreRig()
     {
         QObject::disconnect(connection);
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundJobs::pool().waitForDone();
     }
     // Runs queued work until every reading asked for so far has been handed back.
     void settle()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundJobs::pool().waitForDone();
         QCoreApplication::processEvents();
     }
 };
@@ -301,7 +302,7 @@ TEST(NotchToast, ShortensLongTexts)
     const auto connection = QObject::connect(
         &NotchToast::feed(), &NotchToast::posted, [&](const NotchToastItem& item) { posted.append(item); });
     NotchToast::post(QStringLiteral("eject"), longer, QString(70, QLatin1Char('d')));
-    QThreadPool::globalInstance()->start(
+    BackgroundJobs::pool().start(
         [] { NotchToast::post(QStringLiteral("internaldrive"), QStringLiteral("from a worker")); });
     ASSERT_TRUE(waitUntil([&] { return posted.size() == 2; }));
     QObject::disconnect(connection);

@@ -1,4 +1,5 @@
 #include "Features/Storage/StorageWidget.h"
+#include "Core/BackgroundJobs.h"
 #include "Features/Storage/StorageStore.h"
 #include "Features/Storage/StorageWidgetButton.h"
 #include "Features/Storage/StorageWidgetTexts.h"
@@ -47,7 +48,7 @@ struct StorageRig {
     VirtualClock clock {QDateTime(QDate(2026, 3, 2), QTime(9, 0))};
     StorageStore store {volumes, nullptr, nullptr, defaults, clock, clock};
 
-    ~StorageRig() { QThreadPool::globalInstance()->waitForDone(); }
+    ~StorageRig() { BackgroundJobs::pool().waitForDone(); }
     void setYesterday(qint64 freeBytes)
     {
         defaults.setDictionary(

@@ -1,3 +1,4 @@
+#include "Core/BackgroundJobs.h"
 #include "Platform/Linux/UPowerDeviceBatteries.h"
 #include "Platform/Linux/UPowerPowerSources.h"
 #include "support/MonitorFixtures.h"
@@ -101,12 +102,12 @@ TEST(UPowerPowerSources, FollowsTheBatteryOnTheBus)
     QDBusConnection clientSide = bus.connect(QStringLiteral("kivo-test-upower-client"));
 
     UPowerPowerSources missing(clientSide, monitorFixture(QStringLiteral("sys/laptop")));
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundJobs::pool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(missing.availability(), PowerSources::Availability::unknown) << "no service is no answer";
     // Unless the kernel lists no battery at all: then there is none.
     UPowerPowerSources desktop(clientSide, monitorFixture(QStringLiteral("sys/desktop")));
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundJobs::pool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(desktop.availability(), PowerSources::Availability::absent);
 
