@@ -139,6 +139,7 @@ bool BakedRaster::opaqueOver(const QRect& rect, const QPoint& offset) const
     const QRect local = rect.translated(-(m_origin + offset));
     if (!QRect(QPoint(), size()).contains(local))
         return false;
+    const bool alphaOnly = isAlphaOnly();
     for (int r = local.top() / cellSide; r <= local.bottom() / cellSide; ++r) {
         for (int c = local.left() / cellSide; c <= local.right() / cellSide; ++c) {
             const quint8 kind = m_cells[size_t(r) * size_t(m_cellColumns) + size_t(c)];
@@ -149,7 +150,6 @@ bool BakedRaster::opaqueOver(const QRect& rect, const QPoint& offset) const
             // A cell opaque only in part (the edge of a fill): its pixels
             // under the rectangle decide.
             const QRect part = local & QRect(c * cellSide, r * cellSide, cellSide, cellSide);
-            const bool alphaOnly = isAlphaOnly();
             for (int y = part.top(); y <= part.bottom(); ++y) {
                 const uchar* line = m_image.constScanLine(y);
                 for (int x = part.left(); x <= part.right(); ++x) {
@@ -214,6 +214,14 @@ void BakedRaster::keepUniformRows()
     m_image = narrow;
     // The whole backing is not pooled: it is the memory being let go.
     m_backing = QImage();
+}
+
+void BakedRaster::keepWhole()
+{
+    if (!isAlphaOnly() && !m_columns.isNarrow())
+        return;
+    m_image = colourImage();
+    m_columns = {};
 }
 
 QImage BakedRaster::colourImage() const

@@ -74,6 +74,10 @@ public:
     // stays as measured in full. Rasters with other rows stay as they are.
     void keepUniformRows();
     const PixelOps::UniformRows& uniformRows() const { return m_columns; }
+    // Back to whole colour pixels, for a raster kept alpha-only or narrow
+    // that now has to be drawn the long way (its group turned), so it is
+    // not widened again at every draw.
+    void keepWhole();
     // The pixels in premultiplied colour, whole: the image itself, or for an
     // alpha-only raster a black copy with its alpha, for a narrow one its
     // middle column widened again.

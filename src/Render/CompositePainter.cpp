@@ -204,8 +204,8 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
     if (!node.raster || node.raster->isEmpty() || node.opacity <= 0)
         return;
     const BakedRaster& raster = *node.raster;
-    // A mask kept as alpha alone is drawn here only when it cannot be cut
-    // row by row (it was turned since): it is widened to colour for that.
+    // A raster kept alpha-only or narrow for the row-by-row cut is made
+    // whole once its group is drawn the long way; widened here otherwise.
     const QImage pixels = raster.colourImage();
     QPoint offset;
     if (alignedOffset(node, offset)) {

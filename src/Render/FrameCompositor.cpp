@@ -278,10 +278,17 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
     if (layer.mask())
         visit(*layer.mask(), m, 1.0, visibility * own, Clip(), instance, within, group.mask);
     // Such a mask is only ever read for its coverage, and its fill row by
-    // row.
+    // row. Once the group is drawn the long way, both are whole again.
     if (CompositePainter::isSimpleCut(group)) {
         group.mask.front().raster->keepAlphaOnly();
         group.children.front().raster->keepUniformRows();
+    } else if (group.kind == DrawNode::Kind::mask) {
+        for (const auto* pieces : {&group.children, &group.mask}) {
+            for (const DrawNode& piece : *pieces) {
+                if (piece.kind == DrawNode::Kind::raster && piece.raster)
+                    piece.raster->keepWhole();
+            }
+        }
     }
     QRect bounds;
     for (const DrawNode& child : group.children)

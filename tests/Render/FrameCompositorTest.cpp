@@ -160,8 +160,8 @@ TEST(FrameCompositor, ParticleSheetsCostWhatTheirVisibleFiguresCost)
 
 // A gradient cut by an outline, moving: its mask is kept as alpha alone
 // and, where its rows are each one colour, its fill as one column, while
-// the group only moves; they still cut it right once the group turns and
-// both have to be drawn the long way.
+// the group only moves; once the group turns both are whole again and
+// still cut it right the long way.
 TEST(FrameCompositor, AMovingMaskedFillKeepsLittleAndStillCutsOnceTurned)
 {
     const struct {
@@ -213,6 +213,11 @@ TEST(FrameCompositor, AMovingMaskedFillKeepsLittleAndStillCutsOnceTurned)
             optimised.render(painter, t, optimised.damage(t, QTransform(), kept.rect()));
             if (i == 15) {
                 EXPECT_LT(optimised.rasterBytes(), qint64(c.bytesPerPixel * 104 * 84));
+            }
+            if (i == 45) {
+                // Turned: both in colour again (near eight bytes a pixel),
+                // not widened at every draw.
+                EXPECT_GT(optimised.rasterBytes(), qint64(6 * 104 * 84));
             }
             if (i != 15 && i != 45)
                 continue;
