@@ -33,6 +33,14 @@ make_private_home() {
   KIVO_LOG="$E2E_HOME/kivo.log"
 }
 
+# The stored value that says the low-space toast was shown today. The
+# machine running the tests may be short of disk space, and the toast that
+# would then cover the notch and the top of the first screen is not what a
+# test looks at; a test that writes its own stored settings adds this entry.
+storage_alert_shown_today() {
+  printf '"zelt.storage.lowAlertDay": {"type": "string", "value": "%s"},' "$(date +%F)"
+}
+
 start_kivo() {
   QT_QPA_PLATFORM=xcb "$KIVO_BIN" "$@" >"$KIVO_LOG" 2>&1 &
   KIVO_PID=$!

@@ -30,6 +30,7 @@ write_defaults() {
   cat >"$tmp" <<JSON
 {"format": 1, "values": {
   "zelt.onboarded": {"type": "bool", "value": true},
+  $(storage_alert_shown_today)
   "zelt.tour.version": {"type": "string", "value": "$version"},
   "zelt.widgets.placements": {"type": "data", "value": "$placements"}}}
 JSON

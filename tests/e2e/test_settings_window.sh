@@ -25,6 +25,7 @@ placements="$(printf '{%s}' "${map%,}" | base64 -w0)"
 cat >"$DEFAULTS" <<JSON
 {"format": 1, "values": {
   "zelt.onboarded": {"type": "bool", "value": true},
+  $(storage_alert_shown_today)
   "zelt.tour.version": {"type": "string", "value": "$version"},
   "zelt.background.mode": {"type": "string", "value": "solid"},
   "zelt.widgets.placements": {"type": "data", "value": "$placements"}}}

@@ -29,6 +29,7 @@ write_defaults() {
   cat >"$tmp" <<JSON
 {"format": 1, "values": {
   "zelt.onboarded": {"type": "bool", "value": true},
+  $(storage_alert_shown_today)
   "zelt.tour.version": {"type": "string", "value": "$version"},
   "zelt.background.mode": {"type": "string", "value": "live"},
   "zelt.wallpaper.live": {"type": "string", "value": "$1"},
