@@ -1,5 +1,6 @@
 #include "Render/LayerRenderer.h"
 
+#include "Render/InlineFills.h"
 #include "Render/ReferencePainter.h"
 
 #include <QPaintDevice>
@@ -108,7 +109,9 @@ void LayerRenderer::render(QPainter& painter, double t)
 
 QRegion LayerRenderer::damage(double t, const QTransform& device, const QRect& bounds)
 {
-    return m_compositor->advance(t, device, bounds, m_threshold).region();
+    QRegion changed;
+    InlineFills::run([&] { changed = m_compositor->advance(t, device, bounds, m_threshold).region(); });
+    return changed;
 }
 
 void LayerRenderer::render(QPainter& painter, double t, const QRegion& region)

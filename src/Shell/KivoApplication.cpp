@@ -95,10 +95,11 @@ int KivoApplication::run(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("kivo"));
     QApplication::setQuitOnLastWindowClosed(false);
     // The raster engine splits each large fill over Qt's global pool and
-    // waits for the pieces. A wallpaper frame is many such fills: waking
-    // other threads for each cost about half again the processor time the
-    // fills themselves take. With one thread the pieces run in turn.
-    // (Our own blocking reads run in BackgroundJobs, not there.)
+    // waits for the pieces; waking other threads for each costs more than
+    // the fills. Wallpaper frames run as one task of that pool, where fills
+    // stay in place (InlineFills); one thread there is all they need, and
+    // other painting does not fan out either. (Our own blocking reads run
+    // in BackgroundJobs, not there, so they never hold a frame up.)
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     // One Kivo per user: a second launch hands its kivo:// URLs (or a
