@@ -149,5 +149,7 @@ void LayerRenderer::paint(const CompositePainter::Target& target, const QRegion&
 {
     if (!m_compositor->hasFrame())
         return;
-    m_compositor->paint(target, rectsOf(region), true);
+    // The painter may be the caller's, on a window's back buffer: it is the
+    // task's alone while the caller waits.
+    InlineFills::run([&] { m_compositor->paint(target, rectsOf(region), true); });
 }
