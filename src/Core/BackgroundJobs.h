@@ -3,11 +3,10 @@
 class QThreadPool;
 
 // Where the program's blocking reads run (bus calls, disk and file
-// scans): a pool of its own, never Qt's global one. Qt's raster engine
-// splits large fills over the global pool and waits for them; the Shell
-// keeps that pool to one thread, as handing a wallpaper frame's fills to
-// other threads costs more than it saves, and a read stuck on a hung
-// service must not hold painting up.
+// scans): a pool of its own, never Qt's global one. Wallpaper frames are
+// drawn as tasks of the global pool, which the Shell keeps to one thread,
+// and Qt's raster engine queues the pieces of large fills there; a read
+// stuck on a hung service must not hold painting up.
 class BackgroundJobs
 {
 public:

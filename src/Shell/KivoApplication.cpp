@@ -97,9 +97,10 @@ int KivoApplication::run(int argc, char** argv)
     // The raster engine splits each large fill over Qt's global pool and
     // waits for the pieces; waking other threads for each costs more than
     // the fills. Wallpaper frames run as one task of that pool, where fills
-    // stay in place (InlineFills); one thread there is all they need, and
-    // other painting does not fan out either. (Our own blocking reads run
-    // in BackgroundJobs, not there, so they never hold a frame up.)
+    // stay in place (InlineFills), so one thread there is all they need;
+    // other painting then hands its pieces to that one thread alone. (Our
+    // own blocking reads run in BackgroundJobs, not there, so they never
+    // hold a frame up.)
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     // One Kivo per user: a second launch hands its kivo:// URLs (or a
