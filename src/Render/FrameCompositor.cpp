@@ -33,6 +33,23 @@ bool sameTransform(const QTransform& a, const QTransform& b)
     return sameLinear(a, b) && a.dx() == b.dx() && a.dy() == b.dy();
 }
 
+// The largest channel value the pieces can show (255 where that is not
+// known): a mask over them, or a fade of them, changes no pixel by more.
+int brightest(const std::vector<DrawNode>& nodes)
+{
+    int value = 0;
+    for (const DrawNode& node : nodes) {
+        if (node.kind == DrawNode::Kind::live)
+            return 255;
+        value = std::max(value,
+            node.kind == DrawNode::Kind::raster ? (node.raster ? node.raster->roughness().maxValue : 0)
+                                                : brightest(node.children));
+        if (value >= 255)
+            return 255;
+    }
+    return value;
+}
+
 bool isAxisAligned(const QTransform& m)
 {
     return std::abs(m.m12()) < 1e-9 && std::abs(m.m21()) < 1e-9;
@@ -275,8 +292,12 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
     Context within = ctx;
     within.topLevel = false;
     emitInside(1.0, inner, within, group.children);
+    // The group's own pixels are measured nowhere: what they can change is
+    // bounded by the brightest piece inside. A sharp mask edge over a faint
+    // fill moves a pixel by the fill's value, not by a whole 255.
+    const double brightness = brightest(group.children) / 255.0;
     if (layer.mask())
-        visit(*layer.mask(), m, 1.0, visibility * own, Clip(), instance, within, group.mask);
+        visit(*layer.mask(), m, 1.0, visibility * own * brightness, Clip(), instance, within, group.mask);
     // Such a mask is only ever read for its coverage, and its fill row by
     // row. Once the group is drawn the long way, both are whole again.
     if (CompositePainter::isSimpleCut(group)) {
@@ -310,7 +331,7 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
         ChangeTracker::Sample sample;
         sample.key = NodeKey {&layer, NodeKey::group, instance};
         sample.bounds = group.bounds;
-        sample.visibility = visibility * own;
+        sample.visibility = visibility * own * brightness;
         m_tracker.add(sample);
         out.push_back(std::move(group));
     }

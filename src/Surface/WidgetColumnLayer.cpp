@@ -1,6 +1,7 @@
 #include "Surface/WidgetColumnLayer.h"
 
 #include "Platform/Coalescer.h"
+#include "Render/PixelOps.h"
 #include "Surface/WallpaperContentView.h"
 #include "Surface/WidgetSlot.h"
 
@@ -11,6 +12,35 @@
 namespace {
 constexpr int kFrameMilliseconds = 16;
 constexpr double kOpacityEpsilon = 0.01;
+
+// The cells of the column image that hold anything, in the layer's
+// coordinates. A live scene under the column redraws often, and most of
+// the column is empty air between and beside the widgets: only these
+// cells need the column drawn over the scene again.
+QRegion occupiedCells(const QImage& image)
+{
+    constexpr int cell = 32;
+    const std::vector<PixelOps::Roughness> cells = PixelOps::measureCells(image, cell);
+    const int columns = (image.width() + cell - 1) / cell;
+    const double ratio = image.devicePixelRatio();
+    QRegion region;
+    for (size_t i = 0; i < cells.size();) {
+        if (cells[i].maxValue == 0) {
+            ++i;
+            continue;
+        }
+        // A run of filled cells along one row becomes one rectangle.
+        const int row = int(i) / columns;
+        const int first = int(i) % columns;
+        int last = first;
+        while (last + 1 < columns && cells[i + size_t(last - first) + 1].maxValue != 0)
+            ++last;
+        const QRectF pixels(first * cell, row * cell, (last - first + 1) * cell, cell);
+        region += QRectF(pixels.topLeft() / ratio, pixels.size() / ratio).toAlignedRect();
+        i += size_t(last - first + 1);
+    }
+    return region;
+}
 } // namespace
 
 const SpringParameters& WidgetColumnLayer::spring()
@@ -186,6 +216,10 @@ void WidgetColumnLayer::renderColumn()
                 it->last.emplace_back(offset, image);
             }
         }
+        painter.end();
+        m_occupied = occupiedCells(m_column);
+    } else {
+        m_occupied = QRegion();
     }
     update();
 }
@@ -196,6 +230,6 @@ void WidgetColumnLayer::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     const double ratio = m_column.devicePixelRatio();
-    for (const QRect& rect : event->region())
+    for (const QRect& rect : event->region() & m_occupied)
         painter.drawImage(rect, m_column, QRectF(rect.topLeft() * ratio, rect.size() * ratio));
 }

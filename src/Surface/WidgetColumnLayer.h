@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <utility>
@@ -37,6 +38,9 @@ public:
 
     // The last drawn column, at the layer's device pixel ratio.
     const QImage& columnImage() const { return m_column; }
+    // Where the column image holds anything (the layer's coordinates): the
+    // only part of the layer that is ever painted.
+    const QRegion& occupiedRegion() const { return m_occupied; }
     // How often the column image has been drawn (for benchmarks and tests).
     int renderCount() const { return m_renderCount; }
     bool isAnimating() const { return m_timer.isActive(); }
@@ -76,6 +80,7 @@ private:
     QHash<QString, Placement> m_placements;
     std::vector<Leaving> m_leaving;
     QImage m_column;
+    QRegion m_occupied;
     QTimer m_timer;
     QElapsedTimer m_clock;
     Coalescer* m_render;

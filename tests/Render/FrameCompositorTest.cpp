@@ -101,6 +101,72 @@ TEST(FrameCompositor, AChangeCountsOnceItWouldMoveAPixelByAColourStep)
     }
 }
 
+// A faint fill cut by a sharp outline (a light shaft): what a fade or a
+// creep of the whole can change is bounded by the fill's own values, not
+// by the outline's full-strength edge.
+TEST(FrameCompositor, AFaintMaskedFillIsRedrawnByWhatItCanChange)
+{
+    struct Case {
+        const char* name;
+        QString keyPath;
+        double from, to, seconds;
+        double most; // the shaft's area redrawn in 3 s, at most this many times
+    };
+    const Case cases[] = {
+        // Half its opacity in 30 s: under a twentieth of a level a frame.
+        {"slow fade", QStringLiteral("opacity"), 1.0, 0.5, 30, 12},
+        // A 250th of a pixel a frame: a tenth of a level at its edges.
+        {"slow creep", QStringLiteral("position.x"), 40.0, 43.6, 30, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = framed<Layer>(QRectF(0, 0, 160, 120));
+        root->setBackgroundColor(QColor(10, 30, 60));
+        auto shaft = framed<GradientLayer>(QRectF(40, 0, 80, 120));
+        shaft->setColors({QColor(190, 230, 255, 30), QColor(160, 210, 245, 10)});
+        shaft->setStartPoint(QPointF(0.5, 0));
+        shaft->setEndPoint(QPointF(0.5, 1));
+        auto outline = framed<ShapeLayer>(QRectF(0, 0, 80, 120));
+        QPainterPath wedge;
+        wedge.moveTo(30, 0);
+        wedge.lineTo(50, 0);
+        wedge.lineTo(75, 120);
+        wedge.lineTo(5, 120);
+        wedge.closeSubpath();
+        outline->setPath(wedge);
+        outline->setFillColor(Qt::black);
+        shaft->setMask(outline);
+        auto animation = std::make_shared<BasicAnimation>(c.keyPath, c.from, c.to);
+        animation->setDuration(c.seconds);
+        shaft->addAnimation(animation, QStringLiteral("wp.test"));
+        root->addSublayer(shaft);
+
+        LayerRenderer renderer(root);
+        QImage frame(160, 120, QImage::Format_ARGB32_Premultiplied);
+        double area = 0;
+        {
+            QPainter painter(&frame);
+            for (int i = 0; i <= 90; ++i) {
+                const double t = i / 30.0;
+                const QRegion damage = renderer.damage(t, QTransform(), frame.rect());
+                for (const QRect& rect : damage)
+                    area += i > 0 ? double(rect.width()) * rect.height() : 0.0;
+                renderer.render(painter, t, damage);
+            }
+        }
+        EXPECT_LE(area / (80.0 * 120.0), c.most);
+
+        LayerRenderer plain(root);
+        plain.setCachingEnabled(false);
+        QImage reference(160, 120, QImage::Format_ARGB32_Premultiplied);
+        reference.fill(Qt::transparent);
+        QPainter painter(&reference);
+        plain.render(painter, 3.0);
+        painter.end();
+        EXPECT_LE(maxChannelDifference(frame, reference), 2);
+    }
+}
+
 TEST(FrameCompositor, NothingBelowAnOpaquePieceIsDrawnAgain)
 {
     // Vectors that change every frame lie under an opaque sky; a small

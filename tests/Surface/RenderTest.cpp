@@ -35,6 +35,25 @@ TEST_F(Render, TransparentModeLeavesEveryPixelClearButTheWidgets)
     EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);
     EXPECT_EQ(qAlpha(image.pixel(700, 500)), 0);
     EXPECT_EQ(image.pixel(48 + 10, 28 + 10), qRgb(255, 0, 0));
+
+    // The column is painted only where a widget stands, and all of it.
+    const WidgetColumnLayer* layer = root.widgetLayer();
+    const QRegion occupied = layer->occupiedRegion().translated(layer->mapTo(&root, QPoint()));
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == qRgb(255, 0, 0)) {
+                ++red;
+                EXPECT_TRUE(occupied.contains(QPoint(x, y))) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(red, 100 * 50);
+    qint64 area = 0;
+    for (const QRect& rect : occupied)
+        area += qint64(rect.width()) * rect.height();
+    EXPECT_LT(area, 3 * 100 * 50);
+    EXPECT_GT(qint64(layer->width()) * layer->height(), 10 * area);
 }
 
 TEST_F(Render, ClockIsAnchoredBottomLeftOfTheWidgetArea)
