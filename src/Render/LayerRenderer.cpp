@@ -127,7 +127,10 @@ void LayerRenderer::render(QPainter& painter, double t, const QRegion& region)
         painter.resetTransform();
         painter.setClipping(false);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        m_compositor->paint(CompositePainter::Target {image, QPoint(), &painter, QPoint()}, rectsOf(region), true);
+        // As paint() does: the raster engine's fills then stay in place.
+        InlineFills::run([&] {
+            m_compositor->paint(CompositePainter::Target {image, QPoint(), &painter, QPoint()}, rectsOf(region), true);
+        });
         painter.restore();
         return;
     }

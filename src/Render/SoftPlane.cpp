@@ -111,15 +111,21 @@ __attribute__((target("avx2"))) bool blendRows(quint64* out, int count, const qu
     return painted;
 }
 
-// Four frame pixels from the horizontal blend of plane pixels left and
-// right (16-bit, weights of 65536 in lanes), over or instead of out.
-__attribute__((target("avx2"))) void enlargeRow(quint32* out, int count, const quint64* left, const quint64* right,
-    const quint64* leftWeights, const quint64* rightWeights, bool copy)
+// Frame pixels from the horizontal blend of plane pixels (16-bit, weights
+// of 65536 in lanes), over or instead of out, four at a time: group g
+// reads the four plane pixels from row + bases[g] and picks each pixel's
+// left and right neighbour among them (picks[16 g ...]: the 32-bit lanes
+// of the left neighbours, then of the right ones).
+__attribute__((target("avx2"))) void enlargeRow(quint32* out, int groups, const quint64* row, const int* bases,
+    const int* picks, const quint64* leftWeights, const quint64* rightWeights, bool copy)
 {
     const __m256i round = _mm256_set1_epi16(128);
-    for (int i = 0; i + 4 <= count; i += 4) {
-        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + i));
-        const __m256i r = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(right + i));
+    for (int g = 0; g < groups; ++g) {
+        const int i = 4 * g;
+        const __m256i four = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + bases[g]));
+        const auto* pick = reinterpret_cast<const __m256i*>(picks + 16 * g);
+        const __m256i l = _mm256_permutevar8x32_epi32(four, _mm256_loadu_si256(pick));
+        const __m256i r = _mm256_permutevar8x32_epi32(four, _mm256_loadu_si256(pick + 1));
         const __m256i wl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(leftWeights + i));
         const __m256i wr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rightWeights + i));
         const __m256i s16 = _mm256_add_epi16(_mm256_mulhi_epu16(l, wl), _mm256_mulhi_epu16(r, wr));
@@ -302,7 +308,8 @@ void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bo
     thread_local std::vector<quint64> row;
     thread_local std::vector<int> xi;
     thread_local std::vector<int> xw;
-    row.resize(size_t(columns) + 1);
+    // Room past the last column: four plane pixels are read at a time.
+    row.resize(size_t(columns) + 4);
     xi.resize(size_t(area.width()));
     xw.resize(size_t(area.width()));
     for (int x = area.left(); x <= area.right(); ++x) {
@@ -315,16 +322,34 @@ void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bo
     // Per frame pixel: its two plane neighbours and their weights, spread
     // over the four channels' lanes.
     const bool avx2 = PixelOps::hasAvx2();
-    thread_local std::vector<quint64> lefts, rights, leftWeights, rightWeights;
-    lefts.resize(avx2 ? size_t(area.width()) : 0);
-    rights.resize(lefts.size());
-    leftWeights.resize(lefts.size());
-    rightWeights.resize(lefts.size());
-    for (size_t n = 0; n < lefts.size(); ++n) {
-        const quint64 right = quint64(xw[n]) << 8;
-        const quint64 left = xw[n] ? 65536 - right : 65535;
-        leftWeights[n] = left * 0x0001000100010001ULL;
-        rightWeights[n] = right * 0x0001000100010001ULL;
+    int groups = avx2 ? area.width() / 4 : 0;
+    thread_local std::vector<quint64> leftWeights, rightWeights;
+    thread_local std::vector<int> bases, picks;
+    leftWeights.resize(size_t(groups) * 4);
+    rightWeights.resize(leftWeights.size());
+    bases.resize(size_t(groups));
+    picks.resize(size_t(groups) * 16);
+    for (int g = 0; g < groups; ++g) {
+        // Four neighbouring frame pixels lie between at most three plane
+        // pixels when the plane is at least half the frame's resolution.
+        const int base = xi[size_t(4 * g)];
+        bases[size_t(g)] = base;
+        int* pick = picks.data() + 16 * g;
+        for (int j = 0; j < 4; ++j) {
+            const size_t n = size_t(4 * g + j);
+            const int at = xi[n] - base;
+            if (at < 0 || at > 2)
+                groups = 0;
+            const int next = xw[n] ? at + 1 : at;
+            pick[2 * j] = 2 * at;
+            pick[2 * j + 1] = 2 * at + 1;
+            pick[8 + 2 * j] = 2 * next;
+            pick[8 + 2 * j + 1] = 2 * next + 1;
+            const quint64 r = quint64(xw[n]) << 8;
+            const quint64 l = xw[n] ? 65536 - r : 65535;
+            leftWeights[n] = l * 0x0001000100010001ULL;
+            rightWeights[n] = r * 0x0001000100010001ULL;
+        }
     }
 #endif
 #if defined(__SSE2__)
@@ -354,21 +379,16 @@ void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bo
                 row[size_t(c)] = v;
             }
         }
-        row[size_t(columns)] = row[size_t(columns) - 1];
+        std::fill(row.begin() + columns, row.end(), row[size_t(columns) - 1]);
         if (!any && !copy)
             continue; // nothing of the plane on this row
         auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
         int start = area.left();
 #if defined(__x86_64__)
         if (avx2) {
-            for (size_t n = 0; n < size_t(area.width()); ++n) {
-                lefts[n] = row[size_t(xi[n])];
-                rights[n] = row[size_t(xi[n]) + 1];
-            }
-            const int vectored = area.width() / 4 * 4;
-            enlargeRow(out + area.left(), vectored, lefts.data(), rights.data(), leftWeights.data(),
+            enlargeRow(out + area.left(), groups, row.data(), bases.data(), picks.data(), leftWeights.data(),
                 rightWeights.data(), copy);
-            start = area.left() + vectored;
+            start = area.left() + 4 * groups;
         }
 #endif
         for (int x = start; x <= area.right(); ++x) {

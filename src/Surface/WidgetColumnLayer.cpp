@@ -1,45 +1,82 @@
 #include "Surface/WidgetColumnLayer.h"
 
 #include "Platform/Coalescer.h"
-#include "Render/PixelOps.h"
 #include "Surface/WallpaperContentView.h"
 #include "Surface/WidgetSlot.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 constexpr int kFrameMilliseconds = 16;
 constexpr double kOpacityEpsilon = 0.01;
 
-// The cells of the column image that hold anything, in the layer's
-// coordinates. A live scene under the column redraws often, and most of
-// the column is empty air between and beside the widgets: only these
-// cells need the column drawn over the scene again.
-QRegion occupiedCells(const QImage& image)
+// The column image in square cells: those that hold anything, and those
+// that differ from the image before, in the layer's coordinates. A live
+// scene under the column redraws often, and most of the column is empty
+// air between and beside the widgets: only occupied cells need the column
+// drawn over the scene again. And a widget that announces a change often
+// (a sampled figure) mostly draws what it drew before: only changed cells
+// need the scene under them drawn again.
+struct ColumnCells {
+    QRegion occupied;
+    QRegion changed;
+};
+
+QRegion regionOf(const std::vector<char>& flags, int columns, int cell, double ratio)
 {
-    constexpr int cell = 32;
-    const std::vector<PixelOps::Roughness> cells = PixelOps::measureCells(image, cell);
-    const int columns = (image.width() + cell - 1) / cell;
-    const double ratio = image.devicePixelRatio();
     QRegion region;
-    for (size_t i = 0; i < cells.size();) {
-        if (cells[i].maxValue == 0) {
-            ++i;
-            continue;
+    const int rows = columns > 0 ? int(flags.size()) / columns : 0;
+    for (int row = 0; row < rows; ++row) {
+        const char* line = flags.data() + size_t(row) * size_t(columns);
+        // A run of flagged cells along one row becomes one rectangle.
+        for (int first = 0; first < columns; ++first) {
+            if (!line[first])
+                continue;
+            int last = first;
+            while (last + 1 < columns && line[last + 1])
+                ++last;
+            const QRectF pixels(first * cell, row * cell, (last - first + 1) * cell, cell);
+            region += QRectF(pixels.topLeft() / ratio, pixels.size() / ratio).toAlignedRect();
+            first = last;
         }
-        // A run of filled cells along one row becomes one rectangle.
-        const int row = int(i) / columns;
-        const int first = int(i) % columns;
-        int last = first;
-        while (last + 1 < columns && cells[i + size_t(last - first) + 1].maxValue != 0)
-            ++last;
-        const QRectF pixels(first * cell, row * cell, (last - first + 1) * cell, cell);
-        region += QRectF(pixels.topLeft() / ratio, pixels.size() / ratio).toAlignedRect();
-        i += size_t(last - first + 1);
     }
     return region;
+}
+
+ColumnCells scanCells(const QImage& image, const QImage& before)
+{
+    constexpr int cell = 32;
+    const int columns = (image.width() + cell - 1) / cell;
+    const int rows = (image.height() + cell - 1) / cell;
+    std::vector<char> filled(size_t(columns) * size_t(rows), 0);
+    const bool compare = before.size() == image.size() && before.format() == image.format();
+    std::vector<char> changed(filled.size(), compare ? 0 : 1);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        const auto* old = compare ? reinterpret_cast<const quint32*>(before.constScanLine(y)) : nullptr;
+        char* filledRow = filled.data() + size_t(y / cell) * size_t(columns);
+        char* changedRow = changed.data() + size_t(y / cell) * size_t(columns);
+        for (int c = 0; c < columns; ++c) {
+            const int from = c * cell;
+            const int count = std::min(cell, image.width() - from);
+            if (!filledRow[c]) {
+                // Premultiplied: a transparent pixel is all zero.
+                quint32 any = 0;
+                for (int x = from; x < from + count; ++x)
+                    any |= line[x];
+                filledRow[c] = any != 0;
+            }
+            if (!changedRow[c])
+                changedRow[c] = std::memcmp(line + from, old + from, size_t(count) * sizeof(quint32)) != 0;
+        }
+    }
+    const double ratio = image.devicePixelRatio();
+    return {regionOf(filled, columns, cell, ratio), regionOf(changed, columns, cell, ratio)};
 }
 } // namespace
 
@@ -189,14 +226,13 @@ void WidgetColumnLayer::renderColumn()
 {
     const double ratio = devicePixelRatioF();
     const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (m_column.size() != pixels) {
-        m_column = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    }
-    m_column.setDevicePixelRatio(ratio);
-    m_column.fill(Qt::transparent);
+    // Drawn afresh beside the last image, so the two can be compared.
+    QImage column(pixels, QImage::Format_ARGB32_Premultiplied);
+    column.setDevicePixelRatio(ratio);
+    column.fill(Qt::transparent);
     ++m_renderCount;
     if (!pixels.isEmpty()) {
-        QPainter painter(&m_column);
+        QPainter painter(&column);
         for (const Leaving& leaving : m_leaving) {
             painter.setOpacity(std::clamp(leaving.opacity.value(), 0.0, 1.0));
             for (const auto& [offset, image] : leaving.last)
@@ -216,12 +252,15 @@ void WidgetColumnLayer::renderColumn()
                 it->last.emplace_back(offset, image);
             }
         }
-        painter.end();
-        m_occupied = occupiedCells(m_column);
-    } else {
-        m_occupied = QRegion();
     }
-    update();
+    const ColumnCells cells = scanCells(column, m_column);
+    const bool resized = column.size() != m_column.size() || column.devicePixelRatio() != m_column.devicePixelRatio();
+    m_column = std::move(column);
+    m_occupied = cells.occupied;
+    if (resized)
+        update();
+    else if (!cells.changed.isEmpty())
+        update(cells.changed);
 }
 
 void WidgetColumnLayer::paintEvent(QPaintEvent* event)

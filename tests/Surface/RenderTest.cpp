@@ -4,9 +4,25 @@
 #include "Surface/WidgetColumnLayer.h"
 #include "support/ViewsTestSupport.h"
 
+#include <QPaintEvent>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The region of every paint a widget receives.
+class PaintRecorder : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 class Render : public testing::Test, protected ViewsFixture
 {
@@ -110,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScaledRender,
     testing::Values(
         ScaleCase {WidgetSizeOption::small, QSize(374, 85)}, ScaleCase {WidgetSizeOption::large, QSize(572, 130)}));
 
-TEST_F(Render, ColumnIsRenderedAgainOnlyWhenAWidgetChanges)
+TEST_F(Render, ColumnIsRenderedAgainOnlyWhenAWidgetChangesAndRepaintedWhereItLooksDifferent)
 {
     prefs.setBackgroundMode(BackgroundMode::solid);
     SolidTestView* view = nullptr;
@@ -121,15 +137,37 @@ TEST_F(Render, ColumnIsRenderedAgainOnlyWhenAWidgetChanges)
     prefs.set(WidgetKind::moon, WidgetPlacement::always);
     RootWallpaperView root(state, prefs, factory, providers);
     root.resize(800, 600);
+    root.show();
     render(root);
-    const int before = root.widgetLayer()->renderCount();
+    QCoreApplication::processEvents();
+    WidgetColumnLayer* layer = root.widgetLayer();
+    PaintRecorder recorder;
+    layer->installEventFilter(&recorder);
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+
+    int before = layer->renderCount();
     state.setUptimeSeconds(42);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(root.widgetLayer()->renderCount(), before);
+    settle();
+    EXPECT_EQ(layer->renderCount(), before);
     ASSERT_NE(view, nullptr);
-    view->setSize(QSize(120, 60));
-    QCoreApplication::processEvents();
-    EXPECT_GT(root.widgetLayer()->renderCount(), before);
+
+    // Announced, but drawn as before: drawn again, nothing repainted.
+    view->setSize(QSize(100, 50));
+    settle();
+    EXPECT_GT(layer->renderCount(), before);
+    EXPECT_TRUE(recorder.painted.isEmpty());
+
+    // Grown: only the cells around it, not the whole column.
+    before = layer->renderCount();
+    view->setSize(QSize(140, 60));
+    settle();
+    EXPECT_GT(layer->renderCount(), before);
+    const QRect grown = recorder.painted.boundingRect();
+    EXPECT_FALSE(grown.isEmpty());
+    EXPECT_LT(qint64(grown.width()) * grown.height(), qint64(layer->width()) * layer->height() / 10);
 }
 
 TEST_F(Render, AmbientPictureHasAGradientAndGlows)
