@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -21,11 +20,16 @@ constexpr double kOpacityEpsilon = 0.01;
 // air between and beside the widgets: only occupied cells need the column
 // drawn over the scene again. And a widget that announces a change often
 // (a sampled figure) mostly draws what it drew before: only changed cells
-// need the scene under them drawn again.
+// need the scene under them drawn again. The image before is known by a
+// hash of each cell, not kept whole.
 struct ColumnCells {
     QRegion occupied;
     QRegion changed;
 };
+
+constexpr int kCell = 32;
+// Independent hash lanes per cell: the loop over them vectorises.
+constexpr int kLanes = 8;
 
 QRegion regionOf(const std::vector<char>& flags, int columns, int cell, double ratio)
 {
@@ -48,35 +52,40 @@ QRegion regionOf(const std::vector<char>& flags, int columns, int cell, double r
     return region;
 }
 
-ColumnCells scanCells(const QImage& image, const QImage& before)
+// hashes holds kLanes values per cell of the image before (empty when
+// there was none of this size) and is brought up to this image.
+ColumnCells scanCells(const QImage& image, std::vector<quint32>& hashes)
 {
-    constexpr int cell = 32;
-    const int columns = (image.width() + cell - 1) / cell;
-    const int rows = (image.height() + cell - 1) / cell;
-    std::vector<char> filled(size_t(columns) * size_t(rows), 0);
-    const bool compare = before.size() == image.size() && before.format() == image.format();
-    std::vector<char> changed(filled.size(), compare ? 0 : 1);
+    const int columns = (image.width() + kCell - 1) / kCell;
+    const int rows = (image.height() + kCell - 1) / kCell;
+    const size_t cells = size_t(columns) * size_t(rows);
+    std::vector<char> filled(cells, 0);
+    std::vector<quint32> now(cells * kLanes, 0x811C9DC5u);
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        const auto* old = compare ? reinterpret_cast<const quint32*>(before.constScanLine(y)) : nullptr;
-        char* filledRow = filled.data() + size_t(y / cell) * size_t(columns);
-        char* changedRow = changed.data() + size_t(y / cell) * size_t(columns);
+        const size_t rowCells = size_t(y / kCell) * size_t(columns);
         for (int c = 0; c < columns; ++c) {
-            const int from = c * cell;
-            const int count = std::min(cell, image.width() - from);
-            if (!filledRow[c]) {
-                // Premultiplied: a transparent pixel is all zero.
-                quint32 any = 0;
-                for (int x = from; x < from + count; ++x)
-                    any |= line[x];
-                filledRow[c] = any != 0;
+            const int from = c * kCell;
+            const int count = std::min(kCell, image.width() - from);
+            quint32* lanes = now.data() + (rowCells + size_t(c)) * kLanes;
+            // Premultiplied: a transparent pixel is all zero.
+            quint32 any = 0;
+            for (int x = 0; x < count; ++x) {
+                any |= line[from + x];
+                lanes[x % kLanes] = (lanes[x % kLanes] ^ line[from + x]) * 0x01000193u;
             }
-            if (!changedRow[c])
-                changedRow[c] = std::memcmp(line + from, old + from, size_t(count) * sizeof(quint32)) != 0;
+            filled[rowCells + size_t(c)] |= char(any != 0);
         }
     }
+    std::vector<char> changed(cells, 1);
+    if (hashes.size() == now.size()) {
+        for (size_t i = 0; i < cells; ++i)
+            changed[i] = !std::equal(now.begin() + std::ptrdiff_t(i * kLanes),
+                now.begin() + std::ptrdiff_t((i + 1) * kLanes), hashes.begin() + std::ptrdiff_t(i * kLanes));
+    }
+    hashes = std::move(now);
     const double ratio = image.devicePixelRatio();
-    return {regionOf(filled, columns, cell, ratio), regionOf(changed, columns, cell, ratio)};
+    return {regionOf(filled, columns, kCell, ratio), regionOf(changed, columns, kCell, ratio)};
 }
 } // namespace
 
@@ -226,13 +235,16 @@ void WidgetColumnLayer::renderColumn()
 {
     const double ratio = devicePixelRatioF();
     const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    // Drawn afresh beside the last image, so the two can be compared.
-    QImage column(pixels, QImage::Format_ARGB32_Premultiplied);
-    column.setDevicePixelRatio(ratio);
-    column.fill(Qt::transparent);
+    const bool resized = m_column.size() != pixels || m_column.devicePixelRatio() != ratio;
+    if (resized) {
+        m_column = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_cellHashes.clear();
+    }
+    m_column.setDevicePixelRatio(ratio);
+    m_column.fill(Qt::transparent);
     ++m_renderCount;
     if (!pixels.isEmpty()) {
-        QPainter painter(&column);
+        QPainter painter(&m_column);
         for (const Leaving& leaving : m_leaving) {
             painter.setOpacity(std::clamp(leaving.opacity.value(), 0.0, 1.0));
             for (const auto& [offset, image] : leaving.last)
@@ -253,9 +265,7 @@ void WidgetColumnLayer::renderColumn()
             }
         }
     }
-    const ColumnCells cells = scanCells(column, m_column);
-    const bool resized = column.size() != m_column.size() || column.devicePixelRatio() != m_column.devicePixelRatio();
-    m_column = std::move(column);
+    const ColumnCells cells = scanCells(m_column, m_cellHashes);
     m_occupied = cells.occupied;
     if (resized)
         update();

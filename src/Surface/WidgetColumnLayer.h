@@ -81,6 +81,8 @@ private:
     std::vector<Leaving> m_leaving;
     QImage m_column;
     QRegion m_occupied;
+    // A hash of each cell of the column image as last drawn.
+    std::vector<quint32> m_cellHashes;
     QTimer m_timer;
     QElapsedTimer m_clock;
     Coalescer* m_render;
