@@ -28,10 +28,10 @@ struct ColumnCells {
 };
 
 constexpr int kCell = 32;
-// Independent hash lanes per cell: the loop over them vectorises.
+// Independent hash lanes per cell, so one pixel waits on no other.
 constexpr int kLanes = 8;
 
-QRegion regionOf(const std::vector<char>& flags, int columns, int cell, double ratio)
+QRegion regionOf(const std::vector<char>& flags, int columns, double ratio)
 {
     QRegion region;
     const int rows = columns > 0 ? int(flags.size()) / columns : 0;
@@ -44,7 +44,7 @@ QRegion regionOf(const std::vector<char>& flags, int columns, int cell, double r
             int last = first;
             while (last + 1 < columns && line[last + 1])
                 ++last;
-            const QRectF pixels(first * cell, row * cell, (last - first + 1) * cell, cell);
+            const QRectF pixels(first * kCell, row * kCell, (last - first + 1) * kCell, kCell);
             region += QRectF(pixels.topLeft() / ratio, pixels.size() / ratio).toAlignedRect();
             first = last;
         }
@@ -70,9 +70,12 @@ ColumnCells scanCells(const QImage& image, std::vector<quint32>& hashes)
             quint32* lanes = now.data() + (rowCells + size_t(c)) * kLanes;
             // Premultiplied: a transparent pixel is all zero.
             quint32 any = 0;
-            for (int x = 0; x < count; ++x) {
-                any |= line[from + x];
-                lanes[x % kLanes] = (lanes[x % kLanes] ^ line[from + x]) * 0x01000193u;
+            for (int x = 0; x < count; x += kLanes) {
+                for (int j = 0; j < std::min(kLanes, count - x); ++j) {
+                    const quint32 pixel = line[from + x + j];
+                    any |= pixel;
+                    lanes[j] = (lanes[j] ^ pixel) * 0x01000193u;
+                }
             }
             filled[rowCells + size_t(c)] |= char(any != 0);
         }
@@ -85,7 +88,7 @@ ColumnCells scanCells(const QImage& image, std::vector<quint32>& hashes)
     }
     hashes = std::move(now);
     const double ratio = image.devicePixelRatio();
-    return {regionOf(filled, columns, kCell, ratio), regionOf(changed, columns, kCell, ratio)};
+    return {regionOf(filled, columns, ratio), regionOf(changed, columns, ratio)};
 }
 } // namespace
 
