@@ -216,6 +216,15 @@ void BakedRaster::keepUniformRows()
     m_backing = QImage();
 }
 
+const Resampler::Blocks* BakedRaster::paintedBlocks() const
+{
+    if (m_image.isNull() || isAlphaOnly() || m_columns.isNarrow())
+        return nullptr;
+    if (!m_blocks)
+        m_blocks = Resampler::paintedBlocks(m_image);
+    return &*m_blocks;
+}
+
 void BakedRaster::keepWhole()
 {
     if (!isAlphaOnly() && !m_columns.isNarrow())

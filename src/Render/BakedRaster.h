@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Render/PixelOps.h"
+#include "Render/Resampler.h"
 
 #include <QImage>
 #include <QRect>
@@ -83,6 +84,11 @@ public:
     // middle column widened again.
     QImage colourImage() const;
 
+    // Which small squares of its pixels hold paint (measured once, when
+    // first asked), for drawing it turned; null for a raster kept
+    // alpha-only or narrow.
+    const Resampler::Blocks* paintedBlocks() const;
+
     static constexpr int cellSide = 32;
 
 private:
@@ -105,4 +111,5 @@ private:
 
     mutable std::optional<PixelOps::Roughness> m_roughness;
     mutable std::vector<Stats> m_cellStats;
+    mutable std::optional<Resampler::Blocks> m_blocks;
 };

@@ -2,6 +2,7 @@
 
 #include "Render/PixelOps.h"
 #include "Render/ReferencePainter.h"
+#include "Render/Resampler.h"
 #include "Render/ScratchImage.h"
 #include "Render/TileDamage.h"
 
@@ -49,10 +50,6 @@ bool placement(const DrawNode& node, const QPoint& offset, QPointF& at)
         + offset;
     return true;
 }
-
-// Pieces at most this wide (device pixels) that are turned or scaled are
-// drawn whole across each run of tiles.
-constexpr int smallPiece = 2 * TileDamage::tileSide;
 
 // The painter's opacity as the raster engine holds it, in 1/256 steps.
 int opacityOf(double opacity)
@@ -239,34 +236,9 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
     // Turned or scaled since it was baked: filtered through the change.
     const QTransform pixelToSpace
         = QTransform::fromTranslate(raster.origin().x(), raster.origin().y()) * baked.inverted() * node.transform;
-    if (node.bounds.width() <= smallPiece) {
-        // A small piece (a petal, a glint) is drawn across its whole width
-        // and kept where the rectangle is. The raster engine's filter steps
-        // along a row from where its drawing starts, and rounds the first
-        // and last few samples of a row apart from the rest: cut at a
-        // tile's edge, the piece's pixels there would stray by several
-        // levels from the whole piece's.
-        const QRect rows
-            = QRect(node.bounds.left(), spaceRect.top(), node.bounds.width(), spaceRect.height()) | spaceRect;
-        ScratchImage scratch(rows.size());
-        {
-            QPainter painter(&scratch.image());
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-            painter.setTransform(pixelToSpace * QTransform::fromTranslate(-rows.left(), -rows.top()));
-            painter.drawImage(QPointF(0, 0), pixels);
-        }
-        PixelOps::blend(*target.image, spaceRect.translated(target.pixelOffset), scratch.image(),
-            rows.topLeft() + target.pixelOffset, opacityOf(node.opacity));
-        return;
-    }
-    QPainter& painter = *target.painter;
-    painter.save();
-    painter.setClipRect(spaceRect.translated(target.painterOffset));
-    painter.setTransform(pixelToSpace * QTransform::fromTranslate(target.painterOffset.x(), target.painterOffset.y()));
-    painter.setOpacity(std::min(node.opacity, 1.0));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QPointF(0, 0), pixels);
-    painter.restore();
+    Resampler::blend(*target.image, spaceRect.translated(target.pixelOffset), pixels,
+        pixelToSpace * QTransform::fromTranslate(target.pixelOffset.x(), target.pixelOffset.y()),
+        opacityOf(node.opacity), raster.paintedBlocks());
 }
 
 void CompositePainter::drawLive(const DrawNode& node, const QRect& rect)

@@ -33,16 +33,6 @@ inline quint32 over(quint32 s, quint32 d)
     return inverse == 0 ? s : s + byteMul(d, inverse);
 }
 
-// Four weights summing to 256 applied to four pixels, two channels per lane.
-inline quint32 weigh(quint32 a, quint32 b, quint32 c, quint32 d, quint32 wa, quint32 wb, quint32 wc, quint32 wd)
-{
-    const quint32 rb = ((a & 0xff00ff) * wa + (b & 0xff00ff) * wb + (c & 0xff00ff) * wc + (d & 0xff00ff) * wd) >> 8;
-    const quint32 ag = (((a >> 8) & 0xff00ff) * wa + ((b >> 8) & 0xff00ff) * wb + ((c >> 8) & 0xff00ff) * wc
-                           + ((d >> 8) & 0xff00ff) * wd)
-        & 0xff00ff00;
-    return (rb & 0xff00ff) | ag;
-}
-
 // Where a source resampled at `at` lands and with what weights: dst
 // pixel x takes src column x - px - 1 with weight wx and column x - px with
 // 256 - wx (rows likewise); covered is the part of area it reaches.
@@ -60,9 +50,10 @@ Placement placementOf(const QSize& src, const QPointF& at, const QRect& area)
     p.py = int(std::floor(at.y()));
     const int wx = int(std::lround((at.x() - p.px) * 256));
     const int wy = int(std::lround((at.y() - p.py) * 256));
-    p.weights[0] = quint32((wx * wy + 128) >> 8);
-    p.weights[1] = quint32(((256 - wx) * wy + 128) >> 8);
-    p.weights[2] = quint32((wx * (256 - wy) + 128) >> 8);
+    // Rounded down, so the fourth weight (the rest) is never negative.
+    p.weights[0] = quint32((wx * wy) >> 8);
+    p.weights[1] = quint32(((256 - wx) * wy) >> 8);
+    p.weights[2] = quint32((wx * (256 - wy)) >> 8);
     p.weights[3] = 256 - p.weights[0] - p.weights[1] - p.weights[2];
     p.covered = src.isEmpty() ? QRect() : QRect(p.px, p.py, src.width() + 1, src.height() + 1) & area;
     return p;

@@ -55,6 +55,16 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
     const QRect& srcArea, const QImage& mask, const QPointF& maskAt, const QRect& maskArea, int alpha,
     const UniformRows& srcColumns = {});
 
+// Four pixels weighed in 1/256 steps (the weights sum to 256, so no
+// channel carries into the next): one bilinear sample.
+inline quint32 weigh(quint32 a, quint32 b, quint32 c, quint32 d, quint32 wa, quint32 wb, quint32 wc, quint32 wd)
+{
+    const quint32 rb = ((a & 0xff00ff) * wa + (b & 0xff00ff) * wb + (c & 0xff00ff) * wc + (d & 0xff00ff) * wd) >> 8;
+    const quint32 ag = (((a >> 8) & 0xff00ff) * wa + ((b >> 8) & 0xff00ff) * wb + ((c >> 8) & 0xff00ff) * wc
+                           + ((d >> 8) & 0xff00ff) * wd)
+        & 0xff00ff00;
+    return (rb & 0xff00ff) | ag;
+}
 // Whether the processor runs the 256-bit integer instructions the pixel
 // loops use where they can (checked once).
 bool hasAvx2();

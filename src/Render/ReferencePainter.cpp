@@ -1,6 +1,7 @@
 #include "Render/ReferencePainter.h"
 
 #include "Render/PixelOps.h"
+#include "Render/Resampler.h"
 #include "Render/ScratchImage.h"
 #include "Render/ShapeLayer.h"
 
@@ -226,6 +227,20 @@ void compositeBacking(QPainter& painter, const QImage& backing, const QRectF& wh
         });
         if (!sampled.isNull())
             composite(painter, sampled, region);
+        return;
+    }
+    if (device && device->devType() == QInternal::Image
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && toDevice.type() != QTransform::TxProject
+        && (!painter.hasClipping() || painter.clipRegion().rectCount() <= 1)) {
+        // Filtered as the compositor filters what it turns or stretches, so
+        // the plain picture and the kept one differ by nothing but what the
+        // compositor saves.
+        auto& image = *static_cast<QImage*>(device);
+        QRect within = image.rect();
+        if (painter.hasClipping())
+            within &= painter.deviceTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
+        Resampler::blend(
+            image, within, backing, toDevice, int(std::lround(std::clamp(painter.opacity(), 0.0, 1.0) * 256)));
         return;
     }
     painter.save();

@@ -152,6 +152,25 @@ TEST(PixelOps, AFractionalMoveCoversEdgePixelsByTheFraction)
     }
 }
 
+// Half a pixel across and all but a 256th down: rounded one by one, three
+// of the four weights added up to 257, and the fourth wrapped to a huge
+// value that turned a flat colour into garbage.
+TEST(PixelOps, AFlatColourStaysFlatAtEveryFraction)
+{
+    QImage src(12, 12, QImage::Format_ARGB32_Premultiplied);
+    src.fill(qRgb(200, 100, 40));
+    for (const QPointF& at : {QPointF(3.5, 3 + 255.0 / 256), QPointF(3 + 255.0 / 256, 3.5), QPointF(3.5, 3.5)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        QImage dst(20, 20, QImage::Format_ARGB32_Premultiplied);
+        dst.fill(Qt::transparent);
+        PixelOps::blendShifted(dst, dst.rect(), src, at, 256);
+        for (int y = 6; y < 14; ++y) {
+            for (int x = 6; x < 14; ++x)
+                ASSERT_EQ(dst.pixel(x, y), qRgb(200, 100, 40)) << x << ", " << y;
+        }
+    }
+}
+
 TEST(PixelOps, KeepingWithinAMaskClearsWhatItDoesNotCover)
 {
     const QImage dst = noise(QSize(40, 30), 3);

@@ -1,0 +1,500 @@
+#include "Render/Resampler.h"
+
+#include "Render/PixelOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr qint64 one = 65536;
+// Rows sampled before they are composited together: the samples stay in
+// the cache on their way into the blend.
+constexpr int bandRows = 16;
+
+// Where destination pixel x of a row samples: texel coordinates (the
+// first pixel's centre at 0) in 16.16 fixed point, u = base + x * step.
+struct RowMap {
+    qint64 uBase = 0;
+    qint64 vBase = 0;
+    qint64 uStep = 0;
+    qint64 vStep = 0;
+    qint64 u(int x) const { return uBase + qint64(x) * uStep; }
+    qint64 v(int x) const { return vBase + qint64(x) * vStep; }
+};
+
+struct Source {
+    const uchar* bits;
+    qsizetype stride; // bytes per line
+    int width;
+    int height;
+    const Resampler::Blocks* blocks = nullptr;
+    // Whether every pixel of columns [x0, x1] and rows [y0, y1] (inside the
+    // image) lies in an empty block; false when that is not known cheaply.
+    bool emptyOver(int x0, int x1, int y0, int y1) const
+    {
+        if (!blocks)
+            return false;
+        const int c0 = x0 / Resampler::blockSide, c1 = x1 / Resampler::blockSide;
+        const int r0 = y0 / Resampler::blockSide, r1 = y1 / Resampler::blockSide;
+        if (c1 - c0 > 2 || r1 - r0 > 2)
+            return false;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                if (blocks->painted[size_t(r) * size_t(blocks->columns) + size_t(c)])
+                    return false;
+            }
+        }
+        return true;
+    }
+    quint32 at(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < width && y < height ? reinterpret_cast<const quint32*>(bits + y * stride)[x] : 0;
+    }
+};
+
+// A sample with the texels beyond the edge taken from the edge itself
+// (the image's outline is drawn by its coverage, not by fading into
+// transparent texels).
+quint32 sample(const Source& src, qint64 u, qint64 v)
+{
+    const int x = int(u >> 16);
+    const int y = int(v >> 16);
+    const quint32 fx = quint32(u >> 8) & 0xff;
+    const quint32 fy = quint32(v >> 8) & 0xff;
+    // Three weights rounded down and the fourth the rest, so none is
+    // negative.
+    const quint32 br = (fx * fy) >> 8;
+    const quint32 bl = ((256 - fx) * fy) >> 8;
+    const quint32 tr = (fx * (256 - fy)) >> 8;
+    const quint32 tl = 256 - br - bl - tr;
+    const int x0 = std::clamp(x, 0, src.width - 1);
+    const int x1 = std::clamp(x + 1, 0, src.width - 1);
+    const int y0 = std::clamp(y, 0, src.height - 1);
+    const int y1 = std::clamp(y + 1, 0, src.height - 1);
+    return PixelOps::weigh(src.at(x0, y0), src.at(x1, y0), src.at(x0, y1), src.at(x1, y1), tl, tr, bl, br);
+}
+
+// How much of a pixel lies inside a straight edge whose unit normal has
+// components a >= b >= 0 (absolute values), its centre at distance d inside
+// (negative: outside): the exact area, as an antialiased fill takes it.
+double edgeCoverage(double d, double a, double b)
+{
+    const double t = d + 0.5 * (a + b);
+    if (t <= 0)
+        return 0;
+    if (t >= a + b)
+        return 1;
+    if (b < 1e-6)
+        return std::clamp(d + 0.5, 0.0, 1.0);
+    if (t < b)
+        return t * t / (2 * a * b);
+    if (t <= a)
+        return (t - 0.5 * b) / a;
+    const double r = a + b - t;
+    return 1 - r * r / (2 * a * b);
+}
+
+// One pair of opposite edges of the image as they lie on the destination:
+// the source coordinate along them changes by `gradient` per destination
+// pixel, and their normal has the components a >= b.
+struct Edges {
+    double gradient = 1;
+    double a = 1;
+    double b = 0;
+    // Distance (destination pixels) inside the pixel's centre must lie
+    // for the pixel to be wholly inside.
+    double inset() const { return 0.5 * (a + b); }
+    static Edges of(double gx, double gy)
+    {
+        Edges e;
+        e.gradient = std::hypot(gx, gy);
+        e.a = std::max(std::abs(gx), std::abs(gy)) / e.gradient;
+        e.b = std::min(std::abs(gx), std::abs(gy)) / e.gradient;
+        return e;
+    }
+    // Coverage of a pixel whose centre is at source coordinate s, between
+    // 0 and extent.
+    double coverage(double s, int extent) const
+    {
+        return edgeCoverage(s / gradient, a, b) * edgeCoverage((extent - s) / gradient, a, b);
+    }
+};
+
+quint32 scaled(quint32 pixel, double coverage)
+{
+    const quint32 f = quint32(std::lround(coverage * 256));
+    if (f >= 256)
+        return pixel;
+    const quint32 rb = (((pixel & 0xff00ff) * f + 0x800080) >> 8) & 0xff00ff;
+    const quint32 ag = ((((pixel >> 8) & 0xff00ff) * f + 0x800080) >> 8) & 0xff00ff;
+    return rb | (ag << 8);
+}
+
+// The columns [first, last] of a row where lo <= base + x * step < hi
+// holds, within [from, to]; empty (first > last) when none.
+std::pair<int, int> solve(qint64 base, qint64 step, qint64 lo, qint64 hi, int from, int to)
+{
+    if (from > to)
+        return {from, to};
+    if (step == 0)
+        return base >= lo && base < hi ? std::pair(from, to) : std::pair(from, from - 1);
+    // Rounded outwards, then tightened on the exact values.
+    double a = double(lo - base) / double(step);
+    double b = double(hi - base) / double(step);
+    if (a > b)
+        std::swap(a, b);
+    int first = int(std::clamp(std::floor(a) - 1, double(from), double(to) + 1));
+    int last = int(std::clamp(std::ceil(b) + 1, double(from) - 1, double(to)));
+    const auto inside = [&](int x) {
+        const qint64 value = base + qint64(x) * step;
+        return value >= lo && value < hi;
+    };
+    while (first <= last && !inside(first))
+        ++first;
+    while (last >= first && !inside(last))
+        --last;
+    return {first, last};
+}
+
+#if defined(__x86_64__)
+// Each weight in both 16-bit halves of its pixel's lane.
+__attribute__((target("avx2"))) inline __m256i both(__m256i w)
+{
+    return _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+}
+
+// Eight bilinear samples from their four neighbours and fractions.
+__attribute__((target("avx2"))) inline __m256i interpolate(
+    __m256i tl, __m256i tr, __m256i bl, __m256i br, __m256i fx, __m256i fy)
+{
+    const __m256i full = _mm256_set1_epi32(256);
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i ifx = _mm256_sub_epi32(full, fx);
+    const __m256i ify = _mm256_sub_epi32(full, fy);
+    const __m256i wBr = _mm256_srli_epi32(_mm256_mullo_epi32(fx, fy), 8);
+    const __m256i wBl = _mm256_srli_epi32(_mm256_mullo_epi32(ifx, fy), 8);
+    const __m256i wTr = _mm256_srli_epi32(_mm256_mullo_epi32(fx, ify), 8);
+    const __m256i wTl = _mm256_sub_epi32(_mm256_sub_epi32(full, wBr), _mm256_add_epi32(wBl, wTr));
+    const __m256i a = both(wTl), b = both(wTr), c = both(wBl), d = both(wBr);
+    const __m256i rb = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(tl, low), a),
+                                            _mm256_mullo_epi16(_mm256_and_si256(tr, low), b)),
+        _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_and_si256(bl, low), c), _mm256_mullo_epi16(_mm256_and_si256(br, low), d)));
+    const __m256i ag
+        = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(tl, 8), low), a),
+                               _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(tr, 8), low), b)),
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(bl, 8), low), c),
+                _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(br, 8), low), d)));
+    return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(low, ag));
+}
+
+// Eight samples from inside the source (all four neighbours of each
+// exist): columns x ... x + 7 of the row.
+__attribute__((target("avx2"))) void sampleInside(quint32* out, const Source& src, const RowMap& map, int x, int n)
+{
+    const int stride = int(src.stride / 4);
+    const auto* base = reinterpret_cast<const int*>(src.bits);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i uStep = _mm256_set1_epi32(int(map.uStep));
+    const __m256i vStep = _mm256_set1_epi32(int(map.vStep));
+    const __m256i uStep8 = _mm256_set1_epi32(int(map.uStep * 8));
+    const __m256i vStep8 = _mm256_set1_epi32(int(map.vStep * 8));
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    const __m256i rows = _mm256_set1_epi32(stride);
+    // Inside the source every texel coordinate is at most its size in
+    // 16.16, so it fits 32 bits.
+    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(int(map.u(x))), _mm256_mullo_epi32(lanes, uStep));
+    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(int(map.v(x))), _mm256_mullo_epi32(lanes, vStep));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        if (src.blocks) {
+            // The texels the group reads lie between those of its first and
+            // last sample (the map is straight).
+            const qint64 ua = map.u(x + i), ub = map.u(x + i + 7);
+            const qint64 va = map.v(x + i), vb = map.v(x + i + 7);
+            if (src.emptyOver(int(std::min(ua, ub) >> 16), int(std::max(ua, ub) >> 16) + 1, int(std::min(va, vb) >> 16),
+                    int(std::max(va, vb) >> 16) + 1)) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_setzero_si256());
+                u = _mm256_add_epi32(u, uStep8);
+                v = _mm256_add_epi32(v, vStep8);
+                continue;
+            }
+        }
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(u, 8), byte);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
+        const __m256i index
+            = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), rows), _mm256_srai_epi32(u, 16));
+        const __m256i tl = _mm256_i32gather_epi32(base, index, 4);
+        const __m256i tr = _mm256_i32gather_epi32(base + 1, index, 4);
+        const __m256i bl = _mm256_i32gather_epi32(base + stride, index, 4);
+        const __m256i br = _mm256_i32gather_epi32(base + stride + 1, index, 4);
+        u = _mm256_add_epi32(u, uStep8);
+        v = _mm256_add_epi32(v, vStep8);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br));
+        auto* at = reinterpret_cast<__m256i*>(out + i);
+        if (_mm256_testz_si256(any, any)) {
+            _mm256_storeu_si256(at, _mm256_setzero_si256());
+            continue;
+        }
+        _mm256_storeu_si256(at, interpolate(tl, tr, bl, br, fx, fy));
+    }
+    for (; i < n; ++i)
+        out[i] = sample(src, map.u(x + i), map.v(x + i));
+}
+
+// Columns [x, x + n) of a row of a source whose outermost pixels are all
+// transparent: there, taking what lies beyond the edge as transparent is
+// the edge itself (its coverage no longer matters), so each group of
+// eight reads only the neighbours inside and needs no span of its own.
+__attribute__((target("avx2"))) void sampleClear(quint32* out, const Source& src, const RowMap& map, int x, int n)
+{
+    const int stride = int(src.stride / 4);
+    const auto* base = reinterpret_cast<const int*>(src.bits);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i uStep8 = _mm256_set1_epi32(int(map.uStep * 8));
+    const __m256i vStep8 = _mm256_set1_epi32(int(map.vStep * 8));
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    const __m256i rows = _mm256_set1_epi32(stride);
+    const __m256i none = _mm256_set1_epi32(-1);
+    const __m256i width = _mm256_set1_epi32(src.width);
+    const __m256i height = _mm256_set1_epi32(src.height);
+    const __m256i one32 = _mm256_set1_epi32(1);
+    const __m256i zero = _mm256_setzero_si256();
+    // Within the frame the piece is drawn in, every coordinate is a few
+    // pixels from the source at most, so it fits 32 bits.
+    __m256i u = _mm256_add_epi32(
+        _mm256_set1_epi32(int(map.u(x))), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(map.uStep))));
+    __m256i v = _mm256_add_epi32(
+        _mm256_set1_epi32(int(map.v(x))), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(map.vStep))));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i x0 = _mm256_srai_epi32(u, 16);
+        const __m256i y0 = _mm256_srai_epi32(v, 16);
+        const __m256i x1 = _mm256_add_epi32(x0, one32);
+        const __m256i y1 = _mm256_add_epi32(y0, one32);
+        const __m256i inX0 = _mm256_and_si256(_mm256_cmpgt_epi32(x0, none), _mm256_cmpgt_epi32(width, x0));
+        const __m256i inX1 = _mm256_and_si256(_mm256_cmpgt_epi32(x1, none), _mm256_cmpgt_epi32(width, x1));
+        const __m256i inY0 = _mm256_and_si256(_mm256_cmpgt_epi32(y0, none), _mm256_cmpgt_epi32(height, y0));
+        const __m256i inY1 = _mm256_and_si256(_mm256_cmpgt_epi32(y1, none), _mm256_cmpgt_epi32(height, y1));
+        const __m256i mTl = _mm256_and_si256(inX0, inY0);
+        const __m256i mTr = _mm256_and_si256(inX1, inY0);
+        const __m256i mBl = _mm256_and_si256(inX0, inY1);
+        const __m256i mBr = _mm256_and_si256(inX1, inY1);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(u, 8), byte);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
+        u = _mm256_add_epi32(u, uStep8);
+        v = _mm256_add_epi32(v, vStep8);
+        auto* at = reinterpret_cast<__m256i*>(out + i);
+        const __m256i anyIn = _mm256_or_si256(_mm256_or_si256(mTl, mTr), _mm256_or_si256(mBl, mBr));
+        if (_mm256_testz_si256(anyIn, anyIn)) {
+            _mm256_storeu_si256(at, zero);
+            continue;
+        }
+        if (src.blocks) {
+            const qint64 ua = map.u(x + i), ub = map.u(x + i + 7);
+            const qint64 va = map.v(x + i), vb = map.v(x + i + 7);
+            const int c0 = std::max(0, int(std::min(ua, ub) >> 16));
+            const int c1 = std::min(src.width - 1, int(std::max(ua, ub) >> 16) + 1);
+            const int r0 = std::max(0, int(std::min(va, vb) >> 16));
+            const int r1 = std::min(src.height - 1, int(std::max(va, vb) >> 16) + 1);
+            if (c0 <= c1 && r0 <= r1 && src.emptyOver(c0, c1, r0, r1)) {
+                _mm256_storeu_si256(at, zero);
+                continue;
+            }
+        }
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, rows), x0);
+        const __m256i tl = _mm256_mask_i32gather_epi32(zero, base, index, mTl, 4);
+        const __m256i tr = _mm256_mask_i32gather_epi32(zero, base + 1, index, mTr, 4);
+        const __m256i bl = _mm256_mask_i32gather_epi32(zero, base + stride, index, mBl, 4);
+        const __m256i br = _mm256_mask_i32gather_epi32(zero, base + stride + 1, index, mBr, 4);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br));
+        if (_mm256_testz_si256(any, any)) {
+            _mm256_storeu_si256(at, zero);
+            continue;
+        }
+        _mm256_storeu_si256(at, interpolate(tl, tr, bl, br, fx, fy));
+    }
+    for (; i < n; ++i)
+        out[i] = sample(src, map.u(x + i), map.v(x + i));
+}
+#endif
+
+// Where a destination row reads the source: the texel coordinates of its
+// pixels (RowMap), and the source coordinates of their centres for the
+// coverage of the image's outline.
+struct Row {
+    RowMap map;
+    double sx0 = 0; // source coordinates of the centre of column 0
+    double sy0 = 0;
+    double sxStep = 0;
+    double syStep = 0;
+};
+
+// Samples columns [left, right] of one destination row into out.
+void sampleRow(
+    quint32* out, const Source& src, const Row& row, const Edges& across, const Edges& down, int left, int right)
+{
+    const RowMap& map = row.map;
+    const int width = right - left + 1;
+    // Where the pixel can be covered at all: its centre at most the inset
+    // outside the outline.
+    const auto bound = [](double value) { return qint64(std::floor(value * double(one))); };
+    const double ox = across.inset() * across.gradient;
+    const double oy = down.inset() * down.gradient;
+    const auto [first, last] = [&] {
+        const auto [u0, u1]
+            = solve(map.uBase, map.uStep, bound(-ox - 0.5), bound(src.width - 0.5 + ox) + 1, left, right);
+        return solve(map.vBase, map.vStep, bound(-oy - 0.5), bound(src.height - 0.5 + oy) + 1, u0, u1);
+    }();
+    if (first > last) {
+        std::fill_n(out, width, 0u);
+        return;
+    }
+    std::fill_n(out, first - left, 0u);
+    std::fill_n(out + (last - left + 1), right - last, 0u);
+    // Wholly inside the outline with all four texels inside the image:
+    // sampled without edges or coverage.
+    const auto inner = [&](const Edges& e, int extent) {
+        const double margin = e.inset() * e.gradient;
+        return std::pair(std::max<qint64>(0, bound(margin - 0.5) + 1),
+            std::min<qint64>(qint64(extent - 1) * one, bound(extent - 0.5 - margin)));
+    };
+    const auto [uLo, uHi] = inner(across, src.width);
+    const auto [vLo, vHi] = inner(down, src.height);
+    const auto [i0, i1] = solve(map.uBase, map.uStep, uLo, uHi, first, last);
+    const auto [inFirst, inLast] = solve(map.vBase, map.vStep, vLo, vHi, i0, i1);
+    if (inFirst <= inLast) {
+#if defined(__x86_64__)
+        if (PixelOps::hasAvx2())
+            sampleInside(out + (inFirst - left), src, map, inFirst, inLast - inFirst + 1);
+        else
+#endif
+            for (int x = inFirst; x <= inLast; ++x)
+                out[x - left] = sample(src, map.u(x), map.v(x));
+    }
+    for (int x = first; x <= last; ++x) {
+        if (x == inFirst && inFirst <= inLast) {
+            x = inLast;
+            continue;
+        }
+        const double sx = row.sx0 + x * row.sxStep;
+        const double sy = row.sy0 + x * row.syStep;
+        const double coverage = across.coverage(sx, src.width) * down.coverage(sy, src.height);
+        out[x - left] = coverage <= 0 ? 0 : scaled(sample(src, map.u(x), map.v(x)), coverage);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Whether the outermost rows and columns of an image are all transparent.
+bool clearBorder(const QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    for (const int y : {0, h - 1}) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        if (std::any_of(line, line + w, [](quint32 p) { return p != 0; }))
+            return false;
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        if (line[0] || line[w - 1])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Resampler::Blocks Resampler::paintedBlocks(const QImage& image)
+{
+    Blocks blocks;
+    if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied)
+        return blocks;
+    blocks.columns = (image.width() + blockSide - 1) / blockSide;
+    blocks.rows = (image.height() + blockSide - 1) / blockSide;
+    blocks.painted.assign(size_t(blocks.columns) * size_t(blocks.rows), 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        quint8* row = blocks.painted.data() + size_t(y / blockSide) * size_t(blocks.columns);
+        for (int c = 0; c < blocks.columns; ++c) {
+            if (row[c])
+                continue;
+            const int end = std::min(image.width(), (c + 1) * blockSide);
+            quint32 any = 0;
+            for (int x = c * blockSide; x < end; ++x)
+                any |= line[x];
+            row[c] = any != 0;
+        }
+    }
+    return blocks;
+}
+
+void Resampler::blend(
+    QImage& dst, const QRect& rect, const QImage& src, const QTransform& toDst, int alpha, const Blocks* blocks)
+{
+    if (src.isNull() || alpha <= 0 || src.format() != QImage::Format_ARGB32_Premultiplied
+        || toDst.type() == QTransform::TxProject)
+        return;
+    bool invertible = false;
+    const QTransform back = toDst.inverted(&invertible);
+    if (!invertible)
+        return;
+    const QRect area = rect & dst.rect() & toDst.mapRect(QRectF(src.rect())).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (area.isEmpty())
+        return;
+    // Texel coordinates of a pixel's centre: mapped back, less half a pixel.
+    const auto fixed = [](double value) { return qint64(std::llround(value * double(one))); };
+    const bool fits = blocks && blocks->columns == (src.width() + blockSide - 1) / blockSide
+        && blocks->rows == (src.height() + blockSide - 1) / blockSide;
+    const Source source {src.constBits(), src.bytesPerLine(), src.width(), src.height(), fits ? blocks : nullptr};
+    const Edges across = Edges::of(back.m11(), back.m21());
+    const Edges down = Edges::of(back.m12(), back.m22());
+#if defined(__x86_64__)
+    // With a transparent border, only samples at least half a source pixel
+    // inside the outline read any paint; the outline's coverage takes off
+    // only up to about 0.7 destination pixels inside. Unless the source is
+    // shrunk (its pixels smaller than the destination's), the two do not
+    // meet and the coverage can be left out.
+    constexpr double sharpest = 1.05;
+    const bool clear
+        = PixelOps::hasAvx2() && across.gradient <= sharpest && down.gradient <= sharpest && clearBorder(src);
+#endif
+    static thread_local std::vector<quint32> band;
+    band.resize(size_t(area.width()) * bandRows);
+    const int width = area.width();
+    for (int top = area.top(); top <= area.bottom(); top += bandRows) {
+        const int rows = std::min(bandRows, area.bottom() - top + 1);
+        for (int r = 0; r < rows; ++r) {
+            const double cy = top + r + 0.5;
+            Row row;
+            row.sxStep = back.m11();
+            row.syStep = back.m12();
+            row.sx0 = back.m21() * cy + back.dx() + 0.5 * back.m11();
+            row.sy0 = back.m22() * cy + back.dy() + 0.5 * back.m12();
+            row.map.uStep = fixed(row.sxStep);
+            row.map.vStep = fixed(row.syStep);
+            row.map.uBase = fixed(row.sx0 - 0.5);
+            row.map.vBase = fixed(row.sy0 - 0.5);
+            quint32* out = band.data() + size_t(r) * size_t(width);
+#if defined(__x86_64__)
+            if (clear) {
+                sampleClear(out, source, row.map, area.left(), width);
+                continue;
+            }
+#endif
+            sampleRow(out, source, row, across, down, area.left(), area.right());
+        }
+        const QImage samples(
+            reinterpret_cast<const uchar*>(band.data()), width, rows, width * 4, QImage::Format_ARGB32_Premultiplied);
+        PixelOps::blend(dst, QRect(area.left(), top, width, rows), samples, QPoint(area.left(), top), alpha);
+    }
+}
