@@ -139,7 +139,7 @@ std::vector<StrokeCase> strokeCases()
     crossing.addPath(polyline({{60.2, 10.3}, {100.4, 110.2}, {100.6, 10.1}, {60.5, 110.4}}));
     cases.push_back({"crossings", crossing, 2.2, QTransform(), QColor(250, 250, 120, 140), 1.0, 1.0, crossed});
 
-    // Ends far outside the image: only the part near it may count, and
+    // Ends far outside the image: only the stretch near it may count, and
     // precisely.
     cases.push_back({"from_far_off", line({-2e5, 60.4 - 0.3 * (2e5 + 80.3)}, {2e5, 60.4 + 0.3 * (2e5 - 80.3)}), 1.1,
         QTransform(), opaque});
@@ -221,7 +221,7 @@ class StrokeAgainstEngine : public testing::TestWithParam<StrokeCase>
 // The two pictures differ in how an edge pixel's coverage is taken: Qt
 // measures the area of the pixel square inside the outline, this stroke the
 // overlap of a unit span across the line with the pen. They agree along
-// axis-aligned edges; they part most at the round end of a thin line, where
+// axis-aligned edges; they differ most at the round end of a thin line, where
 // the span runs along the line rather than across it (up to 15 % of the
 // colour's alpha), and where pieces of the outline cross (see the cases).
 // Both put the same ink across a line, so totals agree to a few percent.
