@@ -5,13 +5,21 @@
 // where it visibly changed) and, for comparison, drawn whole. Run pinned to
 // one core for the single-core figure:
 //   taskset -c 3 bench_render --benchmark_filter=Kept
+// Also one stroke of the jellies' outlines as that scene draws them each
+// frame (strands, arms, bell; turned a little, on a full-screen frame), by
+// the direct round-pen stroke and by QPainter's general stroker:
+//   bench_render --benchmark_filter=Stroke
 #include "Render/LayerRenderer.h"
+#include "Render/StrokeRaster.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
+#include "Wallpapers/Scenes/Jellyfish.h"
 #include "support/BenchScenes.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -125,6 +133,58 @@ void BM_PrimitivesFirstFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PrimitivesFirstFrame)->Unit(benchmark::kMillisecond);
+
+struct Outline {
+    QPainterPath path;
+    double width;
+    QColor color;
+};
+
+// The sizes of a mid-sized jelly on a 1920-pixel-wide screen.
+Outline outline(int which)
+{
+    const double s = 120;
+    switch (which) {
+    case 0:
+        return {JelliesScene::strands(7, s, 2.2 * s, 0.16 * s, 0.7), 1.1, QColor(191, 230, 255, 71)};
+    case 1:
+        return {JelliesScene::strands(2, 0.3 * s, 1.21 * s, 0.08 * s, 1), 3.0, QColor(255, 170, 210, 77)};
+    default:
+        return {JelliesScene::bell(s, 0.62 * s), 1.2, QColor(221, 244, 255, 128)};
+    }
+}
+
+const char* const names[] = {"strands", "arms", "bell"};
+
+void stroke(benchmark::State& state, bool direct)
+{
+    const Outline o = outline(int(state.range(0)));
+    state.SetLabel(names[state.range(0)]);
+    QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(qRgba(8, 20, 40, 255));
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(960.3, 300.6);
+    painter.rotate(3.1);
+    const QPen pen(o.color, o.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    for (auto _ : state) {
+        if (!direct || !StrokeRaster::draw(painter, o.path, pen))
+            painter.strokePath(o.path, pen);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+
+void BM_StrokeRaster(benchmark::State& state)
+{
+    stroke(state, true);
+}
+BENCHMARK(BM_StrokeRaster)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void BM_QPainterStrokePath(benchmark::State& state)
+{
+    stroke(state, false);
+}
+BENCHMARK(BM_QPainterStrokePath)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "Render/ShapeLayer.h"
 
+#include "Render/StrokeRaster.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -34,8 +36,11 @@ void ShapeLayer::drawContent(QPainter& painter, const LayerPresentation& state) 
     path.setFillRule(m_fillRule);
     if (m_fill.isValid() && m_fill.alpha() > 0)
         painter.fillPath(path, m_fill);
-    if (m_stroke.isValid() && m_stroke.alpha() > 0 && m_lineWidth > 0)
-        painter.strokePath(path, pen());
+    if (m_stroke.isValid() && m_stroke.alpha() > 0 && m_lineWidth > 0) {
+        const QPen stroke = pen();
+        if (!StrokeRaster::draw(painter, path, stroke))
+            painter.strokePath(path, stroke);
+    }
 }
 
 QRectF ShapeLayer::contentRect(const LayerPresentation& state) const
