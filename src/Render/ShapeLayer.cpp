@@ -38,7 +38,14 @@ void ShapeLayer::drawContent(QPainter& painter, const LayerPresentation& state) 
         painter.fillPath(path, m_fill);
     if (m_stroke.isValid() && m_stroke.alpha() > 0 && m_lineWidth > 0) {
         const QPen stroke = pen();
-        if (!StrokeRaster::draw(painter, path, stroke))
+        // An outline that morphs is stroked afresh every frame, where the
+        // engine's general stroker costs the most, and always on its own
+        // backing's pixels. One that stays put is stroked once, so the
+        // engine's stroke costs little there; and a thin line rasterised
+        // at one fraction of a pixel and moved to another by the filter
+        // keeps closer to a line rasterised there with the engine's softer
+        // edges than with the sharper ones drawn here.
+        if (!contentChanges() || !StrokeRaster::draw(painter, path, stroke))
             painter.strokePath(path, stroke);
     }
 }
