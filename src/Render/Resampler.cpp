@@ -194,6 +194,48 @@ __attribute__((target("avx2"))) inline __m256i interpolate(
     return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(low, ag));
 }
 
+// Eight pixels of a row from column x on, picked lane by lane.
+__attribute__((target("avx2"))) inline __m256i run(const Source& src, int row, int x, __m256i pick)
+{
+    const auto* at = reinterpret_cast<const __m256i*>(
+        reinterpret_cast<const quint32*>(src.bits + qsizetype(row) * src.stride) + x);
+    return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(at), pick);
+}
+
+// The four neighbours of eight samples inside the source whose columns
+// lie within eight of each other and rows within two (a piece turned a
+// little, at about its own size): read as runs of pixels and picked lane
+// by lane, a fraction of the cost of gathering them one by one. False,
+// with nothing read, where they do not lie so close, or where a run would
+// pass the end of its row.
+__attribute__((target("avx2"))) inline bool nearby(
+    const Source& src, __m256i x0, __m256i y0, __m256i& tl, __m256i& tr, __m256i& bl, __m256i& br)
+{
+    const int xFirst = _mm256_extract_epi32(x0, 0), xLast = _mm256_extract_epi32(x0, 7);
+    const int yFirst = _mm256_extract_epi32(y0, 0), yLast = _mm256_extract_epi32(y0, 7);
+    const int xa = std::min(xFirst, xLast);
+    const int ya = std::min(yFirst, yLast);
+    const int rows = std::max(yFirst, yLast) - ya;
+    if (std::max(xFirst, xLast) - xa > 7 || rows > 1 || xa < 0 || ya < 0 || xa + 9 > src.width
+        || ya + rows + 1 >= src.height)
+        return false;
+    const __m256i pick = _mm256_sub_epi32(x0, _mm256_set1_epi32(xa));
+    const __m256i a0 = run(src, ya, xa, pick), a1 = run(src, ya, xa + 1, pick);
+    const __m256i b0 = run(src, ya + 1, xa, pick), b1 = run(src, ya + 1, xa + 1, pick);
+    if (rows == 0) {
+        tl = a0, tr = a1, bl = b0, br = b1;
+        return true;
+    }
+    // Lanes on the upper row take rows ya and ya + 1, the others the next two.
+    const __m256i c0 = run(src, ya + 2, xa, pick), c1 = run(src, ya + 2, xa + 1, pick);
+    const __m256i upper = _mm256_cmpeq_epi32(y0, _mm256_set1_epi32(ya));
+    tl = _mm256_blendv_epi8(b0, a0, upper);
+    tr = _mm256_blendv_epi8(b1, a1, upper);
+    bl = _mm256_blendv_epi8(c0, b0, upper);
+    br = _mm256_blendv_epi8(c1, b1, upper);
+    return true;
+}
+
 // Eight samples from inside the source (all four neighbours of each
 // exist): columns x ... x + 7 of the row.
 __attribute__((target("avx2"))) void sampleInside(quint32* out, const Source& src, const RowMap& map, int x, int n)
@@ -228,12 +270,16 @@ __attribute__((target("avx2"))) void sampleInside(quint32* out, const Source& sr
         }
         const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(u, 8), byte);
         const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
-        const __m256i index
-            = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), rows), _mm256_srai_epi32(u, 16));
-        const __m256i tl = _mm256_i32gather_epi32(base, index, 4);
-        const __m256i tr = _mm256_i32gather_epi32(base + 1, index, 4);
-        const __m256i bl = _mm256_i32gather_epi32(base + stride, index, 4);
-        const __m256i br = _mm256_i32gather_epi32(base + stride + 1, index, 4);
+        const __m256i x0 = _mm256_srai_epi32(u, 16);
+        const __m256i y0 = _mm256_srai_epi32(v, 16);
+        __m256i tl, tr, bl, br;
+        if (!nearby(src, x0, y0, tl, tr, bl, br)) {
+            const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, rows), x0);
+            tl = _mm256_i32gather_epi32(base, index, 4);
+            tr = _mm256_i32gather_epi32(base + 1, index, 4);
+            bl = _mm256_i32gather_epi32(base + stride, index, 4);
+            br = _mm256_i32gather_epi32(base + stride + 1, index, 4);
+        }
         u = _mm256_add_epi32(u, uStep8);
         v = _mm256_add_epi32(v, vStep8);
         const __m256i any = _mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br));
@@ -308,11 +354,15 @@ __attribute__((target("avx2"))) void sampleClear(quint32* out, const Source& src
                 continue;
             }
         }
-        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, rows), x0);
-        const __m256i tl = _mm256_mask_i32gather_epi32(zero, base, index, mTl, 4);
-        const __m256i tr = _mm256_mask_i32gather_epi32(zero, base + 1, index, mTr, 4);
-        const __m256i bl = _mm256_mask_i32gather_epi32(zero, base + stride, index, mBl, 4);
-        const __m256i br = _mm256_mask_i32gather_epi32(zero, base + stride + 1, index, mBr, 4);
+        __m256i tl, tr, bl, br;
+        const __m256i allIn = _mm256_and_si256(mTl, mBr);
+        if (!_mm256_testc_si256(allIn, none) || !nearby(src, x0, y0, tl, tr, bl, br)) {
+            const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(y0, rows), x0);
+            tl = _mm256_mask_i32gather_epi32(zero, base, index, mTl, 4);
+            tr = _mm256_mask_i32gather_epi32(zero, base + 1, index, mTr, 4);
+            bl = _mm256_mask_i32gather_epi32(zero, base + stride, index, mBl, 4);
+            br = _mm256_mask_i32gather_epi32(zero, base + stride + 1, index, mBr, 4);
+        }
         const __m256i any = _mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br));
         if (_mm256_testz_si256(any, any)) {
             _mm256_storeu_si256(at, zero);
