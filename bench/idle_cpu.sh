@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CPU the program uses at rest: a solid background (or, with
-# KIVO_IDLE_MODE=live, the live background playing KIVO_IDLE_SCENE, tide by
-# default), the widgets placed by default, onboarding done. Starts the built
+# KIVO_IDLE_SCENE set, the live background playing that scene; jellies is
+# the program's own default), the widgets placed by default, onboarding
+# done. Starts the built
 # program in a private home under a virtual desktop of one screen, lets it
 # settle for 10 s, then reads its utime+stime from /proc over 60 s and
 # prints the share of one core and its resident memory (now and at peak).
