@@ -5,9 +5,9 @@
 #include <immintrin.h>
 #endif
 
-// The one rounding of a premultiplied pixel scaled by a byte, shared by the
-// compositor's pixel loops and the direct stroke so both blend as the raster
-// engine's own fills do.
+// The roundings of a premultiplied pixel scaled by a byte and of a
+// bilinear sample, shared by the compositor's pixel loops, the resampler
+// and the direct stroke, so all of them blend and filter alike.
 namespace PixelMath {
 
 // x * a / 255 on all four channels at once (a in 0...255), rounded the way
@@ -35,6 +35,24 @@ __attribute__((target("avx2"))) inline __m256i byteMul8(__m256i x, __m256i facto
     rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
     ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half);
     return _mm256_or_si256(rb, _mm256_andnot_si256(low, ag));
+}
+
+// Eight bilinear samples at full opacity: red/blue and alpha/green in
+// separate 16-bit lanes, the same sums and roundings as the blends take.
+__attribute__((target("avx2"))) inline __m256i sample8(
+    __m256i a, __m256i b, __m256i c, __m256i d, __m256i wTl, __m256i wTr, __m256i wBl, __m256i wBr)
+{
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i rb = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, low), wTl),
+                                            _mm256_mullo_epi16(_mm256_and_si256(b, low), wTr)),
+        _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_and_si256(c, low), wBl), _mm256_mullo_epi16(_mm256_and_si256(d, low), wBr)));
+    const __m256i ag
+        = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(a, 8), low), wTl),
+                               _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(b, 8), low), wTr)),
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(c, 8), low), wBl),
+                _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 8), low), wBr)));
+    return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(low, ag));
 }
 #endif
 

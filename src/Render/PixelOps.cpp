@@ -97,6 +97,7 @@ __attribute__((target("avx2"))) inline __m256i overLanes(__m256i s, __m256i d)
 }
 
 using PixelMath::byteMul8;
+using PixelMath::sample8;
 
 // Each pixel's alpha in both 16-bit lanes of it.
 __attribute__((target("avx2"))) inline __m256i alpha8(__m256i x)
@@ -144,24 +145,6 @@ __attribute__((target("avx2"))) void keepRowAvx2(quint32* out, const quint32* ma
     }
     for (; i < n; ++i)
         out[i] = byteMul(out[i], mask[i] >> 24);
-}
-
-// Eight bilinear samples at full opacity: red/blue and alpha/green in
-// separate 16-bit lanes, the same sums and roundings as the blends take.
-__attribute__((target("avx2"))) inline __m256i sample8(
-    __m256i a, __m256i b, __m256i c, __m256i d, __m256i wTl, __m256i wTr, __m256i wBl, __m256i wBr)
-{
-    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
-    const __m256i rb = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, low), wTl),
-                                            _mm256_mullo_epi16(_mm256_and_si256(b, low), wTr)),
-        _mm256_add_epi16(
-            _mm256_mullo_epi16(_mm256_and_si256(c, low), wBl), _mm256_mullo_epi16(_mm256_and_si256(d, low), wBr)));
-    const __m256i ag
-        = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(a, 8), low), wTl),
-                               _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(b, 8), low), wTr)),
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(c, 8), low), wBl),
-                _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 8), low), wBr)));
-    return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(low, ag));
 }
 
 __attribute__((target("avx2"))) inline __m256i load8(const quint32* p)

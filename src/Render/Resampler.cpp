@@ -1,5 +1,6 @@
 #include "Render/Resampler.h"
 
+#include "Render/PixelMath.h"
 #include "Render/PixelOps.h"
 
 #include <algorithm>
@@ -174,24 +175,13 @@ __attribute__((target("avx2"))) inline __m256i interpolate(
     __m256i tl, __m256i tr, __m256i bl, __m256i br, __m256i fx, __m256i fy)
 {
     const __m256i full = _mm256_set1_epi32(256);
-    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
     const __m256i ifx = _mm256_sub_epi32(full, fx);
     const __m256i ify = _mm256_sub_epi32(full, fy);
     const __m256i wBr = _mm256_srli_epi32(_mm256_mullo_epi32(fx, fy), 8);
     const __m256i wBl = _mm256_srli_epi32(_mm256_mullo_epi32(ifx, fy), 8);
     const __m256i wTr = _mm256_srli_epi32(_mm256_mullo_epi32(fx, ify), 8);
     const __m256i wTl = _mm256_sub_epi32(_mm256_sub_epi32(full, wBr), _mm256_add_epi32(wBl, wTr));
-    const __m256i a = both(wTl), b = both(wTr), c = both(wBl), d = both(wBr);
-    const __m256i rb = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(tl, low), a),
-                                            _mm256_mullo_epi16(_mm256_and_si256(tr, low), b)),
-        _mm256_add_epi16(
-            _mm256_mullo_epi16(_mm256_and_si256(bl, low), c), _mm256_mullo_epi16(_mm256_and_si256(br, low), d)));
-    const __m256i ag
-        = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(tl, 8), low), a),
-                               _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(tr, 8), low), b)),
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(bl, 8), low), c),
-                _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(br, 8), low), d)));
-    return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(low, ag));
+    return PixelMath::sample8(tl, tr, bl, br, both(wTl), both(wTr), both(wBl), both(wBr));
 }
 
 // Eight pixels of a row from column x on, picked lane by lane.
