@@ -475,6 +475,7 @@ Resampler::Blocks Resampler::paintedBlocks(const QImage& image)
             row[c] = any != 0;
         }
     }
+    blocks.clearBorder = clearBorder(image);
     return blocks;
 }
 
@@ -505,8 +506,8 @@ void Resampler::blend(
     // shrunk (its pixels smaller than the destination's), the two do not
     // meet and the coverage can be left out.
     constexpr double sharpest = 1.05;
-    const bool clear
-        = PixelOps::hasAvx2() && across.gradient <= sharpest && down.gradient <= sharpest && clearBorder(src);
+    const bool clear = PixelOps::hasAvx2() && across.gradient <= sharpest && down.gradient <= sharpest
+        && (source.blocks ? source.blocks->clearBorder : clearBorder(src));
 #endif
     static thread_local std::vector<quint32> band;
     band.resize(size_t(area.width()) * bandRows);

@@ -22,6 +22,8 @@ public:
         std::vector<quint8> painted;
         int columns = 0;
         int rows = 0;
+        // Whether the outermost rows and columns are all transparent.
+        bool clearBorder = false;
     };
     static Blocks paintedBlocks(const QImage& image);
 
