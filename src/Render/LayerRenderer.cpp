@@ -1,5 +1,7 @@
 #include "Render/LayerRenderer.h"
 
+#include "Render/TileDamage.h"
+
 #include "Render/InlineFills.h"
 #include "Render/ReferencePainter.h"
 
@@ -71,7 +73,10 @@ qint64 LayerRenderer::rasterBytes() const
 
 std::vector<QRect> LayerRenderer::rectsOf(const QRegion& region) const
 {
-    return std::vector<QRect>(region.begin(), region.end());
+    const QRect bounds = m_compositor->bounds();
+    if (bounds.isEmpty())
+        return std::vector<QRect>(region.begin(), region.end());
+    return TileDamage::regroup(region, bounds);
 }
 
 void LayerRenderer::render(QPainter& painter, double t)

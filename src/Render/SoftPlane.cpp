@@ -312,12 +312,42 @@ void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bo
     row.resize(size_t(columns) + 4);
     xi.resize(size_t(area.width()));
     xw.resize(size_t(area.width()));
-    for (int x = area.left(); x <= area.right(); ++x) {
-        int i0, i1, w;
-        split(x - origin.x(), m_inWidth, i0, i1, w);
-        xi[size_t(x - area.left())] = i0 - c0;
-        xw[size_t(x - area.left())] = w;
-    }
+    // split() for X, X + 1, ...: the position steps by 2 of 2k each time,
+    // so the pixels of a rectangle need no division each (a frame has
+    // hundreds of rectangles, and this was a good part of their cost).
+    thread_local std::vector<int> stepWeights;
+    stepWeights.resize(size_t(2 * k));
+    for (int r = 0; r < 2 * k; ++r)
+        stepWeights[size_t(r)] = r * 256 / (2 * k);
+    const auto walk = [k](int X, int count, int limit, auto&& each) {
+        const int den = 2 * k;
+        const int num = 2 * X + 1 - k;
+        int i = num >= 0 ? num / den : -((-num + den - 1) / den);
+        int rem = num - i * den;
+        for (int n = 0; n < count; ++n) {
+            const int i0 = std::clamp(i, 0, limit - 1);
+            const int i1 = std::clamp(i + 1, 0, limit - 1);
+            each(n, i0, i1, i0 == i1 ? 0 : stepWeights[size_t(rem)]);
+            rem += 2;
+            if (rem >= den) {
+                rem -= den;
+                ++i;
+            }
+        }
+    };
+    walk(area.left() - origin.x(), area.width(), m_inWidth, [&](int n, int i0, int, int w) {
+        xi[size_t(n)] = i0 - c0;
+        xw[size_t(n)] = w;
+    });
+    thread_local std::vector<int> yr0, yr1, yw;
+    yr0.resize(size_t(area.height()));
+    yr1.resize(yr0.size());
+    yw.resize(yr0.size());
+    walk(area.top() - origin.y(), area.height(), m_inHeight, [&](int n, int i0, int i1, int w) {
+        yr0[size_t(n)] = i0;
+        yr1[size_t(n)] = i1;
+        yw[size_t(n)] = w;
+    });
 #if defined(__x86_64__)
     // Per frame pixel: its two plane neighbours and their weights, spread
     // over the four channels' lanes.
@@ -358,8 +388,10 @@ void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bo
     const __m128i full = _mm_set1_epi16(255);
 #endif
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        int r0, r1, wy;
-        split(y - origin.y(), m_inHeight, r0, r1, wy);
+        const size_t ny = size_t(y - area.top());
+        const int r0 = yr0[ny];
+        const int r1 = yr1[ny];
+        const int wy = yw[ny];
         const quint64* a = m_pixels.data() + size_t(r0) * size_t(m_width) + size_t(c0);
         const quint64* b = m_pixels.data() + size_t(r1) * size_t(m_width) + size_t(c0);
         bool any = false;

@@ -1,6 +1,7 @@
 #include "Render/TileDamage.h"
 
 #include <algorithm>
+#include <functional>
 
 TileDamage::TileDamage(const QRect& bounds)
     : m_bounds(bounds)
@@ -12,19 +13,25 @@ TileDamage::TileDamage(const QRect& bounds)
 
 void TileDamage::add(const QRect& rect)
 {
-    const QRect r = rect & m_bounds;
+    forEachTile(rect & m_bounds, [this](size_t, const QRect& piece, QRect& box) {
+        m_empty = false;
+        box |= piece;
+    });
+}
+
+void TileDamage::forEachTile(const QRect& r, const std::function<void(size_t, const QRect&, QRect&)>& each)
+{
     if (r.isEmpty())
         return;
-    m_empty = false;
     const int c0 = (r.left() - m_bounds.left()) / tileSide;
     const int c1 = (r.right() - m_bounds.left()) / tileSide;
     const int r0 = (r.top() - m_bounds.top()) / tileSide;
     const int r1 = (r.bottom() - m_bounds.top()) / tileSide;
     for (int row = r0; row <= r1; ++row) {
         for (int column = c0; column <= c1; ++column) {
+            const size_t i = size_t(row) * size_t(m_columns) + size_t(column);
             const QRect tile(m_bounds.left() + column * tileSide, m_bounds.top() + row * tileSide, tileSide, tileSide);
-            QRect& box = m_tiles[size_t(row) * size_t(m_columns) + size_t(column)];
-            box |= r & tile & m_bounds;
+            each(i, r & tile, m_tiles[i]);
         }
     }
 }
@@ -71,4 +78,43 @@ QRegion TileDamage::unite(const std::vector<QRect>& rects)
         return self(self, first, middle).united(self(self, middle, last));
     };
     return rects.empty() ? QRegion() : join(join, 0, rects.size());
+}
+
+std::vector<QRect> TileDamage::regroup(const QRegion& region, const QRect& bounds)
+{
+    TileDamage boxes(bounds);
+    if (boxes.m_tiles.empty())
+        return {};
+    struct Piece {
+        size_t tile;
+        QRect rect;
+    };
+    std::vector<Piece> pieces;
+    std::vector<qint64> filled(boxes.m_tiles.size(), 0);
+    for (const QRect& rect : region) {
+        boxes.forEachTile(rect & bounds, [&](size_t i, const QRect& piece, QRect& box) {
+            boxes.m_empty = false;
+            box |= piece;
+            // A region's rectangles never overlap: their areas add up.
+            filled[i] += qint64(piece.width()) * piece.height();
+            pieces.push_back({i, piece});
+        });
+    }
+    // Tiles the region fills unevenly keep their pieces; the rest are boxes.
+    std::vector<QRect> uneven;
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.tile < b.tile; });
+    for (const Piece& piece : pieces) {
+        const QRect& box = boxes.m_tiles[piece.tile];
+        if (qint64(box.width()) * box.height() == filled[piece.tile])
+            continue;
+        uneven.push_back(piece.rect);
+    }
+    for (size_t i = 0; i < boxes.m_tiles.size(); ++i) {
+        const QRect& box = boxes.m_tiles[i];
+        if (qint64(box.width()) * box.height() != filled[i])
+            boxes.m_tiles[i] = QRect();
+    }
+    std::vector<QRect> out = boxes.rects();
+    out.insert(out.end(), uneven.begin(), uneven.end());
+    return out;
 }

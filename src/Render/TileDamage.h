@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QRegion>
+#include <functional>
 #include <vector>
 
 // The pixels of a frame to draw again, binned into square tiles: each tile
@@ -26,8 +27,19 @@ public:
     QRegion region() const;
     // The union of any rectangles, overlapping or not.
     static QRegion unite(const std::vector<QRect>& rects);
+    // The same pixels as region (within bounds), in rectangles drawn well
+    // tile by tile. A region's own rectangles are cut into thin bands
+    // wherever a neighbour's edge lies (a row of partly changed tiles makes
+    // dozens), and each costs a pass over every piece it reaches; here each
+    // tile the region fills a box of is that box, whole boxes of a row at
+    // one height are joined, and only a tile the region fills unevenly
+    // keeps its own pieces.
+    static std::vector<QRect> regroup(const QRegion& region, const QRect& bounds);
 
 private:
+    // Each tile r reaches: its index, the part of r inside it, its box.
+    void forEachTile(const QRect& r, const std::function<void(size_t, const QRect&, QRect&)>& each);
+
     QRect m_bounds;
     int m_columns = 0;
     int m_rows = 0;

@@ -349,3 +349,40 @@ TEST(TileDamage, UnitingRectanglesCoversExactlyTheirPixels)
     EXPECT_EQ(busy.region(), expected);
     EXPECT_GT(busy.region().rectCount(), 200);
 }
+
+TEST(TileDamage, ARegionIsRegroupedIntoFewRectanglesOfExactlyItsPixels)
+{
+    const QRect bounds(0, 0, 400, 200);
+    struct Case {
+        const char* name;
+        std::vector<QRect> boxes; // united into the region handed over
+        size_t mostRectangles;
+    };
+    const Case cases[] = {
+        // As a region these are cut into a band wherever any of them starts
+        // or ends: 7 bands of up to 4 pieces.
+        {"a row of partly changed tiles, one box each",
+            {QRect(3, 3, 40, 30), QRect(70, 10, 50, 50), QRect(130, 0, 60, 64), QRect(200, 20, 10, 5)}, 4},
+        {"whole tiles of a row and the next are two rectangles", {QRect(0, 0, 256, 128)}, 2},
+        {"an L inside one tile keeps its pieces", {QRect(0, 0, 40, 10), QRect(0, 10, 10, 30)}, 2},
+        {"cut to the bounds", {QRect(-10, -10, 20, 20), QRect(390, 130, 30, 30)}, 2},
+        {"nothing", {}, 0},
+    };
+    for (const Case& c : cases) {
+        const QRegion region = TileDamage::unite(c.boxes);
+        const std::vector<QRect> rects = TileDamage::regroup(region, bounds);
+        EXPECT_LE(rects.size(), c.mostRectangles) << c.name;
+        // Exactly the region's pixels, each once.
+        QRegion covered;
+        qint64 area = 0;
+        for (const QRect& rect : rects) {
+            covered += rect;
+            area += qint64(rect.width()) * rect.height();
+        }
+        EXPECT_EQ(covered, region & bounds) << c.name;
+        qint64 expected = 0;
+        for (const QRect& rect : region& bounds)
+            expected += qint64(rect.width()) * rect.height();
+        EXPECT_EQ(area, expected) << c.name << ": rectangles overlap";
+    }
+}
