@@ -55,6 +55,26 @@ bool isAxisAligned(const QTransform& m)
     return std::abs(m.m12()) < 1e-9 && std::abs(m.m21()) < 1e-9;
 }
 
+// Content that looks the same however it is turned about a point (a round
+// glow) is shown through m with the turn taken out and the point kept where
+// m puts it: its picture then only moves, which costs a shifted copy rather
+// than a resampling, and a sway that only turns it is no change at all.
+QTransform withoutTurn(const Layer& layer, const LayerPresentation& state, const QTransform& m)
+{
+    if (isAxisAligned(m) || !m.isAffine())
+        return m;
+    // A turn with even scaling only: a stretch or a mirror would show.
+    constexpr double eps = 1e-9;
+    if (std::abs(m.m11() - m.m22()) > eps || std::abs(m.m12() + m.m21()) > eps)
+        return m;
+    const std::optional<QPointF> centre = layer.turnCentre(state);
+    if (!centre)
+        return m;
+    const double scale = std::hypot(m.m11(), m.m12());
+    const QPointF at = m.map(*centre);
+    return QTransform(scale, 0, 0, scale, at.x() - scale * centre->x(), at.y() - scale * centre->y());
+}
+
 // Where pixels can differ when an outline morphs from before to after
 // (both in layer coordinates, shown through m): along either outline, and
 // in the tiles between them whose middle lies inside one but not the other.
@@ -212,8 +232,8 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
         // Nothing inside changes: the whole subtree is one raster.
         emitRaster(
             NodeKey {&layer, NodeKey::subtree, instance}, p.subtreeRect,
-            [&](QPainter& painter) { ReferencePainter::paintInside(painter, layer, state, ctx.t); }, m, opacity * own,
-            visibility * own, clip, ctx, out);
+            [&](QPainter& painter) { ReferencePainter::paintInside(painter, layer, state, ctx.t); },
+            p.leaf ? withoutTurn(layer, state, m) : m, opacity * own, visibility * own, clip, ctx, out);
         return;
     }
     Clip inner = clip;
@@ -252,8 +272,8 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
             } else {
                 emitRaster(
                     NodeKey {&layer, NodeKey::content, instance}, content,
-                    [&](QPainter& painter) { ReferencePainter::paintContent(painter, layer, state); }, m, alpha,
-                    visibility * own, within, c, into);
+                    [&](QPainter& painter) { ReferencePainter::paintContent(painter, layer, state); },
+                    withoutTurn(layer, state, m), alpha, visibility * own, within, c, into);
             }
         }
         const auto& children = layer.sublayers();

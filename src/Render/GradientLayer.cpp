@@ -77,3 +77,24 @@ QRectF GradientLayer::contentRect(const LayerPresentation& state) const
 {
     return m_colors.isEmpty() ? Layer::contentRect(state) : state.bounds;
 }
+
+std::optional<QPointF> GradientLayer::turnCentre(const LayerPresentation& state) const
+{
+    if (m_type != Type::radial || m_colors.isEmpty() || m_colors.last().alpha() != 0)
+        return std::nullopt;
+    if (backgroundColor().isValid() && backgroundColor().alpha() > 0)
+        return std::nullopt; // the filled bounds would show the turn
+    const QRectF r = state.bounds;
+    const QPointF centre(r.x() + m_start.x() * r.width(), r.y() + m_start.y() * r.height());
+    const double rx = std::abs(m_end.x() - m_start.x()) * r.width();
+    const double ry = std::abs(m_end.y() - m_start.y()) * r.height();
+    constexpr double eps = 1e-6;
+    if (rx <= 0 || std::abs(rx - ry) > eps * rx)
+        return std::nullopt;
+    // Past the rim everything is the clear last colour up to the bounds'
+    // edge; a circle the edge cuts would show its cut turning.
+    if (centre.x() - rx < r.left() - eps || centre.x() + rx > r.right() + eps || centre.y() - rx < r.top() - eps
+        || centre.y() + rx > r.bottom() + eps)
+        return std::nullopt;
+    return centre;
+}

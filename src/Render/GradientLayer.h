@@ -29,6 +29,9 @@ public:
 
     void drawContent(QPainter& painter, const LayerPresentation& state) const override;
     QRectF contentRect(const LayerPresentation& state) const override;
+    // A round radial gradient clear at its rim and wholly inside the bounds
+    // turns freely about its centre.
+    std::optional<QPointF> turnCentre(const LayerPresentation& state) const override;
 
 private:
     QGradientStops stops(bool reversed) const;

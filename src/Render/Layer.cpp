@@ -104,6 +104,11 @@ void Layer::drawContent(QPainter& painter, const LayerPresentation& state) const
     }
 }
 
+std::optional<QPointF> Layer::turnCentre(const LayerPresentation&) const
+{
+    return std::nullopt;
+}
+
 QRectF Layer::contentRect(const LayerPresentation& state) const
 {
     if (!m_background.isValid() || m_background.alpha() == 0)

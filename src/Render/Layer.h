@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTransform>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -120,6 +121,10 @@ public:
     // Whether the content itself changes with time (an animated outline), so
     // it is drawn afresh each frame instead of from a cache.
     virtual bool contentChanges() const { return false; }
+    // A point (layer coordinates) the content looks the same however it is
+    // turned about, as a round glow does about its middle; none for most
+    // content. Such content is shown turned by moving its picture alone.
+    virtual std::optional<QPointF> turnCentre(const LayerPresentation& state) const;
 
     // Replicators draw their sublayers several times.
     virtual int instanceCount() const { return 1; }

@@ -7,6 +7,7 @@
 #include "Render/TileDamage.h"
 #include "support/BenchScenes.h"
 #include "support/ImageDifference.h"
+#include "support/TreePicture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -384,5 +385,67 @@ TEST(TileDamage, ARegionIsRegroupedIntoFewRectanglesOfExactlyItsPixels)
         for (const QRect& rect : region& bounds)
             expected += qint64(rect.width()) * rect.height();
         EXPECT_EQ(area, expected) << c.name << ": rectangles overlap";
+    }
+}
+
+TEST(FrameCompositor, ARoundGlowTurningAboutItsMiddleIsNoChange)
+{
+    struct Case {
+        const char* name;
+        QRectF frame; // the glow's bounds
+        QPointF end; // its end point: (1, 1) reaches the bounds' edge
+        QColor rim;
+        bool unchanged; // turning it redraws nothing
+    };
+    const Case cases[] = {
+        {"round, clear at its rim", QRectF(30, 20, 60, 60), QPointF(1, 1), QColor(255, 240, 200, 0), true},
+        {"oval", QRectF(20, 30, 80, 40), QPointF(1, 1), QColor(255, 240, 200, 0), false},
+        {"round, its rim coloured", QRectF(30, 20, 60, 60), QPointF(1, 1), QColor(255, 240, 200, 90), false},
+        {"round, cut by its bounds", QRectF(30, 20, 60, 60), QPointF(1.2, 1.2), QColor(255, 240, 200, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = framed<Layer>(QRectF(0, 0, 120, 100));
+        root->setBackgroundColor(QColor(10, 30, 60));
+        // The glow sits on a layer that turns about a point off the glow:
+        // the glow's middle moves, and its picture must follow.
+        auto turning = framed<Layer>(QRectF(0, 0, 120, 100));
+        turning->setAnchorPoint(QPointF(0.2, 0.9));
+        turning->setFrame(QRectF(0, 0, 120, 100));
+        const auto glowIn = [&c](const QPointF& anchor) {
+            auto glow = framed<GradientLayer>(c.frame);
+            glow->setAnchorPoint(anchor);
+            glow->setFrame(c.frame);
+            glow->setType(GradientLayer::Type::radial);
+            glow->setStartPoint(QPointF(0.5, 0.5));
+            glow->setEndPoint(c.end);
+            glow->setColors({QColor(255, 240, 200, 220), c.rim});
+            return glow;
+        };
+        auto glow = glowIn(QPointF(0, 0));
+        turning->addSublayer(glow);
+        root->addSublayer(turning);
+        const auto turnOver2s = [](Layer& layer, double angle) {
+            layer.addAnimation(std::make_shared<BasicAnimation>(QStringLiteral("transform.rotation.z"), 0.0, angle),
+                QStringLiteral("wp.test"));
+            layer.animation(QStringLiteral("wp.test"))->setDuration(2);
+        };
+        turnOver2s(*turning, 0.3);
+
+        LayerRenderer renderer(root);
+        QImage frame(120, 100, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        framesDrawn(renderer, frame, 2.0);
+        EXPECT_LE(maxChannelDifference(frame, treePicture(root, frame.size(), 2.0, false)), 3);
+
+        // Held still at the middle, turned about the glow's own middle.
+        auto still = framed<Layer>(QRectF(0, 0, 120, 100));
+        still->setBackgroundColor(QColor(10, 30, 60));
+        auto spun = glowIn(QPointF(0.5, 0.5));
+        turnOver2s(*spun, 1.0);
+        still->addSublayer(spun);
+        LayerRenderer spinning(still);
+        QImage picture(120, 100, QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(framesDrawn(spinning, picture, 2.0) == 0, c.unchanged);
     }
 }

@@ -5,6 +5,7 @@
 #include "Render/Layer.h"
 #include "Render/LayerRenderer.h"
 #include "Wallpapers/Engine/SceneRNG.h"
+#include "support/TreePicture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -62,13 +63,7 @@ inline int figures(const QPainterPath& path)
 // A tree as drawn at scene time t, at scale 1, over a transparent picture.
 inline QImage render(const std::shared_ptr<Layer>& root, QSize size, double t, bool caching = true)
 {
-    LayerRenderer renderer(root);
-    renderer.setCachingEnabled(caching);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(painter, t);
-    return image;
+    return treePicture(root, size, t, caching);
 }
 
 // The largest channel difference between two pictures of the same size.
