@@ -1,9 +1,8 @@
 #include "Render/LayerRenderer.h"
 
-#include "Render/TileDamage.h"
-
 #include "Render/InlineFills.h"
 #include "Render/ReferencePainter.h"
+#include "Render/TileDamage.h"
 
 #include <QPaintDevice>
 #include <QPainter>
