@@ -81,8 +81,9 @@ read_corner() {
 
 # The clock's time a minute either side of now, as the 12-hour classic face
 # writes it. The text reader takes some hour digits of the face's light
-# figures for others (a 5 for a 0), so the hour may be any one or two
-# digits; the minutes, which change every minute, show the clock is live.
+# figures for others (a 5 for a 0, and 11 for a single I), so the hour may be
+# any one or two digits or what the reader makes of a 1; the minutes, which
+# change every minute, show the clock is live.
 # The reader also takes the face's 5 for a 0 or a 9, its 1 for a bracket and
 # its 7 for a slash, so those minute digits accept what the reader makes of
 # them; the other digits must read as they are.
@@ -90,10 +91,10 @@ minute_pattern() {
   sed -e 's/5/[059]/g' -e 's/1/[]1lI|]/g' -e 's#7#[7/]#g' <<<"$1"
 }
 clock_reads_now() {
-  local corner="$1" minutes
+  local corner="$1" minutes hour='[]0-9lI|]'
   for offset in -60 0 60; do
     minutes="$(minute_pattern "$(date -d "@$(($(date +%s) + offset))" +%M)")"
-    grep -qE "(^|[^0-9])[0-9]{1,2}:$minutes([^0-9]|$)" "$SHOTS/$corner.txt" && return 0
+    grep -qE "(^|[^0-9])$hour{1,2}:$minutes([^0-9]|$)" "$SHOTS/$corner.txt" && return 0
   done
   return 1
 }
@@ -109,7 +110,7 @@ for screen in $screens; do
     cat "$SHOTS/clock$index.txt" >&2
     fail "the clock does not show the time at the bottom-left of screen $index (shot in $SHOTS/clock$index.png)"
   }
-  echo "screen $index: the clock reads $(grep -oE '[0-9]{1,2}:[^ ]{2}' "$SHOTS/clock$index.txt" | head -n1)"
+  echo "screen $index: the clock reads $(grep -oE '[]0-9lI|]{1,2}:[^ ]{2}' "$SHOTS/clock$index.txt" | head -n1)"
 done
 
 # The first screen, whole, for the widget column.
