@@ -184,6 +184,9 @@ void CompositePainter::draw(const DrawNode& node, const QRect& rect, bool copy)
     case DrawNode::Kind::live:
         drawLive(node, r);
         break;
+    case DrawNode::Kind::pattern:
+        drawPattern(node, r);
+        break;
     case DrawNode::Kind::group:
     case DrawNode::Kind::mask:
         drawComposited(node, r);
@@ -239,6 +242,30 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
     Resampler::blend(*target.image, spaceRect.translated(target.pixelOffset), pixels,
         pixelToSpace * QTransform::fromTranslate(target.pixelOffset.x(), target.pixelOffset.y()),
         opacityOf(node.opacity), raster.paintedBlocks());
+}
+
+void CompositePainter::drawPattern(const DrawNode& node, const QRect& rect)
+{
+    if (!node.raster || node.raster->isEmpty() || node.opacity <= 0 || node.period.isEmpty())
+        return;
+    // Copy by copy, each read from the one small picture, which stays in
+    // the cache where a picture of the whole would be read from memory.
+    const QImage& pixels = node.raster->image();
+    const QRect r = rect & node.spaceBounds;
+    if (r.isEmpty())
+        return;
+    const QPoint first = node.spaceBounds.topLeft();
+    const int w = node.period.width();
+    const int h = node.period.height();
+    const int alpha = opacityOf(node.opacity);
+    for (int row = (r.top() - first.y()) / h; row <= (r.bottom() - first.y()) / h; ++row) {
+        for (int column = (r.left() - first.x()) / w; column <= (r.right() - first.x()) / w; ++column) {
+            const QPoint at = first + QPoint(column * w, row * h);
+            const QRect where = QRect(at, node.period) & r;
+            PixelOps::blend(
+                *m_target.image, where.translated(m_target.pixelOffset), pixels, at + m_target.pixelOffset, alpha);
+        }
+    }
 }
 
 void CompositePainter::drawLive(const DrawNode& node, const QRect& rect)

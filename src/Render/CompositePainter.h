@@ -55,6 +55,7 @@ private:
 
     void draw(const DrawNode& node, const QRect& rect, bool copy);
     void drawLive(const DrawNode& node, const QRect& rect);
+    void drawPattern(const DrawNode& node, const QRect& rect);
     void drawComposited(const DrawNode& node, const QRect& rect);
     bool drawCut(const DrawNode& node, const QRect& rect);
 

@@ -1,5 +1,6 @@
 #include "Render/CompositorPlan.h"
 
+#include "Render/ImageLayer.h"
 #include "Render/Layer.h"
 #include "Render/ReferencePainter.h"
 #include "Render/ShapeLayer.h"
@@ -105,9 +106,16 @@ void CompositorPlan::analyse(const Layer& layer)
     if (fadesApart)
         p.innerDynamic = true;
     p.subtreeRect = ReferencePainter::paintedRect(layer, 0.0);
+    if (fullyStatic(p)) {
+        p.tiling = tilingOf(layer);
+        if (p.tiling && p.tiling->columns * p.tiling->rows < 2)
+            p.tiling.reset();
+    }
     for (size_t i = 0; i < children.size(); ++i) {
         const LayerPlan& c = m_plans[children[i].get()];
-        const bool isStatic = fullyStatic(c);
+        // A tiling stays out of its neighbours' picture, or that picture
+        // would be as large as the tiling is.
+        const bool isStatic = fullyStatic(c) && !c.tiling;
         const QRectF rect = children[i]->isHidden()
             ? QRectF()
             : children[i]->presentationAt(0.0).toParent().mapRect(ReferencePainter::paintedRect(*children[i], 0.0));
@@ -222,6 +230,50 @@ void CompositorPlan::assignBands(const std::vector<Unit>& units)
         }
         i = end;
     }
+}
+
+std::optional<CompositorPlan::Tiling> CompositorPlan::tilingOf(const Layer& layer) const
+{
+    const auto& children = layer.sublayers();
+    const int count = layer.instanceCount();
+    const QTransform step = layer.instanceTransform();
+    if (children.size() != 1 || count < 1 || layer.mask() || layer.masksToBounds()
+        || step.type() > QTransform::TxTranslate || !layer.contentRect(layer.presentationAt(0.0)).isEmpty())
+        return std::nullopt;
+    const Layer& child = *children.front();
+    const LayerPresentation state = child.presentationAt(0.0);
+    const QTransform toParent = state.toParent();
+    if (child.isHidden() || state.opacity < 1.0 || toParent.type() > QTransform::TxTranslate)
+        return std::nullopt;
+    const auto it = m_plans.find(&child);
+    if (it == m_plans.end() || !fullyStatic(it->second))
+        return std::nullopt;
+    Tiling tiling;
+    if (it->second.tiling) {
+        tiling = *it->second.tiling;
+        tiling.cellParent = tiling.cellParent * toParent;
+        tiling.cellRect = toParent.mapRect(tiling.cellRect);
+    } else {
+        const auto* image = dynamic_cast<const ImageLayer*>(&child);
+        if (!image || !it->second.leaf || image->image().isNull())
+            return std::nullopt;
+        tiling.cell = &child;
+        tiling.cellRect = toParent.mapRect(child.contentRect(state));
+    }
+    if (tiling.cellRect.isEmpty() || count == 1)
+        return tiling;
+    // Copies edge to edge along one axis, where the cell is one copy deep.
+    constexpr double eps = 1e-9;
+    const QSizeF cell = tiling.cellRect.size();
+    if (std::abs(step.dy()) < eps && tiling.columns == 1 && std::abs(step.dx() - cell.width()) < eps) {
+        tiling.columns = count;
+        return tiling;
+    }
+    if (std::abs(step.dx()) < eps && tiling.rows == 1 && std::abs(step.dy() - cell.height()) < eps) {
+        tiling.rows = count;
+        return tiling;
+    }
+    return std::nullopt;
 }
 
 int CompositorPlan::bandOf(const NodeKey& key) const

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QTransform>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,16 @@ public:
         // Baked as one picture (see LayerPlan::bakedWhole).
         bool bakedWhole(bool moving) const { return !moving || soft; }
     };
+    // Copies of one still picture laid edge to edge (film grain): the cell
+    // is drawn once and repeated, period by period, instead of being baked
+    // as one picture the size of everything it covers.
+    struct Tiling {
+        const Layer* cell = nullptr;
+        QTransform cellParent; // the cell's parent's coordinates -> the layer's
+        QRectF cellRect; // the first copy, in the layer's coordinates
+        int columns = 1;
+        int rows = 1;
+    };
     struct LayerPlan {
         bool animated = false; // animations of its own
         bool opacityAnimated = false;
@@ -39,6 +50,7 @@ public:
         std::vector<Run> runs;
         std::vector<std::shared_ptr<ShapeLayer>> sprites;
         std::vector<QRectF> spriteRects;
+        std::optional<Tiling> tiling;
         bool isUnit() const { return !innerDynamic && !contentChanges; }
         bool leaf = false; // no sublayers and no mask
         // Baked as one picture. Under motion a subtree with sharp drawings
@@ -77,6 +89,7 @@ private:
         double extent = 0; // the shorter side on screen, device pixels
     };
     void analyse(const Layer& layer);
+    std::optional<Tiling> tilingOf(const Layer& layer) const;
     void sequence(const Layer& layer, const QTransform& parent, bool moving, quint64 instance, std::vector<Unit>& out);
     void assignBands(const std::vector<Unit>& units);
 

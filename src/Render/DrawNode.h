@@ -39,7 +39,7 @@ struct NodeKeyHash {
 // carry their transform into the space they were baked in (the device, or
 // a soft plane 1/k of its size); bounds are always device pixels.
 struct DrawNode {
-    enum class Kind { raster, live, group, mask, band };
+    enum class Kind { raster, live, group, mask, band, pattern };
     Kind kind = Kind::raster;
     QRect bounds;
     std::optional<QRect> clip;
@@ -50,6 +50,9 @@ struct DrawNode {
     QTransform transform; // content -> its space, as shown
     int planeFactor = 1; // the space is the device divided by this
     QRect spaceBounds; // where it draws in its space
+    // pattern: the raster is one copy, repeated every period (device
+    // pixels) over spaceBounds
+    QSize period;
 
     // live: vectors drawn afresh (an outline that morphs)
     const Layer* layer = nullptr;

@@ -42,8 +42,9 @@ int brightest(const std::vector<DrawNode>& nodes)
         if (node.kind == DrawNode::Kind::live)
             return 255;
         value = std::max(value,
-            node.kind == DrawNode::Kind::raster ? (node.raster ? node.raster->roughness().maxValue : 0)
-                                                : brightest(node.children));
+            node.kind == DrawNode::Kind::raster || node.kind == DrawNode::Kind::pattern
+                ? (node.raster ? node.raster->roughness().maxValue : 0)
+                : brightest(node.children));
         if (value >= 255)
             return 255;
     }
@@ -228,6 +229,9 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
     ctx.moving = ctx.moving || p.animated;
     ctx.scale *= std::max(
         ReferencePainter::scaleOf(layer.affine() * QTransform::fromScale(layer.scaleX(), layer.scaleY())), 1e-3);
+    if (p.tiling && !ctx.moving && ctx.topLevel
+        && emitPattern(layer, *p.tiling, m, opacity * own, visibility * own, clip, instance, ctx, out))
+        return;
     if (p.bakedWhole(ctx.moving)) {
         // Nothing inside changes: the whole subtree is one raster.
         emitRaster(
@@ -443,6 +447,68 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
         sample.changedAreas = outlineChanges(previousOutline, *outline, m, bounds);
     m_tracker.add(sample);
     place(std::move(node), ctx, out);
+}
+
+bool FrameCompositor::emitPattern(const Layer& layer, const CompositorPlan::Tiling& tiling, const QTransform& m,
+    double opacity, double visibility, const Clip& clip, quint64 instance, const Context& ctx,
+    std::vector<DrawNode>& out)
+{
+    // Every copy must be the first one moved by whole pixels: an upright
+    // scale that puts the cell's corners and its period on whole pixels.
+    if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0)
+        return false;
+    const NodeKey key {&layer, NodeKey::subtree, instance};
+    if (m_plan.bandOf(key) >= 0)
+        return false;
+    const QRectF cell = m.mapRect(tiling.cellRect);
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (!whole(cell.left()) || !whole(cell.top()) || !whole(cell.width()) || !whole(cell.height()))
+        return false;
+    const QRect first(QPoint(int(std::lround(cell.left())), int(std::lround(cell.top()))),
+        QSize(int(std::lround(cell.width())), int(std::lround(cell.height()))));
+    if (first.isEmpty())
+        return false;
+    const QRect area(first.topLeft(), QSize(first.width() * tiling.columns, first.height() * tiling.rows));
+    QRect bounds = area & m_bounds;
+    if (clip.rect)
+        bounds &= *clip.rect;
+    if (bounds.isEmpty())
+        return true; // not drawn: its old place, if any, is damaged at the end
+    Cached& cached = m_cache[key];
+    cached.stamp = m_stamp;
+    if (!cached.raster || cached.planeFactor != -1 || !sameTransform(cached.transform, m)) {
+        const QTransform toCell = tiling.cellParent;
+        cached.raster = BakedRaster::bake(
+            tiling.cellRect, m, first,
+            [&](QPainter& painter) {
+                painter.setTransform(toCell * painter.transform());
+                ReferencePainter::paintNode(painter, *tiling.cell, ctx.t);
+            },
+            first);
+        cached.planeFactor = -1;
+        cached.transform = m;
+        cached.outline.reset();
+        ++m_bakes;
+    }
+    if (cached.raster->isEmpty() || cached.raster->rect() != first)
+        return false;
+    DrawNode node;
+    node.kind = DrawNode::Kind::pattern;
+    node.raster = cached.raster;
+    node.transform = m;
+    node.opacity = opacity;
+    node.bounds = bounds;
+    node.spaceBounds = area;
+    node.period = first.size();
+    node.clip = clip.rect;
+    ChangeTracker::Sample sample;
+    sample.key = key;
+    sample.bounds = bounds;
+    sample.transform = m;
+    sample.visibility = visibility;
+    m_tracker.add(sample);
+    out.push_back(std::move(node));
+    return true;
 }
 
 void FrameCompositor::place(DrawNode&& node, const Context& ctx, std::vector<DrawNode>& out)

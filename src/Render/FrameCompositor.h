@@ -96,6 +96,8 @@ private:
     void emitRaster(const NodeKey& key, const QRectF& rect, const BakedRaster::Paint& paint, const QTransform& m,
         double opacity, double visibility, const Clip& clip, const Context& ctx, std::vector<DrawNode>& out,
         const std::optional<QPainterPath>& outline = std::nullopt);
+    bool emitPattern(const Layer& layer, const CompositorPlan::Tiling& tiling, const QTransform& m, double opacity,
+        double visibility, const Clip& clip, quint64 instance, const Context& ctx, std::vector<DrawNode>& out);
     void place(DrawNode&& node, const Context& ctx, std::vector<DrawNode>& out);
     bool canReuse(
         const BakedRaster& raster, const QTransform& toSpace, const QRect& visible, bool exact, int factor) const;

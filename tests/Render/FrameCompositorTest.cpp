@@ -2,7 +2,9 @@
 // drawn again, what lies under opaque pieces, what particle sheets cost.
 #include "Render/BasicAnimation.h"
 #include "Render/GradientLayer.h"
+#include "Render/ImageLayer.h"
 #include "Render/LayerRenderer.h"
+#include "Render/ReplicatorLayer.h"
 #include "Render/ShapeLayer.h"
 #include "Render/TileDamage.h"
 #include "support/BenchScenes.h"
@@ -447,5 +449,93 @@ TEST(FrameCompositor, ARoundGlowTurningAboutItsMiddleIsNoChange)
         LayerRenderer spinning(still);
         QImage picture(120, 100, QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(framesDrawn(spinning, picture, 2.0) == 0, c.unchanged);
+    }
+}
+
+// Copies of a small picture laid edge to edge, as film grain is: drawn from
+// the one copy wherever they fall on a whole-pixel grid, baked as one
+// picture elsewhere, and the same picture either way, also where a piece
+// moving over them has a frame redraw parts of them.
+TEST(FrameCompositor, TiledCopiesOfAPictureAreDrawnFromOneCopy)
+{
+    struct Case {
+        const char* name;
+        double scale;
+        double step; // between copies; a copy is 32 points wide
+        bool grid; // rows of copies, or one row
+        bool fromOneCopy;
+    };
+    const Case cases[] = {
+        {"a grid", 1, 32, true, true},
+        {"a grid at scale 2", 2, 32, true, true},
+        {"a grid at scale 1.5, off the pixel grid", 1.5, 32, true, false},
+        {"one row", 1, 32, false, true},
+        {"copies apart", 1, 36, true, false},
+    };
+    QImage noise(32, 32, QImage::Format_ARGB32_Premultiplied);
+    quint32 seed = 12345;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int a = int(seed >> 24);
+            noise.setPixel(x, y, qRgba(a * int((seed >> 8) & 0xff) / 255, a / 2, a, a));
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = framed<Layer>(QRectF(0, 0, 340, 240));
+        root->setBackgroundColor(QColor(10, 30, 60));
+        auto tile = framed<ImageLayer>(QRectF(0, 0, 32, 32));
+        tile->setImage(noise);
+        tile->setMagnificationFilter(ImageLayer::Filter::nearest);
+        tile->setContentsScale(c.scale);
+        auto row = framed<ReplicatorLayer>(QRectF(c.grid ? 0 : 3, c.grid ? 0 : 5, 9 * c.step, 32));
+        row->setInstanceCount(9);
+        row->setInstanceTransform(QTransform::fromTranslate(c.step, 0));
+        row->addSublayer(tile);
+        std::shared_ptr<Layer> tiled = row;
+        if (c.grid) {
+            auto grid = framed<ReplicatorLayer>(QRectF(3, 5, 9 * c.step, 6 * c.step));
+            grid->setInstanceCount(6);
+            grid->setInstanceTransform(QTransform::fromTranslate(0, c.step));
+            grid->addSublayer(row);
+            tiled = grid;
+        }
+        tiled->setOpacity(0.6f);
+        root->addSublayer(tiled);
+        auto square = framed<Layer>(QRectF(0, 30, 40, 40));
+        square->setBackgroundColor(QColor(255, 255, 255, 200));
+        auto across = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 0.0, 300.0);
+        across->setDuration(1);
+        square->addAnimation(across, QStringLiteral("wp.test"));
+        root->addSublayer(square);
+
+        const QTransform device = QTransform::fromScale(c.scale, c.scale);
+        const QSize pixels(int(340 * c.scale), int(240 * c.scale));
+        LayerRenderer optimised(root);
+        QImage kept(pixels, QImage::Format_ARGB32_Premultiplied);
+        kept.fill(Qt::transparent);
+        for (int i = 0; i <= 21; ++i) {
+            const double t = i / 30.0;
+            QPainter painter(&kept);
+            painter.setTransform(device);
+            optimised.render(painter, t, optimised.damage(t, device, kept.rect()));
+        }
+        LayerRenderer plain(root);
+        plain.setCachingEnabled(false);
+        QImage reference(pixels, QImage::Format_ARGB32_Premultiplied);
+        reference.fill(Qt::transparent);
+        {
+            QPainter painter(&reference);
+            painter.setTransform(device);
+            plain.render(painter, 21 / 30.0);
+        }
+        EXPECT_LE(maxChannelDifference(kept, reference), 2);
+
+        // The background is a frame's worth; copies baked as one picture
+        // add their whole area, drawn from one copy they add one copy.
+        const qint64 frameBytes = qint64(pixels.width()) * pixels.height() * 4;
+        const qint64 tiledBytes = qint64(9 * c.step * (c.grid ? 6 * c.step : 32) * c.scale * c.scale * 4);
+        EXPECT_EQ(optimised.rasterBytes() < frameBytes + tiledBytes / 2, c.fromOneCopy) << optimised.rasterBytes();
     }
 }
