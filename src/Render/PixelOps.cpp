@@ -275,12 +275,13 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
     // The source pixels the covered span reads (columns c0 ... c0 + n).
     const int c0 = covered.left() - px - 1;
     SourceRows rows(src, c0, covered.width() + 1);
+    const auto outRows = writableRows(dst);
     for (int y = covered.top(); y <= covered.bottom(); ++y) {
         const int sy = y - py;
         rows.load(sy);
         const quint32* top = rows.top;
         const quint32* bottom = rows.bottom;
-        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y)) + covered.left();
+        quint32* out = outRows[y] + covered.left();
         // Pixel covered.left() + i reads span columns i (weight wx) and i + 1.
         int i = 0;
         // Eight at a time, red/blue and alpha/green in separate 16-bit
@@ -429,9 +430,13 @@ void blend(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at, 
     const QRect area = reach(dst, rect, src, at);
     // The opacity as the raster engine turns it into a constant alpha.
     const quint32 constAlpha = alpha >= 256 ? 255 : quint32(alpha * 255) >> 8;
+    if (area.isEmpty())
+        return;
+    const auto outRows = writableRows(dst);
+    const auto inRows = readableRows(src);
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y)) + area.left();
-        const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y - at.y())) + (area.left() - at.x());
+        quint32* out = outRows[y] + area.left();
+        const quint32* in = inRows[y - at.y()] + (area.left() - at.x());
         blendRow(out, in, area.width(), constAlpha);
     }
 }
@@ -441,9 +446,13 @@ void copy(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at)
     if (src.isNull())
         return;
     const QRect area = reach(dst, rect, src, at);
+    if (area.isEmpty())
+        return;
+    const auto outRows = writableRows(dst);
+    const auto inRows = readableRows(src);
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y)) + area.left();
-        const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y - at.y())) + (area.left() - at.x());
+        quint32* out = outRows[y] + area.left();
+        const quint32* in = inRows[y - at.y()] + (area.left() - at.x());
         std::copy_n(in, area.width(), out);
     }
 }
@@ -452,15 +461,19 @@ void keepWithin(QImage& dst, const QRect& rect, const QImage& mask, const QPoint
 {
     const QRect area = rect & dst.rect();
     const QRect inside = mask.isNull() ? QRect() : reach(dst, area, mask, at);
+    if (area.isEmpty())
+        return;
+    const auto outRows = writableRows(dst);
+    const auto maskRows = readableRows(mask);
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
+        quint32* out = outRows[y];
         if (y < inside.top() || y > inside.bottom()) {
             std::fill_n(out + area.left(), area.width(), 0u);
             continue;
         }
         std::fill(out + area.left(), out + inside.left(), 0u);
         std::fill(out + inside.right() + 1, out + area.right() + 1, 0u);
-        const auto* in = reinterpret_cast<const quint32*>(mask.constScanLine(y - at.y())) + (inside.left() - at.x());
+        const quint32* in = maskRows[y - at.y()] + (inside.left() - at.x());
         keepRow(out + inside.left(), in, inside.width());
     }
 }
@@ -486,7 +499,9 @@ class AlphaRows
 {
 public:
     AlphaRows(const QImage& mask, int first, int count)
-        : m_mask(mask)
+        : m_rows(readableRows<uchar>(mask))
+        , m_width(mask.width())
+        , m_height(mask.height())
         , m_first(first)
         , m_count(count)
         , m_inside(first >= 0 && first + count <= mask.width())
@@ -509,18 +524,20 @@ public:
 private:
     const uchar* rowAt(int row, uchar* buffer) const
     {
-        const bool inImage = row >= 0 && row < m_mask.height();
+        const bool inImage = row >= 0 && row < m_height;
         if (inImage && m_inside)
-            return m_mask.constScanLine(row) + m_first;
+            return m_rows[row] + m_first;
         std::fill_n(buffer, m_count, uchar(0));
         const int from = std::max(m_first, 0);
-        const int to = std::min(m_first + m_count, m_mask.width());
+        const int to = std::min(m_first + m_count, m_width);
         if (inImage && to > from)
-            std::copy_n(m_mask.constScanLine(row) + from, to - from, buffer + (from - m_first));
+            std::copy_n(m_rows[row] + from, to - from, buffer + (from - m_first));
         return buffer;
     }
 
-    const QImage& m_mask;
+    ImageRows<const uchar> m_rows;
+    int m_width;
+    int m_height;
     int m_first;
     int m_count;
     bool m_inside;
@@ -535,7 +552,8 @@ class WidenedRows
 {
 public:
     WidenedRows(const QImage& source, const UniformRows& columns, int first, int count)
-        : m_source(source)
+        : m_rows(readableRows(source))
+        , m_height(source.height())
         , m_columns(columns)
         , m_first(first)
     {
@@ -566,22 +584,22 @@ public:
 private:
     quint32 pixel(int row, int stored) const
     {
-        if (row < 0 || row >= m_source.height())
+        if (row < 0 || row >= m_height)
             return 0;
-        return reinterpret_cast<const quint32*>(m_source.constScanLine(row))[stored];
+        return m_rows[row][stored];
     }
 
     void widen(int row, int from, int to, quint32* out) const
     {
-        const bool inImage = row >= 0 && row < m_source.height();
-        const auto* line = inImage ? reinterpret_cast<const quint32*>(m_source.constScanLine(row)) : nullptr;
+        const quint32* line = row >= 0 && row < m_height ? m_rows[row] : nullptr;
         for (int i = from; i < to; ++i) {
             const int x = m_first + i;
             out[i] = line && x >= 0 && x < m_columns.width ? line[m_columns.storedColumn(x)] : 0;
         }
     }
 
-    const QImage& m_source;
+    ImageRows<const quint32> m_rows;
+    int m_height;
     UniformRows m_columns;
     int m_first;
 };
@@ -632,9 +650,10 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
     picture.resize(size_t(n));
     coverage.resize(size_t(n));
     const quint32 constAlpha = alpha >= 256 ? 255 : quint32(alpha * 255) >> 8;
+    const auto outRows = writableRows(dst);
     for (int y = span.top(); y <= span.bottom(); ++y) {
         const int fillRow = y - s.py;
-        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y + dstAt.y())) + span.left() + dstAt.x();
+        quint32* out = outRows[y + dstAt.y()] + span.left() + dstAt.x();
         if (alphaOnly)
             alphaRows->load(y - m.py);
         else
@@ -702,14 +721,18 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
 void fill(QImage& image, const QRect& rect, quint32 premultiplied)
 {
     const QRect area = rect & image.rect();
+    if (area.isEmpty())
+        return;
+    const auto rows = writableRows(image);
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(image.scanLine(y)) + area.left();
+        quint32* row = rows[y] + area.left();
         std::fill_n(row, area.width(), premultiplied);
     }
 }
 
 SourceRows::SourceRows(const QImage& source, int first, int count, int slot)
-    : m_source(source)
+    : m_rows(readableRows(source))
+    , m_height(source.height())
     , m_first(first)
     , m_count(count)
     , m_from(std::max(first, 0))
@@ -731,13 +754,12 @@ void SourceRows::load(int row)
 
 const quint32* SourceRows::rowAt(int row, quint32* buffer) const
 {
-    const bool inImage = row >= 0 && row < m_source.height();
+    const bool inImage = row >= 0 && row < m_height;
     if (inImage && m_inside)
-        return reinterpret_cast<const quint32*>(m_source.constScanLine(row)) + m_first;
+        return m_rows[row] + m_first;
     std::fill_n(buffer, m_count, 0u);
     if (inImage && m_to > m_from)
-        std::copy_n(reinterpret_cast<const quint32*>(m_source.constScanLine(row)) + m_from, m_to - m_from,
-            buffer + (m_from - m_first));
+        std::copy_n(m_rows[row] + m_from, m_to - m_from, buffer + (m_from - m_first));
     return buffer;
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <type_traits>
 #include <vector>
 
 // The few pixel loops the compositor runs itself, on premultiplied ARGB32
@@ -10,6 +11,24 @@
 // several times slower) transformed-image path. Each writes only inside the
 // given rectangle of the destination.
 namespace PixelOps {
+
+// An image's rows by address. QImage's own row accessors are calls into the
+// library (the writable one checks each time whether to detach), which over
+// rows of a few dozen pixels cost about as much as the pixels do.
+template <typename Pixel> struct ImageRows {
+    std::conditional_t<std::is_const_v<Pixel>, const uchar*, uchar*> bits = nullptr;
+    qsizetype stride = 0;
+    Pixel* operator[](int y) const { return reinterpret_cast<Pixel*>(bits + qsizetype(y) * stride); }
+};
+// Detaches once, for a whole loop of writes.
+inline ImageRows<quint32> writableRows(QImage& image)
+{
+    return {image.bits(), image.bytesPerLine()};
+}
+template <typename Pixel = quint32> ImageRows<const Pixel> readableRows(const QImage& image)
+{
+    return {image.constBits(), image.bytesPerLine()};
+}
 
 // Composites src over dst with src's top-left pixel corner at `at` (device
 // pixels, fractional), resampled bilinearly as a translation alone does it;
@@ -104,7 +123,8 @@ struct SourceRows {
 private:
     const quint32* rowAt(int row, quint32* buffer) const;
 
-    const QImage& m_source;
+    ImageRows<const quint32> m_rows;
+    int m_height;
     int m_first;
     int m_count;
     int m_from;

@@ -225,11 +225,11 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
     const __m128i zero = _mm_setzero_si128();
     const __m128i ones = _mm_set1_epi16(-1);
 #endif
+    const auto srcRows = PixelOps::readableRows(src);
     for (int y = covered.top(); y <= covered.bottom(); ++y) {
         const int sy = y - py;
-        const auto* top
-            = sy - 1 >= 0 && sy - 1 < sh ? reinterpret_cast<const quint32*>(src.constScanLine(sy - 1)) : nullptr;
-        const auto* bottom = sy < sh ? reinterpret_cast<const quint32*>(src.constScanLine(sy)) : nullptr;
+        const quint32* top = sy - 1 >= 0 && sy - 1 < sh ? srcRows[sy - 1] : nullptr;
+        const quint32* bottom = sy < sh ? srcRows[sy] : nullptr;
         quint64* out = m_pixels.data() + size_t(y) * size_t(m_width);
         for (int x = covered.left(); x <= covered.right(); ++x) {
             const int sx = x - px;
@@ -285,6 +285,7 @@ void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bo
     const QRect area = rect & dst.rect();
     if (area.isEmpty() || isNull())
         return;
+    const auto dstRows = PixelOps::writableRows(dst);
     const int k = m_factor;
     // Plane coordinate of destination pixel X (relative to the origin), in
     // steps of 1/(2k): (2X + 1 - k) / (2k); index and 8-bit weight.
@@ -414,7 +415,7 @@ void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bo
         std::fill(row.begin() + columns, row.end(), row[size_t(columns) - 1]);
         if (!any && !copy)
             continue; // nothing of the plane on this row
-        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
+        quint32* out = dstRows[y];
         int start = area.left();
 #if defined(__x86_64__)
         if (avx2) {
