@@ -114,8 +114,14 @@ void CompositorPlan::analyse(const Layer& layer)
     for (size_t i = 0; i < children.size(); ++i) {
         const LayerPlan& c = m_plans[children[i].get()];
         // A tiling stays out of its neighbours' picture, or that picture
-        // would be as large as the tiling is.
+        // would be as large as the tiling is. Those neighbours are not soft
+        // pieces, as they were not in one picture with it: a still shade
+        // joining a soft plane of moving glows would have the plane cover it
+        // and be enlarged over all of it at every redrawn tile.
         const bool isStatic = fullyStatic(c) && !c.tiling;
+        if (c.tiling && !p.runs.empty() && p.runs.back().isStatic)
+            p.runs.back().soft = false;
+        const bool afterTiling = i > 0 && m_plans[children[i - 1].get()].tiling.has_value();
         const QRectF rect = children[i]->isHidden()
             ? QRectF()
             : children[i]->presentationAt(0.0).toParent().mapRect(ReferencePainter::paintedRect(*children[i], 0.0));
@@ -128,7 +134,7 @@ void CompositorPlan::analyse(const Layer& layer)
         Run run;
         run.first = run.last = i;
         run.isStatic = isStatic;
-        run.soft = c.soft;
+        run.soft = c.soft && !(isStatic && afterTiling);
         run.rect = rect;
         p.runs.push_back(run);
     }

@@ -1,6 +1,7 @@
 // The compositor's savings: what counts as a change, where a frame is
 // drawn again, what lies under opaque pieces, what particle sheets cost.
 #include "Render/BasicAnimation.h"
+#include "Render/CompositorPlan.h"
 #include "Render/GradientLayer.h"
 #include "Render/ImageLayer.h"
 #include "Render/LayerRenderer.h"
@@ -537,5 +538,47 @@ TEST(FrameCompositor, TiledCopiesOfAPictureAreDrawnFromOneCopy)
         const qint64 frameBytes = qint64(pixels.width()) * pixels.height() * 4;
         const qint64 tiledBytes = qint64(9 * c.step * (c.grid ? 6 * c.step : 32) * c.scale * c.scale * 4);
         EXPECT_EQ(optimised.rasterBytes() < frameBytes + tiledBytes / 2, c.fromOneCopy) << optimised.rasterBytes();
+    }
+}
+
+// A still shade under film grain stays out of the soft plane of the moving
+// glows below it, as it did when it shared one picture with the grain: in
+// the plane it would be enlarged over all its area at every redrawn tile.
+TEST(CompositorPlan, AStillShadeBesideTiledCopiesJoinsNoSoftPlane)
+{
+    for (const bool grain : {false, true}) {
+        SCOPED_TRACE(grain ? "with grain" : "without grain");
+        auto root = framed<Layer>(QRectF(0, 0, 800, 600));
+        const auto soft = [&root](const QRectF& frame) {
+            auto layer = framed<GradientLayer>(frame);
+            layer->setType(GradientLayer::Type::radial);
+            layer->setColors({QColor(200, 220, 255, 120), QColor(200, 220, 255, 0)});
+            layer->setRenderHint(Layer::RenderHint::soft);
+            root->addSublayer(layer);
+            return layer;
+        };
+        for (const QRectF& frame : {QRectF(0, 0, 600, 500), QRectF(200, 100, 600, 500)}) {
+            auto breathing = std::make_shared<BasicAnimation>(QStringLiteral("opacity"), 0.5, 1.0);
+            breathing->setDuration(10);
+            soft(frame)->addAnimation(breathing, QStringLiteral("wp.test"));
+        }
+        soft(QRectF(0, 0, 360, 600))->setType(GradientLayer::Type::axial);
+        if (grain) {
+            auto tile = framed<ImageLayer>(QRectF(0, 0, 100, 100));
+            QImage noise(100, 100, QImage::Format_ARGB32_Premultiplied);
+            noise.fill(QColor(40, 40, 40, 40));
+            tile->setImage(noise);
+            auto row = framed<ReplicatorLayer>(QRectF(0, 0, 800, 100));
+            row->setInstanceCount(8);
+            row->setInstanceTransform(QTransform::fromTranslate(100, 0));
+            row->addSublayer(tile);
+            root->addSublayer(row);
+        }
+        CompositorPlan plan;
+        plan.build(*root, QTransform());
+        const Layer* glow = root->sublayers()[0].get();
+        EXPECT_GE(plan.bandOf(NodeKey {glow, NodeKey::subtree, 0}), 0);
+        // The shade is the root's third run: a static run of its own.
+        EXPECT_EQ(plan.bandOf(NodeKey {root.get(), 2, 0}) >= 0, !grain);
     }
 }
