@@ -490,7 +490,7 @@ bool FrameCompositor::emitPattern(const Layer& layer, const CompositorPlan::Tili
         cached.outline.reset();
         ++m_bakes;
     }
-    if (cached.raster->isEmpty() || cached.raster->rect() != first)
+    if (cached.raster->isEmpty())
         return false;
     DrawNode node;
     node.kind = DrawNode::Kind::pattern;

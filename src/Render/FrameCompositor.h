@@ -70,7 +70,7 @@ private:
     // A piece's raster, kept while the piece is drawn.
     struct Cached {
         std::shared_ptr<BakedRaster> raster;
-        int planeFactor = 1; // 0: baked in the piece's own coordinates
+        int planeFactor = 1; // 0: baked in the piece's own coordinates; -1: a tiling's one copy
         quint64 stamp = 0;
         std::optional<QPainterPath> outline; // the morphing outline it was baked with
         QTransform transform; // where it was shown last

@@ -362,12 +362,13 @@ void blendShifted(QImage& dst, const QRect& rect, const QImage& src, const QPoin
     const quint32 constAlpha = alpha >= 256 ? 255 : quint32(alpha * 255) >> 8;
     const int sw = src.width();
     const int sh = src.height();
+    const auto outRows = writableRows(dst);
+    const auto inRows = readableRows(src);
     for (int y = covered.top(); y <= covered.bottom(); ++y) {
         const int sy = y - py;
-        const auto* top
-            = sy - 1 >= 0 && sy - 1 < sh ? reinterpret_cast<const quint32*>(src.constScanLine(sy - 1)) : nullptr;
-        const auto* bottom = sy < sh ? reinterpret_cast<const quint32*>(src.constScanLine(sy)) : nullptr;
-        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
+        const quint32* top = sy - 1 >= 0 && sy - 1 < sh ? inRows[sy - 1] : nullptr;
+        const quint32* bottom = sy < sh ? inRows[sy] : nullptr;
+        quint32* out = outRows[y];
         for (int x = covered.left(); x <= covered.right(); ++x) {
             const int sx = x - px;
             const bool hasLeft = sx - 1 >= 0;
