@@ -16,19 +16,21 @@ QImage view(const QImage& image, const QRect& rect)
         image.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
 }
 
-quint8 classifyCell(const QImage& image, const QRect& cell)
+quint8 classifyCell(const PixelOps::ImageRows<const quint32>& rows, const QRect& cell)
 {
-    bool any = false;
-    bool all = true;
+    // Bits joined over the cell, without a branch per pixel, so the loop
+    // runs many pixels at a time: any paint sets a bit of the union, and
+    // only opaque pixels keep the alpha byte of the intersection full.
+    quint32 some = 0;
+    quint32 every = 0xffffffffu;
     for (int y = cell.top(); y <= cell.bottom(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const quint32* row = rows[y];
         for (int x = cell.left(); x <= cell.right(); ++x) {
-            const QRgb pixel = row[x];
-            any |= pixel != 0;
-            all &= qAlpha(pixel) == 255;
+            some |= row[x];
+            every &= row[x];
         }
     }
-    return all ? 2 : (any ? 1 : 0);
+    return (every >> 24) == 255 ? 2 : (some != 0 ? 1 : 0);
 }
 
 } // namespace
@@ -75,11 +77,12 @@ void BakedRaster::classify()
     const int columns = (full.width() + cellSide - 1) / cellSide;
     const int rows = (full.height() + cellSide - 1) / cellSide;
     std::vector<quint8> cells(size_t(columns) * size_t(rows));
+    const auto pixels = PixelOps::readableRows(full);
     int c0 = columns, c1 = -1, r0 = rows, r1 = -1;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const QRect cell = QRect(c * cellSide, r * cellSide, cellSide, cellSide) & full.rect();
-            const quint8 kind = classifyCell(full, cell);
+            const quint8 kind = classifyCell(pixels, cell);
             cells[size_t(r) * size_t(columns) + size_t(c)] = kind;
             if (kind) {
                 c0 = std::min(c0, c), c1 = std::max(c1, c);
