@@ -47,8 +47,8 @@ public:
 
     // A piece counts as changed once its change would move some pixel by
     // this many levels of 255; 0 takes every change (and only reuses
-    // rasters at whole-pixel offsets). The default keeps every frame within
-    // a colour step of the exact one.
+    // rasters at whole-pixel offsets). The default, one level, keeps every
+    // frame within about a colour step of the exact one.
     void setChangeThreshold(double levels) { m_threshold = levels; }
     double changeThreshold() const { return m_threshold; }
     // The premultiplied colour under the scene (transparent by default).
@@ -64,7 +64,7 @@ public:
     qint64 rasterBytes() const;
     const FrameCompositor& compositor() const { return *m_compositor; }
 
-    static constexpr double defaultThreshold = 0.75;
+    static constexpr double defaultThreshold = 1.0;
 
 private:
     std::vector<QRect> rectsOf(const QRegion& region) const;
