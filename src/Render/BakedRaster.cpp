@@ -57,10 +57,17 @@ std::shared_ptr<BakedRaster> BakedRaster::bake(const QRectF& contentRect, const 
         painter.setTransform(toSpace * QTransform::fromTranslate(-footprint.x(), -footprint.y()));
         paint(painter);
     }
-    raster->m_image = raster->m_backing;
+    raster->setImage(raster->m_backing);
     raster->m_origin = footprint.topLeft();
     raster->classify();
     return raster;
+}
+
+void BakedRaster::setImage(const QImage& image)
+{
+    m_image = image;
+    m_empty = image.isNull();
+    m_alphaOnly = image.format() == QImage::Format_Alpha8;
 }
 
 BakedRaster::~BakedRaster()
@@ -91,13 +98,13 @@ void BakedRaster::classify()
         }
     }
     if (c1 < 0) {
-        m_image = QImage();
+        setImage(QImage());
         RasterPool::instance().give(std::move(m_backing));
         return;
     }
     const QRect used
         = QRect(c0 * cellSide, r0 * cellSide, (c1 - c0 + 1) * cellSide, (r1 - r0 + 1) * cellSide) & full.rect();
-    m_image = view(m_backing, used);
+    setImage(view(m_backing, used));
     m_origin += used.topLeft();
     m_cellColumns = c1 - c0 + 1;
     m_rows = r1 - r0 + 1;
@@ -173,7 +180,7 @@ void BakedRaster::keepAlphaOnly()
         return;
     if (!m_roughness)
         measure();
-    m_image = m_image.convertToFormat(QImage::Format_Alpha8);
+    setImage(m_image.convertToFormat(QImage::Format_Alpha8));
     // The colour backing is not pooled: it is the memory being let go.
     m_backing = QImage();
 }
@@ -214,7 +221,7 @@ void BakedRaster::keepUniformRows()
         std::copy_n(row + w - right, right, out + left + 1);
     }
     m_columns = PixelOps::UniformRows {left, right, w};
-    m_image = narrow;
+    setImage(narrow);
     // The whole backing is not pooled: it is the memory being let go.
     m_backing = QImage();
 }
@@ -232,7 +239,7 @@ void BakedRaster::keepWhole()
 {
     if (!isAlphaOnly() && !m_columns.isNarrow())
         return;
-    m_image = colourImage();
+    setImage(colourImage());
     m_columns = {};
 }
 

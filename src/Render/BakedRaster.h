@@ -33,7 +33,7 @@ public:
 
     ~BakedRaster();
 
-    bool isEmpty() const { return m_image.isNull(); }
+    bool isEmpty() const { return m_empty; }
     // The painted part, and where its top-left pixel lies in the space.
     const QImage& image() const { return m_image; }
     QPoint origin() const { return m_origin; }
@@ -68,7 +68,7 @@ public:
     // raster used only for its coverage (a mask). What is known of its
     // pixels (cells, roughness) stays as measured in colour.
     void keepAlphaOnly();
-    bool isAlphaOnly() const { return m_image.format() == QImage::Format_Alpha8; }
+    bool isAlphaOnly() const { return m_alphaOnly; }
     // Keeps one column for the middle of each row, where every row is one
     // colour there (a vertical gradient): all but a few pixels of memory,
     // for a raster only ever cut row by row. What is known of its pixels
@@ -96,6 +96,11 @@ private:
 
     QImage m_backing;
     QImage m_image;
+    // Of m_image, asked for every piece of every rectangle drawn: kept, not
+    // asked of the image (a call into the library each time).
+    bool m_empty = true;
+    bool m_alphaOnly = false;
+    void setImage(const QImage& image);
     QPoint m_origin;
     QTransform m_transform;
     QRect m_covered;
