@@ -93,6 +93,8 @@ public:
 
 private:
     void classify();
+    // Replaces m_image, keeping what is known of it.
+    void setImage(const QImage& image);
 
     QImage m_backing;
     QImage m_image;
@@ -100,7 +102,6 @@ private:
     // asked of the image (a call into the library each time).
     bool m_empty = true;
     bool m_alphaOnly = false;
-    void setImage(const QImage& image);
     QPoint m_origin;
     QTransform m_transform;
     QRect m_covered;
