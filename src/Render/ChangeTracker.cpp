@@ -51,6 +51,8 @@ void ChangeTracker::reset(const QRect& bounds)
     m_rows = bounds.isEmpty() ? 0 : (bounds.height() + TileDamage::tileSide - 1) / TileDamage::tileSide;
     m_records.clear();
     m_change.assign(size_t(m_columns) * size_t(m_rows), 0.0);
+    m_planeChange.assign(m_change.size(), 0.0);
+    m_planeTiles.clear();
     m_boxes.assign(m_change.size(), QRect());
     m_pending.clear();
     m_all = true;
@@ -103,13 +105,15 @@ ChangeTracker::TileState ChangeTracker::stateOf(const Sample& sample, int tile) 
     return state;
 }
 
-void ChangeTracker::addChange(int tile, double change, const QRect& area)
+void ChangeTracker::addChange(int tile, double change, const QRect& area, bool inPlane)
 {
     m_change[size_t(tile)] += change;
+    if (inPlane)
+        m_planeChange[size_t(tile)] += change;
     m_boxes[size_t(tile)] |= area & tileRect(tile);
 }
 
-void ChangeTracker::force(const QRect& bounds)
+void ChangeTracker::force(const QRect& bounds, bool inPlane)
 {
     const QRect r = bounds & m_bounds;
     if (r.isEmpty())
@@ -117,17 +121,18 @@ void ChangeTracker::force(const QRect& bounds)
     const int side = TileDamage::tileSide;
     for (int row = (r.top() - m_bounds.top()) / side; row <= (r.bottom() - m_bounds.top()) / side; ++row) {
         for (int column = (r.left() - m_bounds.left()) / side; column <= (r.right() - m_bounds.left()) / side; ++column)
-            addChange(row * m_columns + column, std::numeric_limits<double>::infinity(), r);
+            addChange(row * m_columns + column, std::numeric_limits<double>::infinity(), r, inPlane);
     }
 }
 
 void ChangeTracker::add(const Sample& sample)
 {
     Record& record = m_records[sample.key];
+    record.inPlane = sample.planeFactor > 1;
     if (sample.contentChanged && !sample.changedAreas.empty()) {
         // Only where the outline moved: the tiles keep counting elsewhere.
         for (const QRect& area : sample.changedAreas)
-            force(area);
+            force(area, record.inPlane);
         Sample unchanged = sample;
         unchanged.contentChanged = false;
         unchanged.changedAreas.clear();
@@ -189,7 +194,7 @@ void ChangeTracker::add(const Sample& sample)
             change = was->maxValue * std::min(was->visibility, 1.0);
         }
         if (change > 0 || (was && !present)) {
-            addChange(tile, change, area);
+            addChange(tile, change, area, record.inPlane);
             m_pending.push_back({&record, current, present});
         }
     }
@@ -209,7 +214,7 @@ const TileDamage& ChangeTracker::finish(double threshold)
             continue;
         }
         for (const TileState& state : it->second.tiles)
-            addChange(state.tile, std::numeric_limits<double>::infinity(), it->second.bounds);
+            addChange(state.tile, std::numeric_limits<double>::infinity(), it->second.bounds, it->second.inPlane);
         it = m_records.erase(it);
     }
     m_damage = TileDamage(m_bounds);
@@ -236,10 +241,20 @@ const TileDamage& ChangeTracker::finish(double threshold)
                 m_damage.add(m_boxes[i]);
         }
     }
+    // A plane's change under half the threshold is left for later: the
+    // tile's whole change, the plane's included, stays under the threshold
+    // once the rest is drawn.
+    const auto planeRedrawn
+        = [&](int tile) { return damaged(tile) && (m_all || m_planeChange[size_t(tile)] >= threshold / 2); };
+    m_planeTiles.clear();
+    for (size_t i = 0; i < m_change.size(); ++i) {
+        if (planeRedrawn(int(i)))
+            m_planeTiles.push_back({tileRect(int(i)), m_all ? tileRect(int(i)) : m_boxes[i]});
+    }
     for (const Pending& pending : m_pending) {
         Record& record = *pending.record;
         const int tile = pending.state.tile;
-        if (!damaged(tile)) {
+        if (record.inPlane ? !planeRedrawn(tile) : !damaged(tile)) {
             record.settled = false;
             continue;
         }
@@ -256,6 +271,7 @@ const TileDamage& ChangeTracker::finish(double threshold)
         }
     }
     std::fill(m_change.begin(), m_change.end(), 0.0);
+    std::fill(m_planeChange.begin(), m_planeChange.end(), 0.0);
     std::fill(m_boxes.begin(), m_boxes.end(), QRect());
     m_pending.clear();
     m_all = false;

@@ -40,11 +40,21 @@ public:
     void begin();
     void add(const Sample& sample);
     // Vectors drawn afresh: every tile they touch is drawn again when they
-    // changed.
-    void force(const QRect& bounds);
+    // changed (and its soft planes with it, for pieces of a plane).
+    void force(const QRect& bounds, bool inPlane = false);
     // Works out the tiles to draw again, and from then on counts changes
     // from what those tiles will show.
     const TileDamage& finish(double threshold);
+    // Of those tiles, the ones (whole) where the soft planes are to be
+    // composited and enlarged again: their own pieces there have changed
+    // by half the threshold since the tiles last showed them. Elsewhere a
+    // redrawn tile shows the planes as they were, and their pieces go on
+    // counting from that.
+    struct PlaneTile {
+        QRect tile;
+        QRect drawn; // its pixels drawn again
+    };
+    const std::vector<PlaneTile>& planeTiles() const { return m_planeTiles; }
 
 private:
     struct TileState {
@@ -63,6 +73,7 @@ private:
         double lastVisibility = -1;
         const BakedRaster* lastRaster = nullptr;
         bool settled = false;
+        bool inPlane = false; // composited in a soft plane
     };
     struct Pending {
         Record* record;
@@ -70,7 +81,7 @@ private:
         bool present;
     };
 
-    void addChange(int tile, double change, const QRect& area);
+    void addChange(int tile, double change, const QRect& area, bool inPlane);
     QRect tileRect(int tile) const;
     TileState stateOf(const Sample& sample, int tile) const;
 
@@ -81,6 +92,8 @@ private:
     bool m_all = true;
     std::unordered_map<NodeKey, Record, NodeKeyHash> m_records;
     std::vector<double> m_change;
+    std::vector<double> m_planeChange; // of the pieces in soft planes
+    std::vector<PlaneTile> m_planeTiles;
     std::vector<QRect> m_boxes;
     std::vector<Pending> m_pending;
     TileDamage m_damage;

@@ -150,6 +150,7 @@ void FrameCompositor::invalidate()
     m_cache.clear();
     m_nodes.clear();
     m_planes.clear();
+    m_planeShares.clear();
     m_hasFrame = false;
 }
 
@@ -194,6 +195,7 @@ const TileDamage& FrameCompositor::advance(double t, const QTransform& device, c
             m_plan.build(*m_root, device);
         m_planned = true;
         m_planes.assign(size_t(m_plan.bandCount()), SoftPlane());
+        m_planeShares.clear();
     }
     ++m_stamp;
     m_tracker.begin();
@@ -551,30 +553,55 @@ bool FrameCompositor::canReuse(
 
 void FrameCompositor::updatePlanes(const TileDamage& damage)
 {
-    // Each plane is kept current where the frame changed, before any frame
-    // rectangle is enlarged from it.
+    // Each plane is brought up to date and enlarged again where its own
+    // pieces changed enough, before any frame rectangle is drawn from it.
+    const std::vector<ChangeTracker::PlaneTile>& tiles = m_tracker.planeTiles();
+    const std::vector<QRect> damaged = damage.rects();
+    m_planeShares.resize(m_planes.size(), 0.0);
     for (const DrawNode& node : m_nodes) {
         if (node.kind != DrawNode::Kind::band || node.band < 0 || size_t(node.band) >= m_planes.size())
             continue;
         SoftPlane& plane = m_planes[size_t(node.band)];
         const int k = node.planeFactor;
         const QSize size((m_bounds.right() + k) / k + 1, (m_bounds.bottom() + k) / k + 1);
-        std::vector<QRect> rects;
-        if (plane.size() != size || plane.factor() != k) {
+        if (plane.size() != size || plane.factor() != k)
             plane.resize(size, k, m_bounds.size());
-            rects.push_back(plane.rect());
-        } else {
-            // The plane pixels the changed frame pixels are enlarged from,
-            // binned again so neighbouring rectangles do not overlap.
-            TileDamage planeDamage(plane.rect());
-            for (const QRect& d : damage.rects()) {
-                if (d.intersects(node.bounds))
-                    planeDamage.add(QRect(
-                        QPoint(d.left() / k - 2, d.top() / k - 2), QPoint(d.right() / k + 2, d.bottom() / k + 2)));
+        std::vector<QRect> reached;
+        std::vector<QRect> drawn;
+        for (const ChangeTracker::PlaneTile& tile : tiles) {
+            if (tile.tile.intersects(node.bounds)) {
+                reached.push_back(tile.tile);
+                drawn.push_back(tile.drawn);
             }
-            rects = planeDamage.rects();
         }
-        for (const QRect& r : rects) {
+        m_planeRefreshes += int(reached.size());
+        // The share of the band's redrawn pixels it is drawn again for, over
+        // the last seconds. Kept, its enlargement is a copy where it did not
+        // change, at the price of an extra pass where it did; starting to
+        // keep it enlarges it whole, so a scene that breathes in and out
+        // must not switch at every breath.
+        const auto areaOf = [&node](const std::vector<QRect>& rects) {
+            double area = 0;
+            for (const QRect& r : rects) {
+                const QRect inside = r & node.bounds;
+                area += double(inside.width()) * inside.height();
+            }
+            return area;
+        };
+        const double redrawn = areaOf(damaged);
+        double& share = m_planeShares[size_t(node.band)];
+        if (redrawn > 0)
+            share += (std::min(areaOf(drawn) / redrawn, 1.0) - share) / 64;
+        const bool keep = plane.keepsPicture() ? share < 0.7 : share < 0.3;
+        // The plane pixels enlarged from: over whole tiles into the kept
+        // picture, else only where the frame is drawn again; binned again
+        // so neighbouring rectangles do not overlap.
+        TileDamage planeDamage(plane.rect());
+        for (const QRect& r : keep ? reached : drawn) {
+            planeDamage.add(
+                QRect(QPoint(r.left() / k - 2, r.top() / k - 2), QPoint(r.right() / k + 2, r.bottom() / k + 2)));
+        }
+        for (const QRect& r : planeDamage.rects()) {
             plane.clear(r);
             for (const DrawNode& member : node.children) {
                 const QRect where = r & member.spaceBounds.adjusted(-1, -1, 1, 1);
@@ -585,6 +612,12 @@ void FrameCompositor::updatePlanes(const TileDamage& damage)
                     + QPointF(member.transform.dx() - baked.dx(), member.transform.dy() - baked.dy());
                 plane.blend(where, member.raster->colourImage(), at, member.opacity);
             }
+        }
+        if (keep != plane.keepsPicture()) {
+            plane.keepPicture(keep);
+        } else if (keep) {
+            for (const QRect& tile : reached)
+                plane.refresh(tile);
         }
     }
 }

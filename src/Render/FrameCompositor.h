@@ -25,7 +25,8 @@ class Layer;
 //     ones also by fractions of a pixel, resampled);
 //   - sprites (small moving pieces) are rasterised small, where they show;
 //   - soft pieces of a depth band are composited in a plane of reduced
-//     resolution, enlarged once into the frame;
+//     resolution, enlarged once into the frame; a redrawn tile where they
+//     changed by less than half the threshold keeps the plane as it was;
 //   - what changed is binned into 64-pixel tiles; each is drawn again
 //     from the topmost piece that covers it opaquely.
 // With threshold 0 every change counts and pieces are only ever reused at
@@ -65,6 +66,8 @@ public:
     qint64 rasterBytes() const;
     // Pieces rasterised so far (for tests and benchmarks).
     int bakeCount() const { return m_bakes; }
+    // Tiles whose soft planes were composited and enlarged again so far.
+    int planeRefreshCount() const { return m_planeRefreshes; }
 
 private:
     // A piece's raster, kept while the piece is drawn.
@@ -114,8 +117,10 @@ private:
     quint64 m_stamp = 0;
     quint32 m_background = 0;
     int m_bakes = 0;
+    int m_planeRefreshes = 0;
     std::unordered_map<NodeKey, Cached, NodeKeyHash> m_cache;
     ChangeTracker m_tracker;
     std::vector<DrawNode> m_nodes;
     std::vector<SoftPlane> m_planes;
+    std::vector<double> m_planeShares; // of each band's redrawn pixels, enlarged again
 };

@@ -1,6 +1,7 @@
 #include "Render/SoftPlane.h"
 
 #include "Render/PixelOps.h"
+
 #include <algorithm>
 #include <cmath>
 #if defined(__x86_64__)
@@ -36,6 +37,39 @@ void SoftPlane::resize(const QSize& size, int factor, const QSize& frame)
     m_inWidth = std::clamp(frame.width() / m_factor, 1, std::max(m_width, 1));
     m_inHeight = std::clamp(frame.height() / m_factor, 1, std::max(m_height, 1));
     m_pixels.assign(size_t(m_width) * size_t(m_height), 0);
+    m_frame = frame;
+    m_picture = QImage();
+}
+
+void SoftPlane::keepPicture(bool keep)
+{
+    if (!keep || m_frame.isEmpty()) {
+        m_picture = QImage();
+        return;
+    }
+    if (m_picture.isNull()) {
+        m_picture = QImage(m_frame, QImage::Format_ARGB32_Premultiplied);
+        enlargePlane(m_picture, m_picture.rect(), QPoint(), true);
+    }
+}
+
+void SoftPlane::refresh(const QRect& rect)
+{
+    if (!m_picture.isNull())
+        enlargePlane(m_picture, rect & m_picture.rect(), QPoint(), true);
+}
+
+void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bool copy) const
+{
+    if (m_picture.isNull()) {
+        enlargePlane(dst, rect, origin, copy);
+        return;
+    }
+    const QRect area = (rect.translated(-origin) & m_picture.rect()).translated(origin);
+    if (copy)
+        PixelOps::copy(dst, area, m_picture, origin);
+    else
+        PixelOps::blend(dst, area, m_picture, origin, 256);
 }
 
 void SoftPlane::clear(const QRect& rect)
@@ -280,7 +314,7 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
     }
 }
 
-void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bool copy) const
+void SoftPlane::enlargePlane(QImage& dst, const QRect& rect, const QPoint& origin, bool copy) const
 {
     const QRect area = rect & dst.rect();
     if (area.isEmpty() || isNull())

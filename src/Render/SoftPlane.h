@@ -10,6 +10,11 @@
 // resolution (k is 2 or 4) and enlarged once into the frame. It keeps 16
 // bits per channel, so however many glows pile up in it, the plane adds no
 // rounding of its own beyond the one of the final enlargement.
+//
+// Its enlargement can be kept at the frame's resolution: most pixels
+// redrawn over a band are redrawn for what lies above it (a mote, a
+// jellyfish), and there the band is then a copy of what it showed, rather
+// than its plane composited and enlarged again.
 class SoftPlane
 {
 public:
@@ -32,12 +37,22 @@ public:
     // Enlarges the plane by its factor with bilinear filtering (pixel
     // centres aligned, edges clamped) over dst inside rect (dst pixels);
     // plane pixel (0, 0)'s corner lands on dst pixel origin. With copy the
-    // enlargement replaces dst (the plane is opaque there).
+    // enlargement replaces dst (the plane is opaque there). While the
+    // enlargement is kept, it is copied from there.
     void enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bool copy) const;
+    // Whether the enlargement is kept: from here on enlarge() copies from
+    // it. Starting to keep it enlarges the whole plane once; a band that
+    // changes nearly wherever it is redrawn is cheaper enlarged afresh.
+    void keepPicture(bool keep);
+    bool keepsPicture() const { return !m_picture.isNull(); }
+    // Enlarges the plane into the kept picture over rect (frame pixels).
+    void refresh(const QRect& rect);
     // One pixel as premultiplied 8-bit ARGB (for tests).
     quint32 pixel(int x, int y) const;
 
 private:
+    void enlargePlane(QImage& dst, const QRect& rect, const QPoint& origin, bool copy) const;
+
     int m_width = 0;
     int m_height = 0;
     int m_factor = 1;
@@ -49,4 +64,6 @@ private:
     // Blue, green, red and alpha in 16-bit lanes, lowest first (the order
     // of an ARGB32 pixel's bytes).
     std::vector<quint64> m_pixels;
+    QSize m_frame;
+    QImage m_picture; // the kept enlargement, frame pixels
 };

@@ -453,6 +453,63 @@ TEST(FrameCompositor, ARoundGlowTurningAboutItsMiddleIsNoChange)
     }
 }
 
+// Two soft glows share a plane; one fades by a tenth of a level a frame
+// while a sharp square creeps over it, so the two tiles under the square
+// are drawn at every frame. There the plane is drawn again only once its
+// own change has added up to half a colour step, and until then it goes
+// on counting from what the tiles show: the kept frame never drifts from
+// the picture.
+TEST(FrameCompositor, ASoftPlaneIsRedrawnOnlyOnceItsOwnChangeAddsUp)
+{
+    struct Case {
+        const char* name;
+        double threshold;
+        double fade; // the glow's opacity lost in 4 s
+        double creep; // the square's move in 4 s
+    };
+    const Case cases[] = {
+        {"faint fade", LayerRenderer::defaultThreshold, 0.047, 27},
+        {"faint fade, the square still", LayerRenderer::defaultThreshold, 0.047, 0},
+        {"faint fade, every change", 0, 0.047, 27},
+        {"fast fade", LayerRenderer::defaultThreshold, 0.8, 27},
+    };
+    int refreshes[std::size(cases)] = {};
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        auto root = framed<Layer>(QRectF(0, 0, 256, 128));
+        root->setBackgroundColor(QColor(10, 20, 40));
+        for (int i = 0; i < 2; ++i) {
+            auto glow = framed<Layer>(QRectF(8 + 120 * i, 8, 120, 112));
+            glow->setBackgroundColor(QColor(200, 220, 255, 250));
+            glow->setRenderHint(Layer::RenderHint::soft);
+            auto animation = std::make_shared<BasicAnimation>(QStringLiteral("opacity"), 1.0, 1.0 - c.fade * i);
+            animation->setDuration(4); // not back at its start at 3 s
+            glow->addAnimation(animation, QStringLiteral("wp.test"));
+            root->addSublayer(glow);
+        }
+        auto square = framed<Layer>(QRectF(0, 60, 8, 8));
+        square->setBackgroundColor(Qt::white);
+        auto move = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 150.0, 150.0 + c.creep);
+        move->setDuration(4);
+        square->addAnimation(move, QStringLiteral("wp.test"));
+        root->addSublayer(square);
+
+        LayerRenderer renderer(root);
+        renderer.setChangeThreshold(c.threshold);
+        QImage frame(256, 128, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        framesDrawn(renderer, frame, 3.0);
+        refreshes[n] = renderer.compositor().planeRefreshCount();
+        // Against the same frame drawn whole at once.
+        EXPECT_LE(maxChannelDifference(frame, treePicture(root, frame.size(), 3.0)), 2);
+    }
+    // Under the square, far fewer than one in two of its 2 x 90 tile
+    // frames; with every change counted, the plane is drawn at each.
+    EXPECT_LT(refreshes[0] - refreshes[1], 90) << refreshes[0] << " against " << refreshes[1];
+    EXPECT_GT(refreshes[2] - refreshes[1], 180) << refreshes[2] << " against " << refreshes[1];
+}
+
 // Copies of a small picture laid edge to edge, as film grain is: drawn from
 // the one copy wherever they fall on a whole-pixel grid, baked as one
 // picture elsewhere, and the same picture either way, also where a piece

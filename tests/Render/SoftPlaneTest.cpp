@@ -1,6 +1,7 @@
 // The enlargement of a soft plane into the frame: every frame pixel is the
 // bilinear blend of its plane neighbours, however the rectangle drawn is
-// placed against the plane's pixel grid.
+// placed against the plane's pixel grid, enlarged afresh or copied from
+// the enlargement kept of it.
 #include "Render/SoftPlane.h"
 
 #include <QImage>
@@ -72,36 +73,47 @@ TEST(SoftPlane, EnlargingBlendsEachFramePixelsPlaneNeighbours)
     const QSize frame(160, 48);
     const quint32 under = qRgba(40, 90, 20, 255);
     for (const int k : {2, 4}) {
-        const SoftPlane plane = noisyPlane(frame, k);
-        // Rectangles starting at every phase of the plane's grid, as wide
-        // as a few pixels (a tail only) or many (groups and a tail), and at
-        // the frame's edges, where neighbours are clamped.
-        for (const QRect& rect : {QRect(0, 0, 160, 48), QRect(1, 3, 3, 5), QRect(3, 7, 37, 9), QRect(5, 0, 64, 4),
-                 QRect(6, 20, 41, 6), QRect(121, 40, 39, 8)}) {
-            for (const bool copy : {true, false}) {
-                SCOPED_TRACE(testing::Message()
-                    << "k " << k << ", rect " << rect.x() << "," << rect.y() << " " << rect.width() << "x"
-                    << rect.height() << (copy ? ", copy" : ", over"));
-                QImage dst(frame, QImage::Format_ARGB32_Premultiplied);
-                dst.fill(under);
-                plane.enlarge(dst, rect, QPoint(0, 0), copy);
-                int worst = 0;
-                for (int y = rect.top(); y <= rect.bottom(); ++y) {
-                    for (int x = rect.left(); x <= rect.right(); ++x) {
-                        const quint32 want = expected(plane, x, y, under, copy);
-                        const quint32 got = dst.pixel(x, y);
-                        for (int c = 0; c < 4; ++c)
-                            worst = std::max(
-                                worst, std::abs(int((want >> (8 * c)) & 0xff) - int((got >> (8 * c)) & 0xff)));
+        for (const bool kept : {false, true}) {
+            SoftPlane plane = noisyPlane(frame, k);
+            if (kept)
+                plane.keepPicture(true);
+            // The frame drawn at an offset into a larger image, as into a
+            // window's back buffer.
+            for (const QPoint& origin : {QPoint(0, 0), QPoint(8, 4)}) {
+                // Rectangles starting at every phase of the plane's grid, as
+                // wide as a few pixels (a tail only) or many (groups and a
+                // tail), and at the frame's edges, where neighbours are
+                // clamped.
+                for (const QRect& frameRect : {QRect(0, 0, 160, 48), QRect(1, 3, 3, 5), QRect(3, 7, 37, 9),
+                         QRect(5, 0, 64, 4), QRect(6, 20, 41, 6), QRect(121, 40, 39, 8)}) {
+                    const QRect rect = frameRect.translated(origin);
+                    for (const bool copy : {true, false}) {
+                        SCOPED_TRACE(testing::Message()
+                            << "k " << k << (kept ? ", kept" : "") << ", origin " << origin.x() << "," << origin.y()
+                            << ", rect " << frameRect.x() << "," << frameRect.y() << " " << frameRect.width() << "x"
+                            << frameRect.height() << (copy ? ", copy" : ", over"));
+                        QImage dst(frame + QSize(origin.x(), origin.y()), QImage::Format_ARGB32_Premultiplied);
+                        dst.fill(under);
+                        plane.enlarge(dst, rect, origin, copy);
+                        int worst = 0;
+                        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                            for (int x = rect.left(); x <= rect.right(); ++x) {
+                                const quint32 want = expected(plane, x - origin.x(), y - origin.y(), under, copy);
+                                const quint32 got = dst.pixel(x, y);
+                                for (int c = 0; c < 4; ++c)
+                                    worst = std::max(
+                                        worst, std::abs(int((want >> (8 * c)) & 0xff) - int((got >> (8 * c)) & 0xff)));
+                            }
+                        }
+                        EXPECT_LE(worst, 2);
+                        // Nothing outside the rectangle is touched.
+                        if (rect.left() > 0) {
+                            EXPECT_EQ(dst.pixel(rect.left() - 1, rect.top()), under);
+                        }
+                        if (rect.right() + 1 < dst.width()) {
+                            EXPECT_EQ(dst.pixel(rect.right() + 1, rect.top()), under);
+                        }
                     }
-                }
-                EXPECT_LE(worst, 2);
-                // Nothing outside the rectangle is touched.
-                if (rect.left() > 0) {
-                    EXPECT_EQ(dst.pixel(rect.left() - 1, rect.top()), under);
-                }
-                if (rect.right() + 1 < frame.width()) {
-                    EXPECT_EQ(dst.pixel(rect.right() + 1, rect.top()), under);
                 }
             }
         }
