@@ -41,15 +41,14 @@ public:
     void add(const Sample& sample);
     // Vectors drawn afresh: every tile they touch is drawn again when they
     // changed (and its soft planes with it, for pieces of a plane).
-    void force(const QRect& bounds, bool inPlane = false);
+    void force(const QRect& bounds, bool inPlane);
     // Works out the tiles to draw again, and from then on counts changes
     // from what those tiles will show.
     const TileDamage& finish(double threshold);
-    // Of those tiles, the ones (whole) where the soft planes are to be
-    // composited and enlarged again: their own pieces there have changed
-    // by half the threshold since the tiles last showed them. Elsewhere a
-    // redrawn tile shows the planes as they were, and their pieces go on
-    // counting from that.
+    // Of those tiles, the ones where the soft planes are to be composited
+    // again: their own pieces there have changed by half the threshold
+    // since the tiles last showed them. Elsewhere a redrawn tile shows the
+    // planes as they were, and their pieces go on counting from that.
     struct PlaneTile {
         QRect tile;
         QRect drawn; // its pixels drawn again

@@ -150,7 +150,6 @@ void FrameCompositor::invalidate()
     m_cache.clear();
     m_nodes.clear();
     m_planes.clear();
-    m_planeShares.clear();
     m_hasFrame = false;
 }
 
@@ -195,7 +194,6 @@ const TileDamage& FrameCompositor::advance(double t, const QTransform& device, c
             m_plan.build(*m_root, device);
         m_planned = true;
         m_planes.assign(size_t(m_plan.bandCount()), SoftPlane());
-        m_planeShares.clear();
     }
     ++m_stamp;
     m_tracker.begin();
@@ -557,7 +555,6 @@ void FrameCompositor::updatePlanes(const TileDamage& damage)
     // pieces changed enough, before any frame rectangle is drawn from it.
     const std::vector<ChangeTracker::PlaneTile>& tiles = m_tracker.planeTiles();
     const std::vector<QRect> damaged = damage.rects();
-    m_planeShares.resize(m_planes.size(), 0.0);
     for (const DrawNode& node : m_nodes) {
         if (node.kind != DrawNode::Kind::band || node.band < 0 || size_t(node.band) >= m_planes.size())
             continue;
@@ -575,11 +572,6 @@ void FrameCompositor::updatePlanes(const TileDamage& damage)
             }
         }
         m_planeRefreshes += int(reached.size());
-        // The share of the band's redrawn pixels it is drawn again for, over
-        // the last seconds. Kept, its enlargement is a copy where it did not
-        // change, at the price of an extra pass where it did; starting to
-        // keep it enlarges it whole, so a scene that breathes in and out
-        // must not switch at every breath.
         const auto areaOf = [&node](const std::vector<QRect>& rects) {
             double area = 0;
             for (const QRect& r : rects) {
@@ -589,10 +581,7 @@ void FrameCompositor::updatePlanes(const TileDamage& damage)
             return area;
         };
         const double redrawn = areaOf(damaged);
-        double& share = m_planeShares[size_t(node.band)];
-        if (redrawn > 0)
-            share += (std::min(areaOf(drawn) / redrawn, 1.0) - share) / 64;
-        const bool keep = plane.keepsPicture() ? share < 0.7 : share < 0.3;
+        const bool keep = plane.picturePays(redrawn > 0 ? areaOf(drawn) / redrawn : -1);
         // The plane pixels enlarged from: over whole tiles into the kept
         // picture, else only where the frame is drawn again; binned again
         // so neighbouring rectangles do not overlap.

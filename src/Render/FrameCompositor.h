@@ -66,7 +66,7 @@ public:
     qint64 rasterBytes() const;
     // Pieces rasterised so far (for tests and benchmarks).
     int bakeCount() const { return m_bakes; }
-    // Tiles whose soft planes were composited and enlarged again so far.
+    // Tiles whose soft planes were composited again so far.
     int planeRefreshCount() const { return m_planeRefreshes; }
 
 private:
@@ -122,5 +122,4 @@ private:
     ChangeTracker m_tracker;
     std::vector<DrawNode> m_nodes;
     std::vector<SoftPlane> m_planes;
-    std::vector<double> m_planeShares; // of each band's redrawn pixels, enlarged again
 };

@@ -59,6 +59,17 @@ void SoftPlane::refresh(const QRect& rect)
         enlargePlane(m_picture, rect & m_picture.rect(), QPoint(), true);
 }
 
+bool SoftPlane::picturePays(double share)
+{
+    // Kept, the enlargement is a copy where the band did not change, at
+    // the price of an extra pass where it did; starting to keep it enlarges
+    // it whole, so a scene that breathes in and out must not switch at
+    // every breath.
+    if (share >= 0)
+        m_redrawnShare += (std::min(share, 1.0) - m_redrawnShare) / 64;
+    return keepsPicture() ? m_redrawnShare < 0.7 : m_redrawnShare < 0.3;
+}
+
 void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bool copy) const
 {
     if (m_picture.isNull()) {

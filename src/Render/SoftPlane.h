@@ -47,6 +47,10 @@ public:
     bool keepsPicture() const { return !m_picture.isNull(); }
     // Enlarges the plane into the kept picture over rect (frame pixels).
     void refresh(const QRect& rect);
+    // Takes the share of the band's redrawn pixels that the plane was drawn
+    // again for this frame (negative: none redrawn), and tells whether
+    // keeping the enlargement pays, judged over the last seconds.
+    bool picturePays(double share);
     // One pixel as premultiplied 8-bit ARGB (for tests).
     quint32 pixel(int x, int y) const;
 
@@ -66,4 +70,5 @@ private:
     std::vector<quint64> m_pixels;
     QSize m_frame;
     QImage m_picture; // the kept enlargement, frame pixels
+    double m_redrawnShare = 0; // a running mean of what picturePays() took
 };
