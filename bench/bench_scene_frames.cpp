@@ -7,6 +7,7 @@
 //   taskset -c 3 bench_scene_frames
 #include "Core/LiveWallpaperID.h"
 #include "Render/LayerRenderer.h"
+#include "Render/TileDamage.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
 
 #include <QGuiApplication>
@@ -63,6 +64,7 @@ void BM_SceneFrames(benchmark::State& state)
     times.reserve(1800);
     int index = 1;
     double area = 0;
+    double rects = 0;
     for (auto _ : state) {
         const double t = index++ / 30.0;
         const auto start = Clock::now();
@@ -76,6 +78,7 @@ void BM_SceneFrames(benchmark::State& state)
         times.push_back(ms);
         for (const QRect& rect : region)
             area += double(rect.width()) * rect.height();
+        rects += double(TileDamage::regroup(region, frame.rect()).size());
         benchmark::DoNotOptimize(frame.constBits());
     }
     std::sort(times.begin(), times.end());
@@ -86,6 +89,7 @@ void BM_SceneFrames(benchmark::State& state)
     state.counters["build_ms"] = buildMs;
     state.counters["first_ms"] = firstMs;
     state.counters["cached_MB"] = double(renderer.rasterBytes()) / (1024.0 * 1024.0);
+    state.counters["rects"] = rects / double(std::max<size_t>(times.size(), 1));
     state.counters["redrawn"] = area / double(std::max<size_t>(times.size(), 1)) / (size.width() * size.height());
 }
 

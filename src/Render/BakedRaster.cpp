@@ -5,6 +5,8 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <bit>
+#include <climits>
 
 namespace {
 
@@ -266,18 +268,37 @@ constexpr qint64 measuredPixels = 64 * 64;
 
 void BakedRaster::measure() const
 {
-    m_cellStats.assign(size_t(m_cellColumns) * size_t(m_rows), Stats {255, 255});
+    const PixelOps::Roughness rough {255, 255, 255, 255, 255, 0xffff, 0xffff};
+    m_cellStats.assign(size_t(m_cellColumns) * size_t(m_rows), rough);
+    m_cellSteps.assign(m_cellStats.size(), StepBoxes {{0, 0, cellSide, cellSide}, {0, 0, cellSide, cellSide}});
     if (m_image.isNull() || qint64(m_image.width()) * m_image.height() < measuredPixels) {
-        m_roughness = PixelOps::Roughness {255, 255, 255};
+        m_roughness = rough;
         return;
     }
     const std::vector<PixelOps::Roughness> cells = PixelOps::measureCells(m_image, cellSide);
     PixelOps::Roughness whole;
+    // The squares a cell's bits name, as a box.
+    const auto boxOf = [](unsigned bits, quint8* box) {
+        constexpr int square = cellSide / 4;
+        if (!bits)
+            return; // never read
+        const unsigned columns = (bits | bits >> 4 | bits >> 8 | bits >> 12) & 0xfu;
+        const unsigned rows = unsigned((bits & 0xfu) != 0) | unsigned((bits & 0xf0u) != 0) << 1
+            | unsigned((bits & 0xf00u) != 0) << 2 | unsigned((bits & 0xf000u) != 0) << 3;
+        box[0] = quint8(std::countr_zero(columns) * square);
+        box[1] = quint8(std::countr_zero(rows) * square);
+        box[2] = quint8((32 - std::countl_zero(columns)) * square);
+        box[3] = quint8((32 - std::countl_zero(rows)) * square);
+    };
     for (size_t i = 0; i < cells.size() && i < m_cellStats.size(); ++i) {
-        m_cellStats[i] = Stats {cells[i].maxValue, cells[i].slope};
+        m_cellStats[i] = cells[i];
+        boxOf(cells[i].stepsX, m_cellSteps[i].x);
+        boxOf(cells[i].stepsY, m_cellSteps[i].y);
         whole.maxValue = std::max(whole.maxValue, cells[i].maxValue);
         whole.slope = std::max(whole.slope, cells[i].slope);
         whole.curvature = std::max(whole.curvature, cells[i].curvature);
+        whole.slopeX = std::max(whole.slopeX, cells[i].slopeX);
+        whole.slopeY = std::max(whole.slopeY, cells[i].slopeY);
     }
     m_roughness = whole;
 }
@@ -295,16 +316,62 @@ BakedRaster::Stats BakedRaster::statsOver(const QRect& rect, const QPoint& offse
         return {};
     if (!m_roughness)
         measure();
-    const QRect local = rect.translated(-(m_origin + offset)) & QRect(QPoint(), size());
+    const QPoint at = m_origin + offset;
+    const QRect local = rect.translated(-at) & QRect(QPoint(), size());
     if (local.isEmpty())
         return {};
+    // Boxes as edges (image pixels, right and bottom exclusive): this runs
+    // for every tile of every moving piece.
+    int xl = INT_MAX, xt = INT_MAX, xr = INT_MIN, xb = INT_MIN;
+    int yl = INT_MAX, yt = INT_MAX, yr = INT_MIN, yb = INT_MIN;
     Stats stats;
     for (int r = local.top() / cellSide; r <= local.bottom() / cellSide; ++r) {
         for (int c = local.left() / cellSide; c <= local.right() / cellSide; ++c) {
-            const Stats& cell = m_cellStats[size_t(r) * size_t(m_cellColumns) + size_t(c)];
+            const size_t i = size_t(r) * size_t(m_cellColumns) + size_t(c);
+            const PixelOps::Roughness& cell = m_cellStats[i];
             stats.maxValue = std::max(stats.maxValue, cell.maxValue);
-            stats.slope = std::max(stats.slope, cell.slope);
+            stats.slopeX = std::max(stats.slopeX, cell.slopeX);
+            stats.slopeY = std::max(stats.slopeY, cell.slopeY);
+            const StepBoxes& steps = m_cellSteps[i];
+            const int x = c * cellSide;
+            const int y = r * cellSide;
+            if (cell.stepsX) {
+                xl = std::min(xl, x + steps.x[0]);
+                xt = std::min(xt, y + steps.x[1]);
+                xr = std::max(xr, x + steps.x[2]);
+                xb = std::max(xb, y + steps.x[3]);
+            }
+            if (cell.stepsY) {
+                yl = std::min(yl, x + steps.y[0]);
+                yt = std::min(yt, y + steps.y[1]);
+                yr = std::max(yr, x + steps.y[2]);
+                yb = std::max(yb, y + steps.y[3]);
+            }
         }
     }
+    const auto box = [&](int l, int t, int r, int b) {
+        return r <= l || b <= t ? QRect() : QRect(l + at.x(), t + at.y(), r - l, b - t);
+    };
+    // Within the cells rect reaches: a box may stand out of rect by part of
+    // a cell, which only ever draws a little more.
+    stats.stepsX = box(xl, xt, xr, xb);
+    stats.stepsY = box(yl, yt, yr, yb);
     return stats;
+}
+
+int BakedRaster::maxValueOver(const QRect& rect, const QPoint& offset) const
+{
+    if (m_image.isNull())
+        return 0;
+    if (!m_roughness)
+        measure();
+    const QRect local = rect.translated(-(m_origin + offset)) & QRect(QPoint(), size());
+    if (local.isEmpty())
+        return 0;
+    int value = 0;
+    for (int r = local.top() / cellSide; r <= local.bottom() / cellSide; ++r) {
+        for (int c = local.left() / cellSide; c <= local.right() / cellSide; ++c)
+            value = std::max(value, m_cellStats[size_t(r) * size_t(m_cellColumns) + size_t(c)].maxValue);
+    }
+    return value;
 }

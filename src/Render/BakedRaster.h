@@ -56,13 +56,20 @@ public:
     // is opaque.
     bool opaqueOver(const QRect& rect, const QPoint& offset) const;
     const PixelOps::Roughness& roughness() const;
-    // The largest value and step among the pixels of rect (space pixels,
-    // the bake moved by offset), cell by cell.
+    // The largest value and steps among the pixels of rect (space pixels,
+    // the bake moved by offset), cell by cell, and the boxes (space pixels,
+    // within rect) of the squares there that hold a step along a row and
+    // down a column.
     struct Stats {
         int maxValue = 0;
-        int slope = 0;
+        int slopeX = 0;
+        int slopeY = 0;
+        QRect stepsX;
+        QRect stepsY;
     };
     Stats statsOver(const QRect& rect, const QPoint& offset) const;
+    // Only the largest value there.
+    int maxValueOver(const QRect& rect, const QPoint& offset) const;
     qint64 bytes() const { return m_image.sizeInBytes(); }
     // Keeps the alpha of each pixel alone (a quarter of the memory), for a
     // raster used only for its coverage (a mask). What is known of its
@@ -116,6 +123,13 @@ private:
     void measure() const;
 
     mutable std::optional<PixelOps::Roughness> m_roughness;
-    mutable std::vector<Stats> m_cellStats;
+    mutable std::vector<PixelOps::Roughness> m_cellStats;
+    // Per cell, the boxes of its steps along a row and down a column, in
+    // its own pixels (left, top, right, bottom, the last two exclusive).
+    struct StepBoxes {
+        quint8 x[4];
+        quint8 y[4];
+    };
+    mutable std::vector<StepBoxes> m_cellSteps;
     mutable std::optional<Resampler::Blocks> m_blocks;
 };

@@ -42,6 +42,49 @@ double displacement(const QTransform& from, const QTransform& to, const QRectF& 
     return worst;
 }
 
+// What a raster shown through transform (its own, moved) holds under
+// device, in a plane k times coarser.
+BakedRaster::Stats statsIn(const BakedRaster& raster, const QTransform& transform, int k, const QRect& device)
+{
+    k = std::max(k, 1);
+    const QRect space = k == 1 ? device
+                               : QRect(QPoint(device.left() / k - 1, device.top() / k - 1),
+                                   QPoint(device.right() / k + 1, device.bottom() / k + 1));
+    const QPoint offset(int(std::floor(transform.dx() - raster.transform().dx())),
+        int(std::floor(transform.dy() - raster.transform().dy())));
+    // A fractional move reaches one more pixel.
+    return raster.statsOver(space.adjusted(-1, -1, 1, 1), offset);
+}
+
+// Rectangle union and intersection written out: Qt's are calls, and these
+// run for every tile of every piece that changed.
+QRect unite(const QRect& a, const QRect& b)
+{
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    return QRect(QPoint(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+        QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
+QRect intersect(const QRect& a, const QRect& b)
+{
+    const QRect r(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+        QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+    return r.isEmpty() ? QRect() : r;
+}
+
+// A box of a plane k times coarser in device pixels, with the plane pixel
+// around it that enlarging blends in.
+QRect inDevice(const QRect& box, int k)
+{
+    if (k == 1 || box.isEmpty())
+        return box;
+    return QRect(QPoint((box.left() - 1) * k, (box.top() - 1) * k),
+        QPoint((box.right() + 2) * k - 1, (box.bottom() + 2) * k - 1));
+}
+
 } // namespace
 
 void ChangeTracker::reset(const QRect& bounds)
@@ -52,6 +95,7 @@ void ChangeTracker::reset(const QRect& bounds)
     m_records.clear();
     m_change.assign(size_t(m_columns) * size_t(m_rows), 0.0);
     m_planeChange.assign(m_change.size(), 0.0);
+    m_fade.assign(m_change.size(), 0.0);
     m_planeTiles.clear();
     m_boxes.assign(m_change.size(), QRect());
     m_pending.clear();
@@ -68,41 +112,48 @@ QRect ChangeTracker::tileRect(int tile) const
 {
     const int row = tile / std::max(m_columns, 1);
     const int column = tile % std::max(m_columns, 1);
-    return QRect(m_bounds.left() + column * TileDamage::tileSide, m_bounds.top() + row * TileDamage::tileSide,
-               TileDamage::tileSide, TileDamage::tileSide)
-        & m_bounds;
+    return intersect(QRect(m_bounds.left() + column * TileDamage::tileSide, m_bounds.top() + row * TileDamage::tileSide,
+                         TileDamage::tileSide, TileDamage::tileSide),
+        m_bounds);
 }
 
 ChangeTracker::TileState ChangeTracker::stateOf(const Sample& sample, int tile) const
 {
-    TileState state;
-    state.tile = tile;
-    state.transform = sample.transform;
-    state.visibility = sample.visibility;
-    if (!sample.raster) {
-        state.maxValue = 255;
-        state.slope = 255;
-        return state;
-    }
-    const BakedRaster& raster = *sample.raster;
-    if (!sameLinear(raster.transform(), sample.transform)) {
-        const PixelOps::Roughness& r = raster.roughness();
-        state.maxValue = r.maxValue;
-        state.slope = r.slope;
-        return state;
-    }
     const QRect device = tileRect(tile);
-    const int k = std::max(sample.planeFactor, 1);
-    const QRect space = k == 1 ? device
-                               : QRect(QPoint(device.left() / k - 1, device.top() / k - 1),
-                                   QPoint(device.right() / k + 1, device.bottom() / k + 1));
-    const QPoint offset(int(std::floor(sample.transform.dx() - raster.transform().dx())),
-        int(std::floor(sample.transform.dy() - raster.transform().dy())));
-    // A fractional move reaches one more pixel.
-    const BakedRaster::Stats stats = raster.statsOver(space.adjusted(-1, -1, 1, 1), offset);
-    state.maxValue = stats.maxValue;
-    state.slope = stats.slope;
+    TileState state {tile, sample.transform, sample.visibility, 255, 255, 255, device, device};
+    if (const BakedRaster* raster = sample.raster) {
+        if (!sameLinear(raster->transform(), sample.transform)) {
+            const PixelOps::Roughness& r = raster->roughness();
+            state.maxValue = r.maxValue;
+            state.slopeX = r.slope;
+            state.slopeY = r.slope;
+        } else {
+            const int k = std::max(sample.planeFactor, 1);
+            const BakedRaster::Stats stats = statsIn(*raster, sample.transform, k, device);
+            state.maxValue = stats.maxValue;
+            state.slopeX = stats.slopeX;
+            state.slopeY = stats.slopeY;
+            state.stepsX = inDevice(stats.stepsX, k);
+            state.stepsY = inDevice(stats.stepsY, k);
+        }
+    }
+    if (sample.cover) {
+        const int cover = coverValue(sample, tile);
+        state.maxValue = (state.maxValue * cover + 254) / 255;
+        state.slopeX = (state.slopeX * cover + 254) / 255;
+        state.slopeY = (state.slopeY * cover + 254) / 255;
+    }
     return state;
+}
+
+int ChangeTracker::coverValue(const Sample& sample, int tile) const
+{
+    const BakedRaster& cover = *sample.cover;
+    if (!sameLinear(cover.transform(), sample.coverTransform))
+        return cover.roughness().maxValue;
+    const QPoint offset(int(std::floor(sample.coverTransform.dx() - cover.transform().dx())),
+        int(std::floor(sample.coverTransform.dy() - cover.transform().dy())));
+    return cover.maxValueOver(tileRect(tile).adjusted(-1, -1, 1, 1), offset);
 }
 
 void ChangeTracker::addChange(int tile, double change, const QRect& area, bool inPlane)
@@ -110,7 +161,7 @@ void ChangeTracker::addChange(int tile, double change, const QRect& area, bool i
     m_change[size_t(tile)] += change;
     if (inPlane)
         m_planeChange[size_t(tile)] += change;
-    m_boxes[size_t(tile)] |= area & tileRect(tile);
+    m_boxes[size_t(tile)] = unite(m_boxes[size_t(tile)], intersect(area, tileRect(tile)));
 }
 
 void ChangeTracker::force(const QRect& bounds, bool inPlane)
@@ -176,26 +227,49 @@ void ChangeTracker::add(const Sample& sample)
             tile = was->tile;
             present = false;
         }
-        TileState current = TileState {tile, sample.transform, sample.visibility, 255, 255};
+        TileState current {tile, sample.transform, sample.visibility, 255, 255, 255, tileRect(tile), tileRect(tile)};
         if (!present)
-            current = TileState {tile, {}, 0, 0, 0};
+            current = TileState {tile, {}, 0, 0, 0, 0, {}, {}};
         else if (!sample.contentChanged)
             current = stateOf(sample, tile);
         double change;
+        double fading = 0;
+        QRect changed = area;
         if (sample.contentChanged) {
             change = std::numeric_limits<double>::infinity();
         } else if (was && present) {
-            const double moved = displacement(was->transform, current.transform, box);
-            change = std::max(was->slope, current.slope) * moved * std::min(current.visibility, 1.0)
-                + std::max(was->maxValue, current.maxValue) * std::abs(current.visibility - was->visibility);
+            const double visible = std::min(current.visibility, 1.0);
+            const double fade
+                = std::max(was->maxValue, current.maxValue) * std::abs(current.visibility - was->visibility);
+            if (sameLinear(was->transform, current.transform)) {
+                // Moved: the pixels change only about its steps, old and new.
+                // A fade is drawn once the fades of the tile add up.
+                const double dx = std::abs(current.transform.dx() - was->transform.dx());
+                const double dy = std::abs(current.transform.dy() - was->transform.dy());
+                change = (std::max(was->slopeX, current.slopeX) * dx + std::max(was->slopeY, current.slopeY) * dy)
+                        * visible
+                    + fade;
+                fading = fade;
+                changed = QRect();
+                if (dx > 0)
+                    changed = unite(was->stepsX, current.stepsX);
+                if (dy > 0)
+                    changed = unite(changed, unite(was->stepsY, current.stepsY));
+                changed = changed.isEmpty() ? QRect() : intersect(changed.adjusted(-2, -2, 2, 2), area);
+            } else {
+                const double moved = displacement(was->transform, current.transform, box);
+                change = std::max({was->slopeX, was->slopeY, current.slopeX, current.slopeY}) * moved * visible + fade;
+            }
         } else if (present) {
             change = current.maxValue * std::min(current.visibility, 1.0);
         } else {
             change = was->maxValue * std::min(was->visibility, 1.0);
         }
         if (change > 0 || (was && !present)) {
-            addChange(tile, change, area, record.inPlane);
-            m_pending.push_back({&record, current, present});
+            addChange(tile, change, changed, record.inPlane);
+            m_fade[size_t(tile)] += fading;
+            m_pending.push_back({&record, current, present, intersect(area, tileRect(tile)),
+                was ? was->visibility : current.visibility, fading});
         }
     }
     record.bounds = now;
@@ -233,6 +307,13 @@ const TileDamage& ChangeTracker::finish(double threshold)
         const int column = tile % std::max(m_columns, 1);
         return change >= 2 * threshold || (row + column) % 2 == parity;
     };
+    // Pieces that moved are drawn again about their steps, and those that
+    // faded once the fades of the tile add up to half the threshold.
+    for (const Pending& pending : m_pending) {
+        const auto tile = size_t(pending.state.tile);
+        if (pending.fade > 0 && m_fade[tile] >= threshold / 2 && damaged(int(tile)))
+            m_boxes[tile] = unite(m_boxes[tile], pending.extent);
+    }
     if (m_all) {
         m_damage.addAll();
     } else {
@@ -258,6 +339,12 @@ const TileDamage& ChangeTracker::finish(double threshold)
             record.settled = false;
             continue;
         }
+        TileState shown = pending.state;
+        if (pending.present && !m_all && !pending.extent.isEmpty() && !m_boxes[size_t(tile)].contains(pending.extent)) {
+            // Drawn again only about its steps: the rest shows the old fade.
+            shown.visibility = pending.shownVisibility;
+            record.settled = false;
+        }
         auto it = std::lower_bound(record.tiles.begin(), record.tiles.end(), tile,
             [](const TileState& state, int t) { return state.tile < t; });
         const bool found = it != record.tiles.end() && it->tile == tile;
@@ -265,13 +352,14 @@ const TileDamage& ChangeTracker::finish(double threshold)
             if (found)
                 record.tiles.erase(it);
         } else if (found) {
-            *it = pending.state;
+            *it = shown;
         } else {
-            record.tiles.insert(it, pending.state);
+            record.tiles.insert(it, shown);
         }
     }
     std::fill(m_change.begin(), m_change.end(), 0.0);
     std::fill(m_planeChange.begin(), m_planeChange.end(), 0.0);
+    std::fill(m_fade.begin(), m_fade.end(), 0.0);
     std::fill(m_boxes.begin(), m_boxes.end(), QRect());
     m_pending.clear();
     m_all = false;

@@ -18,6 +18,10 @@ class BakedRaster;
 // threshold; until then it shows a picture within a colour step of the
 // exact one. So the rim of a slowly breathing glow is redrawn far less
 // often than its middle, and a sharp edge whenever it moves at all.
+// Within a tile only what changed is drawn: about the steps of a piece
+// that moved (a vertical gradient sliding sideways changes its two sides,
+// not its rows), and the whole of a piece that faded once the fades there
+// add up to half the threshold.
 class ChangeTracker
 {
 public:
@@ -33,6 +37,12 @@ public:
         // With contentChanged, where its pixels can differ (device pixels);
         // empty: anywhere in its bounds, old and new.
         std::vector<QRect> changedAreas;
+        // For a mask (or the fade of a masked group) over one raster: what
+        // it lets through. Its value in a tile, not the mask's own, bounds
+        // what the mask can change there: a shaft fading down its length
+        // moves its lower edges by ever less.
+        const BakedRaster* cover = nullptr;
+        QTransform coverTransform;
     };
 
     // A new frame size: everything is drawn once.
@@ -61,7 +71,12 @@ private:
         QTransform transform;
         double visibility = 0;
         int maxValue = 0;
-        int slope = 0;
+        int slopeX = 0;
+        int slopeY = 0;
+        // Where in the tile its steps along a row and down a column lie
+        // (device pixels): the only pixels a move changes.
+        QRect stepsX;
+        QRect stepsY;
     };
     struct Record {
         std::vector<TileState> tiles; // sorted by tile
@@ -78,11 +93,18 @@ private:
         Record* record;
         TileState state;
         bool present;
+        // Its whole extent in the tile, and the visibility the tile showed:
+        // drawn again only about its steps, it keeps counting its fade
+        // from that.
+        QRect extent;
+        double shownVisibility;
+        double fade; // the part of its change a fade makes
     };
 
     void addChange(int tile, double change, const QRect& area, bool inPlane);
     QRect tileRect(int tile) const;
     TileState stateOf(const Sample& sample, int tile) const;
+    int coverValue(const Sample& sample, int tile) const;
 
     QRect m_bounds;
     int m_columns = 0;
@@ -92,6 +114,7 @@ private:
     std::unordered_map<NodeKey, Record, NodeKeyHash> m_records;
     std::vector<double> m_change;
     std::vector<double> m_planeChange; // of the pieces in soft planes
+    std::vector<double> m_fade; // of pieces drawn again only about their steps
     std::vector<PlaneTile> m_planeTiles;
     std::vector<QRect> m_boxes;
     std::vector<Pending> m_pending;

@@ -317,9 +317,18 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
     within.topLevel = false;
     emitInside(1.0, inner, within, group.children);
     // The group's own pixels are measured nowhere: what they can change is
-    // bounded by the brightest piece inside. A sharp mask edge over a faint
-    // fill moves a pixel by the fill's value, not by a whole 255.
-    const double brightness = brightest(group.children) / 255.0;
+    // bounded by what lies inside, tile by tile where that is one raster,
+    // else by its brightest piece. A sharp mask edge over a faint fill
+    // moves a pixel by the fill's value, not by a whole 255.
+    const DrawNode* single = group.children.size() == 1 && group.children.front().kind == DrawNode::Kind::raster
+            && group.children.front().raster
+        ? &group.children.front()
+        : nullptr;
+    const double brightness = single ? 1.0 : brightest(group.children) / 255.0;
+    if (single) {
+        within.cover = single->raster.get();
+        within.coverTransform = single->transform;
+    }
     if (layer.mask())
         visit(*layer.mask(), m, 1.0, visibility * own * brightness, Clip(), instance, within, group.mask);
     // Such a mask is only ever read for its coverage, and its fill row by
@@ -356,6 +365,8 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
         sample.key = NodeKey {&layer, NodeKey::group, instance};
         sample.bounds = group.bounds;
         sample.visibility = visibility * own * brightness;
+        sample.cover = within.cover;
+        sample.coverTransform = within.coverTransform;
         m_tracker.add(sample);
         out.push_back(std::move(group));
     }
@@ -443,6 +454,8 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
     sample.planeFactor = factor;
     sample.visibility = visibility;
     sample.contentChanged = morphed;
+    sample.cover = ctx.cover;
+    sample.coverTransform = ctx.coverTransform;
     if (morphed && sameTransform(previousTransform, toSpace))
         sample.changedAreas = outlineChanges(previousOutline, *outline, m, bounds);
     m_tracker.add(sample);

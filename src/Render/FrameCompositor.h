@@ -89,6 +89,9 @@ private:
         // Device pixels per point of the piece's own coordinates (the
         // model's scales, animations left out).
         double scale = 1.0;
+        // Inside a mask over one raster: that raster, where it is shown.
+        const BakedRaster* cover = nullptr;
+        QTransform coverTransform;
     };
     struct Clip {
         std::optional<QRect> rect;

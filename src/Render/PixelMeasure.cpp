@@ -32,29 +32,42 @@ std::vector<Roughness> measureCells(const QImage& image, int cellSide)
             out[size_t(i) + 4] = row[i];
     };
     load(0, here);
+    // Each cell in 4 x 4 squares, to say where in it the steps lie.
+    const int square = std::max(cellSide / 4, 1);
     for (int y = 0; y < h; ++y) {
         load(y + 1, below);
         Roughness* cellRow = &cells[size_t(y / cellSide) * size_t(columns)];
+        const int squareRow = std::min((y % cellSide) / square, 3);
         for (int c = 0; c < columns; ++c) {
-            const int from = 4 + c * cellSide * 4;
-            const int to = 4 + std::min((c + 1) * cellSide, w) * 4;
-            int maxValue = 0, slope = 0, curvature = 0;
-            for (int i = from; i < to; ++i) {
-                const int v = here[size_t(i)];
-                const int left = here[size_t(i) - 4];
-                const int right = here[size_t(i) + 4];
-                const int up = above[size_t(i)];
-                const int down = below[size_t(i)];
-                maxValue = std::max(maxValue, v);
-                slope = std::max(slope,
-                    std::max(std::max(std::abs(right - v), std::abs(down - v)),
-                        std::max(std::abs(v - left), std::abs(v - up))));
-                curvature = std::max(curvature, std::max(std::abs(left - 2 * v + right), std::abs(up - 2 * v + down)));
-            }
             Roughness& cell = cellRow[c];
-            cell.maxValue = std::max(cell.maxValue, maxValue);
-            cell.slope = std::max(cell.slope, slope);
-            cell.curvature = std::max(cell.curvature, curvature);
+            const int end = std::min((c + 1) * cellSide, w);
+            for (int q = 0; q < 4; ++q) {
+                const int from = 4 + (c * cellSide + q * square) * 4;
+                const int to = q == 3 ? 4 + end * 4 : std::min(from + square * 4, 4 + end * 4);
+                int maxValue = 0, slopeX = 0, slopeY = 0, curvature = 0;
+                for (int i = from; i < to; ++i) {
+                    const int v = here[size_t(i)];
+                    const int left = here[size_t(i) - 4];
+                    const int right = here[size_t(i) + 4];
+                    const int up = above[size_t(i)];
+                    const int down = below[size_t(i)];
+                    maxValue = std::max(maxValue, v);
+                    slopeX = std::max(slopeX, std::max(std::abs(right - v), std::abs(v - left)));
+                    slopeY = std::max(slopeY, std::max(std::abs(down - v), std::abs(v - up)));
+                    curvature
+                        = std::max(curvature, std::max(std::abs(left - 2 * v + right), std::abs(up - 2 * v + down)));
+                }
+                const auto bit = quint16(1u << (4 * squareRow + q));
+                cell.maxValue = std::max(cell.maxValue, maxValue);
+                cell.slopeX = std::max(cell.slopeX, slopeX);
+                cell.slopeY = std::max(cell.slopeY, slopeY);
+                cell.slope = std::max(cell.slopeX, cell.slopeY);
+                cell.curvature = std::max(cell.curvature, curvature);
+                if (slopeX > 0)
+                    cell.stepsX |= bit;
+                if (slopeY > 0)
+                    cell.stepsY |= bit;
+            }
         }
         std::swap(above, here);
         std::swap(here, below);
@@ -69,6 +82,8 @@ Roughness measure(const QImage& image)
         whole.maxValue = std::max(whole.maxValue, cell.maxValue);
         whole.slope = std::max(whole.slope, cell.slope);
         whole.curvature = std::max(whole.curvature, cell.curvature);
+        whole.slopeX = std::max(whole.slopeX, cell.slopeX);
+        whole.slopeY = std::max(whole.slopeY, cell.slopeY);
     }
     return whole;
 }

@@ -99,6 +99,15 @@ struct Roughness {
     int maxValue = 0;
     int slope = 0;
     int curvature = 0;
+    // The largest step along a row and down a column: a move sideways
+    // changes nothing where rows are flat (a vertical gradient).
+    int slopeX = 0;
+    int slopeY = 0;
+    // Of a cell, which of its 4 x 4 squares (bit 4 * row + column) hold a
+    // step along a row, and which one down a column: a move changes no pixel
+    // outside them, so a tile that an edge crosses need not be drawn whole.
+    quint16 stepsX = 0;
+    quint16 stepsY = 0;
 };
 Roughness measure(const QImage& image);
 // The same for each square cell of the image, row by row (neighbours

@@ -41,10 +41,10 @@ TEST(BakedRaster, KeptAsOneColumnARasterOfUniformRowsAnswersAsItsWholeImage)
         QRect(30, 60, 90, 10),
     };
     std::vector<bool> opaque;
-    std::vector<int> slopes;
+    std::vector<BakedRaster::Stats> stats;
     for (const QRect& probe : probes) {
         opaque.push_back(raster->opaqueOver(probe, QPoint()));
-        slopes.push_back(raster->statsOver(probe, QPoint()).slope);
+        stats.push_back(raster->statsOver(probe, QPoint()));
     }
     ASSERT_TRUE(opaque[0]);
     ASSERT_FALSE(opaque[1]);
@@ -57,7 +57,12 @@ TEST(BakedRaster, KeptAsOneColumnARasterOfUniformRowsAnswersAsItsWholeImage)
     for (size_t i = 0; i < std::size(probes); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(raster->opaqueOver(probes[i], QPoint()), opaque[i]);
-        EXPECT_EQ(raster->statsOver(probes[i], QPoint()).slope, slopes[i]);
+        const BakedRaster::Stats now = raster->statsOver(probes[i], QPoint());
+        EXPECT_EQ(now.maxValue, stats[i].maxValue);
+        EXPECT_EQ(now.slopeX, stats[i].slopeX);
+        EXPECT_EQ(now.slopeY, stats[i].slopeY);
+        EXPECT_EQ(now.stepsX, stats[i].stepsX);
+        EXPECT_EQ(now.stepsY, stats[i].stepsY);
     }
 }
 

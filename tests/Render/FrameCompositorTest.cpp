@@ -54,6 +54,39 @@ int framesDrawn(LayerRenderer& renderer, QImage& frame, double seconds)
     return drawn;
 }
 
+void animate(Layer& layer, const QString& keyPath, double from, double to, double seconds)
+{
+    auto animation = std::make_shared<BasicAnimation>(keyPath, from, to);
+    animation->setDuration(seconds);
+    layer.addAnimation(animation, QStringLiteral("wp.") + keyPath);
+}
+
+// A fill fading from top to bottom, as a light shaft.
+std::shared_ptr<GradientLayer> verticalGradient(const QRectF& frame, const QColor& top, const QColor& bottom)
+{
+    auto gradient = framed<GradientLayer>(frame);
+    gradient->setColors({top, bottom});
+    gradient->setStartPoint(QPointF(0.5, 0));
+    gradient->setEndPoint(QPointF(0.5, 1));
+    return gradient;
+}
+
+// Frames at 30 per second up to frame `last`, kept and redrawn where
+// damaged; the pixels drawn after the first.
+double areaDrawn(LayerRenderer& renderer, QImage& frame, int last)
+{
+    double area = 0;
+    QPainter painter(&frame);
+    for (int i = 0; i <= last; ++i) {
+        const double t = i / 30.0;
+        const QRegion damage = renderer.damage(t, QTransform(), frame.rect());
+        for (const QRect& rect : damage)
+            area += i > 0 ? double(rect.width()) * rect.height() : 0.0;
+        renderer.render(painter, t, damage);
+    }
+    return area;
+}
+
 // A layer that counts how often its content is drawn.
 class CountingLayer : public Layer
 {
@@ -126,10 +159,7 @@ TEST(FrameCompositor, AFaintMaskedFillIsRedrawnByWhatItCanChange)
         SCOPED_TRACE(c.name);
         auto root = framed<Layer>(QRectF(0, 0, 160, 120));
         root->setBackgroundColor(QColor(10, 30, 60));
-        auto shaft = framed<GradientLayer>(QRectF(40, 0, 80, 120));
-        shaft->setColors({QColor(190, 230, 255, 30), QColor(160, 210, 245, 10)});
-        shaft->setStartPoint(QPointF(0.5, 0));
-        shaft->setEndPoint(QPointF(0.5, 1));
+        auto shaft = verticalGradient(QRectF(40, 0, 80, 120), QColor(190, 230, 255, 30), QColor(160, 210, 245, 10));
         auto outline = framed<ShapeLayer>(QRectF(0, 0, 80, 120));
         QPainterPath wedge;
         wedge.moveTo(30, 0);
@@ -147,27 +177,49 @@ TEST(FrameCompositor, AFaintMaskedFillIsRedrawnByWhatItCanChange)
 
         LayerRenderer renderer(root);
         QImage frame(160, 120, QImage::Format_ARGB32_Premultiplied);
-        double area = 0;
-        {
-            QPainter painter(&frame);
-            for (int i = 0; i <= 90; ++i) {
-                const double t = i / 30.0;
-                const QRegion damage = renderer.damage(t, QTransform(), frame.rect());
-                for (const QRect& rect : damage)
-                    area += i > 0 ? double(rect.width()) * rect.height() : 0.0;
-                renderer.render(painter, t, damage);
-            }
-        }
-        EXPECT_LE(area / (80.0 * 120.0), c.most);
+        EXPECT_LE(areaDrawn(renderer, frame, 90) / (80.0 * 120.0), c.most);
+        EXPECT_LE(maxChannelDifference(frame, treePicture(root, frame.size(), 3.0, false)), 2);
+    }
+}
 
-        LayerRenderer plain(root);
-        plain.setCachingEnabled(false);
-        QImage reference(160, 120, QImage::Format_ARGB32_Premultiplied);
-        reference.fill(Qt::transparent);
-        QPainter painter(&reference);
-        plain.render(painter, 3.0);
-        painter.end();
-        EXPECT_LE(maxChannelDifference(frame, reference), 2);
+// A piece that only moves changes pixels only about its steps: a vertical
+// gradient sliding sideways about its two sides, not across its rows.
+// Where it also fades, the fade is drawn once it adds up.
+TEST(FrameCompositor, AMoveIsDrawnAgainOnlyAboutTheStepsItMoves)
+{
+    struct Case {
+        const char* name;
+        QString keyPath;
+        double from, to;
+        bool fades;
+        double most; // of its bounds drawn again per frame, at most
+        double least;
+    };
+    const Case cases[] = {
+        {"sliding sideways", QStringLiteral("position.x"), 64, 73, false, 0.4, 0.05},
+        {"sliding sideways and fading", QStringLiteral("position.x"), 64, 73, true, 0.8, 0.05},
+        {"sliding down its rows", QStringLiteral("position.y"), 32, 41, false, 1.2, 0.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = framed<Layer>(QRectF(0, 0, 256, 256));
+        root->setBackgroundColor(QColor(10, 30, 60));
+        auto shaft = verticalGradient(QRectF(64, 32, 128, 192), QColor(230, 240, 255, 220), QColor(120, 180, 230, 40));
+        // A tenth of a pixel a frame: every frame moves its edges by a
+        // colour step or more.
+        animate(*shaft, c.keyPath, c.from, c.to, 3);
+        if (c.fades)
+            animate(*shaft, QStringLiteral("opacity"), 1.0, 0.9, 3); // a quarter of a level a frame
+        root->addSublayer(shaft);
+
+        LayerRenderer renderer(root);
+        QImage frame(256, 256, QImage::Format_ARGB32_Premultiplied);
+        // Until just before the animations end (and the layer is back where
+        // its model puts it).
+        const double perFrame = areaDrawn(renderer, frame, 85) / 85 / (128.0 * 192.0);
+        EXPECT_LE(perFrame, c.most);
+        EXPECT_GE(perFrame, c.least);
+        EXPECT_LE(maxChannelDifference(frame, treePicture(root, frame.size(), 85 / 30.0, false)), 2);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -300,3 +301,41 @@ TEST(PixelOps, CuttingAFillByAMaskMatchesCompositingThePictures)
 }
 
 } // namespace
+
+// Which squares of a cell hold a step along a row and which one down a
+// column: a move sideways redraws only the first, one down only the second.
+// Beyond the image all is transparent, so its own sides count as steps.
+TEST(PixelOps, MeasuringCellsTellsWhereTheirStepsLie)
+{
+    struct Case {
+        const char* name;
+        std::function<quint32(int x, int y)> pixel;
+        quint16 stepsX[2];
+        quint16 stepsY[2];
+        int slopeX[2];
+    };
+    const Case cases[] = {
+        // Rows of one colour: no step along a row but at the image's sides.
+        {"a vertical gradient", [](int, int y) { return 0xff000000u | quint32(y * 4); }, {0x1111, 0x8888},
+            {0xffff, 0xffff}, {255, 255}},
+        // Opaque from x = 40: pixels 39 and 40 fall in squares 0 and 1 of
+        // the second cell; the right side of the image in its square 3.
+        {"a sharp edge", [](int x, int) { return x >= 40 ? 0xffffffffu : 0u; }, {0, 0xbbbb}, {0, 0xe00e}, {0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(64, 32, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 64; ++x)
+                image.setPixel(x, y, c.pixel(x, y));
+        }
+        const std::vector<PixelOps::Roughness> cells = PixelOps::measureCells(image, 32);
+        ASSERT_EQ(cells.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(cells[size_t(i)].stepsX, c.stepsX[i]);
+            EXPECT_EQ(cells[size_t(i)].stepsY, c.stepsY[i]);
+            EXPECT_EQ(cells[size_t(i)].slopeX, c.slopeX[i]);
+        }
+    }
+}
