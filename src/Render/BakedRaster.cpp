@@ -228,6 +228,14 @@ void BakedRaster::keepUniformRows()
     m_backing = QImage();
 }
 
+void BakedRaster::keepFaded(int alpha)
+{
+    if (alpha == m_fadedAlpha || m_image.isNull() || isAlphaOnly() || m_columns.isNarrow())
+        return;
+    m_faded = PixelOps::faded(m_image, alpha);
+    m_fadedAlpha = alpha;
+}
+
 const Resampler::Blocks* BakedRaster::paintedBlocks() const
 {
     if (m_image.isNull() || isAlphaOnly() || m_columns.isNarrow())

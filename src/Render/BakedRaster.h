@@ -91,6 +91,13 @@ public:
     // middle column widened again.
     QImage colourImage() const;
 
+    // Keeps a copy of its pixels faded by alpha (1/256 steps): a tiling
+    // drawn at one opacity frame after frame (the film grain) blends that
+    // at full opacity, a multiply per pixel fewer. Null unless kept for
+    // that alpha.
+    void keepFaded(int alpha);
+    const QImage* fadedImage(int alpha) const { return m_fadedAlpha == alpha ? &m_faded : nullptr; }
+
     // Which small squares of its pixels hold paint (measured once, when
     // first asked), for drawing it turned; null for a raster kept
     // alpha-only or narrow.
@@ -132,4 +139,6 @@ private:
     };
     mutable std::vector<StepBoxes> m_cellSteps;
     mutable std::optional<Resampler::Blocks> m_blocks;
+    QImage m_faded;
+    int m_fadedAlpha = -1;
 };

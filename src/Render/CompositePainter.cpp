@@ -250,14 +250,17 @@ void CompositePainter::drawPattern(const DrawNode& node, const QRect& rect)
         return;
     // Copy by copy, each read from the one small picture, which stays in
     // the cache where a picture of the whole would be read from memory.
-    const QImage& pixels = node.raster->image();
     const QRect r = rect & node.spaceBounds;
     if (r.isEmpty())
         return;
     const QPoint first = node.spaceBounds.topLeft();
     const int w = node.period.width();
     const int h = node.period.height();
-    const int alpha = opacityOf(node.opacity);
+    int alpha = opacityOf(node.opacity);
+    const QImage* faded = node.raster->fadedImage(alpha);
+    const QImage& pixels = faded ? *faded : node.raster->image();
+    if (faded)
+        alpha = 256;
     for (int row = (r.top() - first.y()) / h; row <= (r.bottom() - first.y()) / h; ++row) {
         for (int column = (r.left() - first.x()) / w; column <= (r.right() - first.x()) / w; ++column) {
             const QPoint at = first + QPoint(column * w, row * h);

@@ -505,6 +505,9 @@ bool FrameCompositor::emitPattern(const Layer& layer, const CompositorPlan::Tili
     }
     if (cached.raster->isEmpty())
         return false;
+    // Faded once here, not at every copy of every frame (drawn as the
+    // compositing painter turns the opacity into 1/256 steps).
+    cached.raster->keepFaded(int(std::lround(std::clamp(opacity, 0.0, 1.0) * 256)));
     DrawNode node;
     node.kind = DrawNode::Kind::pattern;
     node.raster = cached.raster;

@@ -442,6 +442,19 @@ void blend(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at, 
     }
 }
 
+QImage faded(const QImage& src, int alpha)
+{
+    QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
+    const quint32 constAlpha = alpha >= 256 ? 255 : quint32(std::max(alpha, 0) * 255) >> 8;
+    const auto inRows = readableRows(src);
+    const auto outRows = writableRows(out);
+    for (int y = 0; y < src.height(); ++y) {
+        for (int x = 0; x < src.width(); ++x)
+            outRows[y][x] = byteMul(inRows[y][x], constAlpha);
+    }
+    return out;
+}
+
 void copy(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at)
 {
     if (src.isNull())

@@ -40,6 +40,9 @@ void blendShifted(QImage& dst, const QRect& rect, const QImage& src, const QPoin
 // pixels, no resampling); alpha as above. Rounds as the raster engine's own
 // image blend does. Pixels outside src are left alone.
 void blend(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at, int alpha);
+// src with every pixel faded by alpha as blend fades it: blended at full
+// opacity it gives, to the last rounding, what src blended at alpha gives.
+QImage faded(const QImage& src, int alpha);
 // The same, replacing dst (an opaque copy).
 void copy(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at);
 // Keeps dst only where mask has coverage: each dst pixel times the alpha of

@@ -77,6 +77,24 @@ TEST(PixelOps, WholePixelBlendsMatchTheRasterEngine)
     }
 }
 
+// A tiling faded once and blended at full opacity (the film grain) must
+// give the very pixels blending it at its opacity gives, in the vector
+// loop and in the tail of a row alike (19 pixels wide: 16 and 3).
+TEST(PixelOps, AFadedCopyBlendsAsTheSourceAtItsOpacity)
+{
+    const QImage dst = noise(QSize(40, 30), 3);
+    const QImage src = noise(QSize(19, 13), 4);
+    for (const int alpha : {1, 12, 128, 255, 256}) {
+        SCOPED_TRACE(alpha);
+        const Placement& p = placements[0];
+        QImage once = dst.copy();
+        PixelOps::blend(once, p.rect, PixelOps::faded(src, alpha), p.at, 256);
+        QImage each = dst.copy();
+        PixelOps::blend(each, p.rect, src, p.at, alpha);
+        EXPECT_EQ(once, each);
+    }
+}
+
 // A source moved by a fraction of a pixel reads transparent pixels beyond
 // its edges, so padding it with a transparent border changes nothing.
 TEST(PixelOps, FractionalMovesReadTransparencyBeyondTheSource)
