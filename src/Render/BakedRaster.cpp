@@ -276,7 +276,7 @@ constexpr qint64 measuredPixels = 64 * 64;
 
 void BakedRaster::measure() const
 {
-    const PixelOps::Roughness rough {255, 255, 255, 255, 255, 0xffff, 0xffff};
+    const PixelOps::Roughness rough {255, 255, 255, 255, 0xffff, 0xffff};
     m_cellStats.assign(size_t(m_cellColumns) * size_t(m_rows), rough);
     m_cellSteps.assign(m_cellStats.size(), StepBoxes {{0, 0, cellSide, cellSide}, {0, 0, cellSide, cellSide}});
     if (m_image.isNull() || qint64(m_image.width()) * m_image.height() < measuredPixels) {
@@ -303,7 +303,6 @@ void BakedRaster::measure() const
         boxOf(cells[i].stepsX, m_cellSteps[i].x);
         boxOf(cells[i].stepsY, m_cellSteps[i].y);
         whole.maxValue = std::max(whole.maxValue, cells[i].maxValue);
-        whole.slope = std::max(whole.slope, cells[i].slope);
         whole.curvature = std::max(whole.curvature, cells[i].curvature);
         whole.slopeX = std::max(whole.slopeX, cells[i].slopeX);
         whole.slopeY = std::max(whole.slopeY, cells[i].slopeY);

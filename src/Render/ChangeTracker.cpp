@@ -42,18 +42,23 @@ double displacement(const QTransform& from, const QTransform& to, const QRectF& 
     return worst;
 }
 
-// What a raster shown through transform (its own, moved) holds under
-// device, in a plane k times coarser.
+// The whole pixels a raster shown through transform (its own, moved) has
+// moved since it was baked; a fractional rest reaches one more pixel.
+QPoint wholeMove(const BakedRaster& raster, const QTransform& transform)
+{
+    return QPoint(int(std::floor(transform.dx() - raster.transform().dx())),
+        int(std::floor(transform.dy() - raster.transform().dy())));
+}
+
+// What a raster shown through transform holds under device, in a plane k
+// times coarser.
 BakedRaster::Stats statsIn(const BakedRaster& raster, const QTransform& transform, int k, const QRect& device)
 {
     k = std::max(k, 1);
     const QRect space = k == 1 ? device
                                : QRect(QPoint(device.left() / k - 1, device.top() / k - 1),
                                    QPoint(device.right() / k + 1, device.bottom() / k + 1));
-    const QPoint offset(int(std::floor(transform.dx() - raster.transform().dx())),
-        int(std::floor(transform.dy() - raster.transform().dy())));
-    // A fractional move reaches one more pixel.
-    return raster.statsOver(space.adjusted(-1, -1, 1, 1), offset);
+    return raster.statsOver(space.adjusted(-1, -1, 1, 1), wholeMove(raster, transform));
 }
 
 // Rectangle union and intersection written out: Qt's are calls, and these
@@ -123,10 +128,10 @@ ChangeTracker::TileState ChangeTracker::stateOf(const Sample& sample, int tile) 
     TileState state {tile, sample.transform, sample.visibility, 255, 255, 255, device, device};
     if (const BakedRaster* raster = sample.raster) {
         if (!sameLinear(raster->transform(), sample.transform)) {
+            // Drawn turned: a move mixes the two ways.
             const PixelOps::Roughness& r = raster->roughness();
             state.maxValue = r.maxValue;
-            state.slopeX = r.slope;
-            state.slopeY = r.slope;
+            state.slopeX = state.slopeY = std::max(r.slopeX, r.slopeY);
         } else {
             const int k = std::max(sample.planeFactor, 1);
             const BakedRaster::Stats stats = statsIn(*raster, sample.transform, k, device);
@@ -151,9 +156,7 @@ int ChangeTracker::coverValue(const Sample& sample, int tile) const
     const BakedRaster& cover = *sample.cover;
     if (!sameLinear(cover.transform(), sample.coverTransform))
         return cover.roughness().maxValue;
-    const QPoint offset(int(std::floor(sample.coverTransform.dx() - cover.transform().dx())),
-        int(std::floor(sample.coverTransform.dy() - cover.transform().dy())));
-    return cover.maxValueOver(tileRect(tile).adjusted(-1, -1, 1, 1), offset);
+    return cover.maxValueOver(tileRect(tile).adjusted(-1, -1, 1, 1), wholeMove(cover, sample.coverTransform));
 }
 
 void ChangeTracker::addChange(int tile, double change, const QRect& area, bool inPlane)

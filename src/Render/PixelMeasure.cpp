@@ -61,7 +61,6 @@ std::vector<Roughness> measureCells(const QImage& image, int cellSide)
                 cell.maxValue = std::max(cell.maxValue, maxValue);
                 cell.slopeX = std::max(cell.slopeX, slopeX);
                 cell.slopeY = std::max(cell.slopeY, slopeY);
-                cell.slope = std::max(cell.slopeX, cell.slopeY);
                 cell.curvature = std::max(cell.curvature, curvature);
                 if (slopeX > 0)
                     cell.stepsX |= bit;
@@ -80,7 +79,6 @@ Roughness measure(const QImage& image)
     Roughness whole;
     for (const Roughness& cell : measureCells(image, std::max(image.width(), 1))) {
         whole.maxValue = std::max(whole.maxValue, cell.maxValue);
-        whole.slope = std::max(whole.slope, cell.slope);
         whole.curvature = std::max(whole.curvature, cell.curvature);
         whole.slopeX = std::max(whole.slopeX, cell.slopeX);
         whole.slopeY = std::max(whole.slopeY, cell.slopeY);

@@ -18,6 +18,14 @@ namespace {
 
 using PixelMath::byteMul;
 
+// An opacity in 1/256 steps as the raster engine turns it into a constant
+// alpha (0...255); every fade here goes through it, so a picture faded once
+// blends as the same picture faded on the way.
+inline quint32 constAlphaOf(int alpha)
+{
+    return alpha >= 256 ? 255 : quint32(std::max(alpha, 0) * 255) >> 8;
+}
+
 inline quint32 over(quint32 s, quint32 d)
 {
     const quint32 inverse = 255 - (s >> 24);
@@ -335,7 +343,7 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
                 continue;
             quint32 v = weigh(a, b, c, d, quint32(tl), quint32(tr), quint32(bl), quint32(br));
             if (alpha < 256)
-                v = byteMul(v, quint32(alpha * 255) >> 8);
+                v = byteMul(v, constAlphaOf(alpha));
             out[i] = over(v, out[i]);
         }
     }
@@ -359,7 +367,7 @@ void blendShifted(QImage& dst, const QRect& rect, const QImage& src, const QPoin
     const int px = place.px;
     const int py = place.py;
     const quint32 wTl = place.weights[0], wTr = place.weights[1], wBl = place.weights[2], wBr = place.weights[3];
-    const quint32 constAlpha = alpha >= 256 ? 255 : quint32(alpha * 255) >> 8;
+    const quint32 constAlpha = constAlphaOf(alpha);
     const int sw = src.width();
     const int sh = src.height();
     const auto outRows = writableRows(dst);
@@ -429,8 +437,7 @@ void blend(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at, 
     if (src.isNull() || alpha <= 0)
         return;
     const QRect area = reach(dst, rect, src, at);
-    // The opacity as the raster engine turns it into a constant alpha.
-    const quint32 constAlpha = alpha >= 256 ? 255 : quint32(alpha * 255) >> 8;
+    const quint32 constAlpha = constAlphaOf(alpha);
     if (area.isEmpty())
         return;
     const auto outRows = writableRows(dst);
@@ -445,7 +452,7 @@ void blend(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at, 
 QImage faded(const QImage& src, int alpha)
 {
     QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
-    const quint32 constAlpha = alpha >= 256 ? 255 : quint32(std::max(alpha, 0) * 255) >> 8;
+    const quint32 constAlpha = constAlphaOf(alpha);
     const auto inRows = readableRows(src);
     const auto outRows = writableRows(out);
     for (int y = 0; y < src.height(); ++y) {
@@ -663,7 +670,7 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
     thread_local std::vector<quint32> coverageBottom;
     picture.resize(size_t(n));
     coverage.resize(size_t(n));
-    const quint32 constAlpha = alpha >= 256 ? 255 : quint32(alpha * 255) >> 8;
+    const quint32 constAlpha = constAlphaOf(alpha);
     const auto outRows = writableRows(dst);
     for (int y = span.top(); y <= span.bottom(); ++y) {
         const int fillRow = y - s.py;

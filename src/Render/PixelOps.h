@@ -40,11 +40,11 @@ void blendShifted(QImage& dst, const QRect& rect, const QImage& src, const QPoin
 // pixels, no resampling); alpha as above. Rounds as the raster engine's own
 // image blend does. Pixels outside src are left alone.
 void blend(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at, int alpha);
+// The same, replacing dst (an opaque copy).
+void copy(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at);
 // src with every pixel faded by alpha as blend fades it: blended at full
 // opacity it gives, to the last rounding, what src blended at alpha gives.
 QImage faded(const QImage& src, int alpha);
-// The same, replacing dst (an opaque copy).
-void copy(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at);
 // Keeps dst only where mask has coverage: each dst pixel times the alpha of
 // mask pixel p - at (transparent outside mask), as destination-in does.
 void keepWithin(QImage& dst, const QRect& rect, const QImage& mask, const QPoint& at);
@@ -95,12 +95,11 @@ bool hasAvx2();
 void fill(QImage& image, const QRect& rect, quint32 premultiplied);
 
 // How much an image's pixels can move a neighbour's value: the largest
-// channel value, the largest step between neighbouring pixels, and the
-// largest second difference (how far a bilinear half-pixel shift can stray
+// channel value, the largest step between neighbouring pixels (along a row
+// and down a column), and the largest second difference (how far a bilinear half-pixel shift can stray
 // from the exact picture is about an eighth of it, per axis).
 struct Roughness {
     int maxValue = 0;
-    int slope = 0;
     int curvature = 0;
     // The largest step along a row and down a column: a move sideways
     // changes nothing where rows are flat (a vertical gradient).

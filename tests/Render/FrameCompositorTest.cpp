@@ -26,15 +26,20 @@ template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
     return layer;
 }
 
+void animate(Layer& layer, const QString& keyPath, double from, double to, double seconds)
+{
+    auto animation = std::make_shared<BasicAnimation>(keyPath, from, to);
+    animation->setDuration(seconds);
+    layer.addAnimation(animation, QStringLiteral("wp.") + keyPath);
+}
+
 std::shared_ptr<Layer> animatedSquare(const QString& keyPath, double from, double to, double seconds)
 {
     auto root = framed<Layer>(QRectF(0, 0, 100, 60));
     root->setBackgroundColor(QColor(20, 30, 60));
     auto square = framed<Layer>(QRectF(20, 20, 20, 20));
     square->setBackgroundColor(Qt::white);
-    auto animation = std::make_shared<BasicAnimation>(keyPath, from, to);
-    animation->setDuration(seconds);
-    square->addAnimation(animation, QStringLiteral("wp.test"));
+    animate(*square, keyPath, from, to, seconds);
     root->addSublayer(square);
     return root;
 }
@@ -52,13 +57,6 @@ int framesDrawn(LayerRenderer& renderer, QImage& frame, double seconds)
         renderer.render(painter, t, damage);
     }
     return drawn;
-}
-
-void animate(Layer& layer, const QString& keyPath, double from, double to, double seconds)
-{
-    auto animation = std::make_shared<BasicAnimation>(keyPath, from, to);
-    animation->setDuration(seconds);
-    layer.addAnimation(animation, QStringLiteral("wp.") + keyPath);
 }
 
 // A fill fading from top to bottom, as a light shaft.
@@ -170,9 +168,7 @@ TEST(FrameCompositor, AFaintMaskedFillIsRedrawnByWhatItCanChange)
         outline->setPath(wedge);
         outline->setFillColor(Qt::black);
         shaft->setMask(outline);
-        auto animation = std::make_shared<BasicAnimation>(c.keyPath, c.from, c.to);
-        animation->setDuration(c.seconds);
-        shaft->addAnimation(animation, QStringLiteral("wp.test"));
+        animate(*shaft, c.keyPath, c.from, c.to, c.seconds);
         root->addSublayer(shaft);
 
         LayerRenderer renderer(root);
