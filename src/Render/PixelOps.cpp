@@ -81,29 +81,6 @@ bool hasAvx2()
 
 namespace {
 
-// Four pixels (16 bytes) as sixteen 16-bit lanes.
-__attribute__((target("avx2"))) inline __m256i widen(const quint32* pixels)
-{
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
-}
-
-// Sixteen 16-bit lanes (four pixels of 8-bit values) back to 16 bytes.
-__attribute__((target("avx2"))) inline void narrow(quint32* out, __m256i lanes)
-{
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lanes, lanes), 0x08);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
-}
-
-// s over d, four pixels of 8-bit values in 16-bit lanes: s + d * (255 -
-// alpha of s) / 255, rounded as the raster engine rounds.
-__attribute__((target("avx2"))) inline __m256i overLanes(__m256i s, __m256i d)
-{
-    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
-    __m256i t = _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha));
-    t = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(128)), 8);
-    return _mm256_add_epi16(s, t);
-}
-
 using PixelMath::byteMul8;
 using PixelMath::sample8;
 
@@ -114,33 +91,61 @@ __attribute__((target("avx2"))) inline __m256i alpha8(__m256i x)
     return _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
 }
 
+// A row's last few pixels (n of them, fewer than eight) go through the
+// same eight-lane steps as the rest, so they are worked out to the same
+// roundings, with less work than one at a time. The lanes beyond n are
+// never read from the row (they load as transparent) nor written back.
+__attribute__((target("avx2"))) inline __m256i firstLanes(int n)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+__attribute__((target("avx2"))) inline __m256i loadFirst(const quint32* p, int n)
+{
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), firstLanes(n));
+}
+
+// Written through a buffer: a masked store is slow on some processors.
+__attribute__((target("avx2"))) inline void storeFirst(quint32* p, int n, __m256i v)
+{
+    alignas(32) quint32 lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
+    std::copy_n(lanes, n, p);
+}
+
 __attribute__((target("avx2"))) void blendRowAvx2(quint32* out, const quint32* in, int n, quint32 constAlpha)
 {
     const __m256i fade = _mm256_set1_epi16(short(constAlpha));
     const __m256i full = _mm256_set1_epi32(int(0xff00ff));
     const __m256i opaque = _mm256_set1_epi32(int(0xff000000));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    // Pixels i ... i + count - 1; all eight with Whole.
+    const auto step = [&](int i, int count, auto whole) __attribute__((target("avx2")))
+    {
+        constexpr bool Whole = decltype(whole)::value;
+        __m256i s = Whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)) : loadFirst(in + i, count);
         if (_mm256_testz_si256(s, s))
-            continue; // transparent: nothing to add
+            return; // transparent: nothing to add
         auto* at = reinterpret_cast<__m256i*>(out + i);
         if (constAlpha != 255) {
             s = byteMul8(s, fade);
-        } else if (_mm256_testc_si256(s, opaque)) {
+        } else if (Whole && _mm256_testc_si256(s, opaque)) {
             _mm256_storeu_si256(at, s); // opaque: replaces
-            continue;
+            return;
         }
-        const __m256i d = _mm256_loadu_si256(at);
+        const __m256i d = Whole ? _mm256_loadu_si256(at) : loadFirst(out + i, count);
         // Never carries out of a channel: s is premultiplied, so each of its
         // channels is at most its alpha, and the rest is scaled by 1 - alpha.
-        _mm256_storeu_si256(at, _mm256_add_epi8(s, byteMul8(d, _mm256_sub_epi16(full, alpha8(s)))));
-    }
-    for (; i < n; ++i) {
-        const quint32 v = constAlpha == 255 ? in[i] : byteMul(in[i], constAlpha);
-        if (v)
-            out[i] = over(v, out[i]);
-    }
+        const __m256i v = _mm256_add_epi8(s, byteMul8(d, _mm256_sub_epi16(full, alpha8(s))));
+        if (Whole)
+            _mm256_storeu_si256(at, v);
+        else
+            storeFirst(out + i, count, v);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        step(i, 8, std::true_type());
+    if (i < n)
+        step(i, n - i, std::false_type());
 }
 
 __attribute__((target("avx2"))) void keepRowAvx2(quint32* out, const quint32* mask, int n)
@@ -290,18 +295,23 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
         const quint32* top = rows.top;
         const quint32* bottom = rows.bottom;
         quint32* out = outRows[y] + covered.left();
-        // Pixel covered.left() + i reads span columns i (weight wx) and i + 1.
-        int i = 0;
-        // Eight at a time, red/blue and alpha/green in separate 16-bit
-        // lanes: the same sums and roundings as the four-pixel step below.
-        for (; i + 8 <= covered.width(); i += 8) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + i + 1));
-            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i));
-            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + i + 1));
+        // Pixel covered.left() + i reads span columns i (weight wx) and
+        // i + 1; pixels i ... i + count - 1, all eight with Whole. Red/blue
+        // and alpha/green are summed in separate 16-bit lanes.
+        const auto step = [&](int i, int count, auto whole) __attribute__((target("avx2")))
+        {
+            constexpr bool Whole = decltype(whole)::value;
+            const auto pixels = [&](const quint32* p) __attribute__((target("avx2")))
+            {
+                return Whole ? load8(p) : loadFirst(p, count);
+            };
+            const __m256i a = pixels(top + i);
+            const __m256i b = pixels(top + i + 1);
+            const __m256i c = pixels(bottom + i);
+            const __m256i d = pixels(bottom + i + 1);
             const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
             if (_mm256_testz_si256(any, any))
-                continue; // transparent: nothing to add
+                return; // transparent: nothing to add
             const __m256i rb = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, low), wTl),
                                                     _mm256_mullo_epi16(_mm256_and_si256(b, low), wTr)),
                 _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(c, low), wBl),
@@ -320,32 +330,22 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
                 v = _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(low, ag));
             }
             auto* at = reinterpret_cast<__m256i*>(out + i);
-            if (_mm256_testc_si256(v, opaque)) {
+            if (Whole && _mm256_testc_si256(v, opaque)) {
                 _mm256_storeu_si256(at, v); // opaque: replaces
-                continue;
+                return;
             }
-            const __m256i under = _mm256_loadu_si256(at);
-            _mm256_storeu_si256(at, _mm256_add_epi8(v, byteMul8(under, _mm256_sub_epi16(full, alpha8(v)))));
-        }
-        for (; i + 4 <= covered.width(); i += 4) {
-            __m256i sum = _mm256_add_epi16(
-                _mm256_add_epi16(_mm256_mullo_epi16(widen(top + i), wTl), _mm256_mullo_epi16(widen(top + i + 1), wTr)),
-                _mm256_add_epi16(
-                    _mm256_mullo_epi16(widen(bottom + i), wBl), _mm256_mullo_epi16(widen(bottom + i + 1), wBr)));
-            __m256i s = _mm256_srli_epi16(sum, 8);
-            if (alpha < 256)
-                s = _mm256_srli_epi16(_mm256_mullo_epi16(s, fade), 8);
-            narrow(out + i, overLanes(s, widen(out + i)));
-        }
-        for (; i < covered.width(); ++i) {
-            const quint32 a = top[i], b = top[i + 1], c = bottom[i], d = bottom[i + 1];
-            if ((a | b | c | d) == 0)
-                continue;
-            quint32 v = weigh(a, b, c, d, quint32(tl), quint32(tr), quint32(bl), quint32(br));
-            if (alpha < 256)
-                v = byteMul(v, constAlphaOf(alpha));
-            out[i] = over(v, out[i]);
-        }
+            const __m256i under = Whole ? _mm256_loadu_si256(at) : loadFirst(out + i, count);
+            v = _mm256_add_epi8(v, byteMul8(under, _mm256_sub_epi16(full, alpha8(v))));
+            if (Whole)
+                _mm256_storeu_si256(at, v);
+            else
+                storeFirst(out + i, count, v);
+        };
+        int i = 0;
+        for (; i + 8 <= covered.width(); i += 8)
+            step(i, 8, std::true_type());
+        if (i < covered.width())
+            step(i, covered.width() - i, std::false_type());
     }
 }
 #endif

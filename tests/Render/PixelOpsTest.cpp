@@ -95,6 +95,42 @@ TEST(PixelOps, AFadedCopyBlendsAsTheSourceAtItsOpacity)
     }
 }
 
+// A pixel comes out the same whatever the width of the box it is drawn
+// in: the boxes redrawn change from frame to frame, and a pixel drawn once
+// in the last few of a row and once amid eight others must not flicker by
+// a level. Nothing beside the box is touched.
+TEST(PixelOps, APixelBlendsAlikeInAnyWidthOfBox)
+{
+    const QImage dst = noise(QSize(40, 12), 7);
+    const QImage src = noise(QSize(30, 10), 8);
+    const struct {
+        const char* name;
+        std::function<void(QImage&, const QRect&, int alpha)> draw;
+    } ops[] = {
+        {"whole-pixel blend",
+            [&](QImage& out, const QRect& r, int alpha) { PixelOps::blend(out, r, src, QPoint(3, 1), alpha); }},
+        {"fractional blend",
+            [&](QImage& out, const QRect& r, int alpha) {
+                PixelOps::blendShifted(out, r, src, QPointF(2.3, 0.6), alpha);
+            }},
+    };
+    for (const auto& op : ops) {
+        for (const int alpha : {256, 200, 77}) {
+            QImage wide = dst.copy();
+            op.draw(wide, QRect(0, 0, 40, 12), alpha);
+            for (int width = 1; width <= 17; ++width) {
+                SCOPED_TRACE(testing::Message() << op.name << ", alpha " << alpha << ", " << width << " wide");
+                const QRect box(5, 2, width, 7);
+                QImage narrow = dst.copy();
+                op.draw(narrow, box, alpha);
+                QImage expected = dst.copy();
+                PixelOps::copy(expected, box, wide, QPoint());
+                EXPECT_EQ(maxChannelDifference(narrow, expected), 0);
+            }
+        }
+    }
+}
+
 // A source moved by a fraction of a pixel reads transparent pixels beyond
 // its edges, so padding it with a transparent border changes nothing.
 TEST(PixelOps, FractionalMovesReadTransparencyBeyondTheSource)
