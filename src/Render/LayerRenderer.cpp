@@ -75,6 +75,8 @@ std::vector<QRect> LayerRenderer::rectsOf(const QRegion& region) const
     const QRect bounds = m_compositor->bounds();
     if (bounds.isEmpty())
         return std::vector<QRect>(region.begin(), region.end());
+    if (bounds == m_damageBounds && region == m_damage)
+        return m_damageRects;
     return TileDamage::regroup(region, bounds);
 }
 
@@ -113,9 +115,12 @@ void LayerRenderer::render(QPainter& painter, double t)
 
 QRegion LayerRenderer::damage(double t, const QTransform& device, const QRect& bounds)
 {
-    QRegion changed;
-    InlineFills::run([&] { changed = m_compositor->advance(t, device, bounds, m_threshold).region(); });
-    return changed;
+    InlineFills::run([&] {
+        m_damageRects = m_compositor->advance(t, device, bounds, m_threshold).rects();
+        m_damage = TileDamage::unite(m_damageRects);
+    });
+    m_damageBounds = m_compositor->bounds();
+    return m_damage;
 }
 
 void LayerRenderer::render(QPainter& painter, double t, const QRegion& region)

@@ -73,4 +73,9 @@ private:
     std::unique_ptr<FrameCompositor> m_compositor;
     bool m_caching = true;
     double m_threshold = defaultThreshold;
+    // The last damage, as a region and as the tile boxes it was made of:
+    // painted as given (the usual case), the region needs no regrouping.
+    QRegion m_damage;
+    std::vector<QRect> m_damageRects;
+    QRect m_damageBounds;
 };

@@ -337,9 +337,16 @@ void LiveWallpaperView::paintFrame(QPainter& painter, const QRegion& region)
 void LiveWallpaperView::paintScene(QPainter& painter, const QRegion& region)
 {
     const double dpr = backingScale();
-    QRegion pixels;
-    for (const QRect& rect : region)
-        pixels += QRectF(rect.x() * dpr, rect.y() * dpr, rect.width() * dpr, rect.height() * dpr).toAlignedRect();
+    QRegion pixels = region;
+    if (dpr != 1.0) {
+        // Joined at once: adding one by one rebuilds the region each time.
+        std::vector<QRect> scaled;
+        scaled.reserve(size_t(region.rectCount()));
+        for (const QRect& rect : region)
+            scaled.push_back(
+                QRectF(rect.x() * dpr, rect.y() * dpr, rect.width() * dpr, rect.height() * dpr).toAlignedRect());
+        pixels = TileDamage::unite(scaled);
+    }
     pixels &= QRect(QPoint(), framePixelSize());
     // Where the painter writes straight into an image of device pixels (the
     // window's back buffer), the scene is composited right there: no frame
