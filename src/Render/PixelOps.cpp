@@ -113,11 +113,28 @@ __attribute__((target("avx2"))) inline void storeFirst(quint32* p, int n, __m256
     std::copy_n(lanes, n, p);
 }
 
+// Premultiplied v over out's pixels 0 ... count - 1 (all eight with Whole),
+// rounded as the raster engine rounds; an opaque v replaces them. Never
+// carries out of a channel: each channel of v is at most its alpha, and the
+// rest is scaled by 1 - alpha.
+template <bool Whole> __attribute__((target("avx2"))) inline void over8(quint32* out, int count, __m256i v)
+{
+    auto* at = reinterpret_cast<__m256i*>(out);
+    if (Whole && _mm256_testc_si256(v, _mm256_set1_epi32(int(0xff000000)))) {
+        _mm256_storeu_si256(at, v);
+        return;
+    }
+    const __m256i d = Whole ? _mm256_loadu_si256(at) : loadFirst(out, count);
+    v = _mm256_add_epi8(v, byteMul8(d, _mm256_sub_epi16(_mm256_set1_epi32(0xff00ff), alpha8(v))));
+    if (Whole)
+        _mm256_storeu_si256(at, v);
+    else
+        storeFirst(out, count, v);
+}
+
 __attribute__((target("avx2"))) void blendRowAvx2(quint32* out, const quint32* in, int n, quint32 constAlpha)
 {
     const __m256i fade = _mm256_set1_epi16(short(constAlpha));
-    const __m256i full = _mm256_set1_epi32(int(0xff00ff));
-    const __m256i opaque = _mm256_set1_epi32(int(0xff000000));
     // Pixels i ... i + count - 1; all eight with Whole.
     const auto step = [&](int i, int count, auto whole) __attribute__((target("avx2")))
     {
@@ -125,21 +142,9 @@ __attribute__((target("avx2"))) void blendRowAvx2(quint32* out, const quint32* i
         __m256i s = Whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)) : loadFirst(in + i, count);
         if (_mm256_testz_si256(s, s))
             return; // transparent: nothing to add
-        auto* at = reinterpret_cast<__m256i*>(out + i);
-        if (constAlpha != 255) {
+        if (constAlpha != 255)
             s = byteMul8(s, fade);
-        } else if (Whole && _mm256_testc_si256(s, opaque)) {
-            _mm256_storeu_si256(at, s); // opaque: replaces
-            return;
-        }
-        const __m256i d = Whole ? _mm256_loadu_si256(at) : loadFirst(out + i, count);
-        // Never carries out of a channel: s is premultiplied, so each of its
-        // channels is at most its alpha, and the rest is scaled by 1 - alpha.
-        const __m256i v = _mm256_add_epi8(s, byteMul8(d, _mm256_sub_epi16(full, alpha8(s))));
-        if (Whole)
-            _mm256_storeu_si256(at, v);
-        else
-            storeFirst(out + i, count, v);
+        over8<Whole>(out + i, count, s);
     };
     int i = 0;
     for (; i + 8 <= n; i += 8)
@@ -214,7 +219,6 @@ __attribute__((target("avx2"))) void cutRowAvx2(quint32* out, const quint32* top
     const __m256i mBl = _mm256_set1_epi32(int(mw[2]));
     const __m256i mBr = _mm256_set1_epi32(int(mw[3]));
     const __m256i fade = _mm256_set1_epi16(short(constAlpha));
-    const __m256i full = _mm256_set1_epi32(int(0xff00ff));
     const __m256i opaque = _mm256_set1_epi32(int(0xff000000));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -238,15 +242,9 @@ __attribute__((target("avx2"))) void cutRowAvx2(quint32* out, const quint32* top
         }
         if (_mm256_testz_si256(v, v))
             continue;
-        auto* at = reinterpret_cast<__m256i*>(out + i);
-        if (constAlpha != 255) {
+        if (constAlpha != 255)
             v = byteMul8(v, fade);
-        } else if (_mm256_testc_si256(v, opaque)) {
-            _mm256_storeu_si256(at, v);
-            continue;
-        }
-        const __m256i d = _mm256_loadu_si256(at);
-        _mm256_storeu_si256(at, _mm256_add_epi8(v, byteMul8(d, _mm256_sub_epi16(full, alpha8(v)))));
+        over8<true>(out + i, 8, v);
     }
     for (; i < n; ++i) {
         const quint32 m = weigh(maskPixel(maskTop, i), maskPixel(maskTop, i + 1), maskPixel(maskBottom, i),
@@ -283,8 +281,6 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
     const __m256i wBr = _mm256_set1_epi16(short(br));
     const __m256i fade = _mm256_set1_epi16(short(std::min(alpha, 256)));
     const __m256i low = _mm256_set1_epi32(0x00ff00ff);
-    const __m256i full = _mm256_set1_epi32(0x00ff00ff);
-    const __m256i opaque = _mm256_set1_epi32(int(0xff000000));
     // The source pixels the covered span reads (columns c0 ... c0 + n).
     const int c0 = covered.left() - px - 1;
     SourceRows rows(src, c0, covered.width() + 1);
@@ -329,17 +325,7 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
             } else {
                 v = _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(low, ag));
             }
-            auto* at = reinterpret_cast<__m256i*>(out + i);
-            if (Whole && _mm256_testc_si256(v, opaque)) {
-                _mm256_storeu_si256(at, v); // opaque: replaces
-                return;
-            }
-            const __m256i under = Whole ? _mm256_loadu_si256(at) : loadFirst(out + i, count);
-            v = _mm256_add_epi8(v, byteMul8(under, _mm256_sub_epi16(full, alpha8(v))));
-            if (Whole)
-                _mm256_storeu_si256(at, v);
-            else
-                storeFirst(out + i, count, v);
+            over8<Whole>(out + i, count, v);
         };
         int i = 0;
         for (; i + 8 <= covered.width(); i += 8)
