@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 
@@ -36,6 +37,12 @@ quint8 classifyCell(const PixelOps::ImageRows<const quint32>& rows, const QRect&
 }
 
 } // namespace
+
+quint64 BakedRaster::nextSerial()
+{
+    static std::atomic<quint64> serials {0};
+    return ++serials;
+}
 
 std::shared_ptr<BakedRaster> BakedRaster::bake(const QRectF& contentRect, const QTransform& toSpace, const QRect& limit,
     const Paint& paint, const std::optional<QRect>& extent)

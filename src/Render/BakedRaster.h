@@ -34,6 +34,9 @@ public:
     ~BakedRaster();
 
     bool isEmpty() const { return m_empty; }
+    // Distinct for every raster made: what was measured of one is never
+    // taken for another that came to lie at its address.
+    quint64 serial() const { return m_serial; }
     // The painted part, and where its top-left pixel lies in the space.
     const QImage& image() const { return m_image; }
     QPoint origin() const { return m_origin; }
@@ -106,10 +109,12 @@ public:
     static constexpr int cellSide = 32;
 
 private:
+    static quint64 nextSerial();
     void classify();
     // Replaces m_image, keeping what is known of it.
     void setImage(const QImage& image);
 
+    quint64 m_serial = nextSerial();
     QImage m_backing;
     QImage m_image;
     // Of m_image, asked for every piece of every rectangle drawn: kept, not

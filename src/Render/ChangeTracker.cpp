@@ -122,10 +122,35 @@ QRect ChangeTracker::tileRect(int tile) const
         m_bounds);
 }
 
-ChangeTracker::TileState ChangeTracker::stateOf(const Sample& sample, int tile) const
+ChangeTracker::Measured ChangeTracker::measuredOf(const Sample& sample)
 {
+    Measured measured;
+    const BakedRaster* raster = sample.raster;
+    if (!raster || !sameLinear(raster->transform(), sample.transform))
+        return measured;
+    measured.raster = raster->serial();
+    measured.move = wholeMove(*raster, sample.transform);
+    measured.factor = sample.planeFactor;
+    if (const BakedRaster* cover = sample.cover) {
+        if (!sameLinear(cover->transform(), sample.coverTransform))
+            return {}; // measured as a whole, not in tiles
+        measured.cover = cover->serial();
+        measured.coverMove = wholeMove(*cover, sample.coverTransform);
+    }
+    return measured;
+}
+
+ChangeTracker::TileState ChangeTracker::stateOf(
+    const Sample& sample, const Measured& measured, int tile, const TileState* was) const
+{
+    if (was && measured.raster != 0 && was->measured == measured) {
+        TileState state = *was;
+        state.transform = sample.transform;
+        state.visibility = sample.visibility;
+        return state;
+    }
     const QRect device = tileRect(tile);
-    TileState state {tile, sample.transform, sample.visibility, 255, 255, 255, device, device};
+    TileState state {tile, sample.transform, sample.visibility, 255, 255, 255, device, device, measured};
     if (const BakedRaster* raster = sample.raster) {
         if (!sameLinear(raster->transform(), sample.transform)) {
             // Drawn turned: a move mixes the two ways.
@@ -213,6 +238,7 @@ void ChangeTracker::add(const Sample& sample)
         }
     }
     const QRectF box(area);
+    const Measured measured = sample.contentChanged ? Measured() : measuredOf(sample);
     size_t w = 0;
     size_t n = 0;
     while (w < record.tiles.size() || n < tiles.size()) {
@@ -230,11 +256,12 @@ void ChangeTracker::add(const Sample& sample)
             tile = was->tile;
             present = false;
         }
-        TileState current {tile, sample.transform, sample.visibility, 255, 255, 255, tileRect(tile), tileRect(tile)};
+        TileState current {
+            tile, sample.transform, sample.visibility, 255, 255, 255, tileRect(tile), tileRect(tile), {}};
         if (!present)
-            current = TileState {tile, {}, 0, 0, 0, 0, {}, {}};
+            current = TileState {tile, {}, 0, 0, 0, 0, {}, {}, {}};
         else if (!sample.contentChanged)
-            current = stateOf(sample, tile);
+            current = stateOf(sample, measured, tile, was);
         double change;
         double fading = 0;
         QRect changed = area;

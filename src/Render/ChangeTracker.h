@@ -66,6 +66,17 @@ public:
     const std::vector<PlaneTile>& planeTiles() const { return m_planeTiles; }
 
 private:
+    // What a tile's measure of a piece depends on: the same raster at the
+    // same whole-pixel offset (and the same over the mask it lies under)
+    // holds the same pixels there, so its measure is kept, not taken again.
+    struct Measured {
+        quint64 raster = 0; // 0: not measured in tiles
+        QPoint move;
+        int factor = 1;
+        quint64 cover = 0;
+        QPoint coverMove;
+        bool operator==(const Measured&) const = default;
+    };
     struct TileState {
         int tile = 0;
         QTransform transform;
@@ -77,6 +88,7 @@ private:
         // (device pixels): the only pixels a move changes.
         QRect stepsX;
         QRect stepsY;
+        Measured measured;
     };
     struct Record {
         std::vector<TileState> tiles; // sorted by tile
@@ -103,7 +115,9 @@ private:
 
     void addChange(int tile, double change, const QRect& area, bool inPlane);
     QRect tileRect(int tile) const;
-    TileState stateOf(const Sample& sample, int tile) const;
+    static Measured measuredOf(const Sample& sample);
+    // was: the piece's last state there, whose measure may still hold.
+    TileState stateOf(const Sample& sample, const Measured& measured, int tile, const TileState* was) const;
     int coverValue(const Sample& sample, int tile) const;
 
     QRect m_bounds;
