@@ -77,10 +77,11 @@ QTransform withoutTurn(const Layer& layer, const LayerPresentation& state, const
 }
 
 // Where pixels can differ when an outline morphs from before to after
-// (both in layer coordinates, shown through m): along either outline, and
-// in the tiles between them whose middle lies inside one but not the other.
+// (both in layer coordinates, shown through m): along either outline, as
+// far as its stroke reaches (reach, device pixels), and in the tiles
+// between them whose middle lies inside one but not the other.
 std::vector<QRect> outlineChanges(
-    const QPainterPath& before, const QPainterPath& after, const QTransform& m, const QRect& bounds)
+    const QPainterPath& before, const QPainterPath& after, const QTransform& m, const QRect& bounds, double reach)
 {
     const QPainterPath a = m.map(before);
     const QPainterPath b = m.map(after);
@@ -90,10 +91,12 @@ std::vector<QRect> outlineChanges(
     const int columns = (box.width() + side - 1) / side;
     const int rows = (box.height() + side - 1) / side;
     std::vector<char> marked(size_t(std::max(columns, 0)) * size_t(std::max(rows, 0)), 0);
-    // A tile an outline crosses is drawn again whole: between the old and
-    // the new outline every pixel may differ.
+    // A tile an outline or its stroke crosses is drawn again whole: between
+    // the old and the new outline every pixel may differ. Two pixels more
+    // take in the antialiased edge and its resampling.
+    const int margin = int(std::ceil(reach)) + 2;
     const auto mark = [&](const QRectF& r) {
-        const QRect hit = r.toAlignedRect().adjusted(-2, -2, 2, 2) & box;
+        const QRect hit = r.toAlignedRect().adjusted(-margin, -margin, margin, margin) & box;
         if (hit.isEmpty())
             return;
         for (int row = (hit.top() - box.top()) / side; row <= (hit.bottom() - box.top()) / side; ++row) {
@@ -257,10 +260,12 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
         if (!content.isEmpty()) {
             if (p.contentChanges) {
                 // An outline that morphs: baked again whenever it changed.
+                const auto* shape = dynamic_cast<const ShapeLayer*>(&layer);
                 emitRaster(
                     NodeKey {&layer, NodeKey::content, instance}, content,
                     [&](QPainter& painter) { ReferencePainter::paintContent(painter, layer, state); }, m, alpha,
-                    visibility * own, within, c, into, state.path.value_or(QPainterPath()));
+                    visibility * own, within, c, into, state.path.value_or(QPainterPath()),
+                    shape ? shape->strokeReach() : 0);
             } else if (!p.sprites.empty()) {
                 // Each figure on its own, and only where it shows.
                 const QRect near = m_bounds.adjusted(-bakeMargin, -bakeMargin, bakeMargin, bakeMargin);
@@ -374,7 +379,7 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
 
 void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const BakedRaster::Paint& paint,
     const QTransform& m, double opacity, double visibility, const Clip& clip, const Context& ctx,
-    std::vector<DrawNode>& out, const std::optional<QPainterPath>& outline)
+    std::vector<DrawNode>& out, const std::optional<QPainterPath>& outline, double outlineReach)
 {
     if (rect.isEmpty())
         return;
@@ -457,7 +462,8 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
     sample.cover = ctx.cover;
     sample.coverTransform = ctx.coverTransform;
     if (morphed && sameTransform(previousTransform, toSpace))
-        sample.changedAreas = outlineChanges(previousOutline, *outline, m, bounds);
+        sample.changedAreas
+            = outlineChanges(previousOutline, *outline, m, bounds, outlineReach * ReferencePainter::scaleOf(m));
     m_tracker.add(sample);
     place(std::move(node), ctx, out);
 }

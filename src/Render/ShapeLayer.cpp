@@ -57,14 +57,19 @@ QRectF ShapeLayer::contentRect(const LayerPresentation& state) const
     if (path.isEmpty())
         return rect;
     QRectF box = path.controlPointRect();
-    if (m_stroke.isValid() && m_stroke.alpha() > 0 && m_lineWidth > 0) {
-        // Miter joins may reach out to the miter limit times half the width.
-        const double reach = m_join == Qt::MiterJoin ? 5.0 * m_lineWidth : m_lineWidth / 2;
+    if (const double reach = strokeReach(); reach > 0)
         box.adjust(-reach, -reach, reach, reach);
-    } else if (!(m_fill.isValid() && m_fill.alpha() > 0)) {
+    else if (!(m_fill.isValid() && m_fill.alpha() > 0))
         return rect;
-    }
     return rect.isEmpty() ? box : rect.united(box);
+}
+
+double ShapeLayer::strokeReach() const
+{
+    if (!m_stroke.isValid() || m_stroke.alpha() == 0 || m_lineWidth <= 0)
+        return 0;
+    // Miter joins may reach out to the miter limit times half the width.
+    return m_join == Qt::MiterJoin ? 5.0 * m_lineWidth : m_lineWidth / 2;
 }
 
 bool ShapeLayer::contentChanges() const

@@ -31,6 +31,8 @@ public:
     void setLineDashPattern(const QVector<qreal>& dashes) { m_dashes = dashes; }
     double lineDashPhase() const { return m_dashPhase; }
     void setLineDashPhase(double phase) { m_dashPhase = phase; }
+    // How far its stroke reaches beyond the path (points; 0 without one).
+    double strokeReach() const;
 
     void drawContent(QPainter& painter, const LayerPresentation& state) const override;
     QRectF contentRect(const LayerPresentation& state) const override;

@@ -381,6 +381,54 @@ TEST(LayerRendererDamage, DamageCoversOnlyWhatMoved)
     EXPECT_TRUE(frames.draw(21.0).isEmpty());
 }
 
+TEST(LayerRendererDamage, AWideStrokeThatMorphsIsRedrawnWhereverItReaches)
+{
+    // Lines a few pixels above a row of tiles, stroked wide enough to reach
+    // into it: what the stroke changes there must be drawn too.
+    const int row = TileDamage::tileSide;
+    struct Case {
+        const char* name;
+        QLineF from;
+        QLineF to;
+        double width;
+    };
+    const Case cases[] = {
+        {"a line growing along a tile's edge", QLineF(20, row - 4, 60, row - 4), QLineF(20, row - 4, 180, row - 4), 12},
+        {"a line swinging above it", QLineF(20, row - 5, 180, row - 5), QLineF(20, row - 5, 180, row - 20), 14},
+    };
+    for (const Case& c : cases) {
+        auto root = canvas(QSizeF(200, 2 * row));
+        auto line = framed<ShapeLayer>(QRectF(0, 0, 200, 2 * row));
+        QPainterPath from;
+        from.moveTo(c.from.p1());
+        from.lineTo(c.from.p2());
+        QPainterPath to;
+        to.moveTo(c.to.p1());
+        to.lineTo(c.to.p2());
+        line->setPath(from);
+        line->setFillColor(QColor());
+        line->setStrokeColor(Qt::white);
+        line->setLineWidth(c.width);
+        line->setLineCap(Qt::FlatCap);
+        auto morph = std::make_shared<KeyframeAnimation>(QStringLiteral("path"));
+        morph->setValues({from, to});
+        morph->setDuration(2);
+        morph->setRepeatCount(1);
+        line->addAnimation(morph, QStringLiteral("wp.path"));
+        root->addSublayer(line);
+
+        LayerRenderer kept(root);
+        LayerRenderer whole(root);
+        DamagedFrames frames(kept, QSize(200, 2 * row));
+        for (int i = 0; i <= 75; ++i) {
+            const double t = i / 30.0;
+            frames.draw(t);
+            ASSERT_LE(maxChannelDifference(frames.frame(), render(whole, QSize(200, 2 * row), t)), 6)
+                << c.name << ", t = " << t;
+        }
+    }
+}
+
 TEST(LayerRendererDamage, EverythingIsDamagedWhenThePlacementChanges)
 {
     const auto scene = mixedScene();
