@@ -658,6 +658,7 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
     coverage.resize(size_t(n));
     const quint32 constAlpha = constAlphaOf(alpha);
     const auto outRows = writableRows(dst);
+    [[maybe_unused]] const bool avx2 = hasAvx2();
     for (int y = span.top(); y <= span.bottom(); ++y) {
         const int fillRow = y - s.py;
         quint32* out = outRows[y + dstAt.y()] + span.left() + dstAt.x();
@@ -666,7 +667,7 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
         else
             maskRows->load(y - m.py);
 #if defined(__x86_64__)
-        if (hasAvx2()) {
+        if (avx2) {
             // Samples from ... to - 1; a uniform fill's is *top.
             const auto cut = [&](const quint32* top, const quint32* bottom, int from, int to, auto uniform) {
                 constexpr bool isUniform = decltype(uniform)::value;
@@ -685,8 +686,11 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
                 cut(srcRows->top, srcRows->bottom, 0, n, std::false_type());
                 continue;
             }
-            widened->load(fillRow, 0, middleFrom + 1);
-            widened->load(fillRow, middleTo, n + 1);
+            // Each side's samples read its columns and the next.
+            if (middleFrom > 0)
+                widened->load(fillRow, 0, middleFrom + 1);
+            if (middleTo < n)
+                widened->load(fillRow, middleTo, n + 1);
             const quint32 middle = widened->middle(fillRow, s.weights);
             cut(widened->top, widened->bottom, 0, middleFrom, std::false_type());
             cut(&middle, &middle, middleFrom, middleTo, std::true_type());
