@@ -308,16 +308,25 @@ __attribute__((target("avx2"))) void sampleClear(quint32* out, const Source& src
         _mm256_set1_epi32(int(map.u(x))), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(map.uStep))));
     __m256i v = _mm256_add_epi32(
         _mm256_set1_epi32(int(map.v(x))), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(map.vStep))));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
+    // Pixels i ... i + count - 1, all eight with Whole; a row's last few
+    // take the same lanes with the rest left out, so a pixel comes out
+    // alike wherever in a row it falls.
+    const auto step = [&](int i, int count, auto whole) __attribute__((target("avx2")))
+    {
+        constexpr bool Whole = decltype(whole)::value;
         const __m256i x0 = _mm256_srai_epi32(u, 16);
         const __m256i y0 = _mm256_srai_epi32(v, 16);
         const __m256i x1 = _mm256_add_epi32(x0, one32);
         const __m256i y1 = _mm256_add_epi32(y0, one32);
         const __m256i inX0 = _mm256_and_si256(_mm256_cmpgt_epi32(x0, none), _mm256_cmpgt_epi32(width, x0));
         const __m256i inX1 = _mm256_and_si256(_mm256_cmpgt_epi32(x1, none), _mm256_cmpgt_epi32(width, x1));
-        const __m256i inY0 = _mm256_and_si256(_mm256_cmpgt_epi32(y0, none), _mm256_cmpgt_epi32(height, y0));
-        const __m256i inY1 = _mm256_and_si256(_mm256_cmpgt_epi32(y1, none), _mm256_cmpgt_epi32(height, y1));
+        __m256i inY0 = _mm256_and_si256(_mm256_cmpgt_epi32(y0, none), _mm256_cmpgt_epi32(height, y0));
+        __m256i inY1 = _mm256_and_si256(_mm256_cmpgt_epi32(y1, none), _mm256_cmpgt_epi32(height, y1));
+        if (!Whole) {
+            const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes);
+            inY0 = _mm256_and_si256(inY0, live);
+            inY1 = _mm256_and_si256(inY1, live);
+        }
         const __m256i mTl = _mm256_and_si256(inX0, inY0);
         const __m256i mTr = _mm256_and_si256(inX1, inY0);
         const __m256i mBl = _mm256_and_si256(inX0, inY1);
@@ -326,23 +335,28 @@ __attribute__((target("avx2"))) void sampleClear(quint32* out, const Source& src
         const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
         u = _mm256_add_epi32(u, uStep8);
         v = _mm256_add_epi32(v, vStep8);
-        auto* at = reinterpret_cast<__m256i*>(out + i);
+        const auto store = [&](__m256i pixels) __attribute__((target("avx2")))
+        {
+            if (Whole) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
+                return;
+            }
+            alignas(32) quint32 lanesOut[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lanesOut), pixels);
+            std::copy_n(lanesOut, count, out + i);
+        };
         const __m256i anyIn = _mm256_or_si256(_mm256_or_si256(mTl, mTr), _mm256_or_si256(mBl, mBr));
-        if (_mm256_testz_si256(anyIn, anyIn)) {
-            _mm256_storeu_si256(at, zero);
-            continue;
-        }
+        if (_mm256_testz_si256(anyIn, anyIn))
+            return store(zero);
         if (src.blocks) {
-            const qint64 ua = map.u(x + i), ub = map.u(x + i + 7);
-            const qint64 va = map.v(x + i), vb = map.v(x + i + 7);
+            const qint64 ua = map.u(x + i), ub = map.u(x + i + count - 1);
+            const qint64 va = map.v(x + i), vb = map.v(x + i + count - 1);
             const int c0 = std::max(0, int(std::min(ua, ub) >> 16));
             const int c1 = std::min(src.width - 1, int(std::max(ua, ub) >> 16) + 1);
             const int r0 = std::max(0, int(std::min(va, vb) >> 16));
             const int r1 = std::min(src.height - 1, int(std::max(va, vb) >> 16) + 1);
-            if (c0 <= c1 && r0 <= r1 && src.emptyOver(c0, c1, r0, r1)) {
-                _mm256_storeu_si256(at, zero);
-                continue;
-            }
+            if (c0 <= c1 && r0 <= r1 && src.emptyOver(c0, c1, r0, r1))
+                return store(zero);
         }
         __m256i tl, tr, bl, br;
         const __m256i allIn = _mm256_and_si256(mTl, mBr);
@@ -354,14 +368,15 @@ __attribute__((target("avx2"))) void sampleClear(quint32* out, const Source& src
             br = _mm256_mask_i32gather_epi32(zero, base + stride + 1, index, mBr, 4);
         }
         const __m256i any = _mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br));
-        if (_mm256_testz_si256(any, any)) {
-            _mm256_storeu_si256(at, zero);
-            continue;
-        }
-        _mm256_storeu_si256(at, interpolate(tl, tr, bl, br, fx, fy));
-    }
-    for (; i < n; ++i)
-        out[i] = sample(src, map.u(x + i), map.v(x + i));
+        if (_mm256_testz_si256(any, any))
+            return store(zero);
+        store(interpolate(tl, tr, bl, br, fx, fy));
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        step(i, 8, std::true_type());
+    if (i < n)
+        step(i, n - i, std::false_type());
 }
 #endif
 
@@ -512,6 +527,8 @@ void Resampler::blend(
     static thread_local std::vector<quint32> band;
     band.resize(size_t(area.width()) * bandRows);
     const int width = area.width();
+    const qint64 uStep = fixed(back.m11());
+    const qint64 vStep = fixed(back.m12());
     for (int top = area.top(); top <= area.bottom(); top += bandRows) {
         const int rows = std::min(bandRows, area.bottom() - top + 1);
         for (int r = 0; r < rows; ++r) {
@@ -521,8 +538,8 @@ void Resampler::blend(
             row.syStep = back.m12();
             row.sx0 = back.m21() * cy + back.dx() + 0.5 * back.m11();
             row.sy0 = back.m22() * cy + back.dy() + 0.5 * back.m12();
-            row.map.uStep = fixed(row.sxStep);
-            row.map.vStep = fixed(row.syStep);
+            row.map.uStep = uStep;
+            row.map.vStep = vStep;
             row.map.uBase = fixed(row.sx0 - 0.5);
             row.map.vBase = fixed(row.sy0 - 0.5);
             quint32* out = band.data() + size_t(r) * size_t(width);

@@ -111,8 +111,9 @@ TEST(Resampler, MatchesTheRasterEnginesTurnedAndStretchedImages)
 }
 
 // Drawn in 64-pixel tiles (as damage is redrawn), with or without knowing
-// where the piece is empty, the piece is the same to the last bit as drawn
-// whole; nothing is written outside the rectangle asked for.
+// where the piece is empty, or in a box of any width, the piece is the same
+// to the last bit as drawn whole; nothing is written outside the rectangle
+// asked for.
 TEST(Resampler, TilesAndSkippedEmptinessChangeNothing)
 {
     for (const Content content : {Content::glow, Content::bleed, Content::strands}) {
@@ -129,13 +130,16 @@ TEST(Resampler, TilesAndSkippedEmptinessChangeNothing)
         }
         EXPECT_EQ(maxChannelDifference(whole, tiled), 0);
 
-        QImage limited = backdrop();
-        const QRect rect(30, 40, 25, 17);
-        Resampler::blend(limited, rect, src, toDst, 200);
-        for (int y = 0; y < limited.height(); ++y) {
-            for (int x = 0; x < limited.width(); ++x) {
-                const QRgb expected = rect.contains(x, y) ? whole.pixel(x, y) : backdrop().pixel(x, y);
-                ASSERT_EQ(limited.pixel(x, y), expected) << x << ", " << y;
+        // Every width of a row's last few pixels, and groups of eight before.
+        for (const int width : {1, 2, 3, 5, 7, 8, 9, 15, 25}) {
+            QImage limited = backdrop();
+            const QRect rect(30, 40, width, 17);
+            Resampler::blend(limited, rect, src, toDst, 200);
+            for (int y = 0; y < limited.height(); ++y) {
+                for (int x = 0; x < limited.width(); ++x) {
+                    const QRgb expected = rect.contains(x, y) ? whole.pixel(x, y) : backdrop().pixel(x, y);
+                    ASSERT_EQ(limited.pixel(x, y), expected) << x << ", " << y << " in a box " << width << " wide";
+                }
             }
         }
     }
