@@ -308,9 +308,9 @@ __attribute__((target("avx2"))) void sampleClear(quint32* out, const Source& src
         _mm256_set1_epi32(int(map.u(x))), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(map.uStep))));
     __m256i v = _mm256_add_epi32(
         _mm256_set1_epi32(int(map.v(x))), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(map.vStep))));
-    // Pixels i ... i + count - 1, all eight with Whole; a row's last few
-    // take the same lanes with the rest left out, so a pixel comes out
-    // alike wherever in a row it falls.
+    // Pixels i ... i + count - 1, all eight with Whole. A row's last few
+    // take the same lanes with the rest left out: boxes of redrawn damage
+    // are narrow, and one at a time those pixels cost as much as the rest.
     const auto step = [&](int i, int count, auto whole) __attribute__((target("avx2")))
     {
         constexpr bool Whole = decltype(whole)::value;
