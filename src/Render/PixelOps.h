@@ -96,8 +96,9 @@ void fill(QImage& image, const QRect& rect, quint32 premultiplied);
 
 // How much an image's pixels can move a neighbour's value: the largest
 // channel value, the largest step between neighbouring pixels (along a row
-// and down a column), and the largest second difference (how far a bilinear half-pixel shift can stray
-// from the exact picture is about an eighth of it, per axis).
+// and down a column), and the largest second difference (how far a
+// bilinear half-pixel shift can stray from the exact picture is about an
+// eighth of it, per axis).
 struct Roughness {
     int maxValue = 0;
     int curvature = 0;
