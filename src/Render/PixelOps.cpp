@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -735,9 +736,21 @@ void fill(QImage& image, const QRect& rect, quint32 premultiplied)
     if (area.isEmpty())
         return;
     const auto rows = writableRows(image);
+    // A loop of pixel stores is slow beside the library's byte fill and
+    // copy, which store many bytes at a time: a clear (every raster before
+    // it is painted) is a byte fill, any other colour one row filled and
+    // copied down.
+    const size_t bytes = size_t(area.width()) * 4;
+    const bool uniform = premultiplied == (premultiplied & 0xffu) * 0x01010101u;
+    const quint32* first = rows[area.top()] + area.left();
     for (int y = area.top(); y <= area.bottom(); ++y) {
         quint32* row = rows[y] + area.left();
-        std::fill_n(row, area.width(), premultiplied);
+        if (uniform)
+            std::memset(row, int(premultiplied & 0xffu), bytes);
+        else if (y == area.top())
+            std::fill_n(row, area.width(), premultiplied);
+        else
+            std::memcpy(row, first, bytes);
     }
 }
 

@@ -115,7 +115,8 @@ struct Roughness {
 Roughness measure(const QImage& image);
 // The same for each square cell of the image, row by row (neighbours
 // across cell borders count; beyond the image's edges all is transparent).
-std::vector<Roughness> measureCells(const QImage& image, int cellSide);
+// Without vectors, pixel by pixel, as the vector path must come out.
+std::vector<Roughness> measureCells(const QImage& image, int cellSide, bool vectors = true);
 
 // The two source rows a row of bilinear samples reads: columns first ...
 // first + count - 1, transparent beyond the image. Where the span lies

@@ -393,3 +393,66 @@ TEST(PixelOps, MeasuringCellsTellsWhereTheirStepsLie)
         }
     }
 }
+
+// Measured in vectors, eight pixels of a square at a time, each cell comes
+// out as measured pixel by pixel: at every width a row's last square may
+// be short, and its missing pixels must not count though their
+// neighbours do (a ramp falling to the right edge has no curvature there,
+// but a pixel beyond it would).
+TEST(PixelOps, MeasuringCellsInVectorsMatchesPixelByPixel)
+{
+    enum class Fill { noise, sparse, ramp };
+    const QSize sizes[] = {{64, 32}, {65, 33}, {1, 1}, {7, 40}, {33, 9}, {37, 96}, {100, 70}, {96, 64}, {250, 3}};
+    for (const QSize& size : sizes) {
+        for (const Fill fill : {Fill::noise, Fill::sparse, Fill::ramp}) {
+            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", fill " << int(fill));
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            quint32 seed = 12345u + quint32(size.width() * 31 + size.height());
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    seed = seed * 1664525u + 1013904223u;
+                    const quint32 alpha = seed >> 24;
+                    // Premultiplied: no channel above the alpha.
+                    const quint32 noise = alpha << 24 | ((seed >> 8) % (alpha + 1)) << 16
+                        | ((seed >> 4) % (alpha + 1)) << 8 | (seed % (alpha + 1));
+                    const quint32 grey = quint32(std::min(255, 5 * (size.width() - x)));
+                    const quint32 ramp = grey << 24 | grey << 16 | grey << 8 | grey;
+                    const bool hole = fill == Fill::sparse && (x + 2 * y) % 11 > 1;
+                    image.setPixel(x, y, fill == Fill::ramp ? ramp : hole ? 0u : noise);
+                }
+            }
+            const auto vectors = PixelOps::measureCells(image, 32);
+            const auto pixels = PixelOps::measureCells(image, 32, false);
+            ASSERT_EQ(vectors.size(), pixels.size());
+            for (size_t i = 0; i < vectors.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(vectors[i].maxValue, pixels[i].maxValue);
+                EXPECT_EQ(vectors[i].curvature, pixels[i].curvature);
+                EXPECT_EQ(vectors[i].slopeX, pixels[i].slopeX);
+                EXPECT_EQ(vectors[i].slopeY, pixels[i].slopeY);
+                EXPECT_EQ(vectors[i].stepsX, pixels[i].stepsX);
+                EXPECT_EQ(vectors[i].stepsY, pixels[i].stepsY);
+            }
+        }
+    }
+}
+
+// A fill covers its rectangle (cut to the image) and nothing else, for a
+// colour of one byte repeated and for any other.
+TEST(PixelOps, FillingCoversItsRectangleOnly)
+{
+    const QRect rects[] = {{3, 2, 17, 9}, {-4, 5, 10, 1}, {20, -3, 30, 40}, {0, 0, 1, 1}};
+    for (const quint32 colour : {0u, 0xffffffffu, 0xff336699u, 0x80402010u}) {
+        for (const QRect& rect : rects) {
+            SCOPED_TRACE(testing::Message() << std::hex << colour << std::dec << " over " << rect.x() << ", "
+                                            << rect.y() << ", " << rect.width() << " x " << rect.height());
+            QImage image(33, 21, QImage::Format_ARGB32_Premultiplied);
+            image.fill(0x11223344u);
+            PixelOps::fill(image, rect, colour);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    ASSERT_EQ(image.pixel(x, y), rect.contains(x, y) ? colour : 0x11223344u) << x << ", " << y;
+            }
+        }
+    }
+}
