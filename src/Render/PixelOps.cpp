@@ -436,6 +436,12 @@ void blend(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at, 
     }
 }
 
+void blendPixels(quint32* out, const quint32* in, int n, int alpha)
+{
+    if (alpha > 0 && n > 0)
+        blendRow(out, in, n, constAlphaOf(alpha));
+}
+
 QImage faded(const QImage& src, int alpha)
 {
     QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);

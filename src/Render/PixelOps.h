@@ -40,6 +40,8 @@ void blendShifted(QImage& dst, const QRect& rect, const QImage& src, const QPoin
 // pixels, no resampling); alpha as above. Rounds as the raster engine's own
 // image blend does. Pixels outside src are left alone.
 void blend(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at, int alpha);
+// The same for n pixels of one row.
+void blendPixels(quint32* out, const quint32* in, int n, int alpha);
 // The same, replacing dst (an opaque copy).
 void copy(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at);
 // src with every pixel faded by alpha as blend fades it: blended at full

@@ -467,6 +467,62 @@ bool clearBorder(const QImage& image)
     return true;
 }
 
+// The columns of [left, right] of a row whose samples may read paint: those
+// whose texels (the edge's own beyond the edge, as `sample` takes them)
+// reach a run of painted blocks; in order, joined where they touch. A row
+// crossing a thin outline samples a few short spans, not its whole width.
+void paintedSpans(const Source& src, const RowMap& map, int left, int right, std::vector<std::pair<int, int>>& spans)
+{
+    spans.clear();
+    const Resampler::Blocks& blocks = *src.blocks;
+    constexpr int side = Resampler::blockSide;
+    // Beyond every coordinate a row can reach, and still exact in a double.
+    constexpr qint64 far = qint64(1) << 44;
+    const qint64 vFirst = map.v(left), vLast = map.v(right);
+    const int rowFirst = std::clamp(int(std::min(vFirst, vLast) >> 16), 0, src.height - 1) / side;
+    const int rowLast = std::clamp(int(std::max(vFirst, vLast) >> 16) + 1, 0, src.height - 1) / side;
+    // A row turned across many rows of blocks, or crossing many runs, would
+    // cost more to cut up than to sample whole.
+    constexpr int mostRows = 3;
+    constexpr int mostRuns = 12;
+    if (rowLast - rowFirst >= mostRows
+        || blocks.runStart[size_t(rowLast) + 1] - blocks.runStart[size_t(rowFirst)] > mostRuns) {
+        spans.emplace_back(left, right);
+        return;
+    }
+    for (int r = rowFirst; r <= rowLast; ++r) {
+        const int runFirst = blocks.runStart[size_t(r)], runEnd = blocks.runStart[size_t(r) + 1];
+        if (runFirst == runEnd)
+            continue;
+        // A sample whose upper texel lies one row above the block row, or in
+        // it, reads it; the outermost block rows also take what lies beyond.
+        const qint64 vLo = r == 0 ? -far : qint64(r * side - 1) << 16;
+        const qint64 vHi = r == blocks.rows - 1 ? far : qint64(r * side + side) << 16;
+        const auto [x0, x1] = solve(map.vBase, map.vStep, vLo, vHi, left, right);
+        if (x0 > x1)
+            continue;
+        for (int k = runFirst; k < runEnd; ++k) {
+            const auto [c0, c1] = blocks.runs[size_t(k)];
+            const qint64 uLo = c0 == 0 ? -far : qint64(c0 * side - 1) << 16;
+            const qint64 uHi = c1 == blocks.columns - 1 ? far : qint64(c1 * side + side) << 16;
+            const auto span = solve(map.uBase, map.uStep, uLo, uHi, x0, x1);
+            if (span.first <= span.second)
+                spans.push_back(span);
+        }
+    }
+    if (spans.size() < 2)
+        return;
+    std::sort(spans.begin(), spans.end());
+    size_t kept = 0;
+    for (size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].first <= spans[kept].second + 1)
+            spans[kept].second = std::max(spans[kept].second, spans[i].second);
+        else
+            spans[++kept] = spans[i];
+    }
+    spans.resize(kept + 1);
+}
+
 } // namespace
 
 Resampler::Blocks Resampler::paintedBlocks(const QImage& image)
@@ -490,6 +546,22 @@ Resampler::Blocks Resampler::paintedBlocks(const QImage& image)
             row[c] = any != 0;
         }
     }
+    blocks.runStart.reserve(size_t(blocks.rows) + 1);
+    for (int r = 0; r < blocks.rows; ++r) {
+        blocks.runStart.push_back(int(blocks.runs.size()));
+        const quint8* row = blocks.painted.data() + size_t(r) * size_t(blocks.columns);
+        for (int c = 0; c < blocks.columns; ++c) {
+            if (!row[c])
+                continue;
+            const int first = c;
+            while (c + 1 < blocks.columns && row[c + 1])
+                ++c;
+            blocks.runs.emplace_back(first, c);
+        }
+    }
+    blocks.runStart.push_back(int(blocks.runs.size()));
+    blocks.sparse
+        = 2 * std::count(blocks.painted.begin(), blocks.painted.end(), quint8(1)) <= qsizetype(blocks.painted.size());
     blocks.clearBorder = clearBorder(image);
     return blocks;
 }
@@ -526,11 +598,26 @@ void Resampler::blend(
 #endif
     static thread_local std::vector<quint32> band;
     band.resize(size_t(area.width()) * bandRows);
+    // The columns of each row of a band that are sampled and blended: all
+    // of it, unless the painted blocks say where paint can be.
+    struct Span {
+        int row;
+        int left;
+        int right;
+    };
+    static thread_local std::vector<Span> spans;
+    static thread_local std::vector<std::pair<int, int>> rowSpans;
     const int width = area.width();
     const qint64 uStep = fixed(back.m11());
     const qint64 vStep = fixed(back.m12());
+    const auto dstRows = PixelOps::writableRows(dst);
+    // Rows are cut up only where they are a few blocks wide, and through a
+    // piece turned only where it is mostly empty: upright, a row crosses one
+    // or two rows of blocks and cutting it up costs little.
+    const bool cut = source.blocks && (source.blocks->sparse || vStep == 0) && area.width() >= 4 * blockSide;
     for (int top = area.top(); top <= area.bottom(); top += bandRows) {
         const int rows = std::min(bandRows, area.bottom() - top + 1);
+        spans.clear();
         for (int r = 0; r < rows; ++r) {
             const double cy = top + r + 0.5;
             Row row;
@@ -542,17 +629,27 @@ void Resampler::blend(
             row.map.vStep = vStep;
             row.map.uBase = fixed(row.sx0 - 0.5);
             row.map.vBase = fixed(row.sy0 - 0.5);
+            if (cut)
+                paintedSpans(source, row.map, area.left(), area.right(), rowSpans);
+            else
+                rowSpans.assign(1, {area.left(), area.right()});
             quint32* out = band.data() + size_t(r) * size_t(width);
+            for (const auto& [left, right] : rowSpans) {
+                spans.push_back({r, left, right});
+                quint32* at = out + (left - area.left());
 #if defined(__x86_64__)
-            if (clear) {
-                sampleClear(out, source, row.map, area.left(), width);
-                continue;
-            }
+                if (clear) {
+                    sampleClear(at, source, row.map, left, right - left + 1);
+                    continue;
+                }
 #endif
-            sampleRow(out, source, row, across, down, area.left(), area.right());
+                sampleRow(at, source, row, across, down, left, right);
+            }
         }
-        const QImage samples(
-            reinterpret_cast<const uchar*>(band.data()), width, rows, width * 4, QImage::Format_ARGB32_Premultiplied);
-        PixelOps::blend(dst, QRect(area.left(), top, width, rows), samples, QPoint(area.left(), top), alpha);
+        for (const Span& span : spans) {
+            PixelOps::blendPixels(dstRows[top + span.row] + span.left,
+                band.data() + size_t(span.row) * size_t(width) + (span.left - area.left()), span.right - span.left + 1,
+                alpha);
+        }
     }
 }

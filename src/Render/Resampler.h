@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <QTransform>
+#include <utility>
 #include <vector>
 
 // Composites a premultiplied image through a turn or a scale onto another,
@@ -24,6 +25,14 @@ public:
         int rows = 0;
         // Whether the outermost rows and columns are all transparent.
         bool clearBorder = false;
+        // Each row's runs of painted blocks (first and last column): those
+        // of row r from runs[runStart[r]] up to runs[runStart[r + 1]]. A
+        // row drawn through the piece samples only where it crosses them.
+        std::vector<std::pair<int, int>> runs;
+        std::vector<int> runStart;
+        // Whether at most half the blocks hold paint: where more do, cutting
+        // rows up saves less than it costs.
+        bool sparse = false;
     };
     static Blocks paintedBlocks(const QImage& image);
 

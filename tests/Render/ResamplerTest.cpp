@@ -17,6 +17,8 @@ enum class Content {
     glow, // soft, fading out before the edge
     bleed, // a flat colour up to every edge
     strands, // thin outlines inside a transparent border
+    ring, // one thin ellipse, empty inside and out
+    corners, // small marks in the corners, touching the edges
 };
 
 QImage piece(Content content, const QSize& size)
@@ -47,6 +49,15 @@ QImage piece(Content content, const QSize& size)
         painter.drawPath(path);
         break;
     }
+    case Content::ring:
+        painter.setPen(QPen(QColor(212, 255, 246, 140), 1.5));
+        painter.drawEllipse(QRectF(image.rect()).adjusted(3, 3, -3, -3));
+        break;
+    case Content::corners:
+        for (const QPoint& corner :
+            {QPoint(0, 0), QPoint(size.width() - 5, 0), QPoint(0, size.height() - 4), QPoint(size.width() - 3, 40)})
+            painter.fillRect(QRect(corner, QSize(5, 4)), QColor(120, 200, 90, 220));
+        break;
     }
     return image;
 }
@@ -113,32 +124,43 @@ TEST(Resampler, MatchesTheRasterEnginesTurnedAndStretchedImages)
 // Drawn in 64-pixel tiles (as damage is redrawn), with or without knowing
 // where the piece is empty, or in a box of any width, the piece is the same
 // to the last bit as drawn whole; nothing is written outside the rectangle
-// asked for.
+// asked for. Shrunk, a row's samples stride over several empty blocks at
+// a time; upright, each row reads one or two rows of blocks.
 TEST(Resampler, TilesAndSkippedEmptinessChangeNothing)
 {
-    for (const Content content : {Content::glow, Content::bleed, Content::strands}) {
-        SCOPED_TRACE(int(content));
+    const struct {
+        double turn;
+        double scale;
+    } placements[] = {{0.08, 1.0}, {0.0, 1.0}, {0.0, 0.37}, {0.0, 1.6}, {0.6, 0.45}, {-1.9, 1.25}, {3.1416, 0.7}};
+    for (const Content content : {Content::glow, Content::bleed, Content::strands, Content::ring, Content::corners}) {
         const QImage src = piece(content, QSize(90, 160));
-        const QTransform toDst = placed(src.size(), 0.08, 1.0);
         const Resampler::Blocks blocks = Resampler::paintedBlocks(src);
-        QImage whole = backdrop();
-        Resampler::blend(whole, whole.rect(), src, toDst, 200);
-        QImage tiled = backdrop();
-        for (int y = -20; y < tiled.height(); y += 64) {
-            for (int x = -20; x < tiled.width(); x += 64)
-                Resampler::blend(tiled, QRect(x, y, 64, 64), src, toDst, 200, &blocks);
-        }
-        EXPECT_EQ(maxChannelDifference(whole, tiled), 0);
+        for (const auto& placement : placements) {
+            SCOPED_TRACE(testing::Message()
+                << "content " << int(content) << ", turned " << placement.turn << ", scaled " << placement.scale);
+            const QTransform toDst = placed(src.size(), placement.turn, placement.scale);
+            QImage whole = backdrop();
+            Resampler::blend(whole, whole.rect(), src, toDst, 200);
+            QImage tiled = backdrop();
+            for (int y = -20; y < tiled.height(); y += 64) {
+                for (int x = -20; x < tiled.width(); x += 64)
+                    Resampler::blend(tiled, QRect(x, y, 64, 64), src, toDst, 200, &blocks);
+            }
+            EXPECT_EQ(maxChannelDifference(whole, tiled), 0);
+            QImage known = backdrop();
+            Resampler::blend(known, known.rect(), src, toDst, 200, &blocks);
+            EXPECT_EQ(maxChannelDifference(whole, known), 0);
 
-        // Every width of a row's last few pixels, and groups of eight before.
-        for (const int width : {1, 2, 3, 5, 7, 8, 9, 15, 25}) {
-            QImage limited = backdrop();
-            const QRect rect(30, 40, width, 17);
-            Resampler::blend(limited, rect, src, toDst, 200);
-            for (int y = 0; y < limited.height(); ++y) {
-                for (int x = 0; x < limited.width(); ++x) {
-                    const QRgb expected = rect.contains(x, y) ? whole.pixel(x, y) : backdrop().pixel(x, y);
-                    ASSERT_EQ(limited.pixel(x, y), expected) << x << ", " << y << " in a box " << width << " wide";
+            // Every width of a row's last few pixels, and groups of eight before.
+            for (const int width : {1, 2, 3, 5, 7, 8, 9, 15, 25}) {
+                QImage limited = backdrop();
+                const QRect rect(30, 40, width, 17);
+                Resampler::blend(limited, rect, src, toDst, 200, width % 2 ? &blocks : nullptr);
+                for (int y = 0; y < limited.height(); ++y) {
+                    for (int x = 0; x < limited.width(); ++x) {
+                        const QRgb expected = rect.contains(x, y) ? whole.pixel(x, y) : backdrop().pixel(x, y);
+                        ASSERT_EQ(limited.pixel(x, y), expected) << x << ", " << y << " in a box " << width << " wide";
+                    }
                 }
             }
         }
