@@ -2,6 +2,7 @@
 
 #include "Render/PixelOps.h"
 #include "Render/RasterPool.h"
+#include "Render/RectMath.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -156,7 +157,7 @@ bool BakedRaster::opaqueOver(const QRect& rect, const QPoint& offset) const
     if (m_image.isNull() || rect.isEmpty())
         return false;
     const QRect local = rect.translated(-(m_origin + offset));
-    if (!QRect(QPoint(), size()).contains(local))
+    if (!RectMath::holds(QRect(QPoint(), size()), local))
         return false;
     const bool alphaOnly = isAlphaOnly();
     for (int r = local.top() / cellSide; r <= local.bottom() / cellSide; ++r) {
@@ -168,7 +169,7 @@ bool BakedRaster::opaqueOver(const QRect& rect, const QPoint& offset) const
                 return false;
             // A cell opaque only in part (the edge of a fill): its pixels
             // under the rectangle decide.
-            const QRect part = local & QRect(c * cellSide, r * cellSide, cellSide, cellSide);
+            const QRect part = RectMath::intersected(local, QRect(c * cellSide, r * cellSide, cellSide, cellSide));
             for (int y = part.top(); y <= part.bottom(); ++y) {
                 const uchar* line = m_image.constScanLine(y);
                 for (int x = part.left(); x <= part.right(); ++x) {
@@ -331,7 +332,7 @@ BakedRaster::Stats BakedRaster::statsOver(const QRect& rect, const QPoint& offse
     if (!m_roughness)
         measure();
     const QPoint at = m_origin + offset;
-    const QRect local = rect.translated(-at) & QRect(QPoint(), size());
+    const QRect local = RectMath::intersected(rect.translated(-at), QRect(QPoint(), size()));
     if (local.isEmpty())
         return {};
     // Boxes as edges (image pixels, right and bottom exclusive): this runs
@@ -379,7 +380,7 @@ int BakedRaster::maxValueOver(const QRect& rect, const QPoint& offset) const
         return 0;
     if (!m_roughness)
         measure();
-    const QRect local = rect.translated(-(m_origin + offset)) & QRect(QPoint(), size());
+    const QRect local = RectMath::intersected(rect.translated(-(m_origin + offset)), QRect(QPoint(), size()));
     if (local.isEmpty())
         return 0;
     int value = 0;

@@ -1,6 +1,7 @@
 #include "Render/ChangeTracker.h"
 
 #include "Render/BakedRaster.h"
+#include "Render/RectMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,24 +62,8 @@ BakedRaster::Stats statsIn(const BakedRaster& raster, const QTransform& transfor
     return raster.statsOver(space.adjusted(-1, -1, 1, 1), wholeMove(raster, transform));
 }
 
-// Rectangle union and intersection written out: Qt's are calls, and these
-// run for every tile of every piece that changed.
-QRect unite(const QRect& a, const QRect& b)
-{
-    if (a.isEmpty())
-        return b;
-    if (b.isEmpty())
-        return a;
-    return QRect(QPoint(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
-        QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
-}
-
-QRect intersect(const QRect& a, const QRect& b)
-{
-    const QRect r(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
-        QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
-    return r.isEmpty() ? QRect() : r;
-}
+using RectMath::intersected;
+using RectMath::united;
 
 // A box of a plane k times coarser in device pixels, with the plane pixel
 // around it that enlarging blends in.
@@ -117,8 +102,8 @@ QRect ChangeTracker::tileRect(int tile) const
 {
     const int row = tile / std::max(m_columns, 1);
     const int column = tile % std::max(m_columns, 1);
-    return intersect(QRect(m_bounds.left() + column * TileDamage::tileSide, m_bounds.top() + row * TileDamage::tileSide,
-                         TileDamage::tileSide, TileDamage::tileSide),
+    return intersected(QRect(m_bounds.left() + column * TileDamage::tileSide,
+                           m_bounds.top() + row * TileDamage::tileSide, TileDamage::tileSide, TileDamage::tileSide),
         m_bounds);
 }
 
@@ -189,7 +174,7 @@ void ChangeTracker::addChange(int tile, double change, const QRect& area, bool i
     m_change[size_t(tile)] += change;
     if (inPlane)
         m_planeChange[size_t(tile)] += change;
-    m_boxes[size_t(tile)] = unite(m_boxes[size_t(tile)], intersect(area, tileRect(tile)));
+    m_boxes[size_t(tile)] = united(m_boxes[size_t(tile)], intersected(area, tileRect(tile)));
 }
 
 void ChangeTracker::force(const QRect& bounds, bool inPlane)
@@ -282,10 +267,10 @@ void ChangeTracker::add(const Sample& sample)
                 fading = fade;
                 changed = QRect();
                 if (dx > 0)
-                    changed = unite(was->stepsX, current.stepsX);
+                    changed = united(was->stepsX, current.stepsX);
                 if (dy > 0)
-                    changed = unite(changed, unite(was->stepsY, current.stepsY));
-                changed = changed.isEmpty() ? QRect() : intersect(changed.adjusted(-2, -2, 2, 2), area);
+                    changed = united(changed, united(was->stepsY, current.stepsY));
+                changed = changed.isEmpty() ? QRect() : intersected(changed.adjusted(-2, -2, 2, 2), area);
             } else {
                 const double moved = displacement(was->transform, current.transform, box);
                 change = std::max({was->slopeX, was->slopeY, current.slopeX, current.slopeY}) * moved * visible + fade;
@@ -298,7 +283,7 @@ void ChangeTracker::add(const Sample& sample)
         if (change > 0 || (was && !present)) {
             addChange(tile, change, changed, record.inPlane);
             m_fade[size_t(tile)] += fading;
-            m_pending.push_back({&record, current, present, intersect(area, tileRect(tile)),
+            m_pending.push_back({&record, current, present, intersected(area, tileRect(tile)),
                 was ? was->visibility : current.visibility, fading});
         }
     }
@@ -342,7 +327,7 @@ const TileDamage& ChangeTracker::finish(double threshold)
     for (const Pending& pending : m_pending) {
         const auto tile = size_t(pending.state.tile);
         if (pending.fade > 0 && m_fade[tile] >= threshold / 2 && damaged(int(tile)))
-            m_boxes[tile] = unite(m_boxes[tile], pending.extent);
+            m_boxes[tile] = united(m_boxes[tile], pending.extent);
     }
     if (m_all) {
         m_damage.addAll();

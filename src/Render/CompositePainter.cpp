@@ -1,6 +1,7 @@
 #include "Render/CompositePainter.h"
 
 #include "Render/PixelOps.h"
+#include "Render/RectMath.h"
 #include "Render/ReferencePainter.h"
 #include "Render/Resampler.h"
 #include "Render/ScratchImage.h"
@@ -122,7 +123,7 @@ void CompositePainter::paintRun(
 
 bool CompositePainter::occludes(const DrawNode& node, const QRect& rect) const
 {
-    if (!node.bounds.contains(rect) || (node.clip && !node.clip->contains(rect)))
+    if (rect.isEmpty() || !RectMath::holds(node.bounds, rect) || (node.clip && !RectMath::holds(*node.clip, rect)))
         return false;
     if (node.kind == DrawNode::Kind::raster) {
         if (node.planeFactor != 1 || node.opacity < 1.0 || !node.raster)
@@ -156,9 +157,9 @@ bool CompositePainter::occludes(const DrawNode& node, const QRect& rect) const
         // frame's edge: it is clamped there).
         const QRect inner
             = node.band >= 0 && size_t(node.band) < m_planes.size() ? m_planes[size_t(node.band)].inner() : QRect();
-        const QRect plane = QRect(QPoint(rect.left() / k - 1, rect.top() / k - 1),
-                                QPoint(rect.right() / k + 1, rect.bottom() / k + 1))
-            & inner;
+        const QRect plane = RectMath::intersected(
+            QRect(QPoint(rect.left() / k - 1, rect.top() / k - 1), QPoint(rect.right() / k + 1, rect.bottom() / k + 1)),
+            inner);
         for (const DrawNode& member : node.children) {
             QPoint offset;
             if (member.kind == DrawNode::Kind::raster && member.opacity >= 1.0 && member.raster
@@ -172,9 +173,9 @@ bool CompositePainter::occludes(const DrawNode& node, const QRect& rect) const
 
 void CompositePainter::draw(const DrawNode& node, const QRect& rect, bool copy)
 {
-    QRect r = rect & node.bounds;
+    QRect r = RectMath::intersected(rect, node.bounds);
     if (node.clip)
-        r &= *node.clip;
+        r = RectMath::intersected(r, *node.clip);
     if (r.isEmpty())
         return;
     switch (node.kind) {
@@ -217,7 +218,10 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
         const bool replace = copy && node.opacity >= 1.0;
         const int alpha = opacityOf(node.opacity);
         for (const BakedRaster::Run& run : raster.runs()) {
-            const QRect where = run.rect.translated(at) & area;
+            // Runs come top to bottom by their first row.
+            if (run.rect.top() + at.y() > area.bottom())
+                break;
+            const QRect where = RectMath::intersected(run.rect.translated(at), area);
             if (where.isEmpty())
                 continue;
             if (replace)
@@ -312,9 +316,9 @@ bool CompositePainter::drawCut(const DrawNode& node, const QRect& rect)
     placement(fill, local, fillAt);
     placement(cut, local, cutAt);
     const auto areaOf = [&rect, &local](const DrawNode& piece) {
-        QRect area = rect & piece.bounds;
+        QRect area = RectMath::intersected(rect, piece.bounds);
         if (piece.clip)
-            area &= *piece.clip;
+            area = RectMath::intersected(area, *piece.clip);
         return area.translated(local);
     };
     PixelOps::blendCut(*m_target.image, rect.topLeft() + m_target.pixelOffset, rect.size(), fill.raster->image(),

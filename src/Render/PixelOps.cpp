@@ -1,6 +1,7 @@
 #include "Render/PixelOps.h"
 
 #include "Render/PixelMath.h"
+#include "Render/RectMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +56,8 @@ Placement placementOf(const QSize& src, const QPointF& at, const QRect& area)
     p.weights[1] = quint32(((256 - wx) * wy) >> 8);
     p.weights[2] = quint32((wx * (256 - wy)) >> 8);
     p.weights[3] = 256 - p.weights[0] - p.weights[1] - p.weights[2];
-    p.covered = src.isEmpty() ? QRect() : QRect(p.px, p.py, src.width() + 1, src.height() + 1) & area;
+    p.covered
+        = src.isEmpty() ? QRect() : RectMath::intersected(QRect(p.px, p.py, src.width() + 1, src.height() + 1), area);
     return p;
 }
 
@@ -269,7 +271,7 @@ __attribute__((target("avx2"))) void blendShiftedAvx2(
 {
     if (src.isNull() || alpha <= 0)
         return;
-    const Placement place = placementOf(src.size(), at, rect & dst.rect());
+    const Placement place = placementOf(src.size(), at, RectMath::intersected(rect, dst.rect()));
     const QRect& covered = place.covered;
     if (covered.isEmpty())
         return;
@@ -347,7 +349,7 @@ void blendShifted(QImage& dst, const QRect& rect, const QImage& src, const QPoin
 #endif
     if (src.isNull() || alpha <= 0)
         return;
-    const Placement place = placementOf(src.size(), at, rect & dst.rect());
+    const Placement place = placementOf(src.size(), at, RectMath::intersected(rect, dst.rect()));
     const QRect& covered = place.covered;
     if (covered.isEmpty())
         return;
@@ -387,7 +389,7 @@ namespace {
 // The part of rect (in dst) that src, placed at `at`, reaches.
 QRect reach(const QImage& dst, const QRect& rect, const QImage& src, const QPoint& at)
 {
-    return rect & dst.rect() & QRect(at, src.size());
+    return RectMath::intersected(RectMath::intersected(rect, dst.rect()), QRect(at, src.size()));
 }
 
 void blendRow(quint32* out, const quint32* in, int n, quint32 constAlpha)
@@ -473,7 +475,7 @@ void copy(QImage& dst, const QRect& rect, const QImage& src, const QPoint& at)
 
 void keepWithin(QImage& dst, const QRect& rect, const QImage& mask, const QPoint& at)
 {
-    const QRect area = rect & dst.rect();
+    const QRect area = RectMath::intersected(rect, dst.rect());
     const QRect inside = mask.isNull() ? QRect() : reach(dst, area, mask, at);
     if (area.isEmpty())
         return;
@@ -626,13 +628,13 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
 {
     if (alpha <= 0)
         return;
-    const QRect frame = QRect(QPoint(0, 0), size) & dst.rect().translated(-dstAt);
+    const QRect frame = RectMath::intersected(QRect(QPoint(0, 0), size), dst.rect().translated(-dstAt));
     const bool narrow = srcColumns.isNarrow();
     const QSize srcSize = narrow ? QSize(srcColumns.width, src.height()) : src.size();
-    const Placement s = placementOf(srcSize, srcAt, srcArea & frame);
-    const Placement m = placementOf(mask.size(), maskAt, maskArea & frame);
+    const Placement s = placementOf(srcSize, srcAt, RectMath::intersected(srcArea, frame));
+    const Placement m = placementOf(mask.size(), maskAt, RectMath::intersected(maskArea, frame));
     // Only where both reach is anything left after the cut.
-    const QRect span = s.covered & m.covered;
+    const QRect span = RectMath::intersected(s.covered, m.covered);
     if (span.isEmpty())
         return;
     const int n = span.width();
@@ -738,7 +740,7 @@ void blendCut(QImage& dst, const QPoint& dstAt, const QSize& size, const QImage&
 
 void fill(QImage& image, const QRect& rect, quint32 premultiplied)
 {
-    const QRect area = rect & image.rect();
+    const QRect area = RectMath::intersected(rect, image.rect());
     if (area.isEmpty())
         return;
     const auto rows = writableRows(image);

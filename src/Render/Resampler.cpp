@@ -2,6 +2,7 @@
 
 #include "Render/PixelMath.h"
 #include "Render/PixelOps.h"
+#include "Render/RectMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -576,7 +577,8 @@ void Resampler::blend(
     const QTransform back = toDst.inverted(&invertible);
     if (!invertible)
         return;
-    const QRect area = rect & dst.rect() & toDst.mapRect(QRectF(src.rect())).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect area = RectMath::intersected(RectMath::intersected(rect, dst.rect()),
+        toDst.mapRect(QRectF(src.rect())).toAlignedRect().adjusted(-1, -1, 1, 1));
     if (area.isEmpty())
         return;
     // Texel coordinates of a pixel's centre: mapped back, less half a pixel.

@@ -1,6 +1,7 @@
 #include "Render/SoftPlane.h"
 
 #include "Render/PixelOps.h"
+#include "Render/RectMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +77,7 @@ void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bo
         enlargePlane(dst, rect, origin, copy);
         return;
     }
-    const QRect area = (rect.translated(-origin) & m_picture.rect()).translated(origin);
+    const QRect area = RectMath::intersected(rect.translated(-origin), m_picture.rect()).translated(origin);
     if (copy)
         PixelOps::copy(dst, area, m_picture, origin);
     else
@@ -85,7 +86,7 @@ void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bo
 
 void SoftPlane::clear(const QRect& rect)
 {
-    const QRect area = rect & this->rect();
+    const QRect area = RectMath::intersected(rect, this->rect());
     for (int y = area.top(); y <= area.bottom(); ++y)
         std::fill_n(m_pixels.begin() + std::ptrdiff_t(size_t(y) * size_t(m_width) + size_t(area.left())), area.width(),
             quint64(0));
@@ -207,7 +208,8 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
     const quint32 wTr = quint32((256 - wx) * wy);
     const quint32 wBl = quint32(wx * (256 - wy));
     const quint32 wBr = quint32((256 - wx) * (256 - wy));
-    const QRect covered = QRect(px, py, src.width() + 1, src.height() + 1) & rect & this->rect();
+    const QRect covered = RectMath::intersected(
+        RectMath::intersected(QRect(px, py, src.width() + 1, src.height() + 1), rect), this->rect());
     if (covered.isEmpty())
         return;
     const quint64 alpha = quint64(std::lround(std::clamp(opacity, 0.0, 1.0) * 65536));
@@ -327,7 +329,7 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
 
 void SoftPlane::enlargePlane(QImage& dst, const QRect& rect, const QPoint& origin, bool copy) const
 {
-    const QRect area = rect & dst.rect();
+    const QRect area = RectMath::intersected(rect, dst.rect());
     if (area.isEmpty() || isNull())
         return;
     const auto dstRows = PixelOps::writableRows(dst);

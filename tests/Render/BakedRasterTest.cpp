@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,3 +98,34 @@ TEST(BakedRaster, ARasterWhoseRowsVaryStaysWhole)
 }
 
 } // namespace
+
+TEST(BakedRaster, ItsRunsCoverEveryPaintedPixelOnceFromTheTopDown)
+{
+    // Compositing a raster stops at the first run below what it draws, so
+    // the runs must come in the order of their first rows.
+    auto raster = baked(QRectF(0, 0, 200, 160), [](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(QRectF(2.5, 0, 20, 150), QColor(255, 255, 255)); // tall, on the left
+        painter.fillRect(QRectF(150, 3, 40, 12), QColor(20, 90, 200, 160)); // short, top right
+        painter.setBrush(QColor(200, 40, 40, 90));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(60.3, 70.6, 70, 50)); // lower, in the middle
+        painter.fillRect(QRectF(100, 140, 90, 9), QColor(0, 0, 0)); // at the bottom
+    });
+    ASSERT_FALSE(raster->isEmpty());
+    const std::vector<BakedRaster::Run>& runs = raster->runs();
+    ASSERT_GT(runs.size(), 3u);
+    for (size_t i = 1; i < runs.size(); ++i)
+        EXPECT_LE(runs[i - 1].rect.top(), runs[i].rect.top()) << "run " << i;
+    const QImage image = raster->image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int holding = int(std::count_if(
+                runs.begin(), runs.end(), [&](const BakedRaster::Run& run) { return run.rect.contains(x, y); }));
+            EXPECT_LE(holding, 1) << x << "," << y;
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                ASSERT_EQ(holding, 1) << "painted pixel " << x << "," << y << " outside every run";
+            }
+        }
+    }
+}
