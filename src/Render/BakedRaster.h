@@ -50,6 +50,8 @@ public:
     // Whether all of the content was baked (none lay beyond the limit).
     bool isComplete() const { return m_complete; }
     // Rows of cells with paint, in image pixels; the opaque ones apart.
+    // They come in the order of their first rows: drawing stops at the
+    // first run that starts below the rectangle it draws.
     struct Run {
         QRect rect;
         bool opaque;
