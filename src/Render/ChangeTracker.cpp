@@ -62,6 +62,20 @@ BakedRaster::Stats statsIn(const BakedRaster& raster, const QTransform& transfor
     return raster.statsOver(space.adjusted(-1, -1, 1, 1), wholeMove(raster, transform));
 }
 
+// The largest value a raster drawn turned or scaled through transform can
+// put under device: what it holds where that maps back to, with the pixels
+// bilinear filtering reads beyond. Most of a growing ring's or a turned
+// outline's box maps onto none of its paint, and that part never changes.
+int valueThrough(const BakedRaster& raster, const QTransform& transform, const QRect& device)
+{
+    bool invertible = false;
+    const QTransform back = transform.inverted(&invertible);
+    if (!invertible)
+        return raster.roughness().maxValue;
+    const QRect space = (back * raster.transform()).mapRect(QRectF(device)).toAlignedRect();
+    return raster.maxValueOver(space.adjusted(-2, -2, 2, 2), QPoint());
+}
+
 using RectMath::intersected;
 using RectMath::united;
 
@@ -116,6 +130,8 @@ ChangeTracker::Measured ChangeTracker::measuredOf(const Sample& sample)
     measured.raster = raster->serial();
     measured.move = wholeMove(*raster, sample.transform);
     measured.factor = sample.planeFactor;
+    if (!sample.covers.empty())
+        return {}; // measured as a whole, not in tiles
     if (const BakedRaster* cover = sample.cover) {
         if (!sameLinear(cover->transform(), sample.coverTransform))
             return {}; // measured as a whole, not in tiles
@@ -138,10 +154,13 @@ ChangeTracker::TileState ChangeTracker::stateOf(
     TileState state {tile, sample.transform, sample.visibility, 255, 255, 255, device, device, measured};
     if (const BakedRaster* raster = sample.raster) {
         if (!sameLinear(raster->transform(), sample.transform)) {
-            // Drawn turned: a move mixes the two ways.
+            // Drawn turned: a move mixes the two ways. No step there is
+            // larger than the largest value there.
             const PixelOps::Roughness& r = raster->roughness();
-            state.maxValue = r.maxValue;
-            state.slopeX = state.slopeY = std::max(r.slopeX, r.slopeY);
+            state.maxValue = sample.planeFactor > 1
+                ? r.maxValue
+                : std::min(r.maxValue, valueThrough(*raster, sample.transform, device));
+            state.slopeX = state.slopeY = std::min(std::max(r.slopeX, r.slopeY), state.maxValue);
         } else {
             const int k = std::max(sample.planeFactor, 1);
             const BakedRaster::Stats stats = statsIn(*raster, sample.transform, k, device);
@@ -152,7 +171,7 @@ ChangeTracker::TileState ChangeTracker::stateOf(
             state.stepsY = inDevice(stats.stepsY, k);
         }
     }
-    if (sample.cover) {
+    if (sample.cover || !sample.covers.empty()) {
         const int cover = coverValue(sample, tile);
         state.maxValue = (state.maxValue * cover + 254) / 255;
         state.slopeX = (state.slopeX * cover + 254) / 255;
@@ -163,10 +182,22 @@ ChangeTracker::TileState ChangeTracker::stateOf(
 
 int ChangeTracker::coverValue(const Sample& sample, int tile) const
 {
-    const BakedRaster& cover = *sample.cover;
-    if (!sameLinear(cover.transform(), sample.coverTransform))
-        return cover.roughness().maxValue;
-    return cover.maxValueOver(tileRect(tile).adjusted(-1, -1, 1, 1), wholeMove(cover, sample.coverTransform));
+    const QRect device = tileRect(tile).adjusted(-1, -1, 1, 1);
+    const auto valueOf = [&device](const BakedRaster& cover, const QTransform& transform) {
+        if (!sameLinear(cover.transform(), transform))
+            return valueThrough(cover, transform, device);
+        return cover.maxValueOver(device, wholeMove(cover, transform));
+    };
+    if (sample.cover)
+        return valueOf(*sample.cover, sample.coverTransform);
+    // Pieces composited one over another add up at most.
+    int value = 0;
+    for (const Sample::Shown& shown : sample.covers) {
+        value += valueOf(*shown.raster, shown.transform);
+        if (value >= 255)
+            return 255;
+    }
+    return value;
 }
 
 void ChangeTracker::addChange(int tile, double change, const QRect& area, bool inPlane)

@@ -17,7 +17,9 @@ class BakedRaster;
 // change of opacity. A tile is drawn again once that sum reaches the
 // threshold; until then it shows a picture within a colour step of the
 // exact one. So the rim of a slowly breathing glow is redrawn far less
-// often than its middle, and a sharp edge whenever it moves at all.
+// often than its middle, and a sharp edge whenever it moves at all. A piece
+// drawn turned or scaled counts in a tile only where the tile maps back
+// onto its paint: a growing ring changes the tiles about its outline.
 // Within a tile only what changed is drawn: about the steps of a piece
 // that moved (a vertical gradient sliding sideways changes its two sides,
 // not its rows), and the whole of a piece that faded once the fades there
@@ -43,6 +45,14 @@ public:
         // moves its lower edges by ever less.
         const BakedRaster* cover = nullptr;
         QTransform coverTransform;
+        // For the fade of a group of several rasters (and no pixels of its
+        // own known): those rasters, where they are shown. What they hold
+        // together in a tile bounds what the fade changes there.
+        struct Shown {
+            const BakedRaster* raster;
+            QTransform transform;
+        };
+        std::vector<Shown> covers;
     };
 
     // A new frame size: everything is drawn once.

@@ -322,14 +322,19 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
     within.topLevel = false;
     emitInside(1.0, inner, within, group.children);
     // The group's own pixels are measured nowhere: what they can change is
-    // bounded by what lies inside, tile by tile where that is one raster,
-    // else by its brightest piece. A sharp mask edge over a faint fill
-    // moves a pixel by the fill's value, not by a whole 255.
+    // bounded by what lies inside, tile by tile where that is rasters, else
+    // by its brightest piece. A sharp mask edge over a faint fill moves a
+    // pixel by the fill's value, not by a whole 255, and the fade of a
+    // growing ring changes nothing in the empty middle of its box.
     const DrawNode* single = group.children.size() == 1 && group.children.front().kind == DrawNode::Kind::raster
             && group.children.front().raster
         ? &group.children.front()
         : nullptr;
-    const double brightness = single ? 1.0 : brightest(group.children) / 255.0;
+    const bool rastersOnly = !layer.mask() && !group.children.empty()
+        && std::all_of(group.children.begin(), group.children.end(), [](const DrawNode& child) {
+               return child.kind == DrawNode::Kind::raster && child.raster && child.planeFactor == 1;
+           });
+    const double brightness = single || rastersOnly ? 1.0 : brightest(group.children) / 255.0;
     if (single) {
         within.cover = single->raster.get();
         within.coverTransform = single->transform;
@@ -372,6 +377,11 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
         sample.visibility = visibility * own * brightness;
         sample.cover = within.cover;
         sample.coverTransform = within.coverTransform;
+        if (!single && rastersOnly) {
+            sample.covers.reserve(group.children.size());
+            for (const DrawNode& child : group.children)
+                sample.covers.push_back({child.raster.get(), child.transform});
+        }
         m_tracker.add(sample);
         out.push_back(std::move(group));
     }

@@ -219,6 +219,60 @@ TEST(FrameCompositor, AMoveIsDrawnAgainOnlyAboutTheStepsItMoves)
     }
 }
 
+// A thin ring growing or turning (a ripple) changes the pixels about its
+// outline; the empty middle and corners of its box stay as they were, also
+// where the ring fades as one picture with the rest of its group.
+TEST(FrameCompositor, AGrowingOrTurningRingIsDrawnAgainOnlyAboutItsOutline)
+{
+    struct Case {
+        const char* name;
+        QString keyPath;
+        double from, to;
+        bool grouped; // a shadow under it, the two faded together
+        double most; // of its box drawn again per frame, at most
+    };
+    // Drawn again across its whole box, each of them comes to 0.9 to 1.25.
+    const Case cases[] = {
+        {"growing", QStringLiteral("transform.scale"), 0.9, 1.0, false, 0.6},
+        {"growing in a fading group", QStringLiteral("transform.scale"), 0.9, 1.0, true, 0.7},
+        // The rim of a turning oval sweeps over more tiles.
+        {"turning", QStringLiteral("transform.rotation.z"), 0.0, 0.2, false, 0.8},
+        {"turning in a fading group", QStringLiteral("transform.rotation.z"), 0.0, 0.2, true, 0.9},
+    };
+    const QRectF box(32, 32, 704, 448);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = framed<Layer>(QRectF(0, 0, 768, 512));
+        root->setBackgroundColor(QColor(10, 30, 40));
+        auto group = std::make_shared<Layer>();
+        group->setFrame(box);
+        const auto ring = [&](const QColor& colour, double width, double inset) {
+            auto shape = framed<ShapeLayer>(QRectF(QPointF(), box.size()));
+            QPainterPath ellipse;
+            ellipse.addEllipse(QRectF(QPointF(), box.size()).adjusted(inset, inset, -inset, -inset));
+            shape->setPath(ellipse);
+            shape->setFillColor(QColor());
+            shape->setStrokeColor(colour);
+            shape->setLineWidth(width);
+            group->addSublayer(shape);
+        };
+        if (c.grouped) {
+            ring(QColor(0, 0, 0, 60), 5, 12);
+            animate(*group, QStringLiteral("opacity"), 0.95, 0.55, 3);
+        }
+        ring(QColor(212, 255, 246, 140), 1.5, 10);
+        animate(*group, c.keyPath, c.from, c.to, 3);
+        root->addSublayer(group);
+
+        LayerRenderer renderer(root);
+        QImage frame(768, 512, QImage::Format_ARGB32_Premultiplied);
+        const double perFrame = areaDrawn(renderer, frame, 85) / 85 / (box.width() * box.height());
+        EXPECT_LE(perFrame, c.most);
+        EXPECT_GE(perFrame, 0.1);
+        EXPECT_LE(maxChannelDifference(frame, treePicture(root, frame.size(), 85 / 30.0, false)), 2);
+    }
+}
+
 TEST(FrameCompositor, NothingBelowAnOpaquePieceIsDrawnAgain)
 {
     // Vectors that change every frame lie under an opaque sky; a small
