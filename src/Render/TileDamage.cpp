@@ -54,6 +54,14 @@ std::vector<QRect> TileDamage::rects() const
                     last.setRight(box.right());
                     continue;
                 }
+                if (last.right() + 1 == box.left()) {
+                    const QRect joined = last | box;
+                    const qint64 apart = qint64(last.width()) * last.height() + qint64(box.width()) * box.height();
+                    if (qint64(joined.width()) * joined.height() * 4 <= apart * 5) {
+                        last = joined;
+                        continue;
+                    }
+                }
             }
             out.push_back(box);
         }

@@ -9,7 +9,9 @@
 // keeps the box of what changed inside it, so a few small changes far
 // apart cost a few small boxes and a large change costs whole tiles, never
 // one box spanning both. Neighbouring whole tiles of a row are joined into
-// one rectangle, since each rectangle is drawn under its own clip.
+// one rectangle, since each rectangle is drawn under its own clip, and so
+// are neighbouring boxes whose joined box is at most a quarter larger: a
+// pass over every piece a rectangle reaches costs more than those pixels.
 class TileDamage
 {
 public:

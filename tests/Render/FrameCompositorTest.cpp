@@ -417,6 +417,10 @@ TEST(TileDamage, ChangesAreBinnedIntoTilesOfTheirOwn)
         {"a wide change is whole tiles joined along each row", {QRect(0, 0, 200, 70)},
             {QRect(0, 0, 200, 64), QRect(0, 64, 200, 6)}},
         {"cut to the frame", {QRect(-10, -10, 20, 20)}, {QRect(0, 0, 10, 10)}},
+        {"boxes meeting at a tile edge at about one height are drawn as one",
+            {QRect(40, 10, 24, 40), QRect(64, 12, 20, 40)}, {QRect(40, 10, 44, 42)}},
+        {"boxes meeting at a tile edge at other heights stay apart", {QRect(40, 0, 24, 10), QRect(64, 40, 20, 10)},
+            {QRect(40, 0, 24, 10), QRect(64, 40, 20, 10)}},
     };
     for (const Case& c : cases) {
         TileDamage damage(QRect(0, 0, 400, 200));
