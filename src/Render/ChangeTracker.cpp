@@ -125,13 +125,12 @@ ChangeTracker::Measured ChangeTracker::measuredOf(const Sample& sample)
 {
     Measured measured;
     const BakedRaster* raster = sample.raster;
-    if (!raster || !sameLinear(raster->transform(), sample.transform))
+    // Under several covers: measured as a whole, not in tiles.
+    if (!raster || !sameLinear(raster->transform(), sample.transform) || !sample.covers.empty())
         return measured;
     measured.raster = raster->serial();
     measured.move = wholeMove(*raster, sample.transform);
     measured.factor = sample.planeFactor;
-    if (!sample.covers.empty())
-        return {}; // measured as a whole, not in tiles
     if (const BakedRaster* cover = sample.cover) {
         if (!sameLinear(cover->transform(), sample.coverTransform))
             return {}; // measured as a whole, not in tiles

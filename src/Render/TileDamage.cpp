@@ -38,6 +38,11 @@ void TileDamage::forEachTile(const QRect& r, const std::function<void(size_t, co
 
 std::vector<QRect> TileDamage::rects() const
 {
+    return joined(true);
+}
+
+std::vector<QRect> TileDamage::joined(bool nearHeights) const
+{
     std::vector<QRect> out;
     if (m_empty)
         return out;
@@ -47,20 +52,17 @@ std::vector<QRect> TileDamage::rects() const
             const QRect& box = m_tiles[size_t(row) * size_t(m_columns) + size_t(column)];
             if (box.isEmpty())
                 continue;
-            // Join a box that continues the previous one at the same height.
-            if (out.size() > rowStart) {
+            // Join a box that continues the previous one at the same height
+            // (their joined box is exactly the two), or where allowed at
+            // about the same height.
+            if (out.size() > rowStart && out.back().right() + 1 == box.left()) {
                 QRect& last = out.back();
-                if (last.right() + 1 == box.left() && last.top() == box.top() && last.bottom() == box.bottom()) {
-                    last.setRight(box.right());
+                const QRect both = last | box;
+                const qint64 apart = qint64(last.width()) * last.height() + qint64(box.width()) * box.height();
+                const qint64 whole = qint64(both.width()) * both.height();
+                if (whole == apart || (nearHeights && whole * 4 <= apart * 5)) {
+                    last = both;
                     continue;
-                }
-                if (last.right() + 1 == box.left()) {
-                    const QRect joined = last | box;
-                    const qint64 apart = qint64(last.width()) * last.height() + qint64(box.width()) * box.height();
-                    if (qint64(joined.width()) * joined.height() * 4 <= apart * 5) {
-                        last = joined;
-                        continue;
-                    }
                 }
             }
             out.push_back(box);
@@ -122,7 +124,7 @@ std::vector<QRect> TileDamage::regroup(const QRegion& region, const QRect& bound
         if (qint64(box.width()) * box.height() != filled[i])
             boxes.m_tiles[i] = QRect();
     }
-    std::vector<QRect> out = boxes.rects();
+    std::vector<QRect> out = boxes.joined(false);
     out.insert(out.end(), uneven.begin(), uneven.end());
     return out;
 }

@@ -24,7 +24,8 @@ public:
     void addAll() { add(m_bounds); }
     bool isEmpty() const { return m_empty; }
 
-    // The rectangles to draw, row by row; they do not overlap.
+    // The rectangles to draw, row by row; they do not overlap, and take in
+    // a few pixels more than the boxes where that saves a rectangle.
     std::vector<QRect> rects() const;
     QRegion region() const;
     // The union of any rectangles, overlapping or not.
@@ -39,6 +40,9 @@ public:
     static std::vector<QRect> regroup(const QRegion& region, const QRect& bounds);
 
 private:
+    // The boxes row by row, neighbours joined at one height, and with
+    // nearHeights also at about one height (covering a few more pixels).
+    std::vector<QRect> joined(bool nearHeights) const;
     // Each tile r reaches: its index, the part of r inside it, its box.
     void forEachTile(const QRect& r, const std::function<void(size_t, const QRect&, QRect&)>& each);
 

@@ -475,6 +475,8 @@ TEST(TileDamage, ARegionIsRegroupedIntoFewRectanglesOfExactlyItsPixels)
             {QRect(3, 3, 40, 30), QRect(70, 10, 50, 50), QRect(130, 0, 60, 64), QRect(200, 20, 10, 5)}, 4},
         {"whole tiles of a row and the next are two rectangles", {QRect(0, 0, 256, 128)}, 2},
         {"an L inside one tile keeps its pieces", {QRect(0, 0, 40, 10), QRect(0, 10, 10, 30)}, 2},
+        {"boxes of neighbouring tiles at about one height stay apart", {QRect(40, 10, 24, 40), QRect(64, 12, 20, 40)},
+            2},
         {"cut to the bounds", {QRect(-10, -10, 20, 20), QRect(390, 130, 30, 30)}, 2},
         {"nothing", {}, 0},
     };
