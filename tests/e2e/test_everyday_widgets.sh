@@ -68,15 +68,21 @@ start_kivo
 screens="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g')"
 [ -n "$screens" ] || fail "xrandr lists no monitors"
 
-# The bottom-left quarter of a screen ($2, WxH+X+Y), enlarged and inverted
-# for the OCR (light text on a dark background reads best as dark on white).
+# The bottom-left quarter of a screen ($2, WxH+X+Y), inverted for the OCR
+# (light text on a dark background reads best as dark on white). The reader
+# makes out the clock's large, thin figures at some sizes and not at others,
+# and which sizes work changes with the figures shown, so the corner is read
+# at several sizes and the texts are kept together.
 read_corner() {
-  local name="$1" w h x y
+  local name="$1" w h x y scale
   IFS='x+' read -r w h x y <<<"$2"
   xwd -root -silent | convert xwd:- -crop "$((w / 2))x$((h / 2))+$x+$((y + h / 2))" +repage "$SHOTS/$name.png" \
     2>/dev/null || return 1
-  convert "$SHOTS/$name.png" -colorspace Gray -negate -resize 200% "$SHOTS/$name-ocr.png" 2>/dev/null || return 1
-  tesseract "$SHOTS/$name-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$name.txt"
+  : >"$SHOTS/$name.txt"
+  for scale in 200 100 75 40; do
+    convert "$SHOTS/$name.png" -colorspace Gray -negate -resize "$scale%" "$SHOTS/$name-ocr.png" 2>/dev/null || return 1
+    tesseract "$SHOTS/$name-ocr.png" - --psm 11 2>/dev/null >>"$SHOTS/$name.txt"
+  done
 }
 
 # The clock's time a minute either side of now, as the 12-hour classic face
