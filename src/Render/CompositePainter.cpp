@@ -190,7 +190,8 @@ void CompositePainter::draw(const DrawNode& node, const QRect& rect, bool copy)
         break;
     case DrawNode::Kind::group:
     case DrawNode::Kind::mask:
-        drawComposited(node, r);
+        if (!drawUncut(node, r, copy))
+            drawComposited(node, r);
         break;
     case DrawNode::Kind::band:
         if (node.band >= 0 && size_t(node.band) < m_planes.size())
@@ -324,6 +325,20 @@ bool CompositePainter::drawCut(const DrawNode& node, const QRect& rect)
     PixelOps::blendCut(*m_target.image, rect.topLeft() + m_target.pixelOffset, rect.size(), fill.raster->image(),
         fillAt, areaOf(fill), cut.raster->image(), cutAt, areaOf(cut), opacityOf(node.opacity),
         fill.raster->uniformRows());
+    return true;
+}
+
+bool CompositePainter::drawUncut(const DrawNode& node, const QRect& rect, bool copy)
+{
+    // A mask that covers the whole rectangle opaquely cuts nothing there (a
+    // sheen seen through a band of sand, away from the band's edges): its
+    // one piece is drawn straight into the target, with no picture of the
+    // group and none of the mask.
+    if (node.kind != DrawNode::Kind::mask || node.clipPath || node.opacity < 1.0 || node.children.size() != 1)
+        return false;
+    if (std::none_of(node.mask.begin(), node.mask.end(), [&](const DrawNode& piece) { return occludes(piece, rect); }))
+        return false;
+    draw(node.children.front(), rect, copy);
     return true;
 }
 

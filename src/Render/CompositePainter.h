@@ -58,6 +58,7 @@ private:
     void drawPattern(const DrawNode& node, const QRect& rect);
     void drawComposited(const DrawNode& node, const QRect& rect);
     bool drawCut(const DrawNode& node, const QRect& rect);
+    bool drawUncut(const DrawNode& node, const QRect& rect, bool copy);
 
     Target m_target;
     const std::vector<SoftPlane>& m_planes;

@@ -1,5 +1,6 @@
 // Which pieces hide what lies below them: the compositor starts each tile
-// at the topmost of those and never draws what is under it.
+// at the topmost of those and never draws what is under it. And a fill seen
+// through an outline looks the same whichever way the compositor draws it.
 #include "Render/CompositePainter.h"
 #include "Render/BakedRaster.h"
 
@@ -58,6 +59,60 @@ TEST(CompositePainter, PiecesHideWhatLiesBelowWhereTheyAreOpaque)
     };
     for (const auto& c : cases)
         EXPECT_EQ(compositor.occludes(c.node, tile), c.hides) << c.name;
+}
+
+// A translucent fill moved by a fraction of a pixel, seen through an
+// outline, over a known colour: where the outline is opaque the fill shows
+// as it is, where it is translucent the fill is cut by its alpha, and
+// outside it nothing is drawn. Checked against the colours worked out by
+// hand, for outlines covering the whole picture and part of it, for a group
+// fading as one, and starting from stale pixels (the group hides all).
+TEST(CompositePainter, AFillSeenThroughAnOutlineIsCutByTheOutlineAlone)
+{
+    const QColor backdrop(10, 40, 90);
+    const QTransform fraction = QTransform::fromTranslate(-0.4, 0.3);
+    struct Case {
+        const char* name;
+        QColor fill;
+        int outlineSide;
+        int outlineAlpha;
+        double opacity;
+    };
+    const Case cases[] = {
+        {"an opaque outline over everything", QColor(250, 200, 120, 160), 256, 255, 1.0},
+        {"an opaque outline over the left part", QColor(250, 200, 120, 160), 100, 255, 1.0},
+        {"a translucent outline", QColor(250, 200, 120, 160), 256, 128, 1.0},
+        {"a group fading as one", QColor(250, 200, 120, 160), 256, 255, 0.5},
+        {"an opaque fill hiding stale pixels", QColor(250, 200, 120), 256, 255, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(192, 128, QImage::Format_ARGB32_Premultiplied);
+        const bool opaque = c.fill.alpha() == 255;
+        image.fill(opaque ? QColor(Qt::red) : backdrop);
+        QPainter painter(&image);
+        const std::vector<SoftPlane> planes;
+        CompositePainter compositor(CompositePainter::Target {&image, QPoint(), &painter, QPoint()}, planes);
+        DrawNode node = masked(square(c.fill, 300, fraction),
+            square(QColor(0, 0, 0, c.outlineAlpha), c.outlineSide, QTransform::fromTranslate(-50, -50)));
+        node.opacity = c.opacity;
+        compositor.paint({node}, image.rect(), opaque, qPremultiply(backdrop.rgba()));
+        painter.end();
+        // The fill's share of each pixel, and what it leaves of the backdrop.
+        const double cut = c.outlineAlpha / 255.0 * c.opacity;
+        const double share = cut * c.fill.alphaF();
+        for (const QPoint p : {QPoint(10, 10), QPoint(45, 30), QPoint(40, 100), QPoint(60, 20), QPoint(150, 100)}) {
+            const bool inside = p.x() < c.outlineSide - 50 && p.y() < c.outlineSide - 50;
+            const QColor got = QColor::fromRgba(image.pixel(p));
+            const QColor under = opaque ? QColor(Qt::red) : backdrop;
+            const auto expected = [&](int fill, int below) {
+                return inside ? int(std::lround(fill * share + below * (1 - share))) : below;
+            };
+            EXPECT_NEAR(got.red(), expected(c.fill.red(), under.red()), 1) << p.x() << "," << p.y();
+            EXPECT_NEAR(got.green(), expected(c.fill.green(), under.green()), 1) << p.x() << "," << p.y();
+            EXPECT_NEAR(got.blue(), expected(c.fill.blue(), under.blue()), 1) << p.x() << "," << p.y();
+        }
+    }
 }
 
 } // namespace
