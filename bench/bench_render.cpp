@@ -9,7 +9,11 @@
 // frame (strands, arms, bell; turned a little, on a full-screen frame), by
 // the direct round-pen stroke and by QPainter's general stroker:
 //   bench_render --benchmark_filter=Stroke
+// And the yardstick the frame figures are read against: one whole-frame
+// copy and one whole-frame blend on this machine, which is what a frame
+// of the design's budget is counted in (bench_render --benchmark_filter=Pass).
 #include "Render/LayerRenderer.h"
+#include "Render/PixelOps.h"
 #include "Render/StrokeRaster.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
 #include "Wallpapers/Scenes/Jellyfish.h"
@@ -121,6 +125,32 @@ void BM_PlaceholderKept(benchmark::State& state)
     frames(state, placeholder, true);
 }
 BENCHMARK(BM_PlaceholderKept)->Apply(screens);
+
+// One full-screen pass of the two kinds every redrawn pixel costs at least
+// once: a copy (the picture under what moved) and a blend (a piece over it).
+void BM_FullScreenPass(benchmark::State& state)
+{
+    const QSize size(int(state.range(0)), int(state.range(1)));
+    const bool blend = state.range(2) != 0;
+    state.SetLabel(blend ? "blend" : "copy");
+    QImage source(size, QImage::Format_ARGB32_Premultiplied);
+    source.fill(QColor(120, 160, 200, 128));
+    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::black);
+    for (auto _ : state) {
+        if (blend)
+            PixelOps::blend(frame, frame.rect(), source, QPoint(), 256);
+        else
+            PixelOps::copy(frame, frame.rect(), source, QPoint());
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_FullScreenPass)
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({2560, 1440, 0})
+    ->Args({2560, 1440, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Building the heavy scene and drawing its first frame (every raster made).
 void BM_PrimitivesFirstFrame(benchmark::State& state)
