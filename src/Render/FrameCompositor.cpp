@@ -79,9 +79,11 @@ QTransform withoutTurn(const Layer& layer, const LayerPresentation& state, const
 // Where pixels can differ when an outline morphs from before to after
 // (both in layer coordinates, shown through m): along either outline, as
 // far as its stroke reaches (reach, device pixels), and in the tiles
-// between them whose middle lies inside one but not the other.
-std::vector<QRect> outlineChanges(
-    const QPainterPath& before, const QPainterPath& after, const QTransform& m, const QRect& bounds, double reach)
+// between them whose middle lies inside one but not the other. With
+// sidesApart, a side that stays put changes nothing along it (not so for
+// a dashed stroke, whose dashes run on from the sides before it).
+std::vector<QRect> outlineChanges(const QPainterPath& before, const QPainterPath& after, const QTransform& m,
+    const QRect& bounds, double reach, bool sidesApart)
 {
     const QPainterPath a = m.map(before);
     const QPainterPath b = m.map(after);
@@ -108,12 +110,27 @@ std::vector<QRect> outlineChanges(
             }
         }
     };
-    for (const QPainterPath* path : {&a, &b}) {
-        for (const QPolygonF& polygon : path->toSubpathPolygons()) {
-            for (int i = 0; i + 1 < polygon.size(); ++i)
-                mark(QRectF(polygon[i], polygon[i + 1]).normalized());
-            if (polygon.size() > 1)
-                mark(QRectF(polygon.last(), polygon.first()).normalized());
+    // A side that stands where it stood (a ridge's base, a hill's flanks)
+    // changes nothing along it: only sides that moved are marked, when both
+    // outlines are made of the same sides; the corners a moved side shares
+    // with a still one lie within the moved side's mark.
+    const QList<QPolygonF> was = a.toSubpathPolygons();
+    const QList<QPolygonF> now = b.toSubpathPolygons();
+    const bool paired = sidesApart && was.size() == now.size()
+        && std::equal(was.begin(), was.end(), now.begin(),
+            [](const QPolygonF& p, const QPolygonF& q) { return p.size() == q.size(); });
+    const auto sideOf = [](const QPolygonF& polygon, int i) {
+        return std::pair(polygon[i], polygon[i + 1 < polygon.size() ? i + 1 : 0]);
+    };
+    for (const QList<QPolygonF>* polygons : {&was, &now}) {
+        for (qsizetype k = 0; k < polygons->size(); ++k) {
+            const QPolygonF& polygon = (*polygons)[k];
+            for (int i = 0; polygon.size() > 1 && i < polygon.size(); ++i) {
+                const auto [from, to] = sideOf(polygon, i);
+                if (paired && sideOf(was[k], i) == sideOf(now[k], i))
+                    continue;
+                mark(QRectF(from, to).normalized());
+            }
         }
     }
     for (int row = 0; row < rows; ++row) {
@@ -265,7 +282,7 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
                     NodeKey {&layer, NodeKey::content, instance}, content,
                     [&](QPainter& painter) { ReferencePainter::paintContent(painter, layer, state); }, m, alpha,
                     visibility * own, within, c, into, state.path.value_or(QPainterPath()),
-                    shape ? shape->strokeReach() : 0);
+                    shape ? shape->strokeReach() : 0, shape && shape->lineDashPattern().isEmpty());
             } else if (!p.sprites.empty()) {
                 // Each figure on its own, and only where it shows.
                 const QRect near = m_bounds.adjusted(-bakeMargin, -bakeMargin, bakeMargin, bakeMargin);
@@ -389,7 +406,7 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
 
 void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const BakedRaster::Paint& paint,
     const QTransform& m, double opacity, double visibility, const Clip& clip, const Context& ctx,
-    std::vector<DrawNode>& out, const std::optional<QPainterPath>& outline, double outlineReach)
+    std::vector<DrawNode>& out, const std::optional<QPainterPath>& outline, double outlineReach, bool sidesApart)
 {
     if (rect.isEmpty())
         return;
@@ -472,8 +489,8 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
     sample.cover = ctx.cover;
     sample.coverTransform = ctx.coverTransform;
     if (morphed && sameTransform(previousTransform, toSpace))
-        sample.changedAreas
-            = outlineChanges(previousOutline, *outline, m, bounds, outlineReach * ReferencePainter::scaleOf(m));
+        sample.changedAreas = outlineChanges(
+            previousOutline, *outline, m, bounds, outlineReach * ReferencePainter::scaleOf(m), sidesApart);
     m_tracker.add(sample);
     place(std::move(node), ctx, out);
 }

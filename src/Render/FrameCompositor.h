@@ -101,7 +101,7 @@ private:
         quint64 instance, Context ctx, std::vector<DrawNode>& out);
     void emitRaster(const NodeKey& key, const QRectF& rect, const BakedRaster::Paint& paint, const QTransform& m,
         double opacity, double visibility, const Clip& clip, const Context& ctx, std::vector<DrawNode>& out,
-        const std::optional<QPainterPath>& outline = std::nullopt, double outlineReach = 0);
+        const std::optional<QPainterPath>& outline = std::nullopt, double outlineReach = 0, bool sidesApart = false);
     bool emitPattern(const Layer& layer, const CompositorPlan::Tiling& tiling, const QTransform& m, double opacity,
         double visibility, const Clip& clip, quint64 instance, const Context& ctx, std::vector<DrawNode>& out);
     void place(DrawNode&& node, const Context& ctx, std::vector<DrawNode>& out);

@@ -4,6 +4,7 @@
 #include "Render/CompositorPlan.h"
 #include "Render/GradientLayer.h"
 #include "Render/ImageLayer.h"
+#include "Render/KeyframeAnimation.h"
 #include "Render/LayerRenderer.h"
 #include "Render/ReplicatorLayer.h"
 #include "Render/ShapeLayer.h"
@@ -215,6 +216,70 @@ TEST(FrameCompositor, AMoveIsDrawnAgainOnlyAboutTheStepsItMoves)
         const double perFrame = areaDrawn(renderer, frame, 85) / 85 / (128.0 * 192.0);
         EXPECT_LE(perFrame, c.most);
         EXPECT_GE(perFrame, c.least);
+        EXPECT_LE(maxChannelDifference(frame, treePicture(root, frame.size(), 85 / 30.0, false)), 2);
+    }
+}
+
+// A wave whose crest rises while its base and its flanks stay where they
+// are: only the crest is drawn again, never the tiles along the still
+// sides, and the picture stays the plain one. Dashes are another matter:
+// they run on from side to side, so a longer crest moves them along the
+// still sides too.
+TEST(FrameCompositor, AMorphingOutlineIsDrawnAgainOnlyWhereItsSidesMove)
+{
+    const auto ridge = [](double crest) {
+        QPainterPath path;
+        path.moveTo(0, 380);
+        path.lineTo(0, 200);
+        path.cubicTo(150, crest, 360, crest, 512, 200);
+        path.lineTo(512, 380);
+        path.closeSubpath();
+        return path;
+    };
+    const struct {
+        const char* name;
+        bool dashed;
+    } cases[] = {{"filled", false}, {"stroked with dashes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = framed<Layer>(QRectF(0, 0, 512, 384));
+        root->setBackgroundColor(QColor(10, 30, 60));
+        auto wave = framed<ShapeLayer>(QRectF(0, 0, 512, 384));
+        wave->setPath(ridge(120));
+        wave->setFillColor(QColor(30, 70, 120, 200));
+        if (c.dashed) {
+            wave->setStrokeColor(QColor(220, 230, 255));
+            wave->setLineWidth(3);
+            wave->setLineDashPattern({4, 3});
+        }
+        auto morph = std::make_shared<KeyframeAnimation>(QStringLiteral("path"));
+        morph->setValues({ridge(120), ridge(100)});
+        morph->setDuration(3);
+        wave->addAnimation(morph, QStringLiteral("wp.path"));
+        root->addSublayer(wave);
+
+        LayerRenderer renderer(root);
+        QImage frame(512, 384, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&frame);
+        int crestDrawn = 0;
+        int baseDrawn = 0;
+        for (int i = 0; i <= 85; ++i) {
+            const double t = i / 30.0;
+            const QRegion damage = renderer.damage(t, QTransform(), frame.rect());
+            if (i > 0) {
+                // Below the flanks' tops and the crest's lowest point only
+                // dashes can move.
+                baseDrawn += damage.intersects(QRect(0, 256, 512, 128));
+                crestDrawn += damage.intersects(QRect(200, 100, 100, 30));
+            }
+            renderer.render(painter, t, damage);
+        }
+        painter.end();
+        EXPECT_GT(crestDrawn, 40);
+        if (c.dashed)
+            EXPECT_GT(baseDrawn, 40);
+        else
+            EXPECT_EQ(baseDrawn, 0);
         EXPECT_LE(maxChannelDifference(frame, treePicture(root, frame.size(), 85 / 30.0, false)), 2);
     }
 }
