@@ -77,69 +77,88 @@ QTransform withoutTurn(const Layer& layer, const LayerPresentation& state, const
 }
 
 // Where pixels can differ when an outline morphs from before to after
-// (both in layer coordinates, shown through m): along either outline, as
-// far as its stroke reaches (reach, device pixels), and in the tiles
-// between them whose middle lies inside one but not the other. With
-// sidesApart, a side that stays put changes nothing along it (not so for
-// a dashed stroke, whose dashes run on from the sides before it).
+// (both in layer coordinates, shown through m), as far as its stroke
+// reaches (reach, device pixels) and two pixels more for the antialiased
+// edge and its resampling. When both outlines are made of the same sides,
+// a side sweeps only the box of its four ends on its way from one to the
+// other, and a pixel changes only where some side passes over it: those
+// boxes are all that can differ. Otherwise every tile either outline
+// crosses is taken whole, with the tiles between them whose middle lies
+// inside one but not the other. With sidesApart, a side that stays put
+// changes nothing along it (not so for a dashed stroke, whose dashes run
+// on from the sides before it).
 std::vector<QRect> outlineChanges(const QPainterPath& before, const QPainterPath& after, const QTransform& m,
     const QRect& bounds, double reach, bool sidesApart)
 {
     const QPainterPath a = m.map(before);
     const QPainterPath b = m.map(after);
-    std::vector<QRect> areas;
     const int side = TileDamage::tileSide;
     const QRect box = bounds;
     const int columns = (box.width() + side - 1) / side;
     const int rows = (box.height() + side - 1) / side;
-    std::vector<char> marked(size_t(std::max(columns, 0)) * size_t(std::max(rows, 0)), 0);
-    // A tile an outline or its stroke crosses is drawn again whole: between
-    // the old and the new outline every pixel may differ. Two pixels more
-    // take in the antialiased edge and its resampling.
+    const auto tileAt = [&](int row, int column) {
+        return QRect(box.left() + column * side, box.top() + row * side, side, side) & box;
+    };
+    // Per tile, the part of it that may differ.
+    std::vector<QRect> near(size_t(std::max(columns, 0)) * size_t(std::max(rows, 0)));
     const int margin = int(std::ceil(reach)) + 2;
-    const auto mark = [&](const QRectF& r) {
+    const auto mark = [&](const QRectF& r, bool wholeTiles) {
         const QRect hit = r.toAlignedRect().adjusted(-margin, -margin, margin, margin) & box;
         if (hit.isEmpty())
             return;
         for (int row = (hit.top() - box.top()) / side; row <= (hit.bottom() - box.top()) / side; ++row) {
             for (int column = (hit.left() - box.left()) / side; column <= (hit.right() - box.left()) / side; ++column) {
-                char& seen = marked[size_t(row) * size_t(columns) + size_t(column)];
-                if (!seen)
-                    areas.push_back(QRect(box.left() + column * side, box.top() + row * side, side, side) & box);
-                seen = 1;
+                const QRect tile = tileAt(row, column);
+                QRect& part = near[size_t(row) * size_t(columns) + size_t(column)];
+                part |= wholeTiles ? tile : (hit & tile);
             }
         }
     };
-    // A side that stands where it stood (a ridge's base, a hill's flanks)
-    // changes nothing along it: only sides that moved are marked, when both
-    // outlines are made of the same sides; the corners a moved side shares
-    // with a still one lie within the moved side's mark.
     const QList<QPolygonF> was = a.toSubpathPolygons();
     const QList<QPolygonF> now = b.toSubpathPolygons();
-    const bool paired = sidesApart && was.size() == now.size()
+    const bool paired = was.size() == now.size()
         && std::equal(was.begin(), was.end(), now.begin(),
             [](const QPolygonF& p, const QPolygonF& q) { return p.size() == q.size(); });
     const auto sideOf = [](const QPolygonF& polygon, int i) {
         return std::pair(polygon[i], polygon[i + 1 < polygon.size() ? i + 1 : 0]);
     };
-    for (const QList<QPolygonF>* polygons : {&was, &now}) {
-        for (qsizetype k = 0; k < polygons->size(); ++k) {
-            const QPolygonF& polygon = (*polygons)[k];
-            for (int i = 0; polygon.size() > 1 && i < polygon.size(); ++i) {
-                const auto [from, to] = sideOf(polygon, i);
-                if (paired && sideOf(was[k], i) == sideOf(now[k], i))
+    if (paired) {
+        for (qsizetype k = 0; k < was.size(); ++k) {
+            for (int i = 0; was[k].size() > 1 && i < was[k].size(); ++i) {
+                const auto [p0, p1] = sideOf(was[k], i);
+                const auto [q0, q1] = sideOf(now[k], i);
+                // A side that stands where it stood (a ridge's base, a
+                // hill's flanks) changes nothing along it.
+                if (sidesApart && p0 == q0 && p1 == q1)
                     continue;
-                mark(QRectF(from, to).normalized());
+                const double left = std::min({p0.x(), p1.x(), q0.x(), q1.x()});
+                const double top = std::min({p0.y(), p1.y(), q0.y(), q1.y()});
+                const double right = std::max({p0.x(), p1.x(), q0.x(), q1.x()});
+                const double bottom = std::max({p0.y(), p1.y(), q0.y(), q1.y()});
+                mark(QRectF(QPointF(left, top), QPointF(right, bottom)), false);
+            }
+        }
+    } else {
+        for (const QList<QPolygonF>* polygons : {&was, &now}) {
+            for (const QPolygonF& polygon : *polygons) {
+                for (int i = 0; polygon.size() > 1 && i < polygon.size(); ++i) {
+                    const auto [from, to] = sideOf(polygon, i);
+                    mark(QRectF(from, to).normalized(), true);
+                }
             }
         }
     }
+    std::vector<QRect> areas;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            if (marked[size_t(row) * size_t(columns) + size_t(column)])
+            const QRect& part = near[size_t(row) * size_t(columns) + size_t(column)];
+            if (!part.isEmpty()) {
+                areas.push_back(part);
                 continue;
-            const QRect tile = QRect(box.left() + column * side, box.top() + row * side, side, side) & box;
+            }
+            const QRect tile = tileAt(row, column);
             const QPointF middle = QRectF(tile).center();
-            if (a.contains(middle) != b.contains(middle))
+            if (!paired && a.contains(middle) != b.contains(middle))
                 areas.push_back(tile);
         }
     }

@@ -270,7 +270,11 @@ TEST(FrameCompositor, AMorphingOutlineIsDrawnAgainOnlyWhereItsSidesMove)
                 // Below the flanks' tops and the crest's lowest point only
                 // dashes can move.
                 baseDrawn += damage.intersects(QRect(0, 256, 512, 128));
-                crestDrawn += damage.intersects(QRect(200, 100, 100, 30));
+                // Nor a little below the flanks' tops, in the crest's tiles.
+                if (!c.dashed) {
+                    EXPECT_FALSE(damage.intersects(QRect(0, 210, 512, 46))) << "frame " << i;
+                }
+                crestDrawn += damage.intersects(QRect(200, 120, 100, 25));
             }
             renderer.render(painter, t, damage);
         }
