@@ -62,18 +62,37 @@ BakedRaster::Stats statsIn(const BakedRaster& raster, const QTransform& transfor
     return raster.statsOver(space.adjusted(-1, -1, 1, 1), wholeMove(raster, transform));
 }
 
-// The largest value a raster drawn turned or scaled through transform can
-// put under device: what it holds where that maps back to, with the pixels
-// bilinear filtering reads beyond. Most of a growing ring's or a turned
-// outline's box maps onto none of its paint, and that part never changes.
-int valueThrough(const BakedRaster& raster, const QTransform& transform, const QRect& device)
+// What a raster drawn turned or scaled through transform can put under
+// device: the largest value and step where that maps back to, with the
+// pixels bilinear filtering reads beyond. Most of a growing ring's or a
+// turned outline's box maps onto none of its paint, and that part never
+// changes. A step is counted per device pixel: filtering spreads a step
+// between two of its pixels over the distance they lie apart on the
+// device, so a glow baked small and enlarged three times changes by a
+// third of its step when it moves a pixel.
+struct Through {
+    int maxValue = 0;
+    double slope = 0;
+};
+Through through(const BakedRaster& raster, const QTransform& transform, const QRect& device)
 {
     bool invertible = false;
     const QTransform back = transform.inverted(&invertible);
-    if (!invertible)
-        return raster.roughness().maxValue;
-    const QRect space = (back * raster.transform()).mapRect(QRectF(device)).toAlignedRect();
-    return raster.maxValueOver(space.adjusted(-2, -2, 2, 2), QPoint());
+    if (!invertible) {
+        const PixelOps::Roughness& r = raster.roughness();
+        return {r.maxValue, double(std::max(r.slopeX, r.slopeY))};
+    }
+    const QTransform toRaster = back * raster.transform();
+    const QRect space = toRaster.mapRect(QRectF(device)).toAlignedRect().adjusted(-2, -2, 2, 2);
+    const BakedRaster::Stats stats = raster.statsOver(space, QPoint());
+    // The most a device pixel's move can carry across the raster: the
+    // largest singular value of the map's linear part.
+    const double a = toRaster.m11() * toRaster.m11() + toRaster.m12() * toRaster.m12() + toRaster.m21() * toRaster.m21()
+        + toRaster.m22() * toRaster.m22();
+    const double det = toRaster.m11() * toRaster.m22() - toRaster.m12() * toRaster.m21();
+    const double stretch = std::sqrt(0.5 * (a + std::sqrt(std::max(a * a - 4 * det * det, 0.0))));
+    const double slope = std::max(stats.slopeX, stats.slopeY) * stretch;
+    return {stats.maxValue, std::min(slope, double(stats.maxValue))};
 }
 
 using RectMath::intersected;
@@ -153,13 +172,17 @@ ChangeTracker::TileState ChangeTracker::stateOf(
     TileState state {tile, sample.transform, sample.visibility, 255, 255, 255, device, device, measured};
     if (const BakedRaster* raster = sample.raster) {
         if (!sameLinear(raster->transform(), sample.transform)) {
-            // Drawn turned: a move mixes the two ways. No step there is
-            // larger than the largest value there.
-            const PixelOps::Roughness& r = raster->roughness();
-            state.maxValue = sample.planeFactor > 1
-                ? r.maxValue
-                : std::min(r.maxValue, valueThrough(*raster, sample.transform, device));
-            state.slopeX = state.slopeY = std::min(std::max(r.slopeX, r.slopeY), state.maxValue);
+            // Drawn turned or scaled: a move mixes the two ways. No step
+            // there is larger than the largest value there.
+            if (sample.planeFactor > 1) {
+                const PixelOps::Roughness& r = raster->roughness();
+                state.maxValue = r.maxValue;
+                state.slopeX = state.slopeY = std::min(std::max(r.slopeX, r.slopeY), state.maxValue);
+            } else {
+                const Through seen = through(*raster, sample.transform, device);
+                state.maxValue = seen.maxValue;
+                state.slopeX = state.slopeY = seen.slope;
+            }
         } else {
             const int k = std::max(sample.planeFactor, 1);
             const BakedRaster::Stats stats = statsIn(*raster, sample.transform, k, device);
@@ -173,8 +196,8 @@ ChangeTracker::TileState ChangeTracker::stateOf(
     if (sample.cover || !sample.covers.empty()) {
         const int cover = coverValue(sample, tile);
         state.maxValue = (state.maxValue * cover + 254) / 255;
-        state.slopeX = (state.slopeX * cover + 254) / 255;
-        state.slopeY = (state.slopeY * cover + 254) / 255;
+        state.slopeX = state.slopeX * cover / 255;
+        state.slopeY = state.slopeY * cover / 255;
     }
     return state;
 }
@@ -184,7 +207,7 @@ int ChangeTracker::coverValue(const Sample& sample, int tile) const
     const QRect device = tileRect(tile).adjusted(-1, -1, 1, 1);
     const auto valueOf = [&device](const BakedRaster& cover, const QTransform& transform) {
         if (!sameLinear(cover.transform(), transform))
-            return valueThrough(cover, transform, device);
+            return through(cover, transform, device).maxValue;
         return cover.maxValueOver(device, wholeMove(cover, transform));
     };
     if (sample.cover)

@@ -92,8 +92,10 @@ private:
         QTransform transform;
         double visibility = 0;
         int maxValue = 0;
-        int slopeX = 0;
-        int slopeY = 0;
+        // Levels per device pixel: a piece drawn enlarged changes by less
+        // than one of its own steps when it moves a pixel.
+        double slopeX = 0;
+        double slopeY = 0;
         // Where in the tile its steps along a row and down a column lie
         // (device pixels): the only pixels a move changes.
         QRect stepsX;

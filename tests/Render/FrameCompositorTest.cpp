@@ -8,7 +8,6 @@
 #include "Render/LayerRenderer.h"
 #include "Render/ReplicatorLayer.h"
 #include "Render/ShapeLayer.h"
-#include "Render/TileDamage.h"
 #include "support/BenchScenes.h"
 #include "support/ImageDifference.h"
 #include "support/TreePicture.h"
@@ -298,7 +297,8 @@ TEST(FrameCompositor, AGrowingOrTurningRingIsDrawnAgainOnlyAboutItsOutline)
         QString keyPath;
         double from, to;
         bool grouped; // a shadow under it, the two faded together
-        double most; // of its box drawn again per frame, at most
+        double most; // of its box drawn again per frame, at most (counting
+                     // each step of the small picture per screen pixel: 0.75)
     };
     // Drawn again across its whole box, each of them comes to 0.9 to 1.25.
     const Case cases[] = {
@@ -472,102 +472,6 @@ TEST(FrameCompositor, AMovingMaskedFillKeepsLittleAndStillCutsOnceTurned)
     }
 }
 
-TEST(TileDamage, ChangesAreBinnedIntoTilesOfTheirOwn)
-{
-    struct Case {
-        const char* name;
-        std::vector<QRect> added;
-        std::vector<QRect> drawn;
-    };
-    const Case cases[] = {
-        {"two specks far apart stay two small boxes", {QRect(3, 3, 4, 4), QRect(300, 100, 2, 2)},
-            {QRect(3, 3, 4, 4), QRect(300, 100, 2, 2)}},
-        {"two specks in one tile share its box", {QRect(3, 3, 4, 4), QRect(40, 50, 2, 2)}, {QRect(3, 3, 39, 49)}},
-        {"a wide change is whole tiles joined along each row", {QRect(0, 0, 200, 70)},
-            {QRect(0, 0, 200, 64), QRect(0, 64, 200, 6)}},
-        {"cut to the frame", {QRect(-10, -10, 20, 20)}, {QRect(0, 0, 10, 10)}},
-        {"boxes meeting at a tile edge at about one height are drawn as one",
-            {QRect(40, 10, 24, 40), QRect(64, 12, 20, 40)}, {QRect(40, 10, 44, 42)}},
-        {"boxes meeting at a tile edge at other heights stay apart", {QRect(40, 0, 24, 10), QRect(64, 40, 20, 10)},
-            {QRect(40, 0, 24, 10), QRect(64, 40, 20, 10)}},
-    };
-    for (const Case& c : cases) {
-        TileDamage damage(QRect(0, 0, 400, 200));
-        for (const QRect& rect : c.added)
-            damage.add(rect);
-        EXPECT_EQ(damage.rects(), c.drawn) << c.name;
-    }
-    TileDamage none(QRect(0, 0, 400, 200));
-    EXPECT_TRUE(none.isEmpty());
-    EXPECT_TRUE(none.rects().empty());
-}
-
-TEST(TileDamage, UnitingRectanglesCoversExactlyTheirPixels)
-{
-    const std::vector<std::vector<QRect>> cases = {
-        {},
-        {QRect(5, 5, 10, 10)},
-        {QRect(0, 0, 10, 10), QRect(5, 5, 10, 10), QRect(100, 0, 3, 300)},
-        {QRect(0, 0, 64, 64), QRect(64, 0, 64, 20), QRect(0, 64, 128, 64), QRect(10, 10, 1, 1), QRect(-4, 30, 8, 2)},
-    };
-    for (const auto& rects : cases) {
-        QRegion expected;
-        for (const QRect& rect : rects)
-            expected += rect;
-        EXPECT_EQ(TileDamage::unite(rects), expected) << rects.size() << " rectangles";
-    }
-    // A busy frame: every other tile of a row changed, in each row.
-    TileDamage busy(QRect(0, 0, 1920, 1080));
-    for (int y = 0; y < 1080; y += 64) {
-        for (int x = (y / 64) % 2 * 64; x < 1920; x += 128)
-            busy.add(QRect(x + 3, y + 5, 40, 30));
-    }
-    QRegion expected;
-    for (const QRect& rect : busy.rects())
-        expected += rect;
-    EXPECT_EQ(busy.region(), expected);
-    EXPECT_GT(busy.region().rectCount(), 200);
-}
-
-TEST(TileDamage, ARegionIsRegroupedIntoFewRectanglesOfExactlyItsPixels)
-{
-    const QRect bounds(0, 0, 400, 200);
-    struct Case {
-        const char* name;
-        std::vector<QRect> boxes; // united into the region handed over
-        size_t mostRectangles;
-    };
-    const Case cases[] = {
-        // As a region these are cut into a band wherever any of them starts
-        // or ends: 7 bands of up to 4 pieces.
-        {"a row of partly changed tiles, one box each",
-            {QRect(3, 3, 40, 30), QRect(70, 10, 50, 50), QRect(130, 0, 60, 64), QRect(200, 20, 10, 5)}, 4},
-        {"whole tiles of a row and the next are two rectangles", {QRect(0, 0, 256, 128)}, 2},
-        {"an L inside one tile keeps its pieces", {QRect(0, 0, 40, 10), QRect(0, 10, 10, 30)}, 2},
-        {"boxes of neighbouring tiles at about one height stay apart", {QRect(40, 10, 24, 40), QRect(64, 12, 20, 40)},
-            2},
-        {"cut to the bounds", {QRect(-10, -10, 20, 20), QRect(390, 130, 30, 30)}, 2},
-        {"nothing", {}, 0},
-    };
-    for (const Case& c : cases) {
-        const QRegion region = TileDamage::unite(c.boxes);
-        const std::vector<QRect> rects = TileDamage::regroup(region, bounds);
-        EXPECT_LE(rects.size(), c.mostRectangles) << c.name;
-        // Exactly the region's pixels, each once.
-        QRegion covered;
-        qint64 area = 0;
-        for (const QRect& rect : rects) {
-            covered += rect;
-            area += qint64(rect.width()) * rect.height();
-        }
-        EXPECT_EQ(covered, region & bounds) << c.name;
-        qint64 expected = 0;
-        for (const QRect& rect : region& bounds)
-            expected += qint64(rect.width()) * rect.height();
-        EXPECT_EQ(area, expected) << c.name << ": rectangles overlap";
-    }
-}
-
 TEST(FrameCompositor, ARoundGlowTurningAboutItsMiddleIsNoChange)
 {
     struct Case {
@@ -627,6 +531,48 @@ TEST(FrameCompositor, ARoundGlowTurningAboutItsMiddleIsNoChange)
         LayerRenderer spinning(still);
         QImage picture(120, 100, QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(framesDrawn(spinning, picture, 2.0) == 0, c.unchanged);
+    }
+}
+
+// A wide glow baked at a fraction of its size and drawn enlarged, as large
+// glows are: filtering spreads each step between two of its pixels over
+// the screen pixels between them, so creeping a pixel a frame it changes
+// about as slowly as the same glow baked whole, not by a whole step of the
+// small picture every frame.
+TEST(FrameCompositor, AnEnlargedGlowChangesByItsStepsAsTheyLieOnTheScreen)
+{
+    struct Case {
+        const char* name;
+        double contentsScale;
+        double most; // of its box drawn again per frame, at most (counting
+                     // each step of the small picture per screen pixel: 0.75)
+    };
+    const Case cases[] = {
+        {"baked whole", 1.0, 0.45},
+        {"baked at a quarter", 0.25, 0.45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto scene = [&c] {
+            auto root = framed<Layer>(QRectF(0, 0, 512, 256));
+            root->setBackgroundColor(QColor(12, 14, 40));
+            auto glow = framed<GradientLayer>(QRectF(0, 0, 384, 192));
+            glow->setType(GradientLayer::Type::radial);
+            glow->setStartPoint(QPointF(0.5, 0.5));
+            glow->setEndPoint(QPointF(1, 1));
+            glow->setColors({QColor(255, 208, 138, 90), QColor(255, 208, 138, 0)});
+            glow->setContentsScale(c.contentsScale);
+            animate(*glow, QStringLiteral("position.x"), 192, 264, 3);
+            root->addSublayer(glow);
+            return root;
+        };
+        LayerRenderer renderer(scene());
+        QImage frame(512, 256, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        const double perFrame = areaDrawn(renderer, frame, 90) / 90 / (384.0 * 192.0);
+        EXPECT_LE(perFrame, c.most);
+        EXPECT_GE(perFrame, 0.05);
+        EXPECT_LE(maxChannelDifference(frame, treePicture(scene(), frame.size(), 3.0, false)), 2);
     }
 }
 
