@@ -334,10 +334,14 @@ void ChangeTracker::add(const Sample& sample)
             change = was->maxValue * std::min(was->visibility, 1.0);
         }
         if (change > 0 || (was && !present)) {
-            addChange(tile, change, changed, record.inPlane);
+            // A finite change of a piece that stays is left out of the
+            // tile's box until it is known whether it waits.
+            const bool mayWait = was && present && std::isfinite(change);
+            addChange(tile, change, mayWait ? QRect() : changed, record.inPlane);
             m_fade[size_t(tile)] += fading;
             m_pending.push_back({&record, current, present, intersected(area, tileRect(tile)),
-                was ? was->visibility : current.visibility, fading});
+                was ? was->visibility : current.visibility, fading, mayWait, change,
+                intersected(changed, tileRect(tile))});
         }
     }
     record.bounds = now;
@@ -345,6 +349,70 @@ void ChangeTracker::add(const Sample& sample)
     record.lastVisibility = sample.visibility;
     record.lastRaster = sample.raster;
     record.settled = true;
+}
+
+void ChangeTracker::chooseWaiting(
+    double threshold, const std::function<bool(int)>& damaged, const std::function<bool(int)>& planeRedrawn)
+{
+    m_waiting.assign(m_pending.size(), false);
+    m_order.resize(m_pending.size());
+    for (size_t i = 0; i < m_order.size(); ++i)
+        m_order[i] = i;
+    std::sort(m_order.begin(), m_order.end(), [this](size_t a, size_t b) {
+        const Pending& pa = m_pending[a];
+        const Pending& pb = m_pending[b];
+        return pa.state.tile != pb.state.tile ? pa.state.tile < pb.state.tile : pa.change < pb.change;
+    });
+    // What a piece draws again: about its steps, or once the fades of the
+    // tile add up to half the threshold, all of it.
+    const auto boxOf = [&](const Pending& pending) {
+        return pending.fade > 0 && m_fade[size_t(pending.state.tile)] >= threshold / 2 ? pending.extent
+                                                                                       : pending.changed;
+    };
+    for (size_t first = 0; first < m_order.size();) {
+        const int tile = m_pending[m_order[first]].state.tile;
+        size_t last = first;
+        while (last < m_order.size() && m_pending[m_order[last]].state.tile == tile)
+            ++last;
+        if (!damaged(tile)) {
+            first = last;
+            continue;
+        }
+        // The smallest changes outside a soft plane wait, up to half the
+        // threshold together: a tile drawn again for a twinkling star is
+        // drawn about the star, not across a glow that crept a little. A
+        // plane's pieces wait with their plane.
+        QRect& box = m_boxes[size_t(tile)];
+        double waited = 0;
+        for (size_t k = first; k < last; ++k) {
+            const Pending& pending = m_pending[m_order[k]];
+            if (pending.record->inPlane) {
+                if (planeRedrawn(tile))
+                    box = united(box, boxOf(pending));
+                else
+                    m_waiting[m_order[k]] = pending.mayWait;
+                continue;
+            }
+            if (!m_all && pending.mayWait && waited + pending.change < threshold / 2) {
+                waited += pending.change;
+                m_waiting[m_order[k]] = true;
+                continue;
+            }
+            box = united(box, boxOf(pending));
+        }
+        // A piece whose pixels are all drawn anyway need not wait.
+        for (size_t k = first; k < last; ++k) {
+            const size_t i = m_order[k];
+            if (m_waiting[i] && !m_pending[i].record->inPlane) {
+                const QRect own = boxOf(m_pending[i]);
+                if (own.isEmpty() || box.contains(own)) {
+                    m_waiting[i] = false;
+                    box = united(box, own);
+                }
+            }
+        }
+        first = last;
+    }
 }
 
 const TileDamage& ChangeTracker::finish(double threshold)
@@ -375,13 +443,12 @@ const TileDamage& ChangeTracker::finish(double threshold)
         const int column = tile % std::max(m_columns, 1);
         return change >= 2 * threshold || (row + column) % 2 == parity;
     };
-    // Pieces that moved are drawn again about their steps, and those that
-    // faded once the fades of the tile add up to half the threshold.
-    for (const Pending& pending : m_pending) {
-        const auto tile = size_t(pending.state.tile);
-        if (pending.fade > 0 && m_fade[tile] >= threshold / 2 && damaged(int(tile)))
-            m_boxes[tile] = united(m_boxes[tile], pending.extent);
-    }
+    // A plane's change under half the threshold is left for later: the
+    // tile's whole change, the plane's included, stays under the threshold
+    // once the rest is drawn.
+    const auto planeRedrawn
+        = [&](int tile) { return damaged(tile) && (m_all || m_planeChange[size_t(tile)] >= threshold / 2); };
+    chooseWaiting(threshold, damaged, planeRedrawn);
     if (m_all) {
         m_damage.addAll();
     } else {
@@ -390,20 +457,16 @@ const TileDamage& ChangeTracker::finish(double threshold)
                 m_damage.add(m_boxes[i]);
         }
     }
-    // A plane's change under half the threshold is left for later: the
-    // tile's whole change, the plane's included, stays under the threshold
-    // once the rest is drawn.
-    const auto planeRedrawn
-        = [&](int tile) { return damaged(tile) && (m_all || m_planeChange[size_t(tile)] >= threshold / 2); };
     m_planeTiles.clear();
     for (size_t i = 0; i < m_change.size(); ++i) {
         if (planeRedrawn(int(i)))
             m_planeTiles.push_back({tileRect(int(i)), m_all ? tileRect(int(i)) : m_boxes[i]});
     }
-    for (const Pending& pending : m_pending) {
+    for (size_t i = 0; i < m_pending.size(); ++i) {
+        const Pending& pending = m_pending[i];
         Record& record = *pending.record;
         const int tile = pending.state.tile;
-        if (record.inPlane ? !planeRedrawn(tile) : !damaged(tile)) {
+        if (m_waiting[i] || (record.inPlane ? !planeRedrawn(tile) : !damaged(tile))) {
             record.settled = false;
             continue;
         }

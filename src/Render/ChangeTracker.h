@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QTransform>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -123,9 +124,18 @@ private:
         QRect extent;
         double shownVisibility;
         double fade; // the part of its change a fade makes
+        // A piece that was there and is still there may wait while the
+        // tile is drawn for others: its change, and the pixels it changed.
+        bool mayWait = false;
+        double change = 0;
+        QRect changed;
     };
 
     void addChange(int tile, double change, const QRect& area, bool inPlane);
+    // Of the pieces that changed in a damaged tile, marks those that wait
+    // and unites the boxes of the others into the tile's box.
+    void chooseWaiting(
+        double threshold, const std::function<bool(int)>& damaged, const std::function<bool(int)>& planeRedrawn);
     QRect tileRect(int tile) const;
     static Measured measuredOf(const Sample& sample);
     // was: the piece's last state there, whose measure may still hold.
@@ -144,5 +154,7 @@ private:
     std::vector<PlaneTile> m_planeTiles;
     std::vector<QRect> m_boxes;
     std::vector<Pending> m_pending;
+    std::vector<size_t> m_order; // of m_pending, by tile and change
+    std::vector<bool> m_waiting; // of m_pending
     TileDamage m_damage;
 };

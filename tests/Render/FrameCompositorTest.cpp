@@ -576,6 +576,37 @@ TEST(FrameCompositor, AnEnlargedGlowChangesByItsStepsAsTheyLieOnTheScreen)
     }
 }
 
+// A star twinkling on a glow that creeps: the tile is drawn again for the
+// star, about the star; the glow's small change waits for its own turn.
+TEST(FrameCompositor, ATileDrawnAgainForOnePieceIsDrawnAboutIt)
+{
+    const auto scene = [] {
+        auto root = framed<Layer>(QRectF(0, 0, 256, 128));
+        root->setBackgroundColor(QColor(12, 14, 40));
+        auto glow = framed<GradientLayer>(QRectF(0, 0, 256, 128));
+        glow->setType(GradientLayer::Type::radial);
+        glow->setStartPoint(QPointF(0.5, 0.5));
+        glow->setEndPoint(QPointF(1, 1));
+        glow->setColors({QColor(255, 208, 138, 120), QColor(255, 208, 138, 0)});
+        animate(*glow, QStringLiteral("position.x"), 128, 131, 3);
+        root->addSublayer(glow);
+        auto star = framed<Layer>(QRectF(100, 60, 4, 4));
+        star->setBackgroundColor(Qt::white);
+        animate(*star, QStringLiteral("opacity"), 1, 0.2, 3);
+        root->addSublayer(star);
+        return root;
+    };
+    LayerRenderer renderer(scene());
+    QImage frame(256, 128, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    // Pixels a frame: the glow's own redraw, once its creep adds up to a
+    // step, comes to about 360; the star's tiles drawn whole each time
+    // would add over a thousand more.
+    const double perFrame = areaDrawn(renderer, frame, 90) / 90;
+    EXPECT_LE(perFrame, 1000);
+    EXPECT_LE(maxChannelDifference(frame, treePicture(scene(), frame.size(), 3.0, false)), 2);
+}
+
 // Two soft glows share a plane; one fades by a tenth of a level a frame
 // while a sharp square creeps over it, so the two tiles under the square
 // are drawn at every frame. There the plane is drawn again only once its
