@@ -69,6 +69,17 @@ std::shared_ptr<GradientLayer> verticalGradient(const QRectF& frame, const QColo
     return gradient;
 }
 
+// A round glow filling frame, `alpha` at its middle and clear at its rim.
+std::shared_ptr<GradientLayer> warmGlow(const QRectF& frame, int alpha)
+{
+    auto glow = framed<GradientLayer>(frame);
+    glow->setType(GradientLayer::Type::radial);
+    glow->setStartPoint(QPointF(0.5, 0.5));
+    glow->setEndPoint(QPointF(1, 1));
+    glow->setColors({QColor(255, 208, 138, alpha), QColor(255, 208, 138, 0)});
+    return glow;
+}
+
 // Frames at 30 per second up to frame `last`, kept and redrawn where
 // damaged; the pixels drawn after the first.
 double areaDrawn(LayerRenderer& renderer, QImage& frame, int last)
@@ -556,11 +567,7 @@ TEST(FrameCompositor, AnEnlargedGlowChangesByItsStepsAsTheyLieOnTheScreen)
         const auto scene = [&c] {
             auto root = framed<Layer>(QRectF(0, 0, 512, 256));
             root->setBackgroundColor(QColor(12, 14, 40));
-            auto glow = framed<GradientLayer>(QRectF(0, 0, 384, 192));
-            glow->setType(GradientLayer::Type::radial);
-            glow->setStartPoint(QPointF(0.5, 0.5));
-            glow->setEndPoint(QPointF(1, 1));
-            glow->setColors({QColor(255, 208, 138, 90), QColor(255, 208, 138, 0)});
+            auto glow = warmGlow(QRectF(0, 0, 384, 192), 90);
             glow->setContentsScale(c.contentsScale);
             animate(*glow, QStringLiteral("position.x"), 192, 264, 3);
             root->addSublayer(glow);
@@ -583,11 +590,7 @@ TEST(FrameCompositor, ATileDrawnAgainForOnePieceIsDrawnAboutIt)
     const auto scene = [] {
         auto root = framed<Layer>(QRectF(0, 0, 256, 128));
         root->setBackgroundColor(QColor(12, 14, 40));
-        auto glow = framed<GradientLayer>(QRectF(0, 0, 256, 128));
-        glow->setType(GradientLayer::Type::radial);
-        glow->setStartPoint(QPointF(0.5, 0.5));
-        glow->setEndPoint(QPointF(1, 1));
-        glow->setColors({QColor(255, 208, 138, 120), QColor(255, 208, 138, 0)});
+        auto glow = warmGlow(QRectF(0, 0, 256, 128), 120);
         animate(*glow, QStringLiteral("position.x"), 128, 131, 3);
         root->addSublayer(glow);
         auto star = framed<Layer>(QRectF(100, 60, 4, 4));
