@@ -5,6 +5,7 @@
 #include "Render/RectMath.h"
 
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -73,6 +74,46 @@ std::shared_ptr<BakedRaster> BakedRaster::bake(const QRectF& contentRect, const 
     return raster;
 }
 
+bool BakedRaster::patch(
+    const std::vector<QRect>& areas, const QTransform& toSpace, const QRect& whole, const Paint& paint)
+{
+    if (m_backing.isNull() || m_alphaOnly || m_columns.isNarrow() || !m_complete || toSpace != m_transform
+        || !RectMath::holds(m_covered, whole))
+        return false;
+    // Each area painted on a window onto its own pixels: the rasteriser
+    // sweeps every row of its device and a clip would not spare it the
+    // water below a wave's crest. The areas lie in tiles of their own, so
+    // no pixel is painted twice.
+    std::vector<QRect> painted;
+    for (const QRect& area : areas) {
+        const QRect local = RectMath::intersected(area, m_covered).translated(-m_covered.topLeft());
+        if (local.isEmpty())
+            continue;
+        painted.push_back(local);
+        PixelOps::fill(m_backing, local, 0);
+        QImage window(m_backing.scanLine(local.y()) + size_t(local.x()) * 4, local.width(), local.height(),
+            m_backing.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&window);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.setTransform(
+            toSpace * QTransform::fromTranslate(-m_covered.x() - local.x(), -m_covered.y() - local.y()));
+        paint(painter);
+    }
+    // New pixels: nothing measured of the old ones holds.
+    m_serial = nextSerial();
+    m_roughness.reset();
+    m_cellStats.clear();
+    m_cellSteps.clear();
+    m_blocks.reset();
+    m_faded = QImage();
+    m_fadedAlpha = -1;
+    m_rowsChecked = false;
+    setImage(m_backing);
+    m_origin = m_covered.topLeft();
+    classify(&painted);
+    return true;
+}
+
 void BakedRaster::setImage(const QImage& image)
 {
     m_image = image;
@@ -86,22 +127,40 @@ BakedRaster::~BakedRaster()
     RasterPool::instance().give(std::move(m_backing));
 }
 
-void BakedRaster::classify()
+void BakedRaster::classify(const std::vector<QRect>* within)
 {
     // Content is framed generously (a glow's square, a star group's whole
     // sky); keep only the cells with paint, and know the opaque ones.
     const QImage full = m_image;
     const int columns = (full.width() + cellSide - 1) / cellSide;
     const int rows = (full.height() + cellSide - 1) / cellSide;
-    std::vector<quint8> cells(size_t(columns) * size_t(rows));
     const auto pixels = PixelOps::readableRows(full);
+    const auto classifyAt = [&](int r, int c) {
+        const QRect cell = QRect(c * cellSide, r * cellSide, cellSide, cellSide) & full.rect();
+        m_backingCells[size_t(r) * size_t(columns) + size_t(c)] = classifyCell(pixels, cell);
+    };
+    // Painted again only within some areas (image pixels): only the cells
+    // they touch can have changed.
+    if (within && m_backingCells.size() == size_t(columns) * size_t(rows)) {
+        for (const QRect& area : *within) {
+            const QRect r = area & full.rect();
+            for (int row = r.top() / cellSide; !r.isEmpty() && row <= r.bottom() / cellSide; ++row) {
+                for (int column = r.left() / cellSide; column <= r.right() / cellSide; ++column)
+                    classifyAt(row, column);
+            }
+        }
+    } else {
+        m_backingCells.assign(size_t(columns) * size_t(rows), 0);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                classifyAt(r, c);
+        }
+    }
+    const std::vector<quint8>& cells = m_backingCells;
     int c0 = columns, c1 = -1, r0 = rows, r1 = -1;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const QRect cell = QRect(c * cellSide, r * cellSide, cellSide, cellSide) & full.rect();
-            const quint8 kind = classifyCell(pixels, cell);
-            cells[size_t(r) * size_t(columns) + size_t(c)] = kind;
-            if (kind) {
+            if (cells[size_t(r) * size_t(columns) + size_t(c)]) {
                 c0 = std::min(c0, c), c1 = std::max(c1, c);
                 r0 = std::min(r0, r), r1 = std::max(r1, r);
             }

@@ -31,6 +31,13 @@ public:
     static std::shared_ptr<BakedRaster> bake(const QRectF& contentRect, const QTransform& toSpace, const QRect& limit,
         const Paint& paint, const std::optional<QRect>& extent = std::nullopt);
 
+    // Paints again only within areas (space pixels), through the same
+    // transform, where nothing outside them has changed (an outline whose
+    // other sides stand still); false, with nothing done, where the raster
+    // cannot take it: another transform, pixels no longer whole, or whole
+    // (the content's new extent) reaching beyond what it covers.
+    bool patch(const std::vector<QRect>& areas, const QTransform& toSpace, const QRect& whole, const Paint& paint);
+
     ~BakedRaster();
 
     bool isEmpty() const { return m_empty; }
@@ -112,7 +119,9 @@ public:
 
 private:
     static quint64 nextSerial();
-    void classify();
+    // Of the whole backing (in m_image), or where given only within those
+    // areas of it, the rest as last classified.
+    void classify(const std::vector<QRect>* within = nullptr);
     // Replaces m_image, keeping what is known of it.
     void setImage(const QImage& image);
 
@@ -130,6 +139,7 @@ private:
     std::vector<Run> m_runs;
     // Per cell: 0 empty, 1 partial, 2 opaque; cells of m_image.
     std::vector<quint8> m_cells;
+    std::vector<quint8> m_backingCells; // the same, of the whole backing
     int m_cellColumns = 0;
     int m_rows = 0;
     PixelOps::UniformRows m_columns;

@@ -76,6 +76,15 @@ QTransform withoutTurn(const Layer& layer, const LayerPresentation& state, const
     return QTransform(scale, 0, 0, scale, at.x() - scale * centre->x(), at.y() - scale * centre->y());
 }
 
+// Whether b and c lie on one line through a.
+bool inLine(const QPointF& a, const QPointF& b, const QPointF& c)
+{
+    const QPointF u = b - a;
+    const QPointF v = c - a;
+    const double cross = u.x() * v.y() - u.y() * v.x();
+    return std::abs(cross) <= 1e-9 * std::max(1.0, QPointF::dotProduct(u, u) + QPointF::dotProduct(v, v));
+}
+
 // Where pixels can differ when an outline morphs from before to after
 // (both in layer coordinates, shown through m), as far as its stroke
 // reaches (reach, device pixels) and two pixels more for the antialiased
@@ -131,6 +140,18 @@ std::vector<QRect> outlineChanges(const QPainterPath& before, const QPainterPath
                 // hill's flanks) changes nothing along it.
                 if (sidesApart && p0 == q0 && p1 == q1)
                     continue;
+                // A side that keeps one end and only grows or shrinks
+                // along its own line (a hill's flank as its top rises)
+                // changes nothing along the part the two share: only
+                // between its two other ends.
+                if (sidesApart && p0 == q0 && inLine(p0, p1, q1)) {
+                    mark(QRectF(p1, q1).normalized(), false);
+                    continue;
+                }
+                if (sidesApart && p1 == q1 && inLine(p1, p0, q0)) {
+                    mark(QRectF(p0, q0).normalized(), false);
+                    continue;
+                }
                 const double left = std::min({p0.x(), p1.x(), q0.x(), q1.x()});
                 const double top = std::min({p0.y(), p1.y(), q0.y(), q1.y()});
                 const double right = std::max({p0.x(), p1.x(), q0.x(), q1.x()});
@@ -164,6 +185,9 @@ std::vector<QRect> outlineChanges(const QPainterPath& before, const QPainterPath
     }
     return areas;
 }
+
+// Pixels of room a morphing fill is baked with on every side.
+constexpr int growRoom = 16;
 
 QRect bandDeviceRect(const QRect& space, int factor)
 {
@@ -482,10 +506,24 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
             && extent->width() <= ReferencePainter::maxBackingSide
             && extent->height() <= ReferencePainter::maxBackingSide;
         const BakedRaster::Paint drawContent = [&](QPainter& painter) { key.layer->drawContent(painter, state); };
-        cached.raster = BakedRaster::bake(rect, bakeAt, limit, direct ? drawContent : paint, extent);
+        // A filled outline that morphs is painted again only where its
+        // sides moved, the rest of its pixels kept: a wave whose crest
+        // rises redraws the band the crest sweeps, not all the water below.
+        // Baked whole, it gets room to grow into, so the next frames still
+        // fit. (A stroke is drawn whole: under a clip it would be drawn
+        // another way, and the two ways meet in seams.)
+        const bool patchable = direct && outline && outlineReach <= 0 && cached.planeFactor == kind;
+        if (!(patchable && morphed && cached.raster
+                && cached.raster->patch(
+                    outlineChanges(previousOutline, *outline, bakeAt, cached.raster->covered(), 0, sidesApart), bakeAt,
+                    *extent, drawContent))) {
+            const std::optional<QRect> roomy
+                = patchable ? std::optional(extent->adjusted(-growRoom, -growRoom, growRoom, growRoom)) : extent;
+            cached.raster = BakedRaster::bake(rect, bakeAt, limit, direct ? drawContent : paint, roomy);
+            ++m_bakes;
+        }
         cached.planeFactor = kind;
         cached.outline = outline;
-        ++m_bakes;
     }
     DrawNode node;
     node.kind = DrawNode::Kind::raster;

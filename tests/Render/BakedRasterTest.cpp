@@ -1,9 +1,11 @@
 // A raster kept in a smaller form must answer every question about its
 // pixels as its whole image did.
 #include "Render/BakedRaster.h"
+#include "support/CrestPath.h"
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -127,5 +129,72 @@ TEST(BakedRaster, ItsRunsCoverEveryPaintedPixelOnceFromTheTopDown)
                 ASSERT_EQ(holding, 1) << "painted pixel " << x << "," << y << " outside every run";
             }
         }
+    }
+}
+
+// A wave's crest moved: painted again only about the crest, the raster
+// holds what baking the new wave whole holds, pixel for pixel; where the
+// new wave no longer fits what the raster covers, or comes through another
+// transform, it is left as it was.
+TEST(BakedRaster, PaintedAgainOnlyWhereItChangedItHoldsWhatAWholeBakeHolds)
+{
+    const auto wave = [](double crest) { return crestPath(200, 120, 60, crest); };
+    const auto painter = [](const QPainterPath& path) {
+        return [path](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.fillPath(path, QColor(16, 32, 64, 200));
+        };
+    };
+    // The lowest crest's box, with room to rise into.
+    const QRect room(-2, 20, 204, 102);
+    const QRect limit(-1000, -1000, 4000, 4000);
+    const auto pixelAt = [](const BakedRaster& raster, const QPoint& p) -> quint32 {
+        const QPoint local = p - raster.origin();
+        const QImage& image = raster.image();
+        return image.rect().contains(local) ? image.pixel(local) : 0u;
+    };
+    struct Case {
+        const char* name;
+        double crest;
+        QTransform transform;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"crest risen within the room", 30, QTransform(), true},
+        {"crest risen beyond it", 10, QTransform(), false},
+        {"through another transform", 30, QTransform::fromTranslate(1, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto raster = BakedRaster::bake(QRectF(0, 20, 200, 100), QTransform(), limit, painter(wave(40)), room);
+        const QImage before = raster->image().copy();
+        const quint64 serial = raster->serial();
+        // The crest's band: every pixel the curve passes over, old or new.
+        const std::vector<QRect> areas {QRect(-2, int(c.crest) - 2, 204, 64 - int(c.crest))};
+        const QRect extent = wave(c.crest).controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+        EXPECT_EQ(raster->patch(areas, c.transform, extent, painter(wave(c.crest))), c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(raster->image(), before);
+            EXPECT_EQ(raster->serial(), serial);
+            continue;
+        }
+        EXPECT_NE(raster->serial(), serial); // nothing measured of the old pixels is taken for the new
+        auto whole = BakedRaster::bake(QRectF(0, 10, 200, 110), QTransform(), limit, painter(wave(c.crest)), room);
+        int differing = 0;
+        for (int y = room.top(); y <= room.bottom(); ++y) {
+            for (int x = room.left(); x <= room.right(); ++x)
+                differing += pixelAt(*raster, QPoint(x, y)) != pixelAt(*whole, QPoint(x, y));
+        }
+        EXPECT_EQ(differing, 0);
+        // Every painted pixel still lies in a run.
+        int outside = 0;
+        for (int y = room.top(); y <= room.bottom(); ++y) {
+            for (int x = room.left(); x <= room.right(); ++x) {
+                const bool held = std::any_of(raster->runs().begin(), raster->runs().end(),
+                    [&](const BakedRaster::Run& run) { return run.rect.contains(QPoint(x, y) - raster->origin()); });
+                outside += pixelAt(*raster, QPoint(x, y)) != 0 && !held;
+            }
+        }
+        EXPECT_EQ(outside, 0);
     }
 }

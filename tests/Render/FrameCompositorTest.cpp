@@ -9,6 +9,7 @@
 #include "Render/ReplicatorLayer.h"
 #include "Render/ShapeLayer.h"
 #include "support/BenchScenes.h"
+#include "support/CrestPath.h"
 #include "support/ImageDifference.h"
 #include "support/TreePicture.h"
 
@@ -237,15 +238,7 @@ TEST(FrameCompositor, AMoveIsDrawnAgainOnlyAboutTheStepsItMoves)
 // still sides too.
 TEST(FrameCompositor, AMorphingOutlineIsDrawnAgainOnlyWhereItsSidesMove)
 {
-    const auto ridge = [](double crest) {
-        QPainterPath path;
-        path.moveTo(0, 380);
-        path.lineTo(0, 200);
-        path.cubicTo(150, crest, 360, crest, 512, 200);
-        path.lineTo(512, 380);
-        path.closeSubpath();
-        return path;
-    };
+    const auto ridge = [](double crest) { return crestPath(512, 380, 200, crest); };
     const struct {
         const char* name;
         bool dashed;
