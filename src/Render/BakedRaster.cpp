@@ -84,6 +84,14 @@ bool BakedRaster::patch(
     // sweeps every row of its device and a clip would not spare it the
     // water below a wave's crest. The areas lie in tiles of their own, so
     // no pixel is painted twice.
+    // Changed nearly all over, it is painted whole, not piece by piece.
+    qint64 changed = 0;
+    for (const QRect& area : areas) {
+        const QRect local = RectMath::intersected(area, m_covered);
+        changed += local.isEmpty() ? 0 : qint64(local.width()) * local.height();
+    }
+    if (2 * changed > qint64(whole.width()) * whole.height())
+        return false;
     std::vector<QRect> painted;
     for (const QRect& area : areas) {
         const QRect local = RectMath::intersected(area, m_covered).translated(-m_covered.topLeft());

@@ -34,8 +34,9 @@ public:
     // Paints again only within areas (space pixels), through the same
     // transform, where nothing outside them has changed (an outline whose
     // other sides stand still); false, with nothing done, where the raster
-    // cannot take it: another transform, pixels no longer whole, or whole
-    // (the content's new extent) reaching beyond what it covers.
+    // cannot take it (another transform, pixels no longer whole, or whole,
+    // the content's new extent, reaching beyond what it covers) or where
+    // the areas come to over half of whole.
     bool patch(const std::vector<QRect>& areas, const QTransform& toSpace, const QRect& whole, const Paint& paint);
 
     ~BakedRaster();

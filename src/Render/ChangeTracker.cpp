@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -62,31 +63,45 @@ BakedRaster::Stats statsIn(const BakedRaster& raster, const QTransform& transfor
     return raster.statsOver(space.adjusted(-1, -1, 1, 1), wholeMove(raster, transform));
 }
 
-// What a raster drawn turned or scaled through transform can put under
-// device: the largest value and step where that maps back to, with the
-// pixels bilinear filtering reads beyond. Most of a growing ring's or a
-// turned outline's box maps onto none of its paint, and that part never
-// changes. A step is counted per device pixel: filtering spreads a step
-// between two of its pixels over the distance they lie apart on the
-// device, so a glow baked small and enlarged three times changes by a
-// third of its step when it moves a pixel.
+// Where device maps back to on a raster drawn turned or scaled through
+// transform, with the pixels bilinear filtering reads beyond; null where
+// the transform cannot be undone. Most of a growing ring's or a turned
+// outline's box maps onto none of its paint, and that part never changes.
+std::optional<QRect> backOnto(const BakedRaster& raster, const QTransform& transform, const QRect& device)
+{
+    bool invertible = false;
+    const QTransform back = transform.inverted(&invertible);
+    if (!invertible)
+        return std::nullopt;
+    return (back * raster.transform()).mapRect(QRectF(device)).toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+// The largest value such a raster can put under device.
+int valueThrough(const BakedRaster& raster, const QTransform& transform, const QRect& device)
+{
+    const std::optional<QRect> space = backOnto(raster, transform, device);
+    return space ? raster.maxValueOver(*space, QPoint()) : raster.roughness().maxValue;
+}
+
+// The same, and its largest step, counted per device pixel: filtering
+// spreads a step between two of its pixels over the distance they lie
+// apart on the device, so a glow baked small and enlarged three times
+// changes by a third of its step when it moves a pixel.
 struct Through {
     int maxValue = 0;
     double slope = 0;
 };
 Through through(const BakedRaster& raster, const QTransform& transform, const QRect& device)
 {
-    bool invertible = false;
-    const QTransform back = transform.inverted(&invertible);
-    if (!invertible) {
+    const std::optional<QRect> space = backOnto(raster, transform, device);
+    if (!space) {
         const PixelOps::Roughness& r = raster.roughness();
         return {r.maxValue, double(std::max(r.slopeX, r.slopeY))};
     }
-    const QTransform toRaster = back * raster.transform();
-    const QRect space = toRaster.mapRect(QRectF(device)).toAlignedRect().adjusted(-2, -2, 2, 2);
-    const BakedRaster::Stats stats = raster.statsOver(space, QPoint());
+    const BakedRaster::Stats stats = raster.statsOver(*space, QPoint());
     // The most a device pixel's move can carry across the raster: the
     // largest singular value of the map's linear part.
+    const QTransform toRaster = transform.inverted() * raster.transform();
     const double a = toRaster.m11() * toRaster.m11() + toRaster.m12() * toRaster.m12() + toRaster.m21() * toRaster.m21()
         + toRaster.m22() * toRaster.m22();
     const double det = toRaster.m11() * toRaster.m22() - toRaster.m12() * toRaster.m21();
@@ -207,7 +222,7 @@ int ChangeTracker::coverValue(const Sample& sample, int tile) const
     const QRect device = tileRect(tile).adjusted(-1, -1, 1, 1);
     const auto valueOf = [&device](const BakedRaster& cover, const QTransform& transform) {
         if (!sameLinear(cover.transform(), transform))
-            return through(cover, transform, device).maxValue;
+            return valueThrough(cover, transform, device);
         return cover.maxValueOver(device, wholeMove(cover, transform));
     };
     if (sample.cover)

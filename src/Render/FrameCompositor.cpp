@@ -186,8 +186,11 @@ std::vector<QRect> outlineChanges(const QPainterPath& before, const QPainterPath
     return areas;
 }
 
-// Pixels of room a morphing fill is baked with on every side.
+// Pixels of room a morphing fill is baked with on every side, and the
+// least area it must cover to be painted again only in part: a small one
+// (a fish's body) changes nearly all over and costs little to bake whole.
 constexpr int growRoom = 16;
+constexpr qint64 patchedArea = 128 * 128;
 
 QRect bandDeviceRect(const QRect& space, int factor)
 {
@@ -512,7 +515,8 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
         // Baked whole, it gets room to grow into, so the next frames still
         // fit. (A stroke is drawn whole: under a clip it would be drawn
         // another way, and the two ways meet in seams.)
-        const bool patchable = direct && outline && outlineReach <= 0 && cached.planeFactor == kind;
+        const bool patchable = direct && outline && outlineReach <= 0 && cached.planeFactor == kind
+            && qint64(extent->width()) * extent->height() >= patchedArea;
         if (!(patchable && morphed && cached.raster
                 && cached.raster->patch(
                     outlineChanges(previousOutline, *outline, bakeAt, cached.raster->covered(), 0, sidesApart), bakeAt,
