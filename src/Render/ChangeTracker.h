@@ -24,7 +24,11 @@ class BakedRaster;
 // Within a tile only what changed is drawn: about the steps of a piece
 // that moved (a vertical gradient sliding sideways changes its two sides,
 // not its rows), and the whole of a piece that faded once the fades there
-// add up to half the threshold.
+// add up to half the threshold. The smallest changes there wait, while
+// together they stay under half the threshold: a tile drawn again for a
+// twinkling star is drawn about the star. Steps are counted per device
+// pixel: a piece baked small and drawn enlarged changes by less than one
+// of its own steps when it moves a pixel.
 class ChangeTracker
 {
 public:
