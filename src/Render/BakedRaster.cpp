@@ -5,7 +5,6 @@
 #include "Render/RectMath.h"
 
 #include <QPainter>
-#include <QRegion>
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -80,24 +79,23 @@ bool BakedRaster::patch(
     if (m_backing.isNull() || m_alphaOnly || m_columns.isNarrow() || !m_complete || toSpace != m_transform
         || !RectMath::holds(m_covered, whole))
         return false;
-    // Each area painted on a window onto its own pixels: the rasteriser
-    // sweeps every row of its device and a clip would not spare it the
-    // water below a wave's crest. The areas lie in tiles of their own, so
-    // no pixel is painted twice.
-    // Changed nearly all over, it is painted whole, not piece by piece.
-    qint64 changed = 0;
-    for (const QRect& area : areas) {
-        const QRect local = RectMath::intersected(area, m_covered);
-        changed += local.isEmpty() ? 0 : qint64(local.width()) * local.height();
-    }
-    if (2 * changed > qint64(whole.width()) * whole.height())
-        return false;
     std::vector<QRect> painted;
+    qint64 changed = 0;
     for (const QRect& area : areas) {
         const QRect local = RectMath::intersected(area, m_covered).translated(-m_covered.topLeft());
         if (local.isEmpty())
             continue;
         painted.push_back(local);
+        changed += qint64(local.width()) * local.height();
+    }
+    // Changed nearly all over, it is painted whole, not piece by piece.
+    if (2 * changed > qint64(whole.width()) * whole.height())
+        return false;
+    // Each area painted on a window onto its own pixels: the rasteriser
+    // sweeps every row of its device and a clip would not spare it the
+    // water below a wave's crest. The areas lie in tiles of their own, so
+    // no pixel is painted twice.
+    for (const QRect& local : painted) {
         PixelOps::fill(m_backing, local, 0);
         QImage window(m_backing.scanLine(local.y()) + size_t(local.x()) * 4, local.width(), local.height(),
             m_backing.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);

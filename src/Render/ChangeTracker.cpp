@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -63,24 +64,30 @@ BakedRaster::Stats statsIn(const BakedRaster& raster, const QTransform& transfor
     return raster.statsOver(space.adjusted(-1, -1, 1, 1), wholeMove(raster, transform));
 }
 
-// Where device maps back to on a raster drawn turned or scaled through
-// transform, with the pixels bilinear filtering reads beyond; null where
-// the transform cannot be undone. Most of a growing ring's or a turned
-// outline's box maps onto none of its paint, and that part never changes.
-std::optional<QRect> backOnto(const BakedRaster& raster, const QTransform& transform, const QRect& device)
+// How device pixels map onto a raster drawn turned or scaled through
+// transform; null where the transform cannot be undone.
+std::optional<QTransform> ontoRaster(const BakedRaster& raster, const QTransform& transform)
 {
     bool invertible = false;
     const QTransform back = transform.inverted(&invertible);
     if (!invertible)
         return std::nullopt;
-    return (back * raster.transform()).mapRect(QRectF(device)).toAlignedRect().adjusted(-2, -2, 2, 2);
+    return back * raster.transform();
+}
+
+// Where device maps back to through toRaster, with the pixels bilinear
+// filtering reads beyond. Most of a growing ring's or a turned outline's
+// box maps onto none of its paint, and that part never changes.
+QRect backOnto(const QTransform& toRaster, const QRect& device)
+{
+    return toRaster.mapRect(QRectF(device)).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 // The largest value such a raster can put under device.
 int valueThrough(const BakedRaster& raster, const QTransform& transform, const QRect& device)
 {
-    const std::optional<QRect> space = backOnto(raster, transform, device);
-    return space ? raster.maxValueOver(*space, QPoint()) : raster.roughness().maxValue;
+    const std::optional<QTransform> toRaster = ontoRaster(raster, transform);
+    return toRaster ? raster.maxValueOver(backOnto(*toRaster, device), QPoint()) : raster.roughness().maxValue;
 }
 
 // The same, and its largest step, counted per device pixel: filtering
@@ -93,15 +100,15 @@ struct Through {
 };
 Through through(const BakedRaster& raster, const QTransform& transform, const QRect& device)
 {
-    const std::optional<QRect> space = backOnto(raster, transform, device);
-    if (!space) {
+    const std::optional<QTransform> onto = ontoRaster(raster, transform);
+    if (!onto) {
         const PixelOps::Roughness& r = raster.roughness();
         return {r.maxValue, double(std::max(r.slopeX, r.slopeY))};
     }
-    const BakedRaster::Stats stats = raster.statsOver(*space, QPoint());
+    const QTransform& toRaster = *onto;
+    const BakedRaster::Stats stats = raster.statsOver(backOnto(toRaster, device), QPoint());
     // The most a device pixel's move can carry across the raster: the
     // largest singular value of the map's linear part.
-    const QTransform toRaster = transform.inverted() * raster.transform();
     const double a = toRaster.m11() * toRaster.m11() + toRaster.m12() * toRaster.m12() + toRaster.m21() * toRaster.m21()
         + toRaster.m22() * toRaster.m22();
     const double det = toRaster.m11() * toRaster.m22() - toRaster.m12() * toRaster.m21();
@@ -371,8 +378,7 @@ void ChangeTracker::chooseWaiting(
 {
     m_waiting.assign(m_pending.size(), false);
     m_order.resize(m_pending.size());
-    for (size_t i = 0; i < m_order.size(); ++i)
-        m_order[i] = i;
+    std::iota(m_order.begin(), m_order.end(), size_t(0));
     std::sort(m_order.begin(), m_order.end(), [this](size_t a, size_t b) {
         const Pending& pa = m_pending[a];
         const Pending& pb = m_pending[b];
@@ -402,10 +408,10 @@ void ChangeTracker::chooseWaiting(
         for (size_t k = first; k < last; ++k) {
             const Pending& pending = m_pending[m_order[k]];
             if (pending.record->inPlane) {
+                // Where the plane is not composited again, its pieces keep
+                // their state anyway (see finish()).
                 if (planeRedrawn(tile))
                     box = united(box, boxOf(pending));
-                else
-                    m_waiting[m_order[k]] = pending.mayWait;
                 continue;
             }
             if (!m_all && pending.mayWait && waited + pending.change < threshold / 2) {
