@@ -673,6 +673,7 @@ void FrameCompositor::updatePlanes(const TileDamage& damage)
         const QSize size((m_bounds.right() + k) / k + 1, (m_bounds.bottom() + k) / k + 1);
         if (plane.size() != size || plane.factor() != k)
             plane.resize(size, k, m_bounds.size());
+        plane.beginFrame();
         std::vector<QRect> reached;
         std::vector<QRect> drawn;
         for (const ChangeTracker::PlaneTile& tile : tiles) {
@@ -716,7 +717,7 @@ void FrameCompositor::updatePlanes(const TileDamage& damage)
             plane.keepPicture(keep);
         } else if (keep) {
             for (const QRect& tile : reached)
-                plane.refresh(tile);
+                plane.invalidate(tile);
         }
     }
 }

@@ -2,9 +2,11 @@
 
 #include "Render/PixelOps.h"
 #include "Render/RectMath.h"
+#include "Render/TileDamage.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -39,25 +41,49 @@ void SoftPlane::resize(const QSize& size, int factor, const QSize& frame)
     m_inHeight = std::clamp(frame.height() / m_factor, 1, std::max(m_height, 1));
     m_pixels.assign(size_t(m_width) * size_t(m_height), 0);
     m_frame = frame;
-    m_picture = QImage();
+    keepPicture(false);
 }
 
 void SoftPlane::keepPicture(bool keep)
 {
     if (!keep || m_frame.isEmpty()) {
         m_picture = QImage();
+        m_tiles.clear();
+        m_changedNow.clear();
         return;
     }
     if (m_picture.isNull()) {
         m_picture = QImage(m_frame, QImage::Format_ARGB32_Premultiplied);
         enlargePlane(m_picture, m_picture.rect(), QPoint(), true);
+        const int side = TileDamage::tileSide;
+        m_tileColumns = (m_frame.width() + side - 1) / side;
+        m_tiles.assign(size_t(m_tileColumns) * size_t((m_frame.height() + side - 1) / side), Picture::current);
+        m_changedNow.clear();
     }
 }
 
-void SoftPlane::refresh(const QRect& rect)
+void SoftPlane::beginFrame()
 {
-    if (!m_picture.isNull())
-        enlargePlane(m_picture, rect & m_picture.rect(), QPoint(), true);
+    for (const int tile : m_changedNow)
+        m_tiles[size_t(tile)] = Picture::outOfDate;
+    m_changedNow.clear();
+}
+
+void SoftPlane::invalidate(const QRect& rect)
+{
+    if (m_picture.isNull())
+        return;
+    const QRect area = RectMath::intersected(rect, m_picture.rect());
+    const int side = TileDamage::tileSide;
+    for (int row = area.top() / side; !area.isEmpty() && row <= area.bottom() / side; ++row) {
+        for (int column = area.left() / side; column <= area.right() / side; ++column) {
+            const int tile = row * m_tileColumns + column;
+            if (m_tiles[size_t(tile)] != Picture::changedNow) {
+                m_tiles[size_t(tile)] = Picture::changedNow;
+                m_changedNow.push_back(tile);
+            }
+        }
+    }
 }
 
 bool SoftPlane::picturePays(double share)
@@ -77,11 +103,43 @@ void SoftPlane::enlarge(QImage& dst, const QRect& rect, const QPoint& origin, bo
         enlargePlane(dst, rect, origin, copy);
         return;
     }
-    const QRect area = RectMath::intersected(rect.translated(-origin), m_picture.rect()).translated(origin);
-    if (copy)
-        PixelOps::copy(dst, area, m_picture, origin);
-    else
-        PixelOps::blend(dst, area, m_picture, origin, 256);
+    const QRect local = RectMath::intersected(rect.translated(-origin), m_picture.rect());
+    if (local.isEmpty())
+        return;
+    const auto fromPicture = [&](const QRect& part) {
+        if (copy)
+            PixelOps::copy(dst, part.translated(origin), m_picture, origin);
+        else
+            PixelOps::blend(dst, part.translated(origin), m_picture, origin, 256);
+    };
+    const int side = TileDamage::tileSide;
+    const int firstRow = local.top() / side, lastRow = local.bottom() / side;
+    const int firstColumn = local.left() / side, lastColumn = local.right() / side;
+    bool current = true;
+    for (int row = firstRow; row <= lastRow && current; ++row) {
+        for (int column = firstColumn; column <= lastColumn && current; ++column)
+            current = m_tiles[size_t(row * m_tileColumns + column)] == Picture::current;
+    }
+    if (current) {
+        fromPicture(local);
+        return;
+    }
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const QRect tile(column * side, row * side, side, side);
+            const QRect part = RectMath::intersected(local, tile);
+            Picture& state = m_tiles[size_t(row * m_tileColumns + column)];
+            if (state == Picture::changedNow) {
+                enlargePlane(dst, part.translated(origin), origin, copy);
+                continue;
+            }
+            if (state == Picture::outOfDate) {
+                enlargePlane(m_picture, RectMath::intersected(tile, m_picture.rect()), QPoint(), true);
+                state = Picture::current;
+            }
+            fromPicture(part);
+        }
+    }
 }
 
 void SoftPlane::clear(const QRect& rect)
@@ -224,36 +282,60 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
         const auto fade = quint16(std::min<quint64>(alpha, 65535));
         // The source pixels the covered span reads (columns c0 ... c0 + n).
         const int c0 = covered.left() - px - 1;
-        PixelOps::SourceRows rows(src, c0, covered.width() + 1);
-        const int vectored = covered.width() / 4 * 4;
+        const int n = covered.width();
+        // Span pixels inFrom ... inTo - 1 read two columns inside the
+        // source. On a row whose two source rows are inside too they are
+        // read in place; only the pixels on the source's edge, and the rows
+        // above and below it, are read through padded copies.
+        const int inFrom = std::clamp(-c0, 0, n);
+        const int inTo = std::clamp(sw - 1 - c0, inFrom, n);
+        const int vectored = inFrom + (inTo - inFrom) / 4 * 4;
+        const auto srcRows = PixelOps::readableRows(src);
+        std::optional<PixelOps::SourceRows> padded;
         for (int y = covered.top(); y <= covered.bottom(); ++y) {
             const int sy = y - py;
-            rows.load(sy);
-            const quint32* top = rows.top;
-            const quint32* bottom = rows.bottom;
+            const quint32* top;
+            const quint32* bottom;
+            const bool inPlace = sy >= 1 && sy < sh;
+            int from = inFrom;
+            int to = vectored;
+            if (inPlace) {
+                top = srcRows[sy - 1] + c0;
+                bottom = srcRows[sy] + c0;
+            } else {
+                if (!padded)
+                    padded.emplace(src, c0, n + 1);
+                padded->load(sy);
+                top = padded->top;
+                bottom = padded->bottom;
+                from = 0;
+                to = n / 4 * 4;
+            }
             quint64* out = m_pixels.data() + size_t(y) * size_t(m_width) + size_t(covered.left());
             // Plane pixel covered.left() + i reads span columns i and i + 1.
-            blendRow(out, vectored, top + 1, bottom + 1, weights, alpha < 65536, fade);
-            // The rest one at a time.
-            for (int i = vectored; i < covered.width(); ++i) {
-                const quint32 p[4] = {top[i], top[i + 1], bottom[i], bottom[i + 1]};
-                const quint32 w[4] = {quint32(t8), quint32(r8), quint32(b8), quint32(256 - t8 - r8 - b8)};
-                quint32 v[4];
-                for (int c = 0; c < 4; ++c) {
-                    quint32 sum = 0;
-                    for (int k = 0; k < 4; ++k)
-                        sum += ((p[k] >> (8 * c)) & 0xff) * w[k];
-                    const quint32 v16 = sum + (sum >> 8);
-                    v[c] = alpha >= 65536 ? v16 : quint32((quint64(v16) * std::min<quint64>(alpha, 65535)) >> 16);
+            blendRow(out + from, to - from, top + from + 1, bottom + from + 1, weights, alpha < 65536, fade);
+            // The pixels left over, up to four at a time through copies:
+            // the source's texels beyond its edge taken as transparent, and
+            // the plane's pixels beyond the span left as they are.
+            const auto few = [&](int i, int count) {
+                quint32 upper[5] = {};
+                quint32 lower[5] = {};
+                quint64 pixels[4] = {};
+                for (int k = 0; k <= count; ++k) {
+                    const int column = c0 + i + k;
+                    if (!inPlace || (column >= 0 && column < sw)) {
+                        upper[k] = top[i + k];
+                        lower[k] = bottom[i + k];
+                    }
                 }
-                quint64& d = out[i];
-                const quint32 inverse = 65535 - v[3];
-                quint64 result = 0;
-                for (int c = 0; c < 4; ++c)
-                    result |= quint64(std::min<quint32>(v[c] + quint32((quint64(lane(d, c)) * inverse) >> 16), 65535))
-                        << (16 * c);
-                d = result;
-            }
+                std::copy_n(out + i, count, pixels);
+                blendRow(pixels, 4, upper + 1, lower + 1, weights, alpha < 65536, fade);
+                std::copy_n(pixels, count, out + i);
+            };
+            for (int i = 0; i < from; i += 4)
+                few(i, std::min(4, from - i));
+            for (int i = to; i < n; i += 4)
+                few(i, std::min(4, n - i));
         }
         return;
     }

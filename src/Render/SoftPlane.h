@@ -45,8 +45,15 @@ public:
     // changes nearly wherever it is redrawn is cheaper enlarged afresh.
     void keepPicture(bool keep);
     bool keepsPicture() const { return !m_picture.isNull(); }
-    // Enlarges the plane into the kept picture over rect (frame pixels).
-    void refresh(const QRect& rect);
+    // A new frame: what the plane changed over on the last one is now
+    // merely out of date in the kept enlargement.
+    void beginFrame();
+    // The plane changed over rect (frame pixels) this frame. The kept
+    // enlargement is not made again there now: this frame draws that part
+    // straight from the plane, and most of it changes again before
+    // anything else is drawn over it. A later frame that draws there brings
+    // the enlargement up to date, tile by tile, and copies from it.
+    void invalidate(const QRect& rect);
     // Takes the share of the band's redrawn pixels that the plane was drawn
     // again for this frame (negative: none redrawn), and tells whether
     // keeping the enlargement pays, judged over the last seconds.
@@ -69,6 +76,15 @@ private:
     // of an ARGB32 pixel's bytes).
     std::vector<quint64> m_pixels;
     QSize m_frame;
-    QImage m_picture; // the kept enlargement, frame pixels
+    // The kept enlargement (frame pixels), a cache of the plane: drawing
+    // from it brings it up to date first, so it is kept in const calls.
+    mutable QImage m_picture;
+    // Per tile of TileDamage::tileSide frame pixels, row by row: whether
+    // the kept enlargement shows the plane there, or the plane changed
+    // there this frame or an earlier one.
+    enum class Picture : quint8 { current, changedNow, outOfDate };
+    mutable std::vector<Picture> m_tiles;
+    int m_tileColumns = 0;
+    std::vector<int> m_changedNow; // tiles marked changedNow
     double m_redrawnShare = 0; // a running mean of what picturePays() took
 };

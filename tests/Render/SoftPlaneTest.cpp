@@ -119,3 +119,125 @@ TEST(SoftPlane, EnlargingBlendsEachFramePixelsPlaneNeighbours)
         }
     }
 }
+
+namespace {
+
+// Bilinear sample of src at plane pixel (x, y) placed at `at`, transparent
+// beyond its edge, one channel as a double of 255.
+double sampled(const QImage& src, const QPointF& at, int x, int y, int c)
+{
+    const int px = int(std::floor(at.x()));
+    const int py = int(std::floor(at.y()));
+    const double wx = std::lround((at.x() - px) * 256) / 256.0;
+    const double wy = std::lround((at.y() - py) * 256) / 256.0;
+    const auto value = [&](int sx, int sy) {
+        if (sx < 0 || sy < 0 || sx >= src.width() || sy >= src.height())
+            return 0.0;
+        return double((src.pixel(sx, sy) >> (8 * c)) & 0xff);
+    };
+    const int sx = x - px;
+    const int sy = y - py;
+    return wy * (wx * value(sx - 1, sy - 1) + (1 - wx) * value(sx, sy - 1))
+        + (1 - wy) * (wx * value(sx - 1, sy) + (1 - wx) * value(sx, sy));
+}
+
+} // namespace
+
+TEST(SoftPlane, BlendingSamplesTheSourceBilinearlyUpToItsEdges)
+{
+    // A source narrower and wider than a group of four, placed at whole
+    // and fractional positions, inside the plane and over its edges, drawn
+    // whole and within rectangles that cut it: its first and last columns
+    // and rows fade into the transparent beyond them.
+    const QSize planeSize(40, 24);
+    for (const QSize& srcSize : {QSize(3, 3), QSize(17, 9)}) {
+        QImage src(srcSize, QImage::Format_ARGB32_Premultiplied);
+        quint32 seed = 99;
+        for (int y = 0; y < src.height(); ++y) {
+            for (int x = 0; x < src.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int a = 64 + int(seed >> 25);
+                src.setPixel(
+                    x, y, qRgba(a * int((seed >> 8) & 0xff) / 255, a / 3, a * int((seed >> 16) & 0xff) / 255, a));
+            }
+        }
+        for (const QPointF& at : {QPointF(5, 4), QPointF(6.3, 2.75), QPointF(-2.5, -1.2), QPointF(30.6, 18.1)}) {
+            for (const QRect& rect : {QRect(0, 0, 40, 24), QRect(7, 3, 9, 5), QRect(0, 5, 13, 2)}) {
+                SCOPED_TRACE(testing::Message()
+                    << "source " << srcSize.width() << "x" << srcSize.height() << " at " << at.x() << "," << at.y()
+                    << ", rect " << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height());
+                SoftPlane plane;
+                plane.resize(planeSize, 2, planeSize * 2);
+                plane.blend(plane.rect(), src, QPointF(0.5, 0.5), 1.0);
+                plane.blend(rect, src, at, 0.5);
+                int worst = 0;
+                for (int y = 0; y < planeSize.height(); ++y) {
+                    for (int x = 0; x < planeSize.width(); ++x) {
+                        const bool inside = rect.contains(x, y);
+                        double under[4], over[4];
+                        for (int c = 0; c < 4; ++c) {
+                            under[c] = sampled(src, QPointF(0.5, 0.5), x, y, c);
+                            over[c] = inside ? 0.5 * sampled(src, at, x, y, c) : 0;
+                        }
+                        for (int c = 0; c < 4; ++c) {
+                            const double want = over[c] + under[c] * (255 - over[3]) / 255;
+                            const int got = int((plane.pixel(x, y) >> (8 * c)) & 0xff);
+                            worst = std::max(worst, int(std::lround(std::abs(want - got))));
+                        }
+                    }
+                }
+                EXPECT_LE(worst, 1);
+            }
+        }
+    }
+}
+
+TEST(SoftPlane, AKeptEnlargementShowsWhatThePlaneChangedOverOnThatFrameAndAfter)
+{
+    // The plane changes over one corner; the enlargement kept of it is not
+    // made again there, yet every drawing shows the plane as it is now, on
+    // that frame (straight from the plane) and on later ones (from the
+    // enlargement, brought up to date where first drawn).
+    const QSize frame(200, 150);
+    SoftPlane kept = noisyPlane(frame, 2);
+    kept.keepPicture(true);
+    QImage glow(40, 30, QImage::Format_ARGB32_Premultiplied);
+    glow.fill(qRgba(90, 30, 10, 160));
+    const QRect changed(10, 8, 50, 40); // plane pixels
+    kept.beginFrame();
+    kept.clear(changed);
+    kept.blend(changed, glow, QPointF(12.5, 9.25), 1.0);
+    kept.invalidate(QRect(changed.topLeft() * 2, changed.size() * 2));
+    SoftPlane plain = kept;
+    plain.keepPicture(false);
+    const auto drawn = [&frame](const SoftPlane& plane, const QRect& rect, bool copy) {
+        QImage dst(frame, QImage::Format_ARGB32_Premultiplied);
+        dst.fill(qRgba(20, 40, 60, 255));
+        plane.enlarge(dst, rect, QPoint(), copy);
+        return dst;
+    };
+    for (const bool later : {false, true}) {
+        if (later)
+            kept.beginFrame();
+        // Rectangles across changed and unchanged tiles, and the whole.
+        for (const QRect& rect : {QRect(30, 20, 120, 70), QRect(100, 100, 90, 40), QRect(QPoint(), frame)}) {
+            for (const bool copy : {true, false}) {
+                SCOPED_TRACE(testing::Message() << (later ? "a later frame" : "the frame it changed on") << ", rect "
+                                                << rect.x() << "," << rect.y() << (copy ? ", copy" : ", over"));
+                const QImage a = drawn(kept, rect, copy);
+                const QImage b = drawn(plain, rect, copy);
+                int worst = 0;
+                for (int y = 0; y < frame.height(); ++y) {
+                    for (int x = 0; x < frame.width(); ++x) {
+                        for (int c = 0; c < 4; ++c)
+                            worst = std::max(worst,
+                                std::abs(
+                                    int((a.pixel(x, y) >> (8 * c)) & 0xff) - int((b.pixel(x, y) >> (8 * c)) & 0xff)));
+                    }
+                }
+                // Enlarged in other rectangles, a pixel can round apart by one.
+                EXPECT_LE(worst, 1);
+            }
+        }
+    }
+}
