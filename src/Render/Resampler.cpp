@@ -379,6 +379,80 @@ __attribute__((target("avx2"))) void sampleClear(quint32* out, const Source& src
     if (i < n)
         step(i, n - i, std::false_type());
 }
+
+// Columns [x, x + n) of a row through an upright piece (every pixel of the
+// row on the same source row, columns increasing) whose outermost pixels
+// are all transparent: what sampleClear() gives, bit for bit, with the
+// row's fraction and source rows worked out once, and no sample taken
+// where all it reads is the transparent border or beyond.
+__attribute__((target("avx2"))) void sampleUpright(quint32* out, const Source& src, const RowMap& map, int x, int n)
+{
+    const int y0 = int(map.vBase >> 16);
+    const auto fill = [out](int from, int to) {
+        if (to > from)
+            std::fill(out + from, out + to, 0u);
+    };
+    if (y0 < 0 || y0 + 1 >= src.height) {
+        fill(0, n);
+        return;
+    }
+    // Samples whose left texel lies in columns 0 ... width - 2.
+    const auto [first, last] = solve(map.uBase, map.uStep, 0, qint64(src.width - 1) * one, x, x + n - 1);
+    if (first > last) {
+        fill(0, n);
+        return;
+    }
+    fill(0, first - x);
+    fill(last + 1 - x, n);
+    const auto* top = reinterpret_cast<const quint32*>(src.bits + qsizetype(y0) * src.stride);
+    const auto* bottom = reinterpret_cast<const quint32*>(src.bits + qsizetype(y0 + 1) * src.stride);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i uStep8 = _mm256_set1_epi32(int(map.uStep * 8));
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    const __m256i fy = _mm256_set1_epi32(int((map.vBase >> 8) & 0xff));
+    const __m256i lastColumn = _mm256_set1_epi32(src.width - 2);
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i u = _mm256_add_epi32(
+        _mm256_set1_epi32(int(map.u(first))), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(map.uStep))));
+    for (int c = first; c <= last; c += 8) {
+        const int count = std::min(8, last - c + 1);
+        // Lanes past the last sample read the last column; they are not kept.
+        const __m256i x0 = _mm256_max_epi32(_mm256_min_epi32(_mm256_srai_epi32(u, 16), lastColumn), zero);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(u, 8), byte);
+        u = _mm256_add_epi32(u, uStep8);
+        const int xa = _mm256_extract_epi32(x0, 0);
+        const int xb = _mm256_extract_epi32(x0, 7);
+        __m256i tl, tr, bl, br;
+        if (xb - xa <= 7 && xa + 9 <= src.width) {
+            const __m256i pick = _mm256_sub_epi32(x0, _mm256_set1_epi32(xa));
+            const auto load = [pick](const quint32* at) __attribute__((target("avx2")))
+            {
+                return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), pick);
+            };
+            tl = load(top + xa);
+            tr = load(top + xa + 1);
+            bl = load(bottom + xa);
+            br = load(bottom + xa + 1);
+        } else {
+            const auto* t = reinterpret_cast<const int*>(top);
+            const auto* b = reinterpret_cast<const int*>(bottom);
+            tl = _mm256_i32gather_epi32(t, x0, 4);
+            tr = _mm256_i32gather_epi32(t + 1, x0, 4);
+            bl = _mm256_i32gather_epi32(b, x0, 4);
+            br = _mm256_i32gather_epi32(b + 1, x0, 4);
+        }
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(tl, tr), _mm256_or_si256(bl, br));
+        const __m256i pixels = _mm256_testz_si256(any, any) ? zero : interpolate(tl, tr, bl, br, fx, fy);
+        quint32* at = out + (c - x);
+        if (count == 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), pixels);
+        } else {
+            alignas(32) quint32 kept[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(kept), pixels);
+            std::copy_n(kept, count, at);
+        }
+    }
+}
 #endif
 
 // Where a destination row reads the source: the texel coordinates of its
@@ -612,6 +686,9 @@ void Resampler::blend(
     const int width = area.width();
     const qint64 uStep = fixed(back.m11());
     const qint64 vStep = fixed(back.m12());
+#if defined(__x86_64__)
+    const bool upright = vStep == 0 && uStep > 0;
+#endif
     const auto dstRows = PixelOps::writableRows(dst);
     // Rows are cut up only where they are a few blocks wide, and through a
     // piece turned only where it is mostly empty: upright, a row crosses one
@@ -641,7 +718,10 @@ void Resampler::blend(
                 quint32* at = out + (left - area.left());
 #if defined(__x86_64__)
                 if (clear) {
-                    sampleClear(at, source, row.map, left, right - left + 1);
+                    if (upright)
+                        sampleUpright(at, source, row.map, left, right - left + 1);
+                    else
+                        sampleClear(at, source, row.map, left, right - left + 1);
                     continue;
                 }
 #endif

@@ -15,6 +15,7 @@ namespace {
 
 enum class Content {
     glow, // soft, fading out before the edge
+    halo, // soft, fading out inside a transparent border
     bleed, // a flat colour up to every edge
     strands, // thin outlines inside a transparent border
     ring, // one thin ellipse, empty inside and out
@@ -28,8 +29,10 @@ QImage piece(Content content, const QSize& size)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     switch (content) {
-    case Content::glow: {
-        QRadialGradient gradient(QRectF(image.rect()).center(), size.width() / 2.0);
+    case Content::glow:
+    case Content::halo: {
+        const double border = content == Content::halo ? 3 : 0;
+        QRadialGradient gradient(QRectF(image.rect()).center(), size.width() / 2.0 - border);
         gradient.setColorAt(0, QColor(255, 210, 120, 230));
         gradient.setColorAt(1, QColor(255, 210, 120, 0));
         painter.fillRect(image.rect(), gradient);
@@ -94,6 +97,8 @@ TEST(Resampler, MatchesTheRasterEnginesTurnedAndStretchedImages)
         {"glow, slightly turned", Content::glow, 0.05, 1.0, 1.0, 2},
         {"glow, turned and shrunk", Content::glow, 0.6, 0.5, 1.0, 2},
         {"glow, turned and enlarged", Content::glow, 1.0, 2.2, 0.6, 2},
+        {"glow in a clear border, upright and enlarged", Content::halo, 0.0, 2.4, 0.8, 2},
+        {"glow in a clear border, upright and slightly shrunk", Content::halo, 0.0, 0.97, 1.0, 2},
         // The outline's own antialiasing: the engine's coverage is measured
         // in coarser steps.
         {"flat colour to the edge, turned", Content::bleed, 0.3, 1.0, 1.0, 8},
@@ -131,8 +136,10 @@ TEST(Resampler, TilesAndSkippedEmptinessChangeNothing)
     const struct {
         double turn;
         double scale;
-    } placements[] = {{0.08, 1.0}, {0.0, 1.0}, {0.0, 0.37}, {0.0, 1.6}, {0.6, 0.45}, {-1.9, 1.25}, {3.1416, 0.7}};
-    for (const Content content : {Content::glow, Content::bleed, Content::strands, Content::ring, Content::corners}) {
+    } placements[]
+        = {{0.08, 1.0}, {0.0, 1.0}, {0.0, 0.37}, {0.0, 1.6}, {0.0, 3.3}, {0.6, 0.45}, {-1.9, 1.25}, {3.1416, 0.7}};
+    for (const Content content :
+        {Content::glow, Content::halo, Content::bleed, Content::strands, Content::ring, Content::corners}) {
         const QImage src = piece(content, QSize(90, 160));
         const Resampler::Blocks blocks = Resampler::paintedBlocks(src);
         for (const auto& placement : placements) {
@@ -152,13 +159,14 @@ TEST(Resampler, TilesAndSkippedEmptinessChangeNothing)
             EXPECT_EQ(maxChannelDifference(whole, known), 0);
 
             // Every width of a row's last few pixels, and groups of eight before.
+            const QImage under = backdrop();
             for (const int width : {1, 2, 3, 5, 7, 8, 9, 15, 25}) {
                 QImage limited = backdrop();
                 const QRect rect(30, 40, width, 17);
                 Resampler::blend(limited, rect, src, toDst, 200, width % 2 ? &blocks : nullptr);
                 for (int y = 0; y < limited.height(); ++y) {
                     for (int x = 0; x < limited.width(); ++x) {
-                        const QRgb expected = rect.contains(x, y) ? whole.pixel(x, y) : backdrop().pixel(x, y);
+                        const QRgb expected = rect.contains(x, y) ? whole.pixel(x, y) : under.pixel(x, y);
                         ASSERT_EQ(limited.pixel(x, y), expected) << x << ", " << y << " in a box " << width << " wide";
                     }
                 }
