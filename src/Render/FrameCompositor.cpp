@@ -694,14 +694,18 @@ void FrameCompositor::updatePlanes(const TileDamage& damage)
         const double redrawn = areaOf(damaged);
         const bool keep = plane.picturePays(redrawn > 0 ? areaOf(drawn) / redrawn : -1);
         // The plane pixels enlarged from: over whole tiles into the kept
-        // picture, else only where the frame is drawn again; binned again
-        // so neighbouring rectangles do not overlap.
-        TileDamage planeDamage(plane.rect());
+        // picture, else only where the frame is drawn again. Binned again
+        // so neighbouring rectangles do not overlap, in tiles of as many
+        // plane pixels as a frame tile holds: tiles of the plane's own
+        // pixels (k * k frame tiles each) would join boxes of far corners.
+        const QRect scaled(plane.rect().topLeft() * k, plane.rect().size() * k);
+        TileDamage planeDamage(scaled);
         for (const QRect& r : keep ? reached : drawn) {
-            planeDamage.add(
-                QRect(QPoint(r.left() / k - 2, r.top() / k - 2), QPoint(r.right() / k + 2, r.bottom() / k + 2)));
+            planeDamage.add(QRect(QPoint((r.left() / k - 2) * k, (r.top() / k - 2) * k),
+                QPoint((r.right() / k + 3) * k - 1, (r.bottom() / k + 3) * k - 1)));
         }
-        for (const QRect& r : planeDamage.rects()) {
+        for (const QRect& bin : planeDamage.rects()) {
+            const QRect r(QPoint(bin.left() / k, bin.top() / k), QPoint(bin.right() / k, bin.bottom() / k));
             plane.clear(r);
             for (const DrawNode& member : node.children) {
                 const QRect where = r & member.spaceBounds.adjusted(-1, -1, 1, 1);
