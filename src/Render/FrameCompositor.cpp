@@ -714,7 +714,7 @@ void FrameCompositor::updatePlanes(const TileDamage& damage)
                 const QTransform& baked = member.raster->transform();
                 const QPointF at = QPointF(member.raster->origin())
                     + QPointF(member.transform.dx() - baked.dx(), member.transform.dy() - baked.dy());
-                plane.blend(where, member.raster->colourImage(), at, member.opacity);
+                plane.blend(where, member.raster->colourImage(), at, member.opacity, member.raster->paintedBlocks());
             }
         }
         if (keep != plane.keepsPicture()) {

@@ -252,7 +252,8 @@ __attribute__((target("avx2"))) void enlargeRow(quint32* out, int groups, const 
 } // namespace
 #endif
 
-void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, double opacity)
+void SoftPlane::blend(
+    const QRect& rect, const QImage& src, const QPointF& at, double opacity, const Resampler::Blocks* blocks)
 {
     if (src.isNull() || opacity <= 0 || isNull())
         return;
@@ -292,6 +293,11 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
         const int vectored = inFrom + (inTo - inFrom) / 4 * 4;
         const auto srcRows = PixelOps::readableRows(src);
         std::optional<PixelOps::SourceRows> padded;
+        const bool painted = blocks && blocks->columns == (sw + Resampler::blockSide - 1) / Resampler::blockSide
+            && blocks->rows == (sh + Resampler::blockSide - 1) / Resampler::blockSide
+            && blocks->runStart.size() == size_t(blocks->rows) + 1;
+        std::pair<int, int> blockRows(-2, -2);
+        std::pair<int, int> paintedColumns;
         for (int y = covered.top(); y <= covered.bottom(); ++y) {
             const int sy = y - py;
             const quint32* top;
@@ -311,6 +317,42 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
                 from = 0;
                 to = n / 4 * 4;
             }
+            // The span pixels whose texels can hold paint: lo ... hi - 1.
+            int lo = 0;
+            int hi = n;
+            if (painted) {
+                // The painted columns of the two source rows' rows of
+                // blocks, worked out again only where those change.
+                const int upper = sy >= 1 ? (sy - 1) / Resampler::blockSide : -1;
+                const int lower = sy < sh ? sy / Resampler::blockSide : -1;
+                if (upper != blockRows.first || lower != blockRows.second) {
+                    blockRows = {upper, lower};
+                    paintedColumns = {sw, -1};
+                    for (const int r : {upper, lower}) {
+                        if (r < 0)
+                            continue;
+                        for (int k = blocks->runStart[size_t(r)]; k < blocks->runStart[size_t(r) + 1]; ++k) {
+                            const auto& [first, last] = blocks->runs[size_t(k)];
+                            paintedColumns.first = std::min(paintedColumns.first, first * Resampler::blockSide);
+                            paintedColumns.second = std::max(
+                                paintedColumns.second, last * Resampler::blockSide + Resampler::blockSide - 1);
+                        }
+                    }
+                }
+                // Pixel i reads columns c0 + i and c0 + i + 1.
+                lo = std::max(lo, paintedColumns.first - c0 - 1);
+                hi = std::min(hi, paintedColumns.second - c0 + 1);
+                if (lo >= hi)
+                    continue;
+            }
+            // Groups of four run on past hi where they may (those pixels
+            // read only transparent texels), so a row cut short by its
+            // blocks takes no more single pixels than a whole one.
+            const int limit = inPlace ? inTo : n;
+            from = std::min(std::max(from, lo), hi);
+            to = from + (hi - from + 3) / 4 * 4;
+            if (to > limit)
+                to = from + std::max(limit - from, 0) / 4 * 4;
             quint64* out = m_pixels.data() + size_t(y) * size_t(m_width) + size_t(covered.left());
             // Plane pixel covered.left() + i reads span columns i and i + 1.
             blendRow(out + from, to - from, top + from + 1, bottom + from + 1, weights, alpha < 65536, fade);
@@ -332,10 +374,10 @@ void SoftPlane::blend(const QRect& rect, const QImage& src, const QPointF& at, d
                 blendRow(pixels, 4, upper + 1, lower + 1, weights, alpha < 65536, fade);
                 std::copy_n(pixels, count, out + i);
             };
-            for (int i = 0; i < from; i += 4)
+            for (int i = lo; i < from; i += 4)
                 few(i, std::min(4, from - i));
-            for (int i = to; i < n; i += 4)
-                few(i, std::min(4, n - i));
+            for (int i = to; i < hi; i += 4)
+                few(i, std::min(4, hi - i));
         }
         return;
     }

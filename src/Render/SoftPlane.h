@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Render/Resampler.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QRect>
@@ -32,8 +34,11 @@ public:
     void clear(const QRect& rect);
     // Composites src (premultiplied ARGB32) over the plane inside rect, its
     // top-left pixel corner at `at` (plane pixels, fractions resampled
-    // bilinearly), faded by opacity.
-    void blend(const QRect& rect, const QImage& src, const QPointF& at, double opacity);
+    // bilinearly), faded by opacity. blocks, when given, are src's
+    // painted blocks: a row is composited only across the blocks that hold
+    // paint (a glow's corners are empty).
+    void blend(const QRect& rect, const QImage& src, const QPointF& at, double opacity,
+        const Resampler::Blocks* blocks = nullptr);
     // Enlarges the plane by its factor with bilinear filtering (pixel
     // centres aligned, edges clamped) over dst inside rect (dst pixels);
     // plane pixel (0, 0)'s corner lands on dst pixel origin. With copy the

@@ -149,18 +149,24 @@ TEST(SoftPlane, BlendingSamplesTheSourceBilinearlyUpToItsEdges)
     // and fractional positions, inside the plane and over its edges, drawn
     // whole and within rectangles that cut it: its first and last columns
     // and rows fade into the transparent beyond them.
+    // A source can come with its painted blocks: then a row is composited
+    // only where they hold paint, here a diagonal of blocks with empty
+    // corners about it.
     const QSize planeSize(40, 24);
-    for (const QSize& srcSize : {QSize(3, 3), QSize(17, 9)}) {
+    for (const QSize& srcSize : {QSize(3, 3), QSize(17, 9), QSize(30, 20)}) {
         QImage src(srcSize, QImage::Format_ARGB32_Premultiplied);
         quint32 seed = 99;
         for (int y = 0; y < src.height(); ++y) {
             for (int x = 0; x < src.width(); ++x) {
                 seed = seed * 1664525u + 1013904223u;
                 const int a = 64 + int(seed >> 25);
-                src.setPixel(
-                    x, y, qRgba(a * int((seed >> 8) & 0xff) / 255, a / 3, a * int((seed >> 16) & 0xff) / 255, a));
+                const bool empty = srcSize.width() >= 30 && x / Resampler::blockSide != y / Resampler::blockSide;
+                src.setPixel(x, y,
+                    empty ? 0u
+                          : qRgba(a * int((seed >> 8) & 0xff) / 255, a / 3, a * int((seed >> 16) & 0xff) / 255, a));
             }
         }
+        const Resampler::Blocks blocks = Resampler::paintedBlocks(src);
         for (const QPointF& at : {QPointF(5, 4), QPointF(6.3, 2.75), QPointF(-2.5, -1.2), QPointF(30.6, 18.1)}) {
             for (const QRect& rect : {QRect(0, 0, 40, 24), QRect(7, 3, 9, 5), QRect(0, 5, 13, 2)}) {
                 SCOPED_TRACE(testing::Message()
@@ -169,7 +175,7 @@ TEST(SoftPlane, BlendingSamplesTheSourceBilinearlyUpToItsEdges)
                 SoftPlane plane;
                 plane.resize(planeSize, 2, planeSize * 2);
                 plane.blend(plane.rect(), src, QPointF(0.5, 0.5), 1.0);
-                plane.blend(rect, src, at, 0.5);
+                plane.blend(rect, src, at, 0.5, srcSize.width() >= 17 ? &blocks : nullptr);
                 int worst = 0;
                 for (int y = 0; y < planeSize.height(); ++y) {
                     for (int x = 0; x < planeSize.width(); ++x) {
