@@ -665,10 +665,17 @@ void FrameCompositor::updatePlanes(const TileDamage& damage)
     // pieces changed enough, before any frame rectangle is drawn from it.
     const std::vector<ChangeTracker::PlaneTile>& tiles = m_tracker.planeTiles();
     const std::vector<QRect> damaged = damage.rects();
+    std::vector<quint64> serials;
+    const auto keptFromLastFrame
+        = [this](quint64 serial) { return std::binary_search(m_planeSerials.begin(), m_planeSerials.end(), serial); };
     for (const DrawNode& node : m_nodes) {
         if (node.kind != DrawNode::Kind::band || node.band < 0 || size_t(node.band) >= m_planes.size())
             continue;
         SoftPlane& plane = m_planes[size_t(node.band)];
+        for (const DrawNode& member : node.children) {
+            if (member.raster)
+                serials.push_back(member.raster->serial());
+        }
         const int k = node.planeFactor;
         const QSize size((m_bounds.right() + k) / k + 1, (m_bounds.bottom() + k) / k + 1);
         if (plane.size() != size || plane.factor() != k)
@@ -714,7 +721,8 @@ void FrameCompositor::updatePlanes(const TileDamage& damage)
                 const QTransform& baked = member.raster->transform();
                 const QPointF at = QPointF(member.raster->origin())
                     + QPointF(member.transform.dx() - baked.dx(), member.transform.dy() - baked.dy());
-                plane.blend(where, member.raster->colourImage(), at, member.opacity, member.raster->paintedBlocks());
+                plane.blend(where, member.raster->colourImage(), at, member.opacity,
+                    keptFromLastFrame(member.raster->serial()) ? member.raster->paintedBlocks() : nullptr);
             }
         }
         if (keep != plane.keepsPicture()) {
@@ -724,6 +732,8 @@ void FrameCompositor::updatePlanes(const TileDamage& damage)
                 plane.invalidate(tile);
         }
     }
+    std::sort(serials.begin(), serials.end());
+    m_planeSerials = std::move(serials);
 }
 
 void FrameCompositor::paint(const CompositePainter::Target& target, const std::vector<QRect>& rects, bool clear)

@@ -125,4 +125,8 @@ private:
     ChangeTracker m_tracker;
     std::vector<DrawNode> m_nodes;
     std::vector<SoftPlane> m_planes;
+    // The serials of the rasters composited into planes last frame: a
+    // raster kept from one frame to the next has its painted blocks
+    // measured, which one baked again every frame would pay for each time.
+    std::vector<quint64> m_planeSerials;
 };

@@ -635,8 +635,9 @@ Resampler::Blocks Resampler::paintedBlocks(const QImage& image)
         }
     }
     blocks.runStart.push_back(int(blocks.runs.size()));
-    blocks.sparse
-        = 2 * std::count(blocks.painted.begin(), blocks.painted.end(), quint8(1)) <= qsizetype(blocks.painted.size());
+    const auto paintedCount = std::count(blocks.painted.begin(), blocks.painted.end(), quint8(1));
+    blocks.sparse = 2 * paintedCount <= qsizetype(blocks.painted.size());
+    blocks.full = paintedCount == qsizetype(blocks.painted.size());
     blocks.clearBorder = clearBorder(image);
     return blocks;
 }

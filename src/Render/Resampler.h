@@ -33,6 +33,8 @@ public:
         // Whether at most half the blocks hold paint: where more do, cutting
         // rows up saves less than it costs.
         bool sparse = false;
+        // Whether every block holds paint: then no row is cut short.
+        bool full = false;
     };
     static Blocks paintedBlocks(const QImage& image);
 

@@ -293,7 +293,8 @@ void SoftPlane::blend(
         const int vectored = inFrom + (inTo - inFrom) / 4 * 4;
         const auto srcRows = PixelOps::readableRows(src);
         std::optional<PixelOps::SourceRows> padded;
-        const bool painted = blocks && blocks->columns == (sw + Resampler::blockSide - 1) / Resampler::blockSide
+        const bool painted = blocks && !blocks->full
+            && blocks->columns == (sw + Resampler::blockSide - 1) / Resampler::blockSide
             && blocks->rows == (sh + Resampler::blockSide - 1) / Resampler::blockSide
             && blocks->runStart.size() == size_t(blocks->rows) + 1;
         std::pair<int, int> blockRows(-2, -2);
