@@ -55,9 +55,10 @@ public:
     void beginFrame();
     // The plane changed over rect (frame pixels) this frame. The kept
     // enlargement is not made again there now: this frame draws that part
-    // straight from the plane, and most of it changes again before
-    // anything else is drawn over it. A later frame that draws there brings
-    // the enlargement up to date, tile by tile, and copies from it.
+    // straight from the plane (one pass where making it again and copying
+    // would be two), and much of it is not drawn at all this frame. A later
+    // frame that draws there brings the enlargement up to date, tile by
+    // tile, and copies from it.
     void invalidate(const QRect& rect);
     // Takes the share of the band's redrawn pixels that the plane was drawn
     // again for this frame (negative: none redrawn), and tells whether
