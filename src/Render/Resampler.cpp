@@ -425,14 +425,10 @@ __attribute__((target("avx2"))) void sampleUpright(quint32* out, const Source& s
         __m256i tl, tr, bl, br;
         if (xb - xa <= 7 && xa + 9 <= src.width) {
             const __m256i pick = _mm256_sub_epi32(x0, _mm256_set1_epi32(xa));
-            const auto load = [pick](const quint32* at) __attribute__((target("avx2")))
-            {
-                return _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), pick);
-            };
-            tl = load(top + xa);
-            tr = load(top + xa + 1);
-            bl = load(bottom + xa);
-            br = load(bottom + xa + 1);
+            tl = run(src, y0, xa, pick);
+            tr = run(src, y0, xa + 1, pick);
+            bl = run(src, y0 + 1, xa, pick);
+            br = run(src, y0 + 1, xa + 1, pick);
         } else {
             const auto* t = reinterpret_cast<const int*>(top);
             const auto* b = reinterpret_cast<const int*>(bottom);
@@ -658,8 +654,7 @@ void Resampler::blend(
         return;
     // Texel coordinates of a pixel's centre: mapped back, less half a pixel.
     const auto fixed = [](double value) { return qint64(std::llround(value * double(one))); };
-    const bool fits = blocks && blocks->columns == (src.width() + blockSide - 1) / blockSide
-        && blocks->rows == (src.height() + blockSide - 1) / blockSide;
+    const bool fits = blocks && blocks->fits(src);
     const Source source {src.constBits(), src.bytesPerLine(), src.width(), src.height(), fits ? blocks : nullptr};
     const Edges across = Edges::of(back.m11(), back.m21());
     const Edges down = Edges::of(back.m12(), back.m22());

@@ -35,6 +35,12 @@ public:
         bool sparse = false;
         // Whether every block holds paint: then no row is cut short.
         bool full = false;
+        // Whether these are the blocks of an image of image's size.
+        bool fits(const QImage& image) const
+        {
+            return columns == (image.width() + blockSide - 1) / blockSide
+                && rows == (image.height() + blockSide - 1) / blockSide && runStart.size() == size_t(rows) + 1;
+        }
     };
     static Blocks paintedBlocks(const QImage& image);
 

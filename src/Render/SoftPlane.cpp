@@ -290,13 +290,9 @@ void SoftPlane::blend(
         // above and below it, are read through padded copies.
         const int inFrom = std::clamp(-c0, 0, n);
         const int inTo = std::clamp(sw - 1 - c0, inFrom, n);
-        const int vectored = inFrom + (inTo - inFrom) / 4 * 4;
         const auto srcRows = PixelOps::readableRows(src);
         std::optional<PixelOps::SourceRows> padded;
-        const bool painted = blocks && !blocks->full
-            && blocks->columns == (sw + Resampler::blockSide - 1) / Resampler::blockSide
-            && blocks->rows == (sh + Resampler::blockSide - 1) / Resampler::blockSide
-            && blocks->runStart.size() == size_t(blocks->rows) + 1;
+        const bool painted = blocks && !blocks->full && blocks->fits(src);
         std::pair<int, int> blockRows(-2, -2);
         std::pair<int, int> paintedColumns;
         for (int y = covered.top(); y <= covered.bottom(); ++y) {
@@ -304,8 +300,6 @@ void SoftPlane::blend(
             const quint32* top;
             const quint32* bottom;
             const bool inPlace = sy >= 1 && sy < sh;
-            int from = inFrom;
-            int to = vectored;
             if (inPlace) {
                 top = srcRows[sy - 1] + c0;
                 bottom = srcRows[sy] + c0;
@@ -315,8 +309,6 @@ void SoftPlane::blend(
                 padded->load(sy);
                 top = padded->top;
                 bottom = padded->bottom;
-                from = 0;
-                to = n / 4 * 4;
             }
             // The span pixels whose texels can hold paint: lo ... hi - 1.
             int lo = 0;
@@ -350,8 +342,8 @@ void SoftPlane::blend(
             // read only transparent texels), so a row cut short by its
             // blocks takes no more single pixels than a whole one.
             const int limit = inPlace ? inTo : n;
-            from = std::min(std::max(from, lo), hi);
-            to = from + (hi - from + 3) / 4 * 4;
+            const int from = std::min(std::max(inPlace ? inFrom : 0, lo), hi);
+            int to = from + (hi - from + 3) / 4 * 4;
             if (to > limit)
                 to = from + std::max(limit - from, 0) / 4 * 4;
             quint64* out = m_pixels.data() + size_t(y) * size_t(m_width) + size_t(covered.left());
