@@ -341,6 +341,24 @@ QImage BakedRaster::colourImage() const
     return isAlphaOnly() ? m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied) : m_image;
 }
 
+QImage BakedRaster::widened(const QRect& needed, QPoint& corner) const
+{
+    const QRect part = needed & QRect(QPoint(), size());
+    if (part.isEmpty())
+        return QImage();
+    corner = part.topLeft();
+    QImage out(part.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < part.height(); ++y) {
+        const uchar* line = m_image.constScanLine(part.top() + y);
+        auto* row = reinterpret_cast<quint32*>(out.scanLine(y));
+        for (int x = 0; x < part.width(); ++x) {
+            const int at = m_columns.isNarrow() ? m_columns.storedColumn(part.left() + x) : part.left() + x;
+            row[x] = isAlphaOnly() ? quint32(line[at]) << 24 : reinterpret_cast<const quint32*>(line)[at];
+        }
+    }
+    return out;
+}
+
 namespace {
 // Below this many pixels a raster is not measured: it is taken as sharp and
 // bright, which costs a small piece nothing but a redraw when it changes.

@@ -103,6 +103,20 @@ public:
     // alpha-only raster a black copy with its alpha, for a narrow one its
     // middle column widened again.
     QImage colourImage() const;
+    // The same for one draw that reads only the pixels within needed (of
+    // the raster's own): a raster kept whole gives its image itself, and
+    // corner (0, 0); one kept alpha-only or narrow widens only that part,
+    // whose top-left pixel is corner. Widening all of a shaft's long
+    // gradient for each small rectangle drawn of it would cost more than
+    // drawing the rectangle.
+    QImage colourImage(const QRect& needed, QPoint& corner) const
+    {
+        corner = QPoint();
+        return isWhole() ? m_image : widened(needed, corner);
+    }
+    // Whether its image holds every pixel in colour (neither alpha-only nor
+    // narrow).
+    bool isWhole() const { return !isAlphaOnly() && !m_columns.isNarrow(); }
 
     // Keeps a copy of its pixels faded by alpha (1/256 steps): a tiling
     // drawn at one opacity frame after frame (the film grain) blends that
@@ -119,6 +133,7 @@ public:
     static constexpr int cellSide = 32;
 
 private:
+    QImage widened(const QRect& needed, QPoint& corner) const;
     static quint64 nextSerial();
     // Of the whole backing (in m_image), or where given only within those
     // areas of it, the rest as last classified.

@@ -207,8 +207,9 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
         return;
     const BakedRaster& raster = *node.raster;
     // A raster kept alpha-only or narrow for the row-by-row cut is made
-    // whole once its group is drawn the long way; widened here otherwise.
-    const QImage pixels = raster.colourImage();
+    // whole once its group is drawn the long way; otherwise the part of it
+    // a draw reads is widened for that draw.
+    QPoint corner;
     QPoint offset;
     if (alignedOffset(node, offset)) {
         // One raster pixel per target pixel: copies of the painted runs,
@@ -216,6 +217,8 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
         // over a pool of threads, which costs more than it saves here).
         const QPoint at = raster.origin() + offset + target.pixelOffset;
         const QRect area = spaceRect.translated(target.pixelOffset);
+        const QImage pixels = raster.colourImage(area.translated(-at), corner);
+        const QPoint pixelsAt = at + corner;
         const bool replace = copy && node.opacity >= 1.0;
         const int alpha = opacityOf(node.opacity);
         for (const BakedRaster::Run& run : raster.runs()) {
@@ -226,26 +229,32 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
             if (where.isEmpty())
                 continue;
             if (replace)
-                PixelOps::copy(*target.image, where, pixels, at);
+                PixelOps::copy(*target.image, where, pixels, pixelsAt);
             else
-                PixelOps::blend(*target.image, where, pixels, at, alpha);
+                PixelOps::blend(*target.image, where, pixels, pixelsAt, alpha);
         }
         return;
     }
+    const QRect area = spaceRect.translated(target.pixelOffset);
     const QTransform& baked = raster.transform();
     if (sameLinear(baked, node.transform)) {
         // Moved by a fraction of a pixel: resampled as the move does it.
         const QPointF at = QPointF(raster.origin())
             + QPointF(node.transform.dx() - baked.dx(), node.transform.dy() - baked.dy()) + target.pixelOffset;
-        PixelOps::blendShifted(*target.image, spaceRect.translated(target.pixelOffset), pixels, at,
-            int(std::clamp(node.opacity, 0.0, 1.0) * 256));
+        const QPoint whole(qFloor(at.x()), qFloor(at.y()));
+        const QImage pixels = raster.colourImage(area.translated(-whole).adjusted(-1, -1, 1, 1), corner);
+        PixelOps::blendShifted(
+            *target.image, area, pixels, at + QPointF(corner), int(std::clamp(node.opacity, 0.0, 1.0) * 256));
         return;
     }
     // Turned or scaled since it was baked: filtered through the change.
-    const QTransform pixelToSpace
-        = QTransform::fromTranslate(raster.origin().x(), raster.origin().y()) * baked.inverted() * node.transform;
-    Resampler::blend(*target.image, spaceRect.translated(target.pixelOffset), pixels,
-        pixelToSpace * QTransform::fromTranslate(target.pixelOffset.x(), target.pixelOffset.y()),
+    const QTransform toTarget = QTransform::fromTranslate(raster.origin().x(), raster.origin().y()) * baked.inverted()
+        * node.transform * QTransform::fromTranslate(target.pixelOffset.x(), target.pixelOffset.y());
+    // Every sample reads the 2 x 2 pixels about where it maps back to.
+    const QImage pixels = raster.isWhole()
+        ? raster.image()
+        : raster.colourImage(toTarget.inverted().mapRect(QRectF(area)).toAlignedRect().adjusted(-2, -2, 2, 2), corner);
+    Resampler::blend(*target.image, area, pixels, QTransform::fromTranslate(corner.x(), corner.y()) * toTarget,
         opacityOf(node.opacity), raster.paintedBlocks());
 }
 

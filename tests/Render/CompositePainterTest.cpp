@@ -4,10 +4,23 @@
 #include "Render/CompositePainter.h"
 #include "Render/BakedRaster.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
+
+std::shared_ptr<BakedRaster> verticalGradient()
+{
+    const QRectF frame(3.4, 2.6, 141.3, 90.5);
+    return BakedRaster::bake(frame, QTransform(), QRect(-1000, -1000, 4000, 4000), [frame](QPainter& painter) {
+        QLinearGradient gradient(frame.topLeft(), frame.bottomLeft());
+        gradient.setColorAt(0, QColor(250, 200, 120, 0));
+        gradient.setColorAt(0.4, QColor(250, 200, 120, 255));
+        gradient.setColorAt(1, QColor(30, 40, 110, 90));
+        painter.fillRect(frame, gradient);
+    });
+}
 
 // A raster piece of a square of colour, baked at the origin and shown
 // through `shown`.
@@ -111,6 +124,59 @@ TEST(CompositePainter, AFillSeenThroughAnOutlineIsCutByTheOutlineAlone)
             EXPECT_NEAR(got.red(), expected(c.fill.red(), under.red()), 1) << p.x() << "," << p.y();
             EXPECT_NEAR(got.green(), expected(c.fill.green(), under.green()), 1) << p.x() << "," << p.y();
             EXPECT_NEAR(got.blue(), expected(c.fill.blue(), under.blue()), 1) << p.x() << "," << p.y();
+        }
+    }
+}
+
+// A raster kept narrow or alpha-only for the row-by-row cut may still be
+// drawn piece by piece the ordinary way; each draw widens only the part it
+// reads. Drawn tile by tile, in place, moved by a fraction and turned, it
+// must give what the same pixels kept whole give.
+TEST(CompositePainter, ARasterKeptInASmallerFormDrawsEachRectangleAsItsWholeImageDoes)
+{
+    const struct {
+        const char* name;
+        void (BakedRaster::*keep)();
+    } forms[] = {{"narrow", &BakedRaster::keepUniformRows}, {"alpha only", &BakedRaster::keepAlphaOnly}};
+    const struct {
+        const char* name;
+        QTransform shown;
+        double opacity;
+        bool replace;
+    } placements[] = {
+        {"in place", QTransform::fromTranslate(21, 13), 0.8, false},
+        {"in place, opaque over what was there", QTransform::fromTranslate(21, 13), 1.0, true},
+        {"moved by a fraction", QTransform::fromTranslate(20.6, 12.3), 0.8, false},
+        {"turned and enlarged", QTransform().translate(30, 6).rotate(9).scale(1.2, 1.1), 0.8, false},
+    };
+    for (const auto& form : forms) {
+        for (const auto& placement : placements) {
+            SCOPED_TRACE(std::string(form.name) + ", " + placement.name);
+            const auto kept = verticalGradient();
+            (*kept.*form.keep)();
+            const auto whole = verticalGradient();
+            (*whole.*form.keep)();
+            whole->keepWhole();
+            ASSERT_TRUE(kept->isAlphaOnly() || kept->uniformRows().isNarrow());
+            ASSERT_FALSE(whole->isAlphaOnly() || whole->uniformRows().isNarrow());
+            const auto draw = [&](const std::shared_ptr<BakedRaster>& raster) {
+                QImage image(200, 140, QImage::Format_ARGB32_Premultiplied);
+                image.fill(QColor(10, 40, 90));
+                DrawNode node;
+                node.raster = raster;
+                node.transform = placement.shown;
+                node.opacity = placement.opacity;
+                node.bounds = placement.shown.mapRect(QRectF(raster->rect())).toAlignedRect().adjusted(-2, -2, 2, 2);
+                node.spaceBounds = node.bounds;
+                const CompositePainter::Target target {&image, QPoint(), nullptr, QPoint()};
+                for (int y = 0; y < image.height(); y += 24) {
+                    for (int x = 0; x < image.width(); x += 40)
+                        CompositePainter::drawRaster(
+                            target, node, QRect(x, y, 40, 24) & node.bounds, placement.replace);
+                }
+                return image;
+            };
+            EXPECT_EQ(draw(kept), draw(whole));
         }
     }
 }
