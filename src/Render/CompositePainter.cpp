@@ -243,6 +243,8 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
             + QPointF(node.transform.dx() - baked.dx(), node.transform.dy() - baked.dy()) + target.pixelOffset;
         const QPoint whole(qFloor(at.x()), qFloor(at.y()));
         const QImage pixels = raster.colourImage(area.translated(-whole).adjusted(-1, -1, 1, 1), corner);
+        if (pixels.isNull())
+            return; // none of it lies under the rectangle
         PixelOps::blendShifted(
             *target.image, area, pixels, at + QPointF(corner), int(std::clamp(node.opacity, 0.0, 1.0) * 256));
         return;
@@ -254,6 +256,8 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
     const QImage pixels = raster.isWhole()
         ? raster.image()
         : raster.colourImage(toTarget.inverted().mapRect(QRectF(area)).toAlignedRect().adjusted(-2, -2, 2, 2), corner);
+    if (pixels.isNull())
+        return;
     Resampler::blend(*target.image, area, pixels, QTransform::fromTranslate(corner.x(), corner.y()) * toTarget,
         opacityOf(node.opacity), raster.paintedBlocks());
 }

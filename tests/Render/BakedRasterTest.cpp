@@ -2,6 +2,7 @@
 // pixels as its whole image did.
 #include "Render/BakedRaster.h"
 #include "support/CrestPath.h"
+#include "support/GradientRaster.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -16,24 +17,9 @@ std::shared_ptr<BakedRaster> baked(const QRectF& rect, const std::function<void(
     return BakedRaster::bake(rect, QTransform(), QRect(-1000, -1000, 4000, 4000), paint);
 }
 
-// A vertical gradient from clear to opaque and back, its sides and top at
-// fractions of a pixel (antialiased columns and rows).
-std::shared_ptr<BakedRaster> verticalGradient()
-{
-    const QRectF frame(3.4, 2.6, 141.3, 90.5);
-    return baked(frame, [frame](QPainter& painter) {
-        QLinearGradient gradient(frame.topLeft(), frame.bottomLeft());
-        gradient.setColorAt(0, QColor(250, 200, 120, 0));
-        gradient.setColorAt(0.3, QColor(250, 200, 120, 255));
-        gradient.setColorAt(0.8, QColor(30, 40, 110, 255));
-        gradient.setColorAt(1, QColor(30, 40, 110, 90));
-        painter.fillRect(frame, gradient);
-    });
-}
-
 TEST(BakedRaster, KeptAsOneColumnARasterOfUniformRowsAnswersAsItsWholeImage)
 {
-    auto raster = verticalGradient();
+    auto raster = verticalGradientRaster();
     const QImage whole = raster->image().copy();
     const QRect rect = raster->rect();
     const QRect probes[] = {

@@ -3,24 +3,12 @@
 // through an outline looks the same whichever way the compositor draws it.
 #include "Render/CompositePainter.h"
 #include "Render/BakedRaster.h"
+#include "support/GradientRaster.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
-
-std::shared_ptr<BakedRaster> verticalGradient()
-{
-    const QRectF frame(3.4, 2.6, 141.3, 90.5);
-    return BakedRaster::bake(frame, QTransform(), QRect(-1000, -1000, 4000, 4000), [frame](QPainter& painter) {
-        QLinearGradient gradient(frame.topLeft(), frame.bottomLeft());
-        gradient.setColorAt(0, QColor(250, 200, 120, 0));
-        gradient.setColorAt(0.4, QColor(250, 200, 120, 255));
-        gradient.setColorAt(1, QColor(30, 40, 110, 90));
-        painter.fillRect(frame, gradient);
-    });
-}
 
 // A raster piece of a square of colour, baked at the origin and shown
 // through `shown`.
@@ -152,9 +140,9 @@ TEST(CompositePainter, ARasterKeptInASmallerFormDrawsEachRectangleAsItsWholeImag
     for (const auto& form : forms) {
         for (const auto& placement : placements) {
             SCOPED_TRACE(std::string(form.name) + ", " + placement.name);
-            const auto kept = verticalGradient();
+            const auto kept = verticalGradientRaster();
             (*kept.*form.keep)();
-            const auto whole = verticalGradient();
+            const auto whole = verticalGradientRaster();
             (*whole.*form.keep)();
             whole->keepWhole();
             ASSERT_TRUE(kept->isAlphaOnly() || kept->uniformRows().isNarrow());
