@@ -328,17 +328,8 @@ void BakedRaster::keepWhole()
 
 QImage BakedRaster::colourImage() const
 {
-    if (m_columns.isNarrow()) {
-        QImage whole(size(), QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < whole.height(); ++y) {
-            const auto* row = reinterpret_cast<const quint32*>(m_image.constScanLine(y));
-            auto* out = reinterpret_cast<quint32*>(whole.scanLine(y));
-            for (int x = 0; x < whole.width(); ++x)
-                out[x] = row[m_columns.storedColumn(x)];
-        }
-        return whole;
-    }
-    return isAlphaOnly() ? m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied) : m_image;
+    QPoint corner;
+    return colourImage(QRect(QPoint(), size()), corner);
 }
 
 QImage BakedRaster::widened(const QRect& needed, QPoint& corner) const

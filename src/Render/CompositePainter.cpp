@@ -252,7 +252,8 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
     // Turned or scaled since it was baked: filtered through the change.
     const QTransform toTarget = QTransform::fromTranslate(raster.origin().x(), raster.origin().y()) * baked.inverted()
         * node.transform * QTransform::fromTranslate(target.pixelOffset.x(), target.pixelOffset.y());
-    // Every sample reads the 2 x 2 pixels about where it maps back to.
+    // Every sample reads the 2 x 2 pixels about where it maps back to; a
+    // raster kept whole is read as it is, with no need to map anything back.
     const QImage pixels = raster.isWhole()
         ? raster.image()
         : raster.colourImage(toTarget.inverted().mapRect(QRectF(area)).toAlignedRect().adjusted(-2, -2, 2, 2), corner);
