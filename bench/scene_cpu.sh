@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# CPU the whole program uses while a live scene plays on one 1920x1080
-# screen, no widgets placed: starts the built program in a private home
-# under a virtual desktop with the scene picked, lets it settle for 10 s,
-# then reads its utime+stime from /proc over 60 s and prints the share of
-# one core.
+# CPU the whole program uses while a live scene plays on one screen (1920x1080
+# unless KIVO_SCREEN_SIZE says otherwise), no widgets placed: starts the
+# built program in a private home under a virtual desktop with the scene
+# picked, lets it settle for 10 s, then reads utime+stime from /proc over
+# 60 s and prints the share of one core: the whole program, each kind of
+# thread (the main thread, Qt's scene-graph render thread, Mesa's llvmpipe
+# threads, the rest) and the X server beside it, since showing a frame is
+# part of its cost; then the resident memory.
 #
 # Usage: bench/scene_cpu.sh SCENE [path/to/kivo]   (default: build/src/kivo)
 #   SCENE is a raw value ("aurora", "jellies", ...).
 #   KIVO_SCENE_SETTLE / KIVO_SCENE_SECONDS change the 10 s / 60 s.
+#   KIVO_RENDERER=gpu|cpu picks the compositor (llvmpipe serves the GPU path
+#   on a machine without one).
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -18,7 +23,7 @@ if [ "${1:-}" != "--inside" ]; then
   [ -n "$scene" ] || { echo "usage: $0 SCENE [path/to/kivo]" >&2; exit 2; }
   bin="${2:-$source_dir/build/src/kivo}"
   [ -x "$bin" ] || { echo "scene_cpu: no program at $bin" >&2; exit 2; }
-  KIVO_SCREENS=1 KIVO_SCENE="$scene" KIVO_BIN="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")" \
+  KIVO_SCREENS=1 KIVO_SCENE="$scene" KIVO_RENDERER="${KIVO_RENDERER:-}" KIVO_BIN="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")" \
     KIVO_SOURCE_DIR="$source_dir" exec "$source_dir/scripts/with-desktop" bash "${BASH_SOURCE[0]}" --inside
 fi
 
@@ -49,20 +54,47 @@ start_kivo
 sleep "$settle"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during start-up"
 
-# Fields 14 and 15 of /proc/PID/stat, counted after the parenthesised name.
-cpu_ticks() {
-  sed -E 's/^.*\) //' "/proc/$KIVO_PID/stat" | awk '{print $12 + $13}'
+# Fields 14 and 15 of a /proc stat file, counted after the parenthesised name.
+ticks_of() {
+  sed -E 's/^.*\) //' "$1" 2>/dev/null | awk '{print $12 + $13}'
 }
+# Ticks per kind of thread: main, render (the scene-graph thread), llvmpipe,
+# other.
+thread_ticks() {
+  local main=0 render=0 llvmpipe=0 other=0 task name ticks
+  for task in /proc/"$KIVO_PID"/task/*; do
+    name="$(cat "$task/comm" 2>/dev/null)"
+    ticks="$(ticks_of "$task/stat")"
+    [ -n "$ticks" ] || continue
+    if [ "${task##*/}" = "$KIVO_PID" ]; then main=$((main + ticks))
+    elif [[ "$name" == QSGRenderThread* ]]; then render=$((render + ticks))
+    elif [[ "$name" == llvmpipe-* ]]; then llvmpipe=$((llvmpipe + ticks))
+    else other=$((other + ticks)); fi
+  done
+  echo "$main $render $llvmpipe $other"
+}
+server_pid="$(pgrep -n -x Xvfb || pgrep -n -x Xorg)"
 hz="$(getconf CLK_TCK)"
-start_ticks="$(cpu_ticks)"
+read -r m0 r0 l0 o0 <<<"$(thread_ticks)"
+x0="$(ticks_of "/proc/$server_pid/stat")"
 start_ns="$(date +%s%N)"
 sleep "$seconds"
-end_ticks="$(cpu_ticks)"
+read -r m1 r1 l1 o1 <<<"$(thread_ticks)"
+x1="$(ticks_of "/proc/$server_pid/stat")"
 end_ns="$(date +%s%N)"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during the measurement"
+rss_kb="$(awk '/^VmRSS/ {print $2}' "/proc/$KIVO_PID/status")"
+renderer="$(grep -m1 -o 'the wallpaper is drawn on the [A-Za-z]*' "$KIVO_LOG" 2>/dev/null | awk '{print $NF}')"
 
-awk -v s="$KIVO_SCENE" -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v ns="$((end_ns - start_ns))" 'BEGIN {
+awk -v s="$KIVO_SCENE" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v r="${renderer:-?}" \
+  -v m="$((m1 - m0))" -v rt="$((r1 - r0))" -v l="$((l1 - l0))" -v o="$((o1 - o0))" -v x="$((x1 - x0))" \
+  -v rss="$rss_kb" 'BEGIN {
   wall = ns / 1e9
-  printf "%s: %.2f %% of one core (%d ticks at %d Hz over %.1f s)\n", s, 100 * t / hz / wall, t, hz, wall
+  printf "%s (%s): %.2f %% of one core over %.1f s\n", s, r, 100 * (m + rt + l + o) / hz / wall, wall
+  printf "  main %.2f %%, render thread %.2f %%, llvmpipe %.2f %%, other threads %.2f %%\n", \
+    100 * m / hz / wall, 100 * rt / hz / wall, 100 * l / hz / wall, 100 * o / hz / wall
+  printf "  program without llvmpipe %.2f %%, X server %.2f %%, program and X server %.2f %%\n", \
+    100 * (m + rt + o) / hz / wall, 100 * x / hz / wall, 100 * (m + rt + l + o + x) / hz / wall
+  printf "  resident memory %.1f MB\n", rss / 1024
 }'
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

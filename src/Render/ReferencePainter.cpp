@@ -68,18 +68,6 @@ void composite(QPainter& painter, QImage image, const QRect& region)
     painter.restore();
 }
 
-// Whether more than one drawing reaches the same pixels, so a fade of the
-// whole differs from a fade of each.
-bool drawsSeveral(const Layer& layer)
-{
-    if (layer.mask())
-        return false; // composited as one picture anyway
-    const int drawings = (layer.backgroundColor().isValid() || layer.contentChanges()
-                             || !layer.contentRect(layer.presentationAt(0)).isEmpty())
-        + int(layer.sublayers().size()) * std::max(layer.instanceCount(), 0);
-    return drawings > 1;
-}
-
 void paintMasked(QPainter& painter, const Layer& layer, const LayerPresentation& state, double t)
 {
     const Layer& mask = *layer.mask();
@@ -106,6 +94,18 @@ void paintMasked(QPainter& painter, const Layer& layer, const LayerPresentation&
 }
 
 } // namespace
+
+// Whether more than one drawing reaches the same pixels, so a fade of the
+// whole differs from a fade of each.
+bool drawsSeveral(const Layer& layer)
+{
+    if (layer.mask())
+        return false; // composited as one picture anyway
+    const int drawings = (layer.backgroundColor().isValid() || layer.contentChanges()
+                             || !layer.contentRect(layer.presentationAt(0)).isEmpty())
+        + int(layer.sublayers().size()) * std::max(layer.instanceCount(), 0);
+    return drawings > 1;
+}
 
 double scaleOf(const QTransform& m)
 {
@@ -187,14 +187,17 @@ void paintContent(QPainter& painter, const Layer& layer, const LayerPresentation
         return;
     ScratchImage held(pixels.size());
     QImage& backing = held.image();
-    {
-        QPainter inner(&backing);
-        inner.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        inner.setTransform(QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
-        layer.drawContent(inner, state);
-    }
+    drawBacking(backing, layer, state, scale, pixels);
     const QRectF where(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale);
     compositeBacking(painter, backing, where);
+}
+
+void drawBacking(QImage& backing, const Layer& layer, const LayerPresentation& state, double scale, const QRect& pixels)
+{
+    QPainter inner(&backing);
+    inner.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    inner.setTransform(QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+    layer.drawContent(inner, state);
 }
 
 QRect backingPixels(const Layer& layer, const LayerPresentation& state, double scale)

@@ -27,11 +27,19 @@ constexpr int maxBackingSide = 8192;
 // The pixels of the layer's backing at scale, in its own coordinates
 // times scale.
 QRect backingPixels(const Layer& layer, const LayerPresentation& state, double scale);
+// Draws the layer's content into a cleared backing of the pixels
+// backingPixels() gave at scale.
+void drawBacking(
+    QImage& backing, const Layer& layer, const LayerPresentation& state, double scale, const QRect& pixels);
 // Draws a backing covering where (painter coordinates) with bilinear
 // filtering, fractions of a pixel included.
 void compositeBacking(QPainter& painter, const QImage& backing, const QRectF& where);
 // Sublayers, for each replicator instance.
 void paintChildren(QPainter& painter, const Layer& layer, double t);
+
+// Whether more than one drawing reaches the same pixels, so a fade of the
+// whole differs from a fade of each.
+bool drawsSeveral(const Layer& layer);
 
 // Where the layer paints at time t, in its own coordinates.
 QRectF paintedRect(const Layer& layer, double t);

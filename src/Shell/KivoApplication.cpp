@@ -1,5 +1,8 @@
 #include "Shell/KivoApplication.h"
 
+#include "Render/RendererChoice.h"
+#include "Shell/DesktopWindow.h"
+
 #include "Core/BackgroundJobs.h"
 #include "Core/Log.h"
 #include "Features/Everyday/EverydaySettings.h"
@@ -140,10 +143,15 @@ int KivoApplication::run(int argc, char** argv)
         &defaultsWatcher, &DefaultsWatcher::changed, &EverydaySettings::shared(), &EverydaySettings::reloaded);
 
     AppState state;
+    // The wallpaper is composited on the GPU where OpenGL runs on one.
+    const RendererChoice renderer = RendererChoice::decide();
+    qCInfo(lcApp).noquote() << (renderer.sceneGraph ? "the wallpaper is drawn on the GPU:"
+                                                    : "the wallpaper is drawn on the processor:")
+                            << renderer.reason;
     // Before the windows exist, so their first frame already shows the scene.
     LiveWallpaperProviders::install(prefs, state, WallpaperResolver::shared(), BackgroundProviders::shared(),
         LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(), &ReduceMotion::system(),
-            &Clock::system(), &Scheduler::system(), {}, {}});
+            &Clock::system(), &Scheduler::system(), {}, {}, renderer.sceneGraph});
     // Every feature registers its views (and their content tests), options
     // and tray entries before the first window asks for them.
     WidgetViewFactory views(WidgetContentTests::shared());
@@ -170,11 +178,13 @@ int KivoApplication::run(int argc, char** argv)
         hubs,
         Scheduler::system(),
         &Screens::system(),
-        [&prefs, &views](AppState& model) {
+        [&prefs, &views, &renderer](AppState& model) {
             return std::make_unique<DesktopWindowsController>(
                 model, prefs, Screens::system(), DesktopWindowing::system(), SpacesManager::shared(),
-                [&model, &prefs, &views](const ScreenInfo&) {
-                    return new RootWallpaperView(model, prefs, views, BackgroundProviders::shared());
+                [&model, &prefs, &views, &renderer](const ScreenInfo&) {
+                    auto* root = new RootWallpaperView(model, prefs, views, BackgroundProviders::shared());
+                    root->setProperty(DesktopWindow::SceneGraphContentProperty, renderer.sceneGraph);
+                    return root;
                 },
                 [&prefs](const ScreenInfo&) { return new PetRootView(prefs); });
         },

@@ -8,6 +8,7 @@
 #include "Render/LayerRenderer.h"
 #include "Render/TileDamage.h"
 #include "Render/TimingFunction.h"
+#include "Wallpapers/Engine/SceneGraphSurface.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
 
 #include <QPaintEngine>
@@ -16,6 +17,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -28,9 +30,11 @@ LiveWallpaperView::Environment withDefaults(LiveWallpaperView::Environment env)
         env.builder = &WallpaperScenes::build;
     if (!env.workClockNs) {
         env.workClockNs = [] {
-            return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                std::chrono::steady_clock::now().time_since_epoch())
-                .count();
+            // The thread's own processor time: wall-clock time would count
+            // every other busy program as the scene's cost.
+            timespec now {};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
         };
     }
     return env;
@@ -48,6 +52,13 @@ LiveWallpaperView::LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, E
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     m_beginMs = nowMs();
+    if (m_env.sceneGraph) {
+        m_surface = std::make_unique<SceneGraphSurface>(this);
+        connect(m_surface.get(), &SceneGraphSurface::framePresented, this, [this] {
+            if (m_fadeClockPending)
+                fadeFrameReady();
+        });
+    }
 
     const auto recheck = [this] { updateClock(false); };
     connect(m_env.coverage, &WindowCoverage::changed, this, recheck);
@@ -59,6 +70,16 @@ LiveWallpaperView::LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, E
 }
 
 LiveWallpaperView::~LiveWallpaperView() = default;
+
+void LiveWallpaperView::prepareWindow(QWidget* window)
+{
+    SceneGraphSurface::prepareWindow(window);
+}
+
+bool LiveWallpaperView::hasScene() const
+{
+    return m_renderer || (m_surface && m_surface->hasScene());
+}
 
 qint64 LiveWallpaperView::nowMs() const
 {
@@ -140,7 +161,7 @@ void LiveWallpaperView::updateClock(bool fade)
             m_timeOffset = sceneTime();
         break;
     case ClockState::still:
-        if (fade && isVisible() && m_renderer)
+        if (fade && isVisible() && hasScene())
             startFade(0.6, false);
         m_timeOffset = stillTime(m_wallpaper);
         break;
@@ -161,12 +182,22 @@ void LiveWallpaperView::rebuild(double fadeSeconds, bool eased)
     m_pendingRebuild.reset();
     if (width() < 2 || height() < 2)
         return; // the old scene, if any, stays
-    if (fadeSeconds > 0 && m_renderer && isVisible())
-        startFade(fadeSeconds, eased);
+    const bool fade = fadeSeconds > 0 && hasScene() && isVisible();
     const double scale = backingScale();
     const QSizeF size(width(), height());
-    m_renderer = std::make_unique<LayerRenderer>(m_env.builder(m_wallpaper, size, scale));
-    m_renderer->setBackground(0xff000000);
+    if (m_surface) {
+        m_surface->showScene(m_env.builder(m_wallpaper, size, scale), size, sceneTime(), fade);
+        m_surface->setViewSize(size);
+        if (fade)
+            startFade(fadeSeconds, eased);
+        else
+            endFade();
+    } else {
+        if (fade)
+            startFade(fadeSeconds, eased);
+        m_renderer = std::make_unique<LayerRenderer>(m_env.builder(m_wallpaper, size, scale));
+        m_renderer->setBackground(0xff000000);
+    }
     m_builtSize = size;
     m_builtScale = scale;
     ++m_builds;
@@ -200,6 +231,19 @@ void LiveWallpaperView::runPendingRebuild()
 
 void LiveWallpaperView::startFade(double seconds, bool eased)
 {
+    m_fadeSeconds = seconds;
+    m_fadeEased = eased;
+    m_fadeClockPending = true;
+    if (m_surface) {
+        // The outgoing picture is a mirror frozen at this moment: the old
+        // scene's, or a copy of this one for a fade to its still frame.
+        if (!m_surface->hasOutgoing())
+            m_surface->freezeCopy();
+        m_surface->setOutgoingOpacity(1.0);
+        m_fading = true;
+        updateFrameDriver();
+        return;
+    }
     // The picture of this moment fades out over whatever comes next.
     QImage from(size() * backingScale(), QImage::Format_ARGB32_Premultiplied);
     if (from.isNull())
@@ -211,17 +255,37 @@ void LiveWallpaperView::startFade(double seconds, bool eased)
         paintFrame(painter);
     }
     m_fadeFrom = from;
-    m_fadeStartMs = nowMs();
-    m_fadeSeconds = seconds;
-    m_fadeEased = eased;
+    m_fading = true;
     updateFrameDriver();
+}
+
+void LiveWallpaperView::fadeFrameReady()
+{
+    m_fadeClockPending = false;
+    m_fadeStartMs = nowMs();
+}
+
+double LiveWallpaperView::fadeProgress() const
+{
+    if (m_fadeClockPending)
+        return 0.0;
+    return m_fadeSeconds > 0 ? double(nowMs() - m_fadeStartMs) / (m_fadeSeconds * 1000.0) : 1.0;
+}
+
+void LiveWallpaperView::endFade()
+{
+    m_fadeFrom = QImage();
+    m_fading = false;
+    m_fadeClockPending = false;
+    if (m_surface)
+        m_surface->dropOutgoing();
 }
 
 void LiveWallpaperView::tick()
 {
     // The last frame's work is in (its drawing followed its tick): it
     // decides the pace of the next ones.
-    if (m_frameWorkNs > 0) {
+    if (m_frameWorkNs > 0 && !m_surface) {
         const bool changed = m_pacer.record(double(m_frameWorkNs) / 1e6);
         m_frameWorkNs = 0;
         if (changed) {
@@ -229,8 +293,8 @@ void LiveWallpaperView::tick()
             updateFrameDriver();
         }
     }
-    if (!m_fadeFrom.isNull() && double(nowMs() - m_fadeStartMs) >= m_fadeSeconds * 1000.0) {
-        m_fadeFrom = QImage();
+    if (m_fading && fadeProgress() >= 1.0) {
+        endFade();
         updateFrameDriver();
         update();
     }
@@ -241,6 +305,19 @@ void LiveWallpaperView::tick()
 
 void LiveWallpaperView::refresh()
 {
+    if (m_surface) {
+        if (!m_surface->hasScene() || !isVisible())
+            return;
+        m_surface->advance(sceneTime());
+        if (m_fading) {
+            const double progress = std::min(fadeProgress(), 1.0);
+            const double eased = m_fadeEased ? TimingFunction::easeInEaseOut().valueAt(progress) : progress;
+            m_surface->setOutgoingOpacity(1.0 - eased);
+        }
+        ++m_frames;
+        Q_EMIT framePainted();
+        return;
+    }
     if (!m_renderer || !isVisible()) {
         // Drawn when it shows again.
         m_frameStale = true;
@@ -248,7 +325,7 @@ void LiveWallpaperView::refresh()
         return;
     }
     const QRegion damage = advanceFrame(sceneTime());
-    if (!m_fadeFrom.isNull()) {
+    if (m_fading) {
         update(); // the fade changes every pixel
         return;
     }
@@ -291,6 +368,8 @@ QRegion LiveWallpaperView::advanceFrame(double t)
         return {};
     const QRegion damage = m_renderer->damage(t, deviceTransform(), QRect(QPoint(), pixels));
     m_frameStale = false;
+    if (m_fadeClockPending)
+        fadeFrameReady();
     if (!damage.isEmpty()) {
         ++m_frames;
         Q_EMIT framePainted();
@@ -302,7 +381,7 @@ void LiveWallpaperView::updateFrameDriver()
 {
     // Frames only while the clock runs or a cross-fade plays: a paused or
     // still view wakes nobody.
-    const bool needed = (m_clock == ClockState::running && m_renderer) || !m_fadeFrom.isNull();
+    const bool needed = (m_clock == ClockState::running && hasScene()) || m_fading;
     if (needed && !m_frameTimer)
         m_frameTimer = m_env.scheduler->repeating(m_pacer.interval(), [this] { tick(); });
     else if (!needed)
@@ -316,6 +395,16 @@ void LiveWallpaperView::paintFrame(QPainter& painter)
 
 void LiveWallpaperView::paintFrame(QPainter& painter, const QRegion& region)
 {
+    if (m_surface) {
+        // Read back from the GPU (grabs and tests only: on screen the
+        // surface shows itself).
+        const QImage frame = m_surface->grab();
+        if (frame.isNull())
+            painter.fillRect(rect(), Qt::black);
+        else
+            painter.drawImage(QRectF(0, 0, width(), height()), frame);
+        return;
+    }
     if (m_renderer && (m_frameStale || !m_renderer->compositor().hasFrame()))
         advanceFrame(sceneTime());
     if (!m_renderer || !m_renderer->compositor().hasFrame())
@@ -323,7 +412,7 @@ void LiveWallpaperView::paintFrame(QPainter& painter, const QRegion& region)
     else
         paintScene(painter, region);
     if (!m_fadeFrom.isNull()) {
-        const double progress = m_fadeSeconds > 0 ? double(nowMs() - m_fadeStartMs) / (m_fadeSeconds * 1000.0) : 1.0;
+        const double progress = fadeProgress();
         if (progress < 1.0) {
             const double eased = m_fadeEased ? TimingFunction::easeInEaseOut().valueAt(progress) : progress;
             painter.save();
@@ -390,6 +479,8 @@ void LiveWallpaperView::paintScene(QPainter& painter, const QRegion& region)
 
 void LiveWallpaperView::paintEvent(QPaintEvent* event)
 {
+    if (m_surface)
+        return; // the scene-graph surface covers the view
     const qint64 start = m_env.workClockNs();
     {
         QPainter painter(this);
@@ -404,7 +495,9 @@ void LiveWallpaperView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (width() < 2 || height() < 2)
         return;
-    if (m_renderer && m_builtSize.width() > 0 && m_builtSize.height() > 0) {
+    if (m_surface)
+        m_surface->setViewSize(QSizeF(width(), height()));
+    if (hasScene() && m_builtSize.width() > 0 && m_builtSize.height() > 0) {
         // The old scene stretches at once; the rebuild waits for the size
         // to settle.
         if (QSizeF(width(), height()) != m_builtSize)
@@ -419,7 +512,7 @@ void LiveWallpaperView::resizeEvent(QResizeEvent* event)
 void LiveWallpaperView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_renderer)
+    if (!hasScene())
         rebuild(0, false);
     else if (std::abs(backingScale() - m_builtScale) > 0.01)
         scheduleRebuild();
@@ -437,7 +530,7 @@ void LiveWallpaperView::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
     // Another screen may be covered differently, or have another scale.
-    if (m_renderer && std::abs(backingScale() - m_builtScale) > 0.01)
+    if (hasScene() && std::abs(backingScale() - m_builtScale) > 0.01)
         scheduleRebuild();
     updateClock(false);
 }

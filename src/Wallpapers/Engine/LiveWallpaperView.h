@@ -16,6 +16,7 @@ class Layer;
 class LayerRenderer;
 class ReduceMotion;
 class Scheduler;
+class SceneGraphSurface;
 class TimerHandle;
 class WindowCoverage;
 
@@ -52,9 +53,13 @@ public:
         Clock* clock = nullptr;
         Scheduler* scheduler = nullptr;
         SceneBuilder builder; // WallpaperScenes::build when empty
-        // Nanoseconds on a steady clock, read around each frame's work to
-        // pace the frames; a monotonic system clock when empty.
+        // Nanoseconds of work, read around each frame's work to pace the
+        // frames; the main thread's processor time when empty (so a busy
+        // machine does not count as a costly scene).
         std::function<qint64()> workClockNs;
+        // Composite the scene on the GPU through the scene graph; otherwise
+        // on the processor.
+        bool sceneGraph = false;
     };
 
     LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, Environment environment, QWidget* parent = nullptr);
@@ -81,7 +86,12 @@ public:
     bool isFrameTimerActive() const;
     std::chrono::milliseconds frameInterval() const { return m_pacer.interval(); }
     bool isRebuildPending() const;
-    bool isFading() const { return !m_fadeFrom.isNull(); }
+    bool isFading() const { return m_fading; }
+    // Whether the scene is composited on the GPU.
+    bool usesSceneGraph() const { return m_surface != nullptr; }
+    // A top-level window that will hold scene-graph views must be readied
+    // before its native window is made.
+    static void prepareWindow(QWidget* window);
     QSizeF builtSize() const { return m_builtSize; }
     // Draws what the view shows now over (0, 0, width, height).
     void paintFrame(QPainter& painter);
@@ -116,6 +126,12 @@ private:
     QSize framePixelSize() const;
     QTransform deviceTransform() const;
     void paintFrame(QPainter& painter, const QRegion& region);
+    bool hasScene() const;
+    // The fade's clock starts once the new picture's first frame is ready:
+    // a scene that takes long to build or bake still fades in whole.
+    void fadeFrameReady();
+    double fadeProgress() const;
+    void endFade();
     void paintScene(QPainter& painter, const QRegion& region);
     void updateFrameDriver();
     double backingScale() const;
@@ -134,7 +150,11 @@ private:
     double m_timeOffset = 0;
     qint64 m_beginMs = 0;
 
+    std::unique_ptr<SceneGraphSurface> m_surface;
+
     QImage m_fadeFrom;
+    bool m_fading = false;
+    bool m_fadeClockPending = false;
     qint64 m_fadeStartMs = 0;
     double m_fadeSeconds = 0;
     bool m_fadeEased = false;

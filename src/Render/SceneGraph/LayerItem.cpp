@@ -1,0 +1,103 @@
+#include "Render/SceneGraph/LayerItem.h"
+
+#include "Render/SceneGraph/LayerTransform.h"
+#include "Render/SceneGraph/TextureBank.h"
+
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+namespace {
+
+// Holds the shared texture for as long as the scene graph keeps the node:
+// nodes die where the scene graph renders, after the item may be gone.
+class TextureNode : public QSGNode
+{
+public:
+    std::shared_ptr<QSGTexture> texture;
+    QSGImageNode* image = nullptr;
+};
+
+} // namespace
+
+LayerItem::LayerItem(std::shared_ptr<TextureBank> bank, QQuickItem* parent)
+    : QQuickItem(parent)
+    , m_bank(std::move(bank))
+{
+}
+
+LayerItem::~LayerItem() = default;
+
+void LayerItem::setMatrix(const QTransform& matrix)
+{
+    if (!m_transform) {
+        if (matrix.isIdentity())
+            return;
+        m_transform = new LayerTransform(this);
+        m_transform->appendToItem(this);
+    }
+    m_transform->setMatrix(matrix);
+}
+
+void LayerItem::setContent(const QImage& image, const QRectF& where, bool nearest)
+{
+    if (image.cacheKey() == m_image.cacheKey() && where == m_where && nearest == m_nearest)
+        return;
+    m_image = image;
+    m_where = where;
+    m_nearest = nearest;
+    m_imageChanged = true;
+    setFlag(ItemHasContents, true);
+    update();
+}
+
+void LayerItem::clearContent()
+{
+    if (m_image.isNull())
+        return;
+    m_image = QImage();
+    m_imageChanged = true;
+    update();
+}
+
+void LayerItem::setClipTo(const std::optional<QRectF>& rect)
+{
+    m_clip = rect;
+    setClip(rect.has_value());
+}
+
+QRectF LayerItem::clipRect() const
+{
+    return m_clip.value_or(QQuickItem::clipRect());
+}
+
+QSGNode* LayerItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<TextureNode*>(old);
+    if (m_image.isNull() || !window()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = new TextureNode;
+        node->image = window()->createImageNode();
+        node->image->setOwnsTexture(false);
+        node->appendChildNode(node->image);
+        m_imageChanged = true;
+    }
+    if (m_imageChanged) {
+        auto texture = m_bank->texture(*window(), m_image);
+        if (!texture) {
+            delete node;
+            return nullptr;
+        }
+        node->image->setTexture(texture.get());
+        node->texture = std::move(texture);
+        m_imageChanged = false;
+    }
+    const auto filter = m_nearest ? QSGTexture::Nearest : QSGTexture::Linear;
+    node->image->setFiltering(filter);
+    node->image->setRect(m_where);
+    node->image->setSourceRect(QRectF(QPointF(), node->texture->textureSize()));
+    return node;
+}

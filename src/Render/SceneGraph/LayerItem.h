@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QQuickItem>
+#include <QRectF>
+#include <QTransform>
+#include <memory>
+#include <optional>
+
+class LayerTransform;
+class TextureBank;
+
+// One layer of a scene in the scene graph. Its coordinates are the layer's
+// own; it carries the layer's placement as one matrix and its content as a
+// texture rasterised on the CPU, shown through the item's transform: a move,
+// a turn, a stretch or a fade changes a matrix or an opacity, never the
+// texture. Sublayers are child items, drawn over the content.
+class LayerItem : public QQuickItem
+{
+    Q_OBJECT
+public:
+    LayerItem(std::shared_ptr<TextureBank> bank, QQuickItem* parent);
+    ~LayerItem() override;
+
+    // Layer coordinates to the parent item's.
+    void setMatrix(const QTransform& matrix);
+    // The picture drawn under the children, covering `where` (layer
+    // coordinates); nearest-pixel filtering where asked.
+    void setContent(const QImage& image, const QRectF& where, bool nearest);
+    void clearContent();
+    bool hasContent() const { return !m_image.isNull(); }
+    // Children and content are cut to this rectangle (layer coordinates).
+    void setClipTo(const std::optional<QRectF>& rect);
+    QRectF clipRect() const override;
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
+private:
+    std::shared_ptr<TextureBank> m_bank;
+    LayerTransform* m_transform = nullptr;
+    QImage m_image;
+    QRectF m_where;
+    bool m_nearest = false;
+    bool m_imageChanged = false;
+    std::optional<QRectF> m_clip;
+};

@@ -1,0 +1,305 @@
+#include "Render/SceneGraph/SceneMirror.h"
+
+#include "Render/Animation.h"
+#include "Render/Layer.h"
+#include "Render/ReferencePainter.h"
+#include "Render/SceneGraph/LayerItem.h"
+#include "Render/SceneGraph/TextureBank.h"
+#include "Render/ShapeLayer.h"
+
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcMirror, "kivo.wallpaper.gpu")
+
+// A masked layer: its content and the mask each drawn offscreen over the
+// masked area, then multiplied in one pass.
+constexpr char maskEffectSource[] = R"(import QtQuick
+ShaderEffect {
+    id: effect
+    property Item contentItem
+    property Item maskItem
+    property rect area
+    property size pixels
+    x: area.x
+    y: area.y
+    width: area.width
+    height: area.height
+    property var content: ShaderEffectSource {
+        sourceItem: effect.contentItem
+        hideSource: true
+        sourceRect: effect.area
+        textureSize: effect.pixels
+    }
+    property var mask: ShaderEffectSource {
+        sourceItem: effect.maskItem
+        hideSource: true
+        sourceRect: effect.area
+        textureSize: effect.pixels
+    }
+    fragmentShader: "qrc:/kivo/shaders/masked.frag.qsb"
+}
+)";
+
+// The largest offscreen picture, per side.
+constexpr int maxOffscreenSide = 4096;
+
+// Where a layer paints over a minute of its loops: the rectangle an
+// offscreen picture of it must hold.
+QRectF reach(const Layer& layer, double t)
+{
+    QRectF area;
+    for (int i = 0; i < 8; ++i)
+        area |= ReferencePainter::paintedRect(layer, t + i * 7.5);
+    return area;
+}
+
+bool animatesOpacity(const Layer& layer)
+{
+    return std::any_of(layer.animations().begin(), layer.animations().end(),
+        [](const auto& entry) { return entry.second->keyPath() == QLatin1String("opacity"); });
+}
+
+QSize offscreenPixels(const QRectF& area, double scale)
+{
+    return QSize(std::clamp(int(std::ceil(area.width() * scale)), 1, maxOffscreenSide),
+        std::clamp(int(std::ceil(area.height() * scale)), 1, maxOffscreenSide));
+}
+
+} // namespace
+
+SceneMirror::SceneMirror(
+    std::shared_ptr<Layer> root, QQuickItem* parent, QQmlEngine& engine, double deviceScale, double t)
+    : m_root(std::move(root))
+    , m_engine(engine)
+    , m_deviceScale(deviceScale)
+    , m_time(t)
+    , m_bank(std::make_shared<TextureBank>())
+{
+    m_item = newItem(parent);
+    if (m_root)
+        mirror(*m_root, m_item, deviceScale);
+}
+
+SceneMirror::~SceneMirror()
+{
+    // The items go with their parent; the scene graph drops their nodes
+    // (and the textures they hold) when it next syncs.
+    delete m_item;
+}
+
+QQuickItem* SceneMirror::item() const
+{
+    return m_item;
+}
+
+LayerItem* SceneMirror::newItem(QQuickItem* parent)
+{
+    return new LayerItem(m_bank, parent);
+}
+
+QQmlComponent& SceneMirror::maskComponent()
+{
+    if (!m_maskComponent) {
+        m_maskComponent = std::make_unique<QQmlComponent>(&m_engine);
+        m_maskComponent->setData(maskEffectSource, QUrl());
+        if (m_maskComponent->isError())
+            qCWarning(lcMirror) << "the mask effect cannot be made:" << m_maskComponent->errorString();
+    }
+    return *m_maskComponent;
+}
+
+bool SceneMirror::fadesAsGroup(const Layer& layer) const
+{
+    return layer.allowsGroupOpacity() && ReferencePainter::drawsSeveral(layer)
+        && (layer.opacity() < 1.0 || animatesOpacity(layer));
+}
+
+void SceneMirror::mirror(const Layer& layer, QQuickItem* parent, double scale)
+{
+    const bool animated = !layer.animations().empty();
+    if (layer.isHidden() || (!animated && layer.opacity() <= 0.0))
+        return; // never shows
+    const LayerPresentation state = layer.presentationAt(m_time);
+    Node node;
+    node.layer = &layer;
+    node.placed = newItem(parent);
+    node.faded = node.placed;
+    node.scale = scale * ReferencePainter::scaleOf(state.toParent());
+    if (fadesAsGroup(layer)) {
+        // Faded as one picture: the sublayers are composited offscreen
+        // first, so overlapping ones do not show through each other.
+        node.faded = newItem(node.placed);
+        const QRectF area = reach(layer, m_time).adjusted(-2, -2, 2, 2);
+        if (auto* group = qvariant_cast<QObject*>(node.faded->property("layer"))) {
+            group->setProperty("sourceRect", area);
+            group->setProperty("textureSize", offscreenPixels(area, node.scale));
+            group->setProperty("smooth", true);
+            group->setProperty("enabled", true);
+            ++m_offscreen;
+        }
+    }
+    const size_t index = m_nodes.size();
+    m_nodes.push_back(node);
+    if (animated || layer.contentChanges()) {
+        auto found = m_animatedIndex.find(&layer);
+        if (found == m_animatedIndex.end()) {
+            found = m_animatedIndex.insert(&layer, m_animated.size());
+            m_animated.push_back({&layer, {}});
+        }
+        m_animated[*found].nodes.push_back(index);
+    }
+    place(m_nodes[index], state);
+
+    std::shared_ptr<Layer> roundMask;
+    const Layer* mask = layer.mask().get();
+    if (!mask && layer.masksToBounds() && layer.cornerRadius() > 0) {
+        // Rounded bounds cut like a mask of their outline.
+        auto outline = std::make_shared<ShapeLayer>();
+        outline->setFrame(state.bounds);
+        outline->setBounds(state.bounds);
+        QPainterPath rounded;
+        rounded.addRoundedRect(state.bounds, layer.cornerRadius(), layer.cornerRadius());
+        outline->setPath(rounded);
+        outline->setFillColor(Qt::black);
+        outline->setContentsScale(layer.contentsScale());
+        m_madeMasks.push_back(outline);
+        mask = outline.get();
+    }
+    if (mask) {
+        mirrorMasked(layer, *mask, index, state, node.scale);
+        return;
+    }
+    if (layer.masksToBounds())
+        node.faded->setClipTo(state.bounds);
+    m_nodes[index].content = node.faded;
+    paint(m_nodes[index], state, false);
+    mirrorChildren(layer, node.faded, node.scale);
+}
+
+void SceneMirror::mirrorMasked(
+    const Layer& layer, const Layer& mask, size_t index, const LayerPresentation& state, double scale)
+{
+    QQmlComponent& component = maskComponent();
+    if (component.isError())
+        return; // leaves the masked layer out rather than showing it uncut
+    // Mirroring the sublayers adds nodes: the node is reached by its index.
+    LayerItem* faded = m_nodes[index].faded;
+    auto* content = newItem(faded);
+    if (layer.masksToBounds())
+        content->setClipTo(state.bounds);
+    m_nodes[index].content = newItem(content);
+    paint(m_nodes[index], state, false);
+    mirrorChildren(layer, content, scale);
+    auto* maskHolder = newItem(faded);
+    mirror(mask, maskHolder, scale);
+
+    QRectF area = reach(mask, m_time);
+    const LayerPresentation maskState = mask.presentationAt(m_time);
+    area = maskState.toParent().mapRect(area.isEmpty() ? maskState.bounds : area);
+    if (layer.masksToBounds())
+        area &= state.bounds;
+    area = area.adjusted(-2, -2, 2, 2);
+    QObject* made = component.createWithInitialProperties({
+        {QStringLiteral("contentItem"), QVariant::fromValue<QQuickItem*>(content)},
+        {QStringLiteral("maskItem"), QVariant::fromValue<QQuickItem*>(maskHolder)},
+        {QStringLiteral("area"), area},
+        {QStringLiteral("pixels"), offscreenPixels(area, scale)},
+    });
+    auto* effect = qobject_cast<QQuickItem*>(made);
+    if (!effect) {
+        delete made;
+        qCWarning(lcMirror) << "a mask effect failed:" << component.errorString();
+        return;
+    }
+    effect->setParentItem(faded);
+    m_offscreen += 2;
+}
+
+void SceneMirror::mirrorChildren(const Layer& layer, QQuickItem* parent, double scale)
+{
+    const int copies = layer.instanceCount();
+    if (copies <= 0 || layer.sublayers().empty())
+        return;
+    const QTransform step = layer.instanceTransform();
+    QTransform offset;
+    for (int i = 0; i < copies; ++i) {
+        if (i > 0)
+            offset = offset * step;
+        QQuickItem* holder = parent;
+        if (i > 0) {
+            // Copy i of a replicator: its sublayers moved by the instance
+            // transform i times over.
+            auto* copy = newItem(parent);
+            copy->setMatrix(offset);
+            holder = copy;
+        }
+        for (const auto& child : layer.sublayers())
+            mirror(*child, holder, scale);
+    }
+}
+
+void SceneMirror::place(const Node& node, const LayerPresentation& state)
+{
+    node.placed->setMatrix(state.toParent());
+    node.faded->setOpacity(std::clamp(state.opacity, 0.0, 1.0));
+}
+
+void SceneMirror::paint(const Node& node, const LayerPresentation& state, bool again)
+{
+    if (!node.content)
+        return;
+    const Raster& made = raster(*node.layer, state, node.scale, again);
+    if (made.image.isNull())
+        node.content->clearContent();
+    else
+        node.content->setContent(made.image, made.where, false);
+}
+
+const SceneMirror::Raster& SceneMirror::raster(
+    const Layer& layer, const LayerPresentation& state, double scale, bool again)
+{
+    auto found = m_rasters.find(&layer);
+    if (found != m_rasters.end() && (!again || found->path == state.path))
+        return *found;
+    // Rasterised as the reference picture rasterises it: at the layer's
+    // own contents scale, else at the pixels it covers on the screen.
+    Raster made;
+    made.path = state.path;
+    const double pixelsPerUnit = layer.contentsScale() > 0 ? layer.contentsScale() : scale;
+    const QRect pixels = ReferencePainter::backingPixels(layer, state, pixelsPerUnit);
+    if (!pixels.isEmpty() && pixels.width() <= ReferencePainter::maxBackingSide
+        && pixels.height() <= ReferencePainter::maxBackingSide) {
+        made.image = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        made.image.fill(Qt::transparent);
+        ReferencePainter::drawBacking(made.image, layer, state, pixelsPerUnit, pixels);
+        made.where = QRectF(pixels.x() / pixelsPerUnit, pixels.y() / pixelsPerUnit, pixels.width() / pixelsPerUnit,
+            pixels.height() / pixelsPerUnit);
+    }
+    return *m_rasters.insert(&layer, std::move(made));
+}
+
+void SceneMirror::advance(double t)
+{
+    m_time = t;
+    for (const Animated& entry : m_animated) {
+        const LayerPresentation state = entry.layer->presentationAt(t);
+        bool repainted = false;
+        for (const size_t index : entry.nodes) {
+            const Node& node = m_nodes[index];
+            place(node, state);
+            if (entry.layer->contentChanges()) {
+                // One raster serves every copy of the layer this frame.
+                paint(node, state, !repainted);
+                repainted = true;
+            }
+        }
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QPainterPath>
+#include <QRectF>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Layer;
+class LayerItem;
+class QQmlComponent;
+class QQmlEngine;
+class QQuickItem;
+class TextureBank;
+struct LayerPresentation;
+
+// A layer tree mirrored into Qt Quick items, so the scene graph composites
+// it on the GPU. Each layer becomes an item carrying its placement as one
+// matrix, its opacity and its content as a texture rasterised once; a frame
+// only sets the matrices and opacities of the layers that animate, and
+// rasterises again only content that itself changes (a morphing outline).
+// Replicators become one item per copy. Where a layer fades as one picture
+// (group opacity over overlapping sublayers) it is drawn through an
+// offscreen texture, and a mask multiplies two offscreen pictures in a
+// shader; nothing else leaves the window's own pass.
+class SceneMirror
+{
+public:
+    // Builds the items under parent for scene time t. deviceScale is the
+    // window's pixels per point; the engine makes the mask effects.
+    SceneMirror(std::shared_ptr<Layer> root, QQuickItem* parent, QQmlEngine& engine, double deviceScale, double t);
+    ~SceneMirror();
+    SceneMirror(const SceneMirror&) = delete;
+    SceneMirror& operator=(const SceneMirror&) = delete;
+
+    QQuickItem* item() const;
+    const std::shared_ptr<Layer>& root() const { return m_root; }
+
+    // Brings every animated layer to scene time t.
+    void advance(double t);
+    double time() const { return m_time; }
+
+    // For tests and diagnostics.
+    int itemCount() const { return int(m_nodes.size()); }
+    int animatedCount() const { return int(m_animated.size()); }
+    int offscreenCount() const { return m_offscreen; }
+
+private:
+    struct Node {
+        const Layer* layer = nullptr;
+        LayerItem* placed = nullptr; // carries the matrix and visibility
+        LayerItem* faded = nullptr; // carries the opacity
+        LayerItem* content = nullptr; // draws the layer's own content
+        double scale = 1.0; // device pixels per layer unit
+    };
+    struct Raster {
+        QImage image;
+        QRectF where;
+        std::optional<QPainterPath> path;
+    };
+    struct Animated {
+        const Layer* layer = nullptr;
+        std::vector<size_t> nodes;
+    };
+
+    void mirror(const Layer& layer, QQuickItem* parent, double scale);
+    void mirrorChildren(const Layer& layer, QQuickItem* parent, double scale);
+    void mirrorMasked(
+        const Layer& layer, const Layer& mask, size_t index, const LayerPresentation& state, double scale);
+    void place(const Node& node, const LayerPresentation& state);
+    void paint(const Node& node, const LayerPresentation& state, bool again);
+    const Raster& raster(const Layer& layer, const LayerPresentation& state, double scale, bool again);
+    LayerItem* newItem(QQuickItem* parent);
+    QQmlComponent& maskComponent();
+    bool fadesAsGroup(const Layer& layer) const;
+
+    std::shared_ptr<Layer> m_root;
+    QQmlEngine& m_engine;
+    double m_deviceScale;
+    double m_time;
+    std::shared_ptr<TextureBank> m_bank;
+    std::unique_ptr<QQmlComponent> m_maskComponent;
+    QQuickItem* m_item = nullptr;
+    std::vector<Node> m_nodes;
+    std::vector<Animated> m_animated;
+    QHash<const Layer*, size_t> m_animatedIndex;
+    QHash<const Layer*, Raster> m_rasters;
+    // Stand-in masks for layers cut to rounded bounds.
+    std::vector<std::shared_ptr<Layer>> m_madeMasks;
+    int m_offscreen = 0;
+};
