@@ -60,6 +60,22 @@ void LayerItem::clearContent()
     update();
 }
 
+void LayerItem::drawOffscreen(const QRectF& area, const QSize& pixels)
+{
+    auto* layer = qvariant_cast<QObject*>(property("layer"));
+    if (!layer)
+        return;
+    // The item's layer takes effect as it would when declared: set while
+    // the item is being built, applied when it is complete.
+    classBegin();
+    setPosition(area.topLeft());
+    setSize(area.size());
+    layer->setProperty("textureSize", pixels);
+    layer->setProperty("smooth", true);
+    layer->setProperty("enabled", true);
+    componentComplete();
+}
+
 void LayerItem::setClipTo(const std::optional<QRectF>& rect)
 {
     m_clip = rect;

@@ -29,6 +29,12 @@ public:
     void setContent(const QImage& image, const QRectF& where, bool nearest);
     void clearContent();
     bool hasContent() const { return !m_image.isNull(); }
+    // Draws the item and its children into an offscreen picture covering
+    // area of the parent's coordinates at the given pixels, and shows that
+    // picture faded by the item's opacity: the whole fades as one. The
+    // item moves to the area's corner, so what it holds is drawn moved
+    // back by as much.
+    void drawOffscreen(const QRectF& area, const QSize& pixels);
     // Children and content are cut to this rectangle (layer coordinates).
     void setClipTo(const std::optional<QRectF>& rect);
     QRectF clipRect() const override;

@@ -67,6 +67,41 @@ bool animatesOpacity(const Layer& layer)
         [](const auto& entry) { return entry.second->keyPath() == QLatin1String("opacity"); });
 }
 
+bool turns(const QTransform& m)
+{
+    return std::abs(m.m12()) > 1e-9 || std::abs(m.m21()) > 1e-9;
+}
+
+// Whether the layer is ever shown turned by its own transform.
+bool turnsItself(const Layer& layer, double t)
+{
+    for (int i = 0; i < 8; ++i) {
+        const LayerPresentation state = layer.presentationAt(t + i * 7.5);
+        if (std::abs(state.rotation + state.pathRotation) > 1e-9 || turns(state.affine))
+            return true;
+        if (layer.animations().empty())
+            break;
+    }
+    return false;
+}
+
+// Counts, while a subtree is mirrored, the turning layers above it.
+class TurnScope
+{
+public:
+    TurnScope(int& depth, bool turning)
+        : m_depth(depth)
+        , m_turning(turning)
+    {
+        m_depth += m_turning;
+    }
+    ~TurnScope() { m_depth -= m_turning; }
+
+private:
+    int& m_depth;
+    int m_turning;
+};
+
 QSize offscreenPixels(const QRectF& area, double scale)
 {
     return QSize(std::clamp(int(std::ceil(area.width() * scale)), 1, maxOffscreenSide),
@@ -128,23 +163,24 @@ void SceneMirror::mirror(const Layer& layer, QQuickItem* parent, double scale)
     if (layer.isHidden() || (!animated && layer.opacity() <= 0.0))
         return; // never shows
     const LayerPresentation state = layer.presentationAt(m_time);
+    const TurnScope turning(m_turning, turnsItself(layer, m_time));
     Node node;
     node.layer = &layer;
     node.placed = newItem(parent);
     node.faded = node.placed;
+    node.inside = node.placed;
     node.scale = scale * ReferencePainter::scaleOf(state.toParent());
     if (fadesAsGroup(layer)) {
         // Faded as one picture: the sublayers are composited offscreen
         // first, so overlapping ones do not show through each other.
         node.faded = newItem(node.placed);
         const QRectF area = reach(layer, m_time).adjusted(-2, -2, 2, 2);
-        if (auto* group = qvariant_cast<QObject*>(node.faded->property("layer"))) {
-            group->setProperty("sourceRect", area);
-            group->setProperty("textureSize", offscreenPixels(area, node.scale));
-            group->setProperty("smooth", true);
-            group->setProperty("enabled", true);
-            ++m_offscreen;
-        }
+        node.faded->drawOffscreen(area, offscreenPixels(area, node.scale));
+        // The offscreen picture covers the item's own rectangle: the layer
+        // is drawn inside it moved back to its own coordinates.
+        node.inside = newItem(node.faded);
+        node.inside->setMatrix(QTransform::fromTranslate(-area.x(), -area.y()));
+        ++m_offscreen;
     }
     const size_t index = m_nodes.size();
     m_nodes.push_back(node);
@@ -178,10 +214,10 @@ void SceneMirror::mirror(const Layer& layer, QQuickItem* parent, double scale)
         return;
     }
     if (layer.masksToBounds())
-        node.faded->setClipTo(state.bounds);
-    m_nodes[index].content = node.faded;
+        node.inside->setClipTo(state.bounds);
+    m_nodes[index].content = node.inside;
     paint(m_nodes[index], state, false);
-    mirrorChildren(layer, node.faded, node.scale);
+    mirrorChildren(layer, node.inside, node.scale);
 }
 
 void SceneMirror::mirrorMasked(
@@ -191,14 +227,14 @@ void SceneMirror::mirrorMasked(
     if (component.isError())
         return; // leaves the masked layer out rather than showing it uncut
     // Mirroring the sublayers adds nodes: the node is reached by its index.
-    LayerItem* faded = m_nodes[index].faded;
-    auto* content = newItem(faded);
+    LayerItem* inside = m_nodes[index].inside;
+    auto* content = newItem(inside);
     if (layer.masksToBounds())
         content->setClipTo(state.bounds);
     m_nodes[index].content = newItem(content);
     paint(m_nodes[index], state, false);
     mirrorChildren(layer, content, scale);
-    auto* maskHolder = newItem(faded);
+    auto* maskHolder = newItem(inside);
     mirror(mask, maskHolder, scale);
 
     QRectF area = reach(mask, m_time);
@@ -207,6 +243,9 @@ void SceneMirror::mirrorMasked(
     if (layer.masksToBounds())
         area &= state.bounds;
     area = area.adjusted(-2, -2, 2, 2);
+    // Only items with a size are drawn offscreen; the size cuts nothing.
+    content->setSize(QSizeF(std::max(area.right(), 1.0), std::max(area.bottom(), 1.0)));
+    maskHolder->setSize(content->size());
     QObject* made = component.createWithInitialProperties({
         {QStringLiteral("contentItem"), QVariant::fromValue<QQuickItem*>(content)},
         {QStringLiteral("maskItem"), QVariant::fromValue<QQuickItem*>(maskHolder)},
@@ -219,7 +258,9 @@ void SceneMirror::mirrorMasked(
         qCWarning(lcMirror) << "a mask effect failed:" << component.errorString();
         return;
     }
-    effect->setParentItem(faded);
+    // Owned by the layer's item, as the items the mirror made are.
+    effect->setParent(inside);
+    effect->setParentItem(inside);
     m_offscreen += 2;
 }
 
@@ -230,6 +271,7 @@ void SceneMirror::mirrorChildren(const Layer& layer, QQuickItem* parent, double 
         return;
     const QTransform step = layer.instanceTransform();
     QTransform offset;
+    const TurnScope turning(m_turning, turns(step));
     for (int i = 0; i < copies; ++i) {
         if (i > 0)
             offset = offset * step;
@@ -277,11 +319,21 @@ const SceneMirror::Raster& SceneMirror::raster(
     const QRect pixels = ReferencePainter::backingPixels(layer, state, pixelsPerUnit);
     if (!pixels.isEmpty() && pixels.width() <= ReferencePainter::maxBackingSide
         && pixels.height() <= ReferencePainter::maxBackingSide) {
-        made.image = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        // Turned, a texture gets a clear pixel all round: filtering into it
+        // gives the slanted edge its partial coverage, so edges are smooth
+        // without multisampling. Upright it ends at its edge, as the
+        // reference picture samples it.
+        const int pad = m_turning > 0 ? 1 : 0;
+        const QRect padded = pixels.adjusted(-pad, -pad, pad, pad);
+        made.image = QImage(padded.size(), QImage::Format_ARGB32_Premultiplied);
         made.image.fill(Qt::transparent);
-        ReferencePainter::drawBacking(made.image, layer, state, pixelsPerUnit, pixels);
-        made.where = QRectF(pixels.x() / pixelsPerUnit, pixels.y() / pixelsPerUnit, pixels.width() / pixelsPerUnit,
-            pixels.height() / pixelsPerUnit);
+        {
+            QImage inner(made.image.scanLine(pad) + 4 * pad, pixels.width(), pixels.height(),
+                int(made.image.bytesPerLine()), QImage::Format_ARGB32_Premultiplied);
+            ReferencePainter::drawBacking(inner, layer, state, pixelsPerUnit, pixels);
+        }
+        made.where = QRectF(padded.x() / pixelsPerUnit, padded.y() / pixelsPerUnit, padded.width() / pixelsPerUnit,
+            padded.height() / pixelsPerUnit);
     }
     return *m_rasters.insert(&layer, std::move(made));
 }

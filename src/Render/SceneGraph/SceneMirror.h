@@ -52,6 +52,7 @@ private:
         const Layer* layer = nullptr;
         LayerItem* placed = nullptr; // carries the matrix and visibility
         LayerItem* faded = nullptr; // carries the opacity
+        LayerItem* inside = nullptr; // holds the content and the sublayers
         LayerItem* content = nullptr; // draws the layer's own content
         double scale = 1.0; // device pixels per layer unit
     };
@@ -90,4 +91,6 @@ private:
     // Stand-in masks for layers cut to rounded bounds.
     std::vector<std::shared_ptr<Layer>> m_madeMasks;
     int m_offscreen = 0;
+    // Turning layers above the one being mirrored.
+    int m_turning = 0;
 };

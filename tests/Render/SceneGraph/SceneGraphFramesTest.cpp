@@ -1,0 +1,299 @@
+// The GPU picture of a layer tree against the reference painter: the
+// scene graph's frame is read back from an offscreen render and held to
+// the plain picture of the same tree at the same moment. It catches a
+// wrong anchor, drawing order, opacity, group fade, mask or clip. Runs
+// where OpenGL does (the virtual desktop's llvmpipe); elsewhere it skips.
+#include "Render/BasicAnimation.h"
+#include "Render/GradientLayer.h"
+#include "Render/LayerRenderer.h"
+#include "Render/ReplicatorLayer.h"
+#include "Render/SceneGraph/SceneMirror.h"
+#include "Render/ShapeLayer.h"
+#include "Wallpapers/Resolver/WallpaperScenes.h"
+
+#include <QImage>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QPainterPath>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Difference {
+    double mean = 0; // levels per channel, over every pixel
+    double overFour = 0; // share of pixels with a channel more than 4 off
+    int worst = 0;
+};
+
+Difference compare(const QImage& a, const QImage& b)
+{
+    Difference d;
+    qint64 over = 0;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int dr = std::abs(qRed(p[x]) - qRed(q[x]));
+            const int dg = std::abs(qGreen(p[x]) - qGreen(q[x]));
+            const int db = std::abs(qBlue(p[x]) - qBlue(q[x]));
+            const int m = std::max({dr, dg, db});
+            sum += (dr + dg + db) / 3.0;
+            d.worst = std::max(d.worst, m);
+            over += m > 4;
+        }
+    }
+    const double count = double(a.width()) * a.height();
+    d.mean = sum / count;
+    d.overFour = double(over) / count;
+    return d;
+}
+
+// The plain picture over black, composited at 16 bits per channel.
+QImage reference(const std::shared_ptr<Layer>& root, QSize pixels, double scale, double t)
+{
+    LayerRenderer plain(root);
+    plain.setCachingEnabled(false);
+    QImage picture(pixels, QImage::Format_RGBA64_Premultiplied);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    painter.setTransform(QTransform::fromScale(scale, scale));
+    plain.render(painter, t);
+    painter.end();
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// A Qt Quick surface as the desktop's wallpaper view uses, never shown:
+// rendered offscreen and read back.
+class OffscreenStage
+{
+public:
+    explicit OffscreenStage(QSize pixels)
+    {
+        m_widget.setClearColor(Qt::black);
+        m_widget.setResizeMode(QQuickWidget::SizeRootObjectToView);
+        m_widget.resize(pixels);
+        m_stage = new QQuickItem;
+        m_widget.setContent(QUrl(), nullptr, m_stage);
+        // Made as a window would be, but never mapped.
+        m_widget.setAttribute(Qt::WA_DontShowOnScreen);
+        m_widget.show();
+    }
+
+    QQuickItem* root() { return m_stage; }
+    QQmlEngine& engine() { return *m_widget.engine(); }
+    QImage render() { return m_widget.grabFramebuffer().convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+
+private:
+    QQuickWidget m_widget;
+    QQuickItem* m_stage = nullptr;
+};
+
+bool openGLAvailable()
+{
+    QOpenGLContext context;
+    return context.create();
+}
+
+QImage gpuPicture(const std::shared_ptr<Layer>& root, QSize pixels, double t)
+{
+    OffscreenStage stage(pixels);
+    SceneMirror mirror(root, stage.root(), stage.engine(), 1.0, t);
+    mirror.advance(t);
+    return stage.render();
+}
+
+template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
+{
+    auto layer = std::make_shared<T>();
+    layer->setAnchorPoint(QPointF(0, 0));
+    layer->setFrame(frame);
+    layer->setContentsScale(1);
+    return layer;
+}
+
+void drift(Layer& layer, const QString& keyPath, double from, double to, double seconds = 7)
+{
+    auto animation = std::make_shared<BasicAnimation>(keyPath, from, to);
+    animation->setDuration(seconds);
+    layer.addAnimation(animation, QStringLiteral("wp.") + keyPath);
+}
+
+} // namespace
+
+class SceneGraphFrames : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!openGLAvailable())
+            GTEST_SKIP() << "no OpenGL here";
+    }
+};
+
+namespace {
+
+// The share of pixels that may differ by more than 4 levels. The
+// reference draws a layer shown smaller than its backing as vectors at
+// that size; the GPU filters its texture down. Where a scene shrinks thin
+// outlines a long way (ripple's rings start at 3 % of their size), their
+// edges differ; elsewhere the differences are the edges of slanted or
+// part-pixel textures.
+double allowedOverFour(LiveWallpaperID id)
+{
+    return id == LiveWallpaperID::ripple ? 0.025 : 0.0075;
+}
+
+} // namespace
+
+TEST_F(SceneGraphFrames, EveryScenesGpuFrameMatchesTheReferencePicture)
+{
+    const QSize pixels(640, 360);
+    for (const LiveWallpaperID id : allCasesOf<LiveWallpaperID>()) {
+        const auto root = WallpaperScenes::build(id, QSizeF(pixels), 1.0);
+        for (const double t : {0.0, 7.3, 41.9}) {
+            const QImage gpu = gpuPicture(root, pixels, t);
+            ASSERT_FALSE(gpu.isNull());
+            const Difference d = compare(gpu, reference(root, pixels, 1.0, t));
+            EXPECT_LE(d.mean, 1.0) << rawValue(id).toStdString() << " at t = " << t;
+            EXPECT_LE(d.overFour, allowedOverFour(id)) << rawValue(id).toStdString() << " at t = " << t;
+        }
+    }
+}
+
+TEST_F(SceneGraphFrames, SmallTreesMeanWhatTheyMeanOnTheProcessor)
+{
+    // Each tree shows one rule of the layer model; the GPU frame must
+    // agree with the reference at moments where the rule shows.
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Layer>()> build;
+    };
+    const Case cases[] = {
+        {"a square turning about an anchor at its corner",
+            [] {
+                auto square = framed<Layer>(QRectF(40, 30, 40, 24));
+                square->setAnchorPoint(QPointF(1, 1));
+                square->setPosition(QPointF(80, 54));
+                square->setBackgroundColor(QColor(120, 220, 255));
+                drift(*square, QStringLiteral("transform.rotation.z"), 0.0, 1.4);
+                return square;
+            }},
+        {"a half-faded group of overlapping squares that move",
+            [] {
+                auto group = framed<Layer>(QRectF(10, 10, 100, 40));
+                group->setOpacity(0.5);
+                const QColor colors[] = {Qt::red, Qt::blue};
+                for (int i = 0; i < 2; ++i) {
+                    auto square = framed<Layer>(QRectF(25.0 * i, 0, 40, 40));
+                    square->setBackgroundColor(colors[i]);
+                    drift(*square, QStringLiteral("transform.translation.x"), 0.0, 12.0);
+                    group->addSublayer(square);
+                }
+                return group;
+            }},
+        {"a faded layer whose sublayers fade one by one",
+            [] {
+                auto group = framed<Layer>(QRectF(10, 10, 100, 40));
+                group->setOpacity(0.5);
+                group->setAllowsGroupOpacity(false);
+                for (int i = 0; i < 2; ++i) {
+                    auto square = framed<Layer>(QRectF(25.0 * i, 0, 40, 40));
+                    square->setBackgroundColor(i ? Qt::blue : Qt::red);
+                    group->addSublayer(square);
+                }
+                return group;
+            }},
+        {"a conic gradient",
+            [] {
+                auto conic = framed<GradientLayer>(QRectF(20, 5, 80, 80));
+                conic->setType(GradientLayer::Type::conic);
+                conic->setStartPoint(QPointF(0.5, 0.5));
+                conic->setEndPoint(QPointF(1, 0.5));
+                conic->setColors({Qt::black, Qt::white});
+                return conic;
+            }},
+        {"a glow moving under the mask of a ring",
+            [] {
+                auto holder = framed<Layer>(QRectF(0, 0, 160, 90));
+                auto glow = framed<GradientLayer>(QRectF(20, 10, 70, 70));
+                glow->setType(GradientLayer::Type::radial);
+                glow->setStartPoint(QPointF(0.5, 0.5));
+                glow->setEndPoint(QPointF(1, 1));
+                glow->setColors({QColor(255, 210, 140), QColor(255, 210, 140, 0)});
+                drift(*glow, QStringLiteral("position.x"), 20.0, 70.0);
+                holder->addSublayer(glow);
+                auto ring = framed<ShapeLayer>(QRectF(0, 0, 160, 90));
+                QPainterPath path;
+                path.addEllipse(QPointF(80, 45), 38, 38);
+                ring->setPath(path);
+                ring->setFillColor(QColor());
+                ring->setStrokeColor(Qt::black);
+                ring->setLineWidth(9);
+                holder->setMask(ring);
+                return holder;
+            }},
+        {"a rounded clip",
+            [] {
+                auto card = framed<Layer>(QRectF(30, 15, 90, 60));
+                card->setMasksToBounds(true);
+                card->setCornerRadius(18);
+                auto fill = framed<Layer>(QRectF(-10, -10, 120, 90));
+                fill->setBackgroundColor(QColor(250, 190, 90));
+                card->addSublayer(fill);
+                return card;
+            }},
+        {"a replicated dot",
+            [] {
+                auto row = framed<ReplicatorLayer>(QRectF(0, 0, 160, 90));
+                row->setInstanceCount(6);
+                row->setInstanceTransform(QTransform::fromTranslate(24, 9));
+                auto dot = framed<ShapeLayer>(QRectF(8, 8, 20, 20));
+                QPainterPath path;
+                path.addEllipse(QPointF(10, 10), 7.3, 7.3);
+                dot->setPath(path);
+                dot->setFillColor(QColor(230, 240, 255, 200));
+                row->addSublayer(dot);
+                return std::shared_ptr<Layer>(row);
+            }},
+    };
+    const QSize pixels(160, 90);
+    for (const Case& c : cases) {
+        auto root = framed<Layer>(QRectF(0, 0, 160, 90));
+        root->addSublayer(c.build());
+        for (const double t : {0.0, 2.3, 5.1}) {
+            const QImage gpu = gpuPicture(root, pixels, t);
+            ASSERT_FALSE(gpu.isNull());
+            const Difference d = compare(gpu, reference(root, pixels, 1.0, t));
+            EXPECT_LE(d.mean, 1.0) << c.name << " at t = " << t;
+            // Edges at a fraction of a pixel or slanted are smoothed by
+            // filtering on the GPU, by coverage in the reference.
+            EXPECT_LE(d.overFour, 0.0125) << c.name << " at t = " << t;
+        }
+    }
+}
+
+TEST_F(SceneGraphFrames, AGroupFadeShowsNoChildThroughAnother)
+{
+    // Red under blue in a half-faded group: composited first and faded
+    // after, the overlap is half-faded blue with no red in it.
+    auto root = framed<Layer>(QRectF(0, 0, 80, 20));
+    auto group = framed<Layer>(QRectF(0, 0, 80, 20));
+    group->setOpacity(0.5);
+    root->addSublayer(group);
+    for (int i = 0; i < 2; ++i) {
+        auto square = framed<Layer>(QRectF(20.0 * i, 0, 30, 20));
+        square->setBackgroundColor(i ? Qt::blue : Qt::red);
+        group->addSublayer(square);
+    }
+    const QImage gpu = gpuPicture(root, QSize(80, 20), 0);
+    ASSERT_FALSE(gpu.isNull());
+    const QRgb overlap = gpu.pixel(25, 10);
+    EXPECT_LE(qRed(overlap), 2);
+    EXPECT_NEAR(qBlue(overlap), 128, 3);
+    EXPECT_NEAR(qRed(gpu.pixel(5, 10)), 128, 3);
+}
