@@ -1,5 +1,6 @@
 #include "Shell/DesktopWindowsController.h"
 
+#include "Platform/DesktopWindowing.h"
 #include "Shell/DesktopWindow.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
@@ -31,6 +32,20 @@ DesktopWindowsController::DesktopWindowsController(AppState& state, PreferencesS
     , m_wallpaperView(std::move(wallpaperView))
     , m_petView(std::move(petView))
 {
+    // An opaque window cannot become see-through: the windows are made
+    // again when the transparent background comes or goes.
+    connect(&m_prefs, &PreferencesStore::backgroundModeChanged, this, [this] {
+        if (m_desktopWindows.isEmpty() || wallpaperOpaque() == m_builtOpaque)
+            return;
+        tearDown(m_desktopWindows);
+        m_builtScreenIDs.clear();
+        rebuildDesktopWindows();
+    });
+}
+
+bool DesktopWindowsController::wallpaperOpaque() const
+{
+    return m_prefs.backgroundMode() != BackgroundMode::transparent;
 }
 
 DesktopWindowsController::~DesktopWindowsController()
@@ -87,7 +102,7 @@ void DesktopWindowsController::tearDownDesktopWindows()
 }
 
 void DesktopWindowsController::rebuild(QList<DesktopWindow*>& windows, QStringList& builtIDs,
-    const DisplaySelection& selection, const ViewFactory& factory, bool orderFrontOnRetarget)
+    const DisplaySelection& selection, const ViewFactory& factory, bool orderFrontOnRetarget, bool opaque)
 {
     const QList<ScreenInfo> screens = screensFor(selection);
     const QStringList ids = idsOf(screens);
@@ -105,7 +120,10 @@ void DesktopWindowsController::rebuild(QList<DesktopWindow*>& windows, QStringLi
     }
     tearDown(windows);
     for (const ScreenInfo& screen : screens) {
-        auto* window = new DesktopWindow(screen, factory ? factory(screen) : nullptr, m_windowing);
+        QWidget* content = factory ? factory(screen) : nullptr;
+        if (content && opaque)
+            content->setProperty(DesktopWindowing::OpaqueProperty, true);
+        auto* window = new DesktopWindow(screen, content, m_windowing);
         window->show();
         window->raise();
         windows << window;
@@ -117,7 +135,8 @@ void DesktopWindowsController::rebuildDesktopWindows()
 {
     if (m_beforeRebuild)
         m_beforeRebuild();
-    rebuild(m_desktopWindows, m_builtScreenIDs, m_prefs.displaySelection(), m_wallpaperView, false);
+    m_builtOpaque = wallpaperOpaque();
+    rebuild(m_desktopWindows, m_builtScreenIDs, m_prefs.displaySelection(), m_wallpaperView, false, m_builtOpaque);
     updateInsets();
     repinDesktopWindows();
     rebuildPetWindows();
@@ -127,7 +146,7 @@ void DesktopWindowsController::rebuildPetWindows()
 {
     // Built whether or not the pet is on; the pet view decides what it draws.
     // Being shown after the wallpaper windows, at the same level, they stack above them.
-    rebuild(m_petWindows, m_builtPetScreenIDs, m_prefs.petDisplaySelection(), m_petView, true);
+    rebuild(m_petWindows, m_builtPetScreenIDs, m_prefs.petDisplaySelection(), m_petView, true, false);
     repinPetWindows();
 }
 

@@ -9,6 +9,7 @@
 #include "Platform/ReduceMotion.h"
 #include "Platform/Scheduler.h"
 #include "Platform/WindowCoverage.h"
+#include "Render/RendererChoice.h"
 #include "Wallpapers/Engine/LiveWallpaperView.h"
 
 #include <QApplication>
@@ -42,13 +43,17 @@ int main(int argc, char** argv)
         ? fromRawValue<LiveWallpaperID>(args[1]).value_or(LiveWallpaperID::tide)
         : LiveWallpaperID::tide;
 
+    // The compositor the program would pick (KIVO_RENDERER forces one).
+    const bool sceneGraph = RendererChoice::decide().sceneGraph;
     const LiveWallpaperView::Environment environment {&WindowCoverage::system(), &DisplayActivity::system(),
-        &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}, {}};
+        &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}, {}, sceneGraph};
     std::vector<std::unique_ptr<QWidget>> windows;
     std::vector<LiveWallpaperView*> views;
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (int i = 0; i < screens.size(); ++i) {
         auto window = std::make_unique<QWidget>();
+        if (sceneGraph)
+            LiveWallpaperView::prepareWindow(window.get());
         auto* layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         auto* view = new LiveWallpaperView(scene, true, environment);
