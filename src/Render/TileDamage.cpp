@@ -1,6 +1,7 @@
 #include "Render/TileDamage.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 
 TileDamage::TileDamage(const QRect& bounds)
@@ -127,4 +128,39 @@ std::vector<QRect> TileDamage::regroup(const QRegion& region, const QRect& bound
     std::vector<QRect> out = boxes.joined(false);
     out.insert(out.end(), uneven.begin(), uneven.end());
     return out;
+}
+
+QRegion TileDamage::presentation(const QRegion& region, int band)
+{
+    if (region.isEmpty() || band <= 0)
+        return region;
+    const auto bandOf = [band](int y) { return y >= 0 ? y / band : -((-y + band - 1) / band); };
+    const QRect all = region.boundingRect();
+    const int first = bandOf(all.top());
+    const int last = bandOf(all.bottom());
+    std::vector<std::pair<int, int>> columns(size_t(last - first + 1), {INT_MAX, INT_MIN});
+    for (const QRect& rect : region) {
+        for (int b = bandOf(rect.top()); b <= bandOf(rect.bottom()); ++b) {
+            auto& span = columns[size_t(b - first)];
+            span.first = std::min(span.first, rect.left());
+            span.second = std::max(span.second, rect.right());
+        }
+    }
+    std::vector<QRect> rects;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto [left, right] = columns[i];
+        if (left > right)
+            continue;
+        const int top = std::max(all.top(), (first + int(i)) * band);
+        const int bottom = std::min(all.bottom(), (first + int(i)) * band + band - 1);
+        if (!rects.empty() && rects.back().left() == left && rects.back().right() == right
+            && rects.back().bottom() + 1 == top) {
+            rects.back().setBottom(bottom);
+            continue;
+        }
+        rects.emplace_back(QPoint(left, top), QPoint(right, bottom));
+    }
+    QRegion shown;
+    shown.setRects(rects.data(), int(rects.size()));
+    return shown;
 }

@@ -32,6 +32,10 @@ DesktopWindowsController::DesktopWindowsController(AppState& state, PreferencesS
     , m_wallpaperView(std::move(wallpaperView))
     , m_petView(std::move(petView))
 {
+    connect(&m_prefs, &PreferencesStore::petEnabledChanged, this, [this] {
+        if (!m_desktopWindows.isEmpty())
+            rebuildPetWindows();
+    });
     // An opaque window cannot become see-through: the windows are made
     // again when the transparent background comes or goes.
     connect(&m_prefs, &PreferencesStore::backgroundModeChanged, this, [this] {
@@ -144,7 +148,13 @@ void DesktopWindowsController::rebuildDesktopWindows()
 
 void DesktopWindowsController::rebuildPetWindows()
 {
-    // Built whether or not the pet is on; the pet view decides what it draws.
+    // Only while the pet is on: a window over the whole screen costs the X
+    // server work for every frame under it, even when it shows nothing.
+    if (!m_prefs.petEnabled()) {
+        tearDown(m_petWindows);
+        m_builtPetScreenIDs.clear();
+        return;
+    }
     // Being shown after the wallpaper windows, at the same level, they stack above them.
     rebuild(m_petWindows, m_builtPetScreenIDs, m_prefs.petDisplaySelection(), m_petView, true, false);
     repinPetWindows();

@@ -101,3 +101,34 @@ TEST(TileDamage, ARegionIsRegroupedIntoFewRectanglesOfExactlyItsPixels)
         EXPECT_EQ(area, expected) << c.name << ": rectangles overlap";
     }
 }
+
+TEST(TileDamagePresentation, FewRectanglesCoverEveryChangedPixel)
+{
+    struct Case {
+        const char* name;
+        std::vector<QRect> rects;
+        int atMost; // rectangles handed over
+    };
+    const Case cases[] = {
+        {"nothing", {}, 0},
+        {"one small box", {QRect(10, 10, 5, 5)}, 1},
+        {"specks scattered over one band", {QRect(3, 2, 2, 2), QRect(300, 40, 3, 3), QRect(900, 60, 1, 1)}, 1},
+        {"a column of boxes down the screen",
+            {QRect(100, 0, 20, 20), QRect(100, 70, 20, 20), QRect(100, 140, 20, 20), QRect(100, 210, 20, 20)}, 1},
+        {"snow: a speck in every tile of a screen", {}, 17},
+        {"boxes reaching across band edges", {QRect(0, 60, 50, 10), QRect(500, 120, 10, 70)}, 4},
+    };
+    for (Case c : cases) {
+        if (c.rects.empty() && c.atMost == 17) {
+            for (int y = 0; y < 1080; y += 64)
+                for (int x = 0; x < 1920; x += 64)
+                    c.rects.push_back(QRect(x + 7, y + 9, 3, 4));
+        }
+        const QRegion damage = TileDamage::unite(c.rects);
+        const QRegion shown = TileDamage::presentation(damage);
+        EXPECT_TRUE((damage - shown).isEmpty()) << c.name << ": a changed pixel is left out";
+        EXPECT_LE(shown.rectCount(), c.atMost) << c.name;
+        EXPECT_TRUE(damage.boundingRect().contains(shown.boundingRect()) || damage.isEmpty())
+            << c.name << ": shows pixels beyond what changed";
+    }
+}

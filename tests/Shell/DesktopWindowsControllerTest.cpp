@@ -111,6 +111,7 @@ TEST_F(WindowsFixture, OneWallpaperAndOnePetWindowPerScreenAtItsGeometry)
 {
     screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), {}, true),
         FakeScreens::make(QStringLiteral("B"), QRect(1920, 0, 1280, 800))});
+    prefs.setPetEnabled(true);
     controller.rebuildDesktopWindows();
     ASSERT_EQ(controller.desktopWindows().size(), 2);
     ASSERT_EQ(controller.petWindows().size(), 2);
@@ -146,6 +147,7 @@ TEST_F(WindowsFixture, SelectionOfAMissingScreenFallsBackToThePrimary)
     screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080)),
         FakeScreens::make(QStringLiteral("B"), QRect(1920, 0, 1280, 800), {}, true)});
     prefs.setDisplaySelection(DisplaySelection::screen(QStringLiteral("A")));
+    prefs.setPetEnabled(true);
     controller.rebuildDesktopWindows();
     EXPECT_EQ(windowScreens(controller.desktopWindows()), (QStringList {"A"}));
 
@@ -153,6 +155,38 @@ TEST_F(WindowsFixture, SelectionOfAMissingScreenFallsBackToThePrimary)
     controller.rebuildDesktopWindows();
     EXPECT_EQ(windowScreens(controller.desktopWindows()), (QStringList {"B"}));
     EXPECT_EQ(windowScreens(controller.petWindows()), (QStringList {"A", "B"})) << "the pet has its own selection";
+}
+
+TEST_F(WindowsFixture, PetWindowsExistOnlyWhileThePetIsOn)
+{
+    // A window over the whole screen costs the X server work under every
+    // frame of the wallpaper, even when it shows nothing.
+    prefs.setPetEnabled(false);
+    controller.rebuildDesktopWindows();
+    EXPECT_TRUE(controller.petWindows().isEmpty());
+    prefs.setPetEnabled(true);
+    EXPECT_EQ(controller.petWindows().size(), controller.desktopWindows().size());
+    prefs.setPetEnabled(false);
+    EXPECT_TRUE(controller.petWindows().isEmpty());
+}
+
+TEST_F(WindowsFixture, TheWallpaperWindowIsOpaqueUnlessTheDesktopShowsThrough)
+{
+    const auto translucent = [this] {
+        const DesktopWindow* window = controller.desktopWindows().value(0);
+        return window ? std::optional(window->testAttribute(Qt::WA_TranslucentBackground)) : std::nullopt;
+    };
+    prefs.setBackgroundMode(BackgroundMode::live);
+    controller.rebuildDesktopWindows();
+    EXPECT_EQ(translucent(), false);
+    prefs.setBackgroundMode(BackgroundMode::solid);
+    EXPECT_EQ(translucent(), false) << "still opaque: nothing to make again";
+    EXPECT_EQ(wallpaperViewsMade, 1);
+    prefs.setBackgroundMode(BackgroundMode::transparent);
+    EXPECT_EQ(translucent(), true);
+    EXPECT_EQ(wallpaperViewsMade, 2) << "made again, see-through";
+    prefs.setBackgroundMode(BackgroundMode::custom);
+    EXPECT_EQ(translucent(), false);
 }
 
 TEST_F(WindowsFixture, DockInsetsFollowTheFirstWallpaperScreen)

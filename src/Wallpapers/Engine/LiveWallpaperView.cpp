@@ -334,7 +334,7 @@ void LiveWallpaperView::refresh()
     // region one rectangle at a time.
     const double dpr = backingScale();
     if (dpr == 1.0) {
-        update(damage);
+        update(TileDamage::presentation(damage));
         return;
     }
     std::vector<QRect> logical;
@@ -344,7 +344,7 @@ void LiveWallpaperView::refresh()
                               .toAlignedRect()
                               .adjusted(-1, -1, 1, 1));
     }
-    update(TileDamage::unite(logical));
+    update(TileDamage::presentation(TileDamage::unite(logical)));
 }
 
 QSize LiveWallpaperView::framePixelSize() const
