@@ -21,7 +21,7 @@ void DesktopWindowing::makeDesktopWindow(QWidget* widget, const QRect& geometry,
     if (wasVisible)
         widget->hide();
     widget->setWindowFlags(windowFlags());
-    widget->setAttribute(Qt::WA_TranslucentBackground, !widget->property(OpaqueProperty).toBool());
+    widget->setAttribute(Qt::WA_TranslucentBackground);
     widget->setAttribute(Qt::WA_ShowWithoutActivating);
     widget->setAttribute(Qt::WA_X11DoNotAcceptFocus);
     // Qt keeps this type through later flag changes; the native layer also

@@ -24,12 +24,6 @@ public:
     // cover the screen in black, so such a window is not drawn at all there.
     static constexpr const char* OverlayOnlyProperty = "kivoOverlayOnly";
 
-    // A window whose widget carries this property set to true covers its
-    // screen with opaque pixels (the wallpaper, unless the desktop's own
-    // picture is to show through): it is made without an alpha channel, so
-    // the X server shows it as it is instead of blending a deeper window.
-    static constexpr const char* OpaqueProperty = "kivoOpaque";
-
     // The desktop number that stands for every desktop.
     static constexpr quint32 AllDesktops = 0xFFFFFFFFu;
 

@@ -18,7 +18,6 @@ DesktopWindow::DesktopWindow(const ScreenInfo& screen, QWidget* content, Desktop
         m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(m_content);
         setProperty(DesktopWindowing::OverlayOnlyProperty, m_content->property(DesktopWindowing::OverlayOnlyProperty));
-        setProperty(DesktopWindowing::OpaqueProperty, m_content->property(DesktopWindowing::OpaqueProperty));
     }
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (m_content && m_content->property(SceneGraphContentProperty).toBool())

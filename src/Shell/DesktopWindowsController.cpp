@@ -1,6 +1,5 @@
 #include "Shell/DesktopWindowsController.h"
 
-#include "Platform/DesktopWindowing.h"
 #include "Shell/DesktopWindow.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
@@ -36,20 +35,6 @@ DesktopWindowsController::DesktopWindowsController(AppState& state, PreferencesS
         if (!m_desktopWindows.isEmpty())
             rebuildPetWindows();
     });
-    // An opaque window cannot become see-through: the windows are made
-    // again when the transparent background comes or goes.
-    connect(&m_prefs, &PreferencesStore::backgroundModeChanged, this, [this] {
-        if (m_desktopWindows.isEmpty() || wallpaperOpaque() == m_builtOpaque)
-            return;
-        tearDown(m_desktopWindows);
-        m_builtScreenIDs.clear();
-        rebuildDesktopWindows();
-    });
-}
-
-bool DesktopWindowsController::wallpaperOpaque() const
-{
-    return m_prefs.backgroundMode() != BackgroundMode::transparent;
 }
 
 DesktopWindowsController::~DesktopWindowsController()
@@ -106,7 +91,7 @@ void DesktopWindowsController::tearDownDesktopWindows()
 }
 
 void DesktopWindowsController::rebuild(QList<DesktopWindow*>& windows, QStringList& builtIDs,
-    const DisplaySelection& selection, const ViewFactory& factory, bool orderFrontOnRetarget, bool opaque)
+    const DisplaySelection& selection, const ViewFactory& factory, bool orderFrontOnRetarget)
 {
     const QList<ScreenInfo> screens = screensFor(selection);
     const QStringList ids = idsOf(screens);
@@ -124,10 +109,7 @@ void DesktopWindowsController::rebuild(QList<DesktopWindow*>& windows, QStringLi
     }
     tearDown(windows);
     for (const ScreenInfo& screen : screens) {
-        QWidget* content = factory ? factory(screen) : nullptr;
-        if (content && opaque)
-            content->setProperty(DesktopWindowing::OpaqueProperty, true);
-        auto* window = new DesktopWindow(screen, content, m_windowing);
+        auto* window = new DesktopWindow(screen, factory ? factory(screen) : nullptr, m_windowing);
         window->show();
         window->raise();
         windows << window;
@@ -139,8 +121,7 @@ void DesktopWindowsController::rebuildDesktopWindows()
 {
     if (m_beforeRebuild)
         m_beforeRebuild();
-    m_builtOpaque = wallpaperOpaque();
-    rebuild(m_desktopWindows, m_builtScreenIDs, m_prefs.displaySelection(), m_wallpaperView, false, m_builtOpaque);
+    rebuild(m_desktopWindows, m_builtScreenIDs, m_prefs.displaySelection(), m_wallpaperView, false);
     updateInsets();
     repinDesktopWindows();
     rebuildPetWindows();
@@ -156,7 +137,7 @@ void DesktopWindowsController::rebuildPetWindows()
         return;
     }
     // Being shown after the wallpaper windows, at the same level, they stack above them.
-    rebuild(m_petWindows, m_builtPetScreenIDs, m_prefs.petDisplaySelection(), m_petView, true, false);
+    rebuild(m_petWindows, m_builtPetScreenIDs, m_prefs.petDisplaySelection(), m_petView, true);
     repinPetWindows();
 }
 

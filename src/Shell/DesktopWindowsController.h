@@ -62,10 +62,7 @@ public:
 
 private:
     void rebuild(QList<DesktopWindow*>& windows, QStringList& builtIDs, const DisplaySelection& selection,
-        const ViewFactory& factory, bool orderFrontOnRetarget, bool opaque);
-    // The wallpaper covers its screen unless the desktop's own picture is to
-    // show through it.
-    bool wallpaperOpaque() const;
+        const ViewFactory& factory, bool orderFrontOnRetarget);
     void repin(const QList<DesktopWindow*>& windows, const DesktopSelection& selection);
     static void tearDown(QList<DesktopWindow*>& windows);
 
@@ -81,5 +78,4 @@ private:
     QList<DesktopWindow*> m_petWindows;
     QStringList m_builtScreenIDs;
     QStringList m_builtPetScreenIDs;
-    bool m_builtOpaque = false;
 };

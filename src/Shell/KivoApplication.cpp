@@ -148,6 +148,8 @@ int KivoApplication::run(int argc, char** argv)
     qCInfo(lcApp).noquote() << (renderer.sceneGraph ? "the wallpaper is drawn on the GPU:"
                                                     : "the wallpaper is drawn on the processor:")
                             << renderer.reason;
+    if (renderer.sceneGraph)
+        LiveWallpaperView::prepareApplication();
     // Before the windows exist, so their first frame already shows the scene.
     LiveWallpaperProviders::install(prefs, state, WallpaperResolver::shared(), BackgroundProviders::shared(),
         LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(), &ReduceMotion::system(),

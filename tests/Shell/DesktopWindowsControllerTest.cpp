@@ -170,25 +170,6 @@ TEST_F(WindowsFixture, PetWindowsExistOnlyWhileThePetIsOn)
     EXPECT_TRUE(controller.petWindows().isEmpty());
 }
 
-TEST_F(WindowsFixture, TheWallpaperWindowIsOpaqueUnlessTheDesktopShowsThrough)
-{
-    const auto translucent = [this] {
-        const DesktopWindow* window = controller.desktopWindows().value(0);
-        return window ? std::optional(window->testAttribute(Qt::WA_TranslucentBackground)) : std::nullopt;
-    };
-    prefs.setBackgroundMode(BackgroundMode::live);
-    controller.rebuildDesktopWindows();
-    EXPECT_EQ(translucent(), false);
-    prefs.setBackgroundMode(BackgroundMode::solid);
-    EXPECT_EQ(translucent(), false) << "still opaque: nothing to make again";
-    EXPECT_EQ(wallpaperViewsMade, 1);
-    prefs.setBackgroundMode(BackgroundMode::transparent);
-    EXPECT_EQ(translucent(), true);
-    EXPECT_EQ(wallpaperViewsMade, 2) << "made again, see-through";
-    prefs.setBackgroundMode(BackgroundMode::custom);
-    EXPECT_EQ(translucent(), false);
-}
-
 TEST_F(WindowsFixture, DockInsetsFollowTheFirstWallpaperScreen)
 {
     controller.rebuildDesktopWindows();

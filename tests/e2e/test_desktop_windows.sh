@@ -1,9 +1,14 @@
 # One desktop-type, click-through window per screen and per role (wallpaper
-# and pet) on all desktops; a second launch with a kivo:// URL opens the
-# settings in the running instance.
+# and, with the pet on, pet) on all desktops; a second launch with a kivo://
+# URL opens the settings in the running instance.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 make_private_home
+# The pet's windows exist only while it is on.
+mkdir -p "$XDG_CONFIG_HOME/Zelt"
+cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
+{"format": 1, "values": {"zelt.pet.enabled": {"type": "bool", "value": true}}}
+JSON
 start_kivo
 wait_until 'xdotool search --name "Welcome to Kivo"' 15 || fail "the wizard did not open"
 

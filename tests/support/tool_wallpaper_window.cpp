@@ -45,6 +45,8 @@ int main(int argc, char** argv)
 
     // The compositor the program would pick (KIVO_RENDERER forces one).
     const bool sceneGraph = RendererChoice::decide().sceneGraph;
+    if (sceneGraph)
+        LiveWallpaperView::prepareApplication();
     const LiveWallpaperView::Environment environment {&WindowCoverage::system(), &DisplayActivity::system(),
         &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}, {}, sceneGraph};
     std::vector<std::unique_ptr<QWidget>> windows;

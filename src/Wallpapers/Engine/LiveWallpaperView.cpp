@@ -76,6 +76,11 @@ void LiveWallpaperView::prepareWindow(QWidget* window)
     SceneGraphSurface::prepareWindow(window);
 }
 
+void LiveWallpaperView::prepareApplication()
+{
+    SceneGraphSurface::prepareApplication();
+}
+
 bool LiveWallpaperView::hasScene() const
 {
     return m_renderer || (m_surface && m_surface->hasScene());

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QSurfaceFormat>
 #include <QWidget>
 
 SceneGraphSurface::SceneGraphSurface(QWidget* view)
@@ -47,6 +48,13 @@ void SceneGraphSurface::prepareWindow(QWidget* window)
     // textures from the start.
     auto* placeholder = new QQuickWidget(window);
     placeholder->hide();
+}
+
+void SceneGraphSurface::prepareApplication()
+{
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(0);
+    QSurfaceFormat::setDefaultFormat(format);
 }
 
 QWidget* SceneGraphSurface::widget() const

@@ -28,6 +28,11 @@ public:
     // window that exists would make the window anew and lose what the
     // desktop was told about it.
     static void prepareWindow(QWidget* window);
+    // Readies the application, before its first window, for the scene
+    // graph: buffers are swapped without waiting for the screen's refresh,
+    // since the surface renders on the GUI thread and the wallpaper paces
+    // its own frames.
+    static void prepareApplication();
 
     QWidget* widget() const;
     bool hasScene() const { return m_scene != nullptr; }
