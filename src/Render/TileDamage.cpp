@@ -134,33 +134,29 @@ QRegion TileDamage::presentation(const QRegion& region, int band)
 {
     if (region.isEmpty() || band <= 0)
         return region;
+    // Changes closer than this along a band are shown as one rectangle: the
+    // pixels between them cost less to copy than another rectangle costs
+    // the X server.
+    constexpr int joinGap = 4 * tileSide;
     const auto bandOf = [band](int y) { return y >= 0 ? y / band : -((-y + band - 1) / band); };
     const QRect all = region.boundingRect();
     const int first = bandOf(all.top());
-    const int last = bandOf(all.bottom());
-    std::vector<std::pair<int, int>> columns(size_t(last - first + 1), {INT_MAX, INT_MIN});
+    std::vector<std::vector<QRect>> bands(size_t(bandOf(all.bottom()) - first + 1));
     for (const QRect& rect : region) {
-        for (int b = bandOf(rect.top()); b <= bandOf(rect.bottom()); ++b) {
-            auto& span = columns[size_t(b - first)];
-            span.first = std::min(span.first, rect.left());
-            span.second = std::max(span.second, rect.right());
-        }
+        for (int b = bandOf(rect.top()); b <= bandOf(rect.bottom()); ++b)
+            bands[size_t(b - first)].push_back(rect & QRect(all.left(), b * band, all.width(), band));
     }
     std::vector<QRect> rects;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const auto [left, right] = columns[i];
-        if (left > right)
-            continue;
-        const int top = std::max(all.top(), (first + int(i)) * band);
-        const int bottom = std::min(all.bottom(), (first + int(i)) * band + band - 1);
-        if (!rects.empty() && rects.back().left() == left && rects.back().right() == right
-            && rects.back().bottom() + 1 == top) {
-            rects.back().setBottom(bottom);
-            continue;
+    for (auto& pieces : bands) {
+        std::sort(pieces.begin(), pieces.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        std::vector<QRect> joined;
+        for (const QRect& piece : pieces) {
+            if (!joined.empty() && piece.left() - joined.back().right() <= joinGap)
+                joined.back() |= piece;
+            else
+                joined.push_back(piece);
         }
-        rects.emplace_back(QPoint(left, top), QPoint(right, bottom));
+        rects.insert(rects.end(), joined.begin(), joined.end());
     }
-    QRegion shown;
-    shown.setRects(rects.data(), int(rects.size()));
-    return shown;
+    return unite(rects);
 }

@@ -38,12 +38,12 @@ public:
     // one height are joined, and only a tile the region fills unevenly
     // keeps its own pieces.
     static std::vector<QRect> regroup(const QRegion& region, const QRect& bounds);
-    // What to hand the window system to show a region: one rectangle per
-    // band of `band` rows, from the first to the last changed column of the
-    // band, bands of the same columns joined. Each rectangle shown costs
-    // the X server a put and a share of region arithmetic; a few large ones
-    // cost far less than hundreds of small ones, and copying the pixels
-    // between them is cheap.
+    // What to hand the window system to show a region: in each band of
+    // `band` rows, one rectangle around each run of changes that lie close
+    // together along the band. Each rectangle shown costs the X server a
+    // put and a share of region arithmetic; a few large ones cost far less
+    // than hundreds of small ones, and drawing the pixels between close
+    // changes costs less than another rectangle.
     static QRegion presentation(const QRegion& region, int band = tileSide);
 
 private:

@@ -112,9 +112,10 @@ TEST(TileDamagePresentation, FewRectanglesCoverEveryChangedPixel)
     const Case cases[] = {
         {"nothing", {}, 0},
         {"one small box", {QRect(10, 10, 5, 5)}, 1},
-        {"specks scattered over one band", {QRect(3, 2, 2, 2), QRect(300, 40, 3, 3), QRect(900, 60, 1, 1)}, 1},
+        {"specks close together in one band", {QRect(3, 2, 2, 2), QRect(100, 40, 3, 3), QRect(300, 60, 1, 1)}, 1},
+        {"specks far apart in one band stay apart", {QRect(3, 2, 2, 2), QRect(900, 40, 3, 3)}, 2},
         {"a column of boxes down the screen",
-            {QRect(100, 0, 20, 20), QRect(100, 70, 20, 20), QRect(100, 140, 20, 20), QRect(100, 210, 20, 20)}, 1},
+            {QRect(100, 0, 20, 20), QRect(100, 70, 20, 20), QRect(100, 140, 20, 20), QRect(100, 210, 20, 20)}, 4},
         {"snow: a speck in every tile of a screen", {}, 17},
         {"boxes reaching across band edges", {QRect(0, 60, 50, 10), QRect(500, 120, 10, 70)}, 4},
     };

@@ -30,10 +30,11 @@ LiveWallpaperView::Environment withDefaults(LiveWallpaperView::Environment env)
         env.builder = &WallpaperScenes::build;
     if (!env.workClockNs) {
         env.workClockNs = [] {
-            // The thread's own processor time: wall-clock time would count
-            // every other busy program as the scene's cost.
+            // The program's processor time, its compositing threads'
+            // included: wall-clock time would count every other busy program
+            // as the scene's cost.
             timespec now {};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
             return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
         };
     }

@@ -54,7 +54,7 @@ public:
         Scheduler* scheduler = nullptr;
         SceneBuilder builder; // WallpaperScenes::build when empty
         // Nanoseconds of work, read around each frame's work to pace the
-        // frames; the main thread's processor time when empty (so a busy
+        // frames; the program's processor time when empty (so a busy
         // machine does not count as a costly scene).
         std::function<qint64()> workClockNs;
         // Composite the scene on the GPU through the scene graph; otherwise
