@@ -5,6 +5,7 @@
 // where OpenGL does (the virtual desktop's llvmpipe); elsewhere it skips.
 #include "Render/BasicAnimation.h"
 #include "Render/GradientLayer.h"
+#include "Render/ImageLayer.h"
 #include "Render/LayerRenderer.h"
 #include "Render/ReplicatorLayer.h"
 #include "Render/SceneGraph/SceneMirror.h"
@@ -246,6 +247,17 @@ TEST_F(SceneGraphFrames, SmallTreesMeanWhatTheyMeanOnTheProcessor)
                 fill->setBackgroundColor(QColor(250, 190, 90));
                 card->addSublayer(fill);
                 return card;
+            }},
+        {"a small image enlarged with nearest-pixel filtering",
+            [] {
+                QImage checker(4, 4, QImage::Format_ARGB32_Premultiplied);
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < 4; ++x)
+                        checker.setPixel(x, y, (x + y) % 2 ? qRgb(240, 240, 240) : qRgb(30, 60, 200));
+                auto image = framed<ImageLayer>(QRectF(40, 10, 64, 64));
+                image->setImage(checker);
+                image->setMagnificationFilter(ImageLayer::Filter::nearest);
+                return image;
             }},
         {"a replicated dot",
             [] {
