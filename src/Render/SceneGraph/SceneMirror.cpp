@@ -8,6 +8,7 @@
 #include "Render/ShapeLayer.h"
 
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -170,7 +171,9 @@ void SceneMirror::mirror(const Layer& layer, QQuickItem* parent, double scale)
     node.faded = node.placed;
     node.inside = node.placed;
     node.scale = scale * ReferencePainter::scaleOf(state.toParent());
-    if (fadesAsGroup(layer)) {
+    const bool flat = (layer.mask() || (layer.masksToBounds() && layer.cornerRadius() > 0) || fadesAsGroup(layer))
+        && stillInside(layer);
+    if (!flat && fadesAsGroup(layer)) {
         // Faded as one picture: the sublayers are composited offscreen
         // first, so overlapping ones do not show through each other.
         node.faded = newItem(node.placed);
@@ -193,6 +196,12 @@ void SceneMirror::mirror(const Layer& layer, QQuickItem* parent, double scale)
         m_animated[*found].nodes.push_back(index);
     }
     place(m_nodes[index], state);
+    if (flat) {
+        // Nothing inside moves: the masked or faded whole is drawn once, as
+        // the reference draws it, and shown as one texture.
+        paintFlat(m_nodes[index], state);
+        return;
+    }
 
     std::shared_ptr<Layer> roundMask;
     const Layer* mask = layer.mask().get();
@@ -218,6 +227,53 @@ void SceneMirror::mirror(const Layer& layer, QQuickItem* parent, double scale)
     m_nodes[index].content = node.inside;
     paint(m_nodes[index], state, false);
     mirrorChildren(layer, node.inside, node.scale);
+}
+
+bool SceneMirror::stillInside(const Layer& layer)
+{
+    const auto still = [](const Layer& inner, const auto& self) -> bool {
+        if (!inner.animations().empty() || inner.contentChanges())
+            return false;
+        if (inner.mask() && !self(*inner.mask(), self))
+            return false;
+        return std::all_of(inner.sublayers().begin(), inner.sublayers().end(),
+            [&self](const std::shared_ptr<Layer>& child) { return self(*child, self); });
+    };
+    if (layer.contentChanges() || (layer.mask() && !still(*layer.mask(), still)))
+        return false;
+    return std::all_of(layer.sublayers().begin(), layer.sublayers().end(),
+        [&still](const std::shared_ptr<Layer>& child) { return still(*child, still); });
+}
+
+void SceneMirror::paintFlat(Node& node, const LayerPresentation& state)
+{
+    const Layer& layer = *node.layer;
+    const double scale = node.scale;
+    // A clear pixel all round where the picture may be shown turned.
+    const double margin = (m_turning > 0 ? 1.0 : 0.0) / scale;
+    const QRectF painted = ReferencePainter::paintedRect(layer, m_time);
+    if (painted.isEmpty())
+        return;
+    const QRect pixels
+        = QRectF(painted.x() * scale, painted.y() * scale, painted.width() * scale, painted.height() * scale)
+              .toAlignedRect()
+              .adjusted(-int(margin * scale), -int(margin * scale), int(margin * scale), int(margin * scale));
+    if (pixels.isEmpty() || pixels.width() > ReferencePainter::maxBackingSide
+        || pixels.height() > ReferencePainter::maxBackingSide)
+        return;
+    QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        painter.setTransform(QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+        ReferencePainter::paintInside(painter, layer, state, m_time);
+    }
+    node.content = node.inside;
+    node.inside->setContent(
+        image, QRectF(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale), false);
+    m_flatBytes += image.sizeInBytes();
+    ++m_flat;
 }
 
 void SceneMirror::mirrorMasked(
@@ -336,6 +392,14 @@ const SceneMirror::Raster& SceneMirror::raster(
             padded.height() / pixelsPerUnit);
     }
     return *m_rasters.insert(&layer, std::move(made));
+}
+
+qint64 SceneMirror::rasterBytes() const
+{
+    qint64 bytes = m_flatBytes;
+    for (const Raster& raster : m_rasters)
+        bytes += raster.image.sizeInBytes();
+    return bytes;
 }
 
 void SceneMirror::advance(double t)

@@ -46,6 +46,10 @@ public:
     int itemCount() const { return int(m_nodes.size()); }
     int animatedCount() const { return int(m_animated.size()); }
     int offscreenCount() const { return m_offscreen; }
+    // Masked or group-faded layers drawn once as one texture.
+    int flatCount() const { return m_flat; }
+    // Bytes of the content rasters the mirror keeps for its items.
+    qint64 rasterBytes() const;
 
 private:
     struct Node {
@@ -76,6 +80,10 @@ private:
     LayerItem* newItem(QQuickItem* parent);
     QQmlComponent& maskComponent();
     bool fadesAsGroup(const Layer& layer) const;
+    // Whether nothing below the layer changes with time (its own placement
+    // and opacity may).
+    static bool stillInside(const Layer& layer);
+    void paintFlat(Node& node, const LayerPresentation& state);
 
     std::shared_ptr<Layer> m_root;
     QQmlEngine& m_engine;
@@ -91,6 +99,8 @@ private:
     // Stand-in masks for layers cut to rounded bounds.
     std::vector<std::shared_ptr<Layer>> m_madeMasks;
     int m_offscreen = 0;
+    int m_flat = 0;
+    qint64 m_flatBytes = 0;
     // Turning layers above the one being mirrored.
     int m_turning = 0;
 };
