@@ -110,7 +110,7 @@ double MoonWidget::render(QPainter* painter, QStringList* texts) const
     const EverydayText lit(litLine(info), EverydayStyle::font(13, QFont::Normal), faded(m_palette.text, 0.6), 0,
         EverydayText::Digits::tabular);
     const EverydayText full(
-        fullMoonLine(now, info), EverydayStyle::font(13, QFont::Normal), faded(m_palette.accent, 0.95));
+        fullMoonLine(now, info), EverydayStyle::font(13, QFont::Normal), m_palette.accentText(0.95));
     if (texts)
         *texts << label.shownText() << name.text() << lit.text() << full.text();
 
