@@ -1,9 +1,11 @@
 #include "Sampling/LocationManager.h"
 
 #include "Platform/LocationProvider.h"
+#include "Platform/TimeZoneLocations.h"
 #include "Sampling/ReverseGeocoder.h"
 
 #include <QPointer>
+#include <QTimeZone>
 
 LocationManager::LocationManager(LocationProvider& provider, ReverseGeocoder& geocoder, QObject* parent)
     : QObject(parent)
@@ -19,8 +21,26 @@ LocationManager::LocationManager(LocationProvider& provider, ReverseGeocoder& ge
 LocationManager& LocationManager::shared()
 {
     static LocationProvider* provider = LocationProvider::system().release();
-    static LocationManager* manager = new LocationManager(*provider, ReverseGeocoder::shared());
+    static LocationManager* manager = [] {
+        auto* made = new LocationManager(*provider, ReverseGeocoder::shared());
+        if (const auto city = TimeZoneLocations::city(QTimeZone::systemTimeZoneId()))
+            made->setFallback(city->coordinate, city->name);
+        return made;
+    }();
     return *manager;
+}
+
+void LocationManager::setFallback(
+    const std::optional<GeoCoordinate>& coordinate, const std::optional<QString>& placeName)
+{
+    if (m_fallback == coordinate && m_fallbackName == placeName)
+        return;
+    m_fallback = coordinate;
+    m_fallbackName = placeName;
+    if (m_coordinate)
+        return;
+    Q_EMIT coordinateChanged();
+    Q_EMIT placeNameChanged();
 }
 
 AuthorizationStatus LocationManager::authorizationStatus() const

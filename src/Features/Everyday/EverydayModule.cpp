@@ -50,7 +50,7 @@ void EverydayModule::registerWidgets(WidgetViewFactory& factory)
         return new BirthdaysWidget(context.palette, context.inNotch, context.state, EverydayStore::shared());
     });
     factory.registerView<MoonWidget>(WidgetKind::moon, [](const WidgetViewContext& context) {
-        return new MoonWidget(context.palette, context.inNotch, context.state, &currentCoordinate);
+        return new MoonWidget(context.palette, context.inNotch, context.state, &LocationManager::shared());
     });
     factory.registerView<WorldClocksWidget>(WidgetKind::worldClocks, [&settings](const WidgetViewContext& context) {
         return new WorldClocksWidget(context.palette, context.inNotch, context.state, context.prefs, settings);
