@@ -39,8 +39,12 @@ void EverydayModule::registerWidgets(WidgetViewFactory& factory)
         return new ClockFaceView(context.palette, context.state, context.prefs, settings, &ReduceMotion::system());
     });
     factory.registerView<AgendaWidget>(WidgetKind::agenda, [](const WidgetViewContext& context) {
-        return new AgendaWidget(
-            context.palette, context.inNotch, context.state, EverydayStore::shared(), context.prefs);
+        auto* agenda
+            = new AgendaWidget(context.palette, context.inNotch, context.state, EverydayStore::shared(), context.prefs);
+        // A click on the day in the notch opens the desktop's calendar.
+        QObject::connect(agenda, &AgendaWidget::timelineActivated, agenda,
+            [] { DefaultApps::launchDefaultFor(QStringLiteral("text/calendar")); });
+        return agenda;
     });
     factory.registerView<HourlyWidget>(WidgetKind::hourly, [](const WidgetViewContext& context) {
         return new HourlyWidget(context.palette, context.inNotch, context.state, EverydayStore::shared(), context.prefs,
