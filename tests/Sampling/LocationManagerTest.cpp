@@ -204,4 +204,34 @@ TEST_F(LocationManagerTest, TheTimeZonesCityStandsInUntilTheServiceAnswers)
     EXPECT_DOUBLE_EQ(manager.coordinate()->latitude, 52.5200081);
 }
 
+TEST_F(LocationManagerTest, ATypedCityStandsInForTheTimeZonesUntilAFix)
+{
+    fakeManager.refuse = true;
+    LocationManager manager(*provider, geocoder);
+    manager.setFallback(GeoCoordinate {-33.8667, 151.2167}, QStringLiteral("Sydney"));
+    const auto choose = [&](const QString& typed) {
+        std::optional<bool> found;
+        manager.chooseCity(typed, [&found](bool ok) { found = ok; });
+        EXPECT_TRUE(waitUntil([&] { return found.has_value(); }));
+        return found.value_or(false);
+    };
+    EXPECT_TRUE(choose(QStringLiteral("munich")));
+    EXPECT_EQ(manager.placeName(), QStringLiteral("Munich"));
+    ASSERT_TRUE(manager.coordinate());
+    EXPECT_GT(manager.coordinate()->latitude, 48) << "Munich, not Sydney";
+    EXPECT_FALSE(choose(QStringLiteral("Atlantis"))) << "an unknown city is refused";
+    EXPECT_EQ(manager.placeName(), QStringLiteral("Munich")) << "and changes nothing";
+    // The time zone's city changing meanwhile does not push the typed one out.
+    manager.setFallback(GeoCoordinate {35.68, 139.69}, QStringLiteral("Tokyo"));
+    EXPECT_EQ(manager.placeName(), QStringLiteral("Munich"));
+    EXPECT_TRUE(choose(QString()));
+    EXPECT_EQ(manager.placeName(), QStringLiteral("Tokyo")) << "cleared: the time zone's city again";
+
+    EXPECT_TRUE(choose(QStringLiteral("Munich")));
+    fakeManager.refuse = false;
+    manager.requestLocation();
+    ASSERT_TRUE(waitUntil([&] { return manager.placeName() == QStringLiteral("Berlin"); })) << "a fix takes over";
+    EXPECT_TRUE(manager.hasFix());
+}
+
 #include "LocationManagerTest.moc"

@@ -16,9 +16,11 @@
 #include "Features/Everyday/WorldClocksOptions.h"
 #include "Features/Everyday/WorldClocksWidget.h"
 #include "Platform/DefaultApps.h"
+#include "Platform/Defaults.h"
 #include "Platform/ReduceMotion.h"
 #include "Sampling/LocationManager.h"
 #include "State/PreferencesStore.h"
+#include "Surface/CityOptions.h"
 #include "Surface/MenuProviders.h"
 #include "Surface/WidgetOptions.h"
 #include "Surface/WidgetViewFactory.h"
@@ -73,6 +75,8 @@ void EverydayModule::registerWidgets(WidgetViewFactory& factory)
     WidgetOptions::registerPanel(
         WidgetKind::worldClocks, [&settings] { return new WorldClocksOptions(settings, PreferencesStore::shared()); });
     WidgetOptions::registerPanel(WidgetKind::stickyNote, [&settings] { return new StickyNoteOptions(settings); });
+    WidgetOptions::registerPanel(
+        WidgetKind::hourly, [] { return new CityOptions(LocationManager::shared(), Defaults::standard()); });
 }
 
 void EverydayModule::start(AppState& state)
