@@ -6,6 +6,10 @@
 # program in a private home under a virtual desktop of one screen, lets it
 # settle for 10 s, then reads its utime+stime from /proc over 60 s and
 # prints the share of one core and its resident memory (now and at peak).
+# Where Conky is installed, a Conky showing a clock runs beside it over the
+# same minute and its share is printed too, with the ratio. The program's
+# wake-ups (context switches) per minute are printed by thread, the main
+# thread apart from Qt's event reader and the worker pools.
 #
 # Usage: bench/idle_cpu.sh [path/to/kivo]   (default: build/src/kivo)
 #   KIVO_IDLE_SETTLE / KIVO_IDLE_SECONDS change the 10 s / 60 s.
@@ -54,18 +58,48 @@ if [ -n "${KIVO_IDLE_CPU:-}" ]; then
   chmod +x "$KIVO_BIN"
 fi
 start_kivo
+CONKY_PID=""
+if command -v conky >/dev/null 2>&1; then
+  # A clock to the second in its own window, as a desktop clock is set up.
+  cat >"$E2E_HOME/conkyrc" <<'CONKY'
+conky.config = {
+  out_to_x = true, own_window = true, own_window_type = 'desktop', background = false,
+  update_interval = 1.0, double_buffer = true, use_xft = true, font = 'DejaVu Sans:size=24',
+  alignment = 'top_right', gap_x = 40, gap_y = 40,
+};
+conky.text = [[${time %H:%M:%S}]];
+CONKY
+  conky -c "$E2E_HOME/conkyrc" >"$E2E_HOME/conky.log" 2>&1 &
+  CONKY_PID=$!
+  trap 'stop_kivo; [ -n "$CONKY_PID" ] && kill "$CONKY_PID" 2>/dev/null; rm -rf "$E2E_HOME"' EXIT
+fi
 sleep "$settle"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during start-up"
+if [ -n "$CONKY_PID" ] && ! kill -0 "$CONKY_PID" 2>/dev/null; then
+  echo "Conky did not run: $(tail -n 3 "$E2E_HOME/conky.log")"
+  CONKY_PID=""
+fi
 
 # Fields 14 and 15 of /proc/PID/stat, counted after the parenthesised name.
 cpu_ticks() {
-  sed -E 's/^.*\) //' "/proc/$KIVO_PID/stat" | awk '{print $12 + $13}'
+  sed -E 's/^.*\) //' "/proc/$1/stat" | awk '{print $12 + $13}'
+}
+# Each thread's name and its context switches so far, one a line.
+switches() {
+  for task in /proc/"$KIVO_PID"/task/*; do
+    printf '%s\t%s\t%s\n' "$(basename "$task")" "$(tr ' ' '_' <"$task/comm")" \
+      "$(awk '/ctxt_switches/ {n += $2} END {print n}' "$task/status")"
+  done
 }
 hz="$(getconf CLK_TCK)"
-start_ticks="$(cpu_ticks)"
+start_ticks="$(cpu_ticks "$KIVO_PID")"
+[ -n "$CONKY_PID" ] && conky_start="$(cpu_ticks "$CONKY_PID")"
+switches >"$E2E_HOME/switches.before"
 start_ns="$(date +%s%N)"
 sleep "$seconds"
-end_ticks="$(cpu_ticks)"
+end_ticks="$(cpu_ticks "$KIVO_PID")"
+[ -n "$CONKY_PID" ] && conky_end="$(cpu_ticks "$CONKY_PID")"
+switches >"$E2E_HOME/switches.after"
 end_ns="$(date +%s%N)"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during the measurement"
 
@@ -73,6 +107,20 @@ awk -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v ns="$((end_ns - start_ns)
   wall = ns / 1e9
   printf "idle CPU (%s): %.3f %% of one core (%d ticks at %d Hz over %.1f s)\n", mode, 100 * t / hz / wall, t, hz, wall
 }'
+if [ -n "$CONKY_PID" ]; then
+  awk -v t="$((end_ticks - start_ticks))" -v c="$((conky_end - conky_start))" -v hz="$hz" -v ns="$((end_ns - start_ns))" 'BEGIN {
+    wall = ns / 1e9
+    ratio = (c > 0) ? sprintf("%.2fx", t / c) : "(Conky took no tick)"
+    printf "Conky with a clock, same minute: %.3f %% of one core (%d ticks); Kivo / Conky: %s\n", 100 * c / hz / wall, c, ratio
+  }'
+else
+  echo "Conky is not installed: no comparison"
+fi
+echo "wake-ups per minute by thread (context switches):"
+awk -F'\t' -v ns="$((end_ns - start_ns))" 'NR == FNR { before[$1] = $3; next }
+  { n = $3 - before[$1]; if (n > 0) sum[$2] += n }
+  END { for (name in sum) printf "  %-20s %8.0f\n", name, sum[name] * 60e9 / ns }' \
+  "$E2E_HOME/switches.before" "$E2E_HOME/switches.after" | sort -k2 -n -r
 echo "screen: $(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g' | tr '\n' ' ')"
 echo "resident memory: $(awk '/^VmRSS/ {print $2, $3}' "/proc/$KIVO_PID/status") (peak $(awk '/^VmHWM/ {print $2, $3}' "/proc/$KIVO_PID/status"))"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -17,17 +17,22 @@ class PanelWindowing
 public:
     virtual ~PanelWindowing() = default;
 
-    // Whether see-through pixels really show what lies beneath (a
-    // compositing manager runs); without it only the visible region shows.
+    // Whether see-through pixels really show what lies beneath: a
+    // compositing manager runs now. It may come or go at any time.
     virtual bool canBlend() const = 0;
 
     // Makes a top-level widget a floating panel; call before it is shown.
     void makePanel(QWidget* widget);
     // Where the window takes clicks (window coordinates); empty = nowhere.
     virtual void setInputRegion(QWidget* widget, const QRegion& region) = 0;
-    // Where the window is drawn at all when it cannot blend (window
-    // coordinates); ignored where it can blend.
-    virtual void setVisibleRegion(QWidget* widget, const QRegion& region) = 0;
+    // Where the window shows at all (window coordinates): its outline, and
+    // beyond it the room that see-through pixels (a soft shadow) may take
+    // while they blend. Nothing outside the two ever shows, and the room
+    // only while the window was made see-through and a compositing manager
+    // runs: without one, see-through pixels would show black, so a
+    // compositing manager that leaves (or one the window was not made for)
+    // leaves the outline alone. An empty outline shows nothing.
+    virtual void setVisibleRegion(QWidget* widget, const QRegion& outline, const QRegion& blendRoom) = 0;
     // Puts the shown window above the other floating windows.
     virtual void raise(QWidget* widget) = 0;
 

@@ -1,9 +1,12 @@
 #include "Sampling/LocationManager.h"
 
+#include "Platform/Defaults.h"
 #include "Platform/LocationProvider.h"
+#include "Platform/TimeZoneLocations.h"
 #include "Sampling/ReverseGeocoder.h"
 
 #include <QPointer>
+#include <QTimeZone>
 
 LocationManager::LocationManager(LocationProvider& provider, ReverseGeocoder& geocoder, QObject* parent)
     : QObject(parent)
@@ -19,8 +22,60 @@ LocationManager::LocationManager(LocationProvider& provider, ReverseGeocoder& ge
 LocationManager& LocationManager::shared()
 {
     static LocationProvider* provider = LocationProvider::system().release();
-    static LocationManager* manager = new LocationManager(*provider, ReverseGeocoder::shared());
+    static LocationManager* manager = [] {
+        auto* made = new LocationManager(*provider, ReverseGeocoder::shared());
+        if (const auto city = TimeZoneLocations::city(QTimeZone::systemTimeZoneId()))
+            made->setFallback(city->coordinate, city->name);
+        if (const auto typed = Defaults::standard().stringValue(chosenCityKey); typed && !typed->trimmed().isEmpty())
+            made->chooseCity(*typed);
+        return made;
+    }();
     return *manager;
+}
+
+void LocationManager::setFallback(
+    const std::optional<GeoCoordinate>& coordinate, const std::optional<QString>& placeName)
+{
+    m_zoneCoordinate = coordinate;
+    m_zoneName = placeName;
+    if (!m_cityChosen)
+        standIn(coordinate, placeName);
+}
+
+void LocationManager::chooseCity(const QString& typed, std::function<void(bool found)> done)
+{
+    const quint64 generation = ++m_chooseGeneration;
+    if (typed.trimmed().isEmpty()) {
+        m_cityChosen = false;
+        standIn(m_zoneCoordinate, m_zoneName);
+        if (done)
+            done(true);
+        return;
+    }
+    QPointer<LocationManager> self(this);
+    m_geocoder.findCity(typed, [self, generation, done](const std::optional<ReverseGeocoder::Place>& place) {
+        // Only the newest choice counts.
+        if (!self || generation != self->m_chooseGeneration)
+            return;
+        if (place) {
+            self->m_cityChosen = true;
+            self->standIn(place->coordinate, place->name);
+        }
+        if (done)
+            done(place.has_value());
+    });
+}
+
+void LocationManager::standIn(const std::optional<GeoCoordinate>& coordinate, const std::optional<QString>& placeName)
+{
+    if (m_fallback == coordinate && m_fallbackName == placeName)
+        return;
+    m_fallback = coordinate;
+    m_fallbackName = placeName;
+    if (m_coordinate)
+        return;
+    Q_EMIT coordinateChanged();
+    Q_EMIT placeNameChanged();
 }
 
 AuthorizationStatus LocationManager::authorizationStatus() const

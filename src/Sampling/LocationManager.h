@@ -32,8 +32,21 @@ public:
     // a one-shot fix directly.
     LocationProvider& manager() const { return m_provider; }
 
-    std::optional<GeoCoordinate> coordinate() const { return m_coordinate; }
-    std::optional<QString> placeName() const { return m_placeName; }
+    // The last fix; until one arrives, the fallback.
+    std::optional<GeoCoordinate> coordinate() const { return m_coordinate ? m_coordinate : m_fallback; }
+    std::optional<QString> placeName() const { return m_coordinate ? m_placeName : m_fallbackName; }
+    // Whether the location service gave a fix (a fallback is no fix).
+    bool hasFix() const { return m_coordinate.has_value(); }
+    // Where to assume the computer is while the service gives no fix (none
+    // runs on many desktops, or access is denied): the time zone's main
+    // city. A fix takes over whenever it comes.
+    void setFallback(const std::optional<GeoCoordinate>& coordinate, const std::optional<QString>& placeName);
+    // A city the person typed stands in for the time zone's; an empty text
+    // goes back to it. `done` says whether the city was found (an unknown
+    // one changes nothing).
+    void chooseCity(const QString& typed, std::function<void(bool found)> done = {});
+    // Where the typed city is kept between runs.
+    static inline const QString chosenCityKey = QStringLiteral("zelt.location.city");
     AuthorizationStatus authorizationStatus() const;
     void requestLocation();
 
@@ -52,6 +65,15 @@ private:
     ReverseGeocoder& m_geocoder;
     std::optional<GeoCoordinate> m_coordinate;
     std::optional<QString> m_placeName;
+    void standIn(const std::optional<GeoCoordinate>& coordinate, const std::optional<QString>& placeName);
+
+    std::optional<GeoCoordinate> m_fallback;
+    std::optional<QString> m_fallbackName;
+    // The time zone's city, while a typed one stands in for it.
+    std::optional<GeoCoordinate> m_zoneCoordinate;
+    std::optional<QString> m_zoneName;
+    bool m_cityChosen = false;
+    quint64 m_chooseGeneration = 0;
     std::function<void(const GeoCoordinate&)> m_onUpdate;
     std::optional<AuthorizationStatus> m_lastStatus;
     // Only the answer for the newest fix names the place.

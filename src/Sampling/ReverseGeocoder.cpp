@@ -144,16 +144,26 @@ std::optional<ReverseGeocoder::Placemark> ReverseGeocoder::nearest(
 void ReverseGeocoder::reverseGeocode(
     const GeoCoordinate& coordinate, std::function<void(const std::optional<Placemark>&)> done)
 {
+    whenLoaded([coordinate, done](const QList<Place>& places) { done(nearest(places, coordinate)); });
+}
+
+void ReverseGeocoder::findCity(const QString& typed, std::function<void(const std::optional<Place>&)> done)
+{
+    whenLoaded([typed, done](const QList<Place>& places) { done(city(places, typed)); });
+}
+
+void ReverseGeocoder::whenLoaded(std::function<void(const QList<Place>&)> job)
+{
     if (m_places) {
         // Answer on a later turn like a lookup that had to wait would.
         QPointer<ReverseGeocoder> self(this);
-        QTimer::singleShot(0, this, [self, coordinate, done] {
+        QTimer::singleShot(0, this, [self, job] {
             if (self)
-                self->answer(coordinate, done);
+                job(*self->m_places);
         });
         return;
     }
-    m_waiting.append({coordinate, std::move(done)});
+    m_waiting.append(std::move(job));
     if (m_loading)
         return;
     m_loading = new QFutureWatcher<QList<Place>>(this);
@@ -162,14 +172,36 @@ void ReverseGeocoder::reverseGeocode(
         m_loading->deleteLater();
         m_loading = nullptr;
         const auto waiting = std::exchange(m_waiting, {});
-        for (const auto& [coordinate, done] : waiting)
-            answer(coordinate, done);
+        for (const auto& job : waiting)
+            job(*m_places);
     });
     m_loading->setFuture(QtConcurrent::run(&BackgroundJobs::pool(), &ReverseGeocoder::loadFile, m_dataPath));
 }
 
-void ReverseGeocoder::answer(
-    const GeoCoordinate& coordinate, const std::function<void(const std::optional<Placemark>&)>& done)
+namespace {
+
+// Lower case without accents: "Zürich" and "zurich" are the same city.
+QString folded(const QString& text)
 {
-    done(nearest(*m_places, coordinate));
+    QString plain;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain.append(c);
+    }
+    return plain.simplified().toCaseFolded();
+}
+
+} // namespace
+
+std::optional<ReverseGeocoder::Place> ReverseGeocoder::city(const QList<Place>& places, const QString& typed)
+{
+    const QString name = folded(typed.section(u',', 0, 0));
+    const QString area = folded(typed.section(u',', 1));
+    if (name.isEmpty())
+        return std::nullopt;
+    for (const Place& place : places) {
+        if (folded(place.name) == name && (area.isEmpty() || folded(place.area).startsWith(area)))
+            return place;
+    }
+    return std::nullopt;
 }

@@ -48,19 +48,26 @@ public:
 
     // Nothing when the list could not be read or no city is near enough.
     void reverseGeocode(const GeoCoordinate& coordinate, std::function<void(const std::optional<Placemark>&)> done);
+    // The city a person typed ("Sydney", "Portland, Oregon"); nothing when
+    // the list could not be read or holds no such city.
+    void findCity(const QString& typed, std::function<void(const std::optional<Place>&)> done);
 
     // Every city with coordinates in a libgweather location list.
     static QList<Place> parseLocations(QIODevice& device);
     static QList<Place> loadFile(const QString& path);
     static std::optional<Placemark> nearest(const QList<Place>& places, const GeoCoordinate& coordinate);
+    // The first city whose name is the typed one, case and accents aside;
+    // a part after a comma must then begin its area.
+    static std::optional<Place> city(const QList<Place>& places, const QString& typed);
     // Great-circle distance on a sphere of the earth's mean radius.
     static double distanceKm(const GeoCoordinate& a, const GeoCoordinate& b);
 
 private:
-    void answer(const GeoCoordinate& coordinate, const std::function<void(const std::optional<Placemark>&)>& done);
+    // Runs the job on a later turn, once the list is read.
+    void whenLoaded(std::function<void(const QList<Place>&)> job);
 
     QString m_dataPath;
     std::shared_ptr<const QList<Place>> m_places;
     QFutureWatcher<QList<Place>>* m_loading = nullptr;
-    QList<std::pair<GeoCoordinate, std::function<void(const std::optional<Placemark>&)>>> m_waiting;
+    QList<std::function<void(const QList<Place>&)>> m_waiting;
 };

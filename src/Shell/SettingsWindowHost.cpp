@@ -4,12 +4,15 @@
 #include "Features/Settings/SettingsView.h"
 #include "Features/Settings/SettingsWindow.h"
 #include "Platform/ActivationPolicy.h"
+#include "Platform/Screens.h"
 #include "Platform/WindowActivation.h"
 #include "Shell/SettingsWindowPlacement.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
+#include <memory>
 
 SettingsWindowHost::SettingsWindowHost(
     SettingsFeature& settings, ActivationPolicy& policy, WindowActivation& activation)
@@ -38,9 +41,46 @@ void SettingsWindowHost::showSettingsWindow()
         // newly requested tab itself.
         window->view()->followStoredTab();
     }
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(SettingsWindowPlacement::topLeft(screen->availableGeometry(), window->frameGeometry().size()));
+    place(window);
     m_activation.bringForward(window);
+    if (!existed)
+        placeAgainOnceFramed(window);
+}
+
+void SettingsWindowHost::place(QWidget* window)
+{
+    // The work area from the panels' struts: Qt reports whole screens as
+    // available wherever there is more than one, and the window then
+    // covered a task bar.
+    QRect workArea;
+    if (const std::optional<ScreenInfo> screen = Screens::system().primary())
+        workArea = screen->workArea.isValid() ? screen->workArea : screen->geometry;
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        workArea = screen->availableGeometry();
+    else
+        return;
+    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    // move() places the frame's corner, so the frame's size is what fits.
+    window->move(SettingsWindowPlacement::topLeft(workArea, window->size().grownBy(frame)));
+}
+
+void SettingsWindowHost::placeAgainOnceFramed(QWidget* window)
+{
+    // The window manager's frame is unknown until the window is first shown;
+    // placed again once it is there, the window sits where every later
+    // opening puts it rather than moving by half a title bar on the second.
+    QWindow* handle = window->windowHandle();
+    if (!handle || !handle->frameMargins().isNull())
+        return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    const auto framed = [this, window, handle, connection] {
+        if (handle->frameMargins().isNull())
+            return;
+        QObject::disconnect(*connection);
+        place(window);
+    };
+    *connection = QObject::connect(handle, &QWindow::yChanged, window, framed);
+    QObject::connect(handle, &QWindow::xChanged, window, framed);
 }
 
 void SettingsWindowHost::terminate()

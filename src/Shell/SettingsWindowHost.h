@@ -23,6 +23,9 @@ public:
     QWidget* window() const;
 
 private:
+    void place(QWidget* window);
+    void placeAgainOnceFramed(QWidget* window);
+
     SettingsFeature& m_settings;
     ActivationPolicy& m_policy;
     WindowActivation& m_activation;

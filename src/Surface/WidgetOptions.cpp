@@ -20,9 +20,11 @@ constexpr double kPreviewDaylight = 0.35;
 
 const std::vector<WidgetKind>& WidgetOptions::kindsWithOptions()
 {
+    // The weather and the hourly forecast take the city to use where no
+    // location service answers.
     static const std::vector<WidgetKind> kinds {WidgetKind::clock, WidgetKind::countdowns, WidgetKind::nowPlaying,
         WidgetKind::timers, WidgetKind::clipboard, WidgetKind::worldClocks, WidgetKind::stickyNote, WidgetKind::stocks,
-        WidgetKind::sports};
+        WidgetKind::sports, WidgetKind::weather, WidgetKind::hourly};
     return kinds;
 }
 

@@ -11,7 +11,7 @@
 class QWidget;
 
 // The options panel of a widget kind, for the settings window's widget list.
-// Nine kinds have options; their panels belong to the subsystems of their
+// Eleven kinds have options; their panels belong to the subsystems of their
 // features, which register a builder here when they start. view() builds a
 // fresh panel on every call; a kind without options, or whose panel is not
 // registered, gets an empty widget. The settings window frames the result
@@ -26,7 +26,7 @@ namespace WidgetOptions {
 using PanelBuilder = std::function<QWidget*()>;
 
 // clock, countdowns, nowPlaying, timers, clipboard, worldClocks, stickyNote,
-// stocks and sports, in that order.
+// stocks, sports, weather and hourly, in that order.
 const std::vector<WidgetKind>& kindsWithOptions();
 bool hasOptions(WidgetKind kind);
 

@@ -68,7 +68,7 @@ void CalmLine::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double middle = height() / 2.0;
     Icons::paint(painter, QRectF(0, middle - kSymbolPixels / 2.0, kSymbolWidth, kSymbolPixels), drawnSymbol(),
-        faded(m_palette.accent, 0.9));
+        m_palette.accentText(0.9, true));
 
     const QFont font = textFont();
     painter.setFont(font);

@@ -79,3 +79,76 @@ QColor ColorHelpers::mix(const QColor& receiver, const QColor& other, double t)
     const auto lerp = [f](double x, double y) { return float(x + f * (y - x)); };
     return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()), 1.0f);
 }
+
+QColor ColorHelpers::over(const QColor& colour, const QColor& backdrop)
+{
+    const QColor top = colour.isValid() ? colour.toRgb() : QColor::fromRgbF(0, 0, 0, 1);
+    const QColor back = srgbOrBlack(backdrop);
+    const double a = top.alphaF();
+    const auto blend = [a](double x, double y) { return float(a * x + (1 - a) * y); };
+    return QColor::fromRgbF(
+        blend(top.redF(), back.redF()), blend(top.greenF(), back.greenF()), blend(top.blueF(), back.blueF()), 1.0f);
+}
+
+namespace {
+
+double linear(double channel)
+{
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double relativeLuminance(const QColor& colour)
+{
+    const QColor c = ColorHelpers::srgbOrBlack(colour);
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+// The least contrast of the colour, at its opacity, against the backdrops.
+double worstContrast(const QColor& colour, const QList<QColor>& backdrops)
+{
+    double worst = 21;
+    for (const QColor& backdrop : backdrops)
+        worst = std::min(worst, ColorHelpers::contrastRatio(ColorHelpers::over(colour, backdrop), backdrop));
+    return worst;
+}
+
+} // namespace
+
+double ColorHelpers::contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ColorHelpers::readableOn(const QColor& colour, const QList<QColor>& backdrops, double ratio)
+{
+    if (backdrops.isEmpty() || worstContrast(colour, backdrops) >= ratio)
+        return colour;
+    const float alpha = colour.isValid() ? colour.alphaF() : 1.0f;
+    const auto towards = [&](const QColor& end, double t) {
+        QColor moved = mix(colour, end, t);
+        moved.setAlphaF(alpha);
+        return moved;
+    };
+    // Lighter on dark backdrops, darker on light ones: the end that reads
+    // better at its extreme.
+    const QColor white = QColor::fromRgbF(1, 1, 1);
+    const QColor black = QColor::fromRgbF(0, 0, 0);
+    const QColor end
+        = worstContrast(towards(white, 1), backdrops) >= worstContrast(towards(black, 1), backdrops) ? white : black;
+    if (worstContrast(towards(end, 1), backdrops) < ratio)
+        return towards(end, 1);
+    // The contrast grows steadily along the mix: halve towards the least
+    // mix that reads, ending on the side that does.
+    double low = 0;
+    double high = 1;
+    for (int step = 0; step < 24; ++step) {
+        const double middle = (low + high) / 2;
+        if (worstContrast(towards(end, middle), backdrops) >= ratio)
+            high = middle;
+        else
+            low = middle;
+    }
+    return towards(end, high);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -24,5 +25,21 @@ QColor mix(const QColor& receiver, const QColor& other, double t);
 
 // The colour's sRGB form, black when it is invalid.
 QColor srgbOrBlack(const QColor& colour);
+
+// The colour, with its opacity, laid over an opaque backdrop: what the eye
+// gets. The result is opaque.
+QColor over(const QColor& colour, const QColor& backdrop);
+
+// The ratio (1 to 21) of the lighter colour's relative luminance + 0.05 to
+// the darker one's, as readability guidelines measure text against its
+// background; both taken as opaque sRGB.
+double contrastRatio(const QColor& a, const QColor& b);
+
+// The colour moved towards white (towards black where that reads better)
+// just far enough that, drawn at its own opacity, it reaches `ratio`
+// against every one of the backdrops. Its hue is kept: the mix scales every
+// channel's distance to white (or black) alike. The colour itself when it
+// reads already; white or black when even they fall short.
+QColor readableOn(const QColor& colour, const QList<QColor>& backdrops, double ratio);
 
 } // namespace ColorHelpers

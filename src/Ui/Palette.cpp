@@ -70,6 +70,18 @@ bool Palette::hasDarkText() const
     return luminance(colour) < 0.5;
 }
 
+QColor Palette::accentText(double opacity, bool large) const
+{
+    QColor colour = ColorHelpers::srgbOrBlack(accent);
+    colour.setAlphaF(float(std::clamp(opacity, 0.0, 1.0) * colour.alphaF()));
+    QList<QColor> backdrops;
+    for (const QColor& end : {top, bottom}) {
+        const QColor bare = ColorHelpers::over(end, kBlack);
+        backdrops << bare << ColorHelpers::over(cardFill, bare);
+    }
+    return ColorHelpers::readableOn(colour, backdrops, large ? kLargeContrast : kBodyContrast);
+}
+
 Palette Palette::custom(const QColor& base, FocusState focus)
 {
     const QColor colour = ColorHelpers::srgbOrBlack(base);

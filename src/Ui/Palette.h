@@ -26,6 +26,16 @@ struct Palette {
     // A palette with dark text is a light palette.
     bool isLight() const { return hasDarkText(); }
 
+    // Contrast the accent must reach where it carries meaning: body text,
+    // and large text (24 px, or 19 px bold) or symbols.
+    static constexpr double kBodyContrast = 4.5;
+    static constexpr double kLargeContrast = 3.0;
+    // The accent for text and symbols drawn at `opacity`: lifted (deepened
+    // on a light palette) just enough to reach the contrast against both
+    // ends of the background gradient, bare and under the card fill. Its
+    // hue stays; an accent that reads already is returned as it is.
+    QColor accentText(double opacity = 1.0, bool large = false) const;
+
     // The palette for the current background mode, scene or colour, time of
     // day and Focus mode, with the user's widget backing and transparent dim
     // applied. Main thread; pure apart from what it reads.

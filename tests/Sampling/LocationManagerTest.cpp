@@ -175,4 +175,63 @@ TEST_F(LocationManagerTest, RefusalAndSilenceKeepTheLastValues)
     EXPECT_TRUE(waitUntil([&] { return client.stops == 1; })) << "a request given up stops the client";
 }
 
+TEST_F(LocationManagerTest, TheTimeZonesCityStandsInUntilTheServiceAnswers)
+{
+    // No location service at first (refused, as where no agent runs).
+    fakeManager.refuse = true;
+    LocationManager manager(*provider, geocoder);
+    int moves = 0;
+    QObject::connect(&manager, &LocationManager::coordinateChanged, [&moves] { ++moves; });
+    manager.setFallback(GeoCoordinate {-33.8667, 151.2167}, QStringLiteral("Sydney"));
+    EXPECT_EQ(moves, 1);
+    ASSERT_TRUE(waitUntil([&] { return manager.authorizationStatus() == AuthorizationStatus::denied; }));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(manager.coordinate());
+    EXPECT_DOUBLE_EQ(manager.coordinate()->latitude, -33.8667);
+    EXPECT_EQ(manager.placeName(), QStringLiteral("Sydney"));
+    EXPECT_FALSE(manager.hasFix());
+
+    // The service answers later: its fix takes over, and stays when the
+    // fallback is set again.
+    fakeManager.refuse = false;
+    manager.requestLocation();
+    ASSERT_TRUE(waitUntil([&] { return manager.placeName() == QStringLiteral("Berlin"); }));
+    EXPECT_TRUE(manager.hasFix());
+    EXPECT_DOUBLE_EQ(manager.coordinate()->latitude, 52.5200081);
+    const int before = moves;
+    manager.setFallback(GeoCoordinate {35.68, 139.69}, QStringLiteral("Tokyo"));
+    EXPECT_EQ(moves, before);
+    EXPECT_DOUBLE_EQ(manager.coordinate()->latitude, 52.5200081);
+}
+
+TEST_F(LocationManagerTest, ATypedCityStandsInForTheTimeZonesUntilAFix)
+{
+    fakeManager.refuse = true;
+    LocationManager manager(*provider, geocoder);
+    manager.setFallback(GeoCoordinate {-33.8667, 151.2167}, QStringLiteral("Sydney"));
+    const auto choose = [&](const QString& typed) {
+        std::optional<bool> found;
+        manager.chooseCity(typed, [&found](bool ok) { found = ok; });
+        EXPECT_TRUE(waitUntil([&] { return found.has_value(); }));
+        return found.value_or(false);
+    };
+    EXPECT_TRUE(choose(QStringLiteral("munich")));
+    EXPECT_EQ(manager.placeName(), QStringLiteral("Munich"));
+    ASSERT_TRUE(manager.coordinate());
+    EXPECT_GT(manager.coordinate()->latitude, 48) << "Munich, not Sydney";
+    EXPECT_FALSE(choose(QStringLiteral("Atlantis"))) << "an unknown city is refused";
+    EXPECT_EQ(manager.placeName(), QStringLiteral("Munich")) << "and changes nothing";
+    // The time zone's city changing meanwhile does not push the typed one out.
+    manager.setFallback(GeoCoordinate {35.68, 139.69}, QStringLiteral("Tokyo"));
+    EXPECT_EQ(manager.placeName(), QStringLiteral("Munich"));
+    EXPECT_TRUE(choose(QString()));
+    EXPECT_EQ(manager.placeName(), QStringLiteral("Tokyo")) << "cleared: the time zone's city again";
+
+    EXPECT_TRUE(choose(QStringLiteral("Munich")));
+    fakeManager.refuse = false;
+    manager.requestLocation();
+    ASSERT_TRUE(waitUntil([&] { return manager.placeName() == QStringLiteral("Berlin"); })) << "a fix takes over";
+    EXPECT_TRUE(manager.hasFix());
+}
+
 #include "LocationManagerTest.moc"

@@ -94,6 +94,44 @@ TEST(ReverseGeocoder, AnswersOnTheMainThreadAfterLoadingOnce)
     EXPECT_FALSE(log.warnings().isEmpty());
 }
 
+TEST(ReverseGeocoder, FindsATypedCityInAnyCase)
+{
+    ReverseGeocoder geocoder(fixturePath());
+    const auto find = [&](const char* typed) {
+        bool done = false;
+        std::optional<ReverseGeocoder::Place> found;
+        geocoder.findCity(QString::fromUtf8(typed), [&](const auto& place) {
+            done = true;
+            found = place;
+        });
+        EXPECT_FALSE(done) << "answers never arrive inside the call";
+        EXPECT_TRUE(waitUntil([&] { return done; }, 30000));
+        return found ? found->name : QStringLiteral("-");
+    };
+    struct Case {
+        const char* typed;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Munich", "Munich"},
+        {"  munich ", "Munich"},
+        {"Munich, Bav", "Munich"},
+        {"Munich, Saxony", "-"},
+        {"TROMSØ", "Tromsø"},
+        {"sydney,new south wales", "Sydney"},
+        {"Syd", "-"},
+        {"", "-"},
+        {", Bavaria", "-"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(find(c.typed), QString::fromUtf8(c.name)) << c.typed;
+    ReverseGeocoder missing(QStringLiteral("/nonexistent/Locations.xml"));
+    LogCapture log;
+    bool done = false;
+    missing.findCity(QStringLiteral("Munich"), [&](const auto& place) { done = !place.has_value(); });
+    EXPECT_TRUE(waitUntil([&] { return done; }, 30000)) << "no list, no city";
+}
+
 TEST(ReverseGeocoder, TheInstalledWorldList)
 {
     if (!QFile::exists(ReverseGeocoder::defaultDataPath()))

@@ -26,8 +26,8 @@ protected:
 
 TEST_F(Options, KindsWithoutOptionsGetAnEmptyViewAndTakeNoPanel)
 {
-    const WidgetKind withoutOptions[] = {K::storage, K::weather, K::agenda, K::github, K::githubGraph, K::revenue,
-        K::rss, K::coingecko, K::hackernews, K::customAPIs, K::analytics, K::openai};
+    const WidgetKind withoutOptions[] = {K::storage, K::agenda, K::github, K::githubGraph, K::revenue, K::rss,
+        K::coingecko, K::hackernews, K::customAPIs, K::analytics, K::openai};
     for (const WidgetKind kind : withoutOptions) {
         EXPECT_FALSE(WidgetOptions::registerPanel(kind, [] { return new QLabel(QStringLiteral("panel")); }))
             << WidgetKinds::rawValue(kind).toStdString();
@@ -37,7 +37,7 @@ TEST_F(Options, KindsWithoutOptionsGetAnEmptyViewAndTakeNoPanel)
     int withOptions = 0;
     for (const WidgetKind kind : WidgetKinds::allCases())
         withOptions += WidgetOptions::hasOptions(kind) ? 1 : 0;
-    EXPECT_EQ(withOptions, 9);
+    EXPECT_EQ(withOptions, 11);
 }
 
 TEST_F(Options, AnUnregisteredPanelIsEmptyTooAndARegisteredOneIsBuiltFreshEachTime)

@@ -41,6 +41,38 @@ storage_alert_shown_today() {
   printf '"zelt.storage.lowAlertDay": {"type": "string", "value": "%s"},' "$(date +%F)"
 }
 
+# The stored settings of a user past onboarding and the tour, with only
+# widget kind $1 on, placed in the notch, on a plain background.
+only_in_notch() {
+  local only="$1" map="" kind version
+  version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
+  read_widget_kinds
+  for kind in $kinds; do
+    [ "$kind" = "$only" ] && continue
+    map+="\"$kind\":\"off\","
+  done
+  mkdir -p "$XDG_CONFIG_HOME/Zelt"
+  cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
+{"format": 1, "values": {
+  $(storage_alert_shown_today)
+  "zelt.onboarded": {"type": "bool", "value": true},
+  "zelt.tour.version": {"type": "string", "value": "$version"},
+  "zelt.background.mode": {"type": "string", "value": "solid"},
+  "zelt.widgets.placements": {"type": "data", "value": "$(printf '{%s"%s":"notch"}' "$map" "$only" | base64 -w0)"}}}
+JSON
+}
+
+# Where the notch hangs: the primary monitor as PW PH PX PY, its centre CX
+# and the top of the work area TOP (a top panel reserves a strip above it).
+notch_position() {
+  read -r PW PH PX PY < <(xrandr --listmonitors | awk 'NR>1 && $2 ~ /\*/ {print $3}' | sed -E 's#/[0-9]+##g; s#[x+]# #g')
+  [ -n "${PW:-}" ] || read -r PW PH PX PY < <(xrandr --listmonitors | awk 'NR==2 {print $3}' | sed -E 's#/[0-9]+##g; s#[x+]# #g')
+  [ -n "${PW:-}" ] || fail "xrandr lists no monitors"
+  CX=$((PX + PW / 2))
+  TOP="$(xprop -root _NET_WORKAREA | sed -E 's/.*= *//' | awk -F', *' '{print $2}')"
+  TOP="${TOP:-0}"
+}
+
 start_kivo() {
   QT_QPA_PLATFORM=xcb "$KIVO_BIN" "$@" >"$KIVO_LOG" 2>&1 &
   KIVO_PID=$!

@@ -18,23 +18,8 @@ T0="$(date +%s%N)"
 mark() { echo "[$(( ($(date +%s%N) - T0) / 1000000 )) ms] $*"; }
 SHOTS="${KIVO_E2E_SHOTS:-$E2E_HOME/shots}"
 mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt" "$E2E_HOME/bin"
-version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
-read_widget_kinds
-
 # Only the storage widget, in the notch; a plain background.
-map=""
-for kind in $kinds; do
-  [ "$kind" = storage ] && continue
-  map+="\"$kind\":\"off\","
-done
-placements="$(printf '{%s"storage":"notch"}' "$map" | base64 -w0)"
-cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
-{"format": 1, "values": {
-  "zelt.onboarded": {"type": "bool", "value": true},
-  "zelt.tour.version": {"type": "string", "value": "$version"},
-  "zelt.background.mode": {"type": "string", "value": "solid"},
-  "zelt.widgets.placements": {"type": "data", "value": "$placements"}}}
-JSON
+only_in_notch storage
 
 # The storage widget's settings button starts a disk usage analyser; this
 # one only says it was started.
@@ -43,14 +28,7 @@ printf '#!/bin/sh\ntouch "%s"\n' "$CLICKED" >"$E2E_HOME/bin/baobab"
 chmod +x "$E2E_HOME/bin/baobab"
 export PATH="$E2E_HOME/bin:$PATH"
 
-# The primary monitor as W H X Y.
-read -r PW PH PX PY < <(xrandr --listmonitors | awk 'NR>1 && $2 ~ /\*/ {print $3}' | sed -E 's#/[0-9]+##g; s#[x+]# #g')
-[ -n "${PW:-}" ] || read -r PW PH PX PY < <(xrandr --listmonitors | awk 'NR==2 {print $3}' | sed -E 's#/[0-9]+##g; s#[x+]# #g')
-[ -n "${PW:-}" ] || fail "xrandr lists no monitors"
-CX=$((PX + PW / 2))
-# The top panel (tint2) reserves a strip; the notch hangs below it.
-TOP="$(xprop -root _NET_WORKAREA | sed -E 's/.*= *//' | awk -F', *' '{print $2}')"
-TOP="${TOP:-0}"
+notch_position
 
 # A terminal holds the keyboard focus; nothing of the notch may take it.
 xterm -geometry 40x10+20+700 -title e2e-focus &

@@ -197,7 +197,7 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
             const QRectF capsule(0, y, width, height);
             painter->fillPath(EverydayStyle::capsule(capsule), m_palette.cardFill);
             Icons::paint(*painter, QRectF(10, y + (height - symbol) / 2, symbol, symbol), QStringLiteral("sun.max"),
-                faded(accent, 0.85));
+                m_palette.accentText(0.85, true));
             line.elided(width - 10 - symbol - 7 - 10).paint(*painter, QPointF(10 + symbol + 7, y + 5));
         }
         y += height;
@@ -225,7 +225,7 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
         const double height = std::max(24.0, title.height() + 2 + subtitle.height());
         if (painter) {
             const QString symbol = had ? QStringLiteral("checkmark.circle") : QStringLiteral("sun.horizon");
-            Icons::paint(*painter, QRectF(0, y + height / 2 - 10, 24, 20), symbol, faded(accent, 0.9));
+            Icons::paint(*painter, QRectF(0, y + height / 2 - 10, 24, 20), symbol, m_palette.accentText(0.9, true));
             const double top = y + (height - title.height() - 2 - subtitle.height()) / 2;
             title.paint(*painter, QPointF(36, top));
             subtitle.paint(*painter, QPointF(36, top + title.height() + 2));
@@ -249,7 +249,7 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
         double dotTop = 0;
         if (row.kind == AgendaTimeline::Row::Kind::now) {
             dotTop = 4.5;
-            const EverydayText nowText(tr("Now"), EverydayStyle::font(13, QFont::DemiBold), accent);
+            const EverydayText nowText(tr("Now"), EverydayStyle::font(13, QFont::DemiBold), m_palette.accentText());
             note(nowText.text());
             std::optional<EverydayText> next;
             if (row.event) {
@@ -278,7 +278,7 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
             const EverydayText title(event.title.value_or(tr("Busy")),
                 EverydayStyle::font(15, row.live ? QFont::Medium : QFont::Normal), faded(text, titleOpacity));
             const EverydayText meta(AgendaTimeline::meta(event, row.live, now, use24h),
-                EverydayStyle::font(12, QFont::Light), row.live ? faded(accent, 0.95) : faded(text, 0.5), 0,
+                EverydayStyle::font(12, QFont::Light), row.live ? m_palette.accentText(0.95) : faded(text, 0.5), 0,
                 EverydayText::Digits::tabular);
             note(start.text());
             note(title.text());

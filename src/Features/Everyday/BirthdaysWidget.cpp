@@ -204,7 +204,7 @@ double BirthdaysWidget::render(QPainter* painter, QStringList* texts) const
         // The when-badge.
         QList<EverydayText> badge;
         if (entry.daysAway == 0) {
-            badge.append(EverydayText(tr("Today"), EverydayStyle::font(12, QFont::Bold), accent));
+            badge.append(EverydayText(tr("Today"), EverydayStyle::font(12, QFont::Bold), m_palette.accentText()));
         } else if (entry.daysAway == 1) {
             badge.append(EverydayText(tr("Tomorrow"), EverydayStyle::font(12, QFont::Medium), faded(text, 0.8)));
         } else {

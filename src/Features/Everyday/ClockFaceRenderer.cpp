@@ -231,7 +231,7 @@ void ClockFaceRenderer::layout()
     const auto greetingLine = [&](const QFont& font, double opacity) {
         std::vector<Block> parts;
         if (holiday)
-            parts.push_back(symbolBlock(m_inputs.holiday->symbol, accent, font.pixelSize()));
+            parts.push_back(symbolBlock(m_inputs.holiday->symbol, palette.accentText(1.0, true), font.pixelSize()));
         const double shown = holiday ? std::min(opacity + 0.2, 1.0) : opacity;
         parts.push_back(textBlock(EverydayText(greeting, font, withOpacity(text, shown))));
         return centredRow(parts, 6);
@@ -255,8 +255,8 @@ void ClockFaceRenderer::layout()
         break;
     }
     case ClockFace::bold: {
-        const EverydayText dateLine(
-            skeleton(QStringLiteral("EEEEMMMd")).toUpper(), face(13, QFont::ExtraBold, Design::rounded), accent, 2.4);
+        const EverydayText dateLine(skeleton(QStringLiteral("EEEEMMMd")).toUpper(),
+            face(13, QFont::ExtraBold, Design::rounded), palette.accentText(), 2.4);
         Block timeBlock = withShadow(bigTime(clockText(time(), face(104, QFont::Black, Design::rounded), text, -3)), 16,
             QPointF(0, 6), QColor(0, 0, 0, 77));
         {
@@ -293,7 +293,7 @@ void ClockFaceRenderer::layout()
     case ClockFace::mono: {
         // Only the words: no symbol and no holiday brightening here.
         const EverydayText slashes(QStringLiteral("// ") + greeting.toLower(),
-            face(14, QFont::Normal, Design::monospaced), withOpacity(accent, 0.9));
+            face(14, QFont::Normal, Design::monospaced), palette.accentText(0.9));
         std::vector<Block> timeRow {
             withShadow(bigTime(clockText(time(), face(80, QFont::Light, Design::monospaced), text, -2)), 12,
                 QPointF(0, 4), QColor(0, 0, 0, 56))};
@@ -326,7 +326,7 @@ void ClockFaceRenderer::layout()
                 textBlock(EverydayText(format(QStringLiteral("EEEE")), face(34, QFont::Light, Design::rounded), text)),
                 textBlock(EverydayText(skeleton(QStringLiteral("MMMMd")), face(19, QFont::Light, Design::rounded),
                     withOpacity(text, 0.7))),
-                padded(textBlock(clockText(small, face(14, QFont::Medium, Design::rounded), withOpacity(accent, 0.95))),
+                padded(textBlock(clockText(small, face(14, QFont::Medium, Design::rounded), palette.accentText(0.95))),
                     0, 4)},
             6);
         result = centredRow({dial, texts}, 26);

@@ -27,7 +27,7 @@ void EverydayCalmLine::paint(QPainter& painter, const QPointF& topLeft, double m
 {
     const double middle = topLeft.y() + kHeight / 2;
     Icons::paint(painter, QRectF(topLeft.x(), middle - kSymbolSize / 2, kSymbolBox, kSymbolSize), m_icon,
-        EverydayStyle::faded(m_palette.accent, 0.9));
+        m_palette.accentText(0.9, true));
     const EverydayText line(m_text, EverydayStyle::font(17, QFont::Light), EverydayStyle::faded(m_palette.text, 0.85));
     const double left = kSymbolBox + kGap;
     const EverydayText shown = line.elided(std::max(0.0, maxWidth - left));

@@ -93,6 +93,12 @@ void EverydayEngine::start()
         connect(m_services.wake, &WakeNotifier::didWake, this, &EverydayEngine::wake);
     connect(&m_services.location.manager(), &LocationPermissionBackend::statusUpdated, this,
         &EverydayEngine::locationAuthorizationChanged);
+    // A fix that replaces the time zone's city (or moves) brings the
+    // forecast for where the computer really is, not after the old one ages.
+    connect(&m_services.location, &LocationManager::coordinateChanged, this, [this] {
+        if (m_enabled.contains(WidgetKind::hourly))
+            refreshForecastIfNeeded(true);
+    });
 
     tick(m_services.clock.now());
 }
@@ -186,7 +192,7 @@ void EverydayEngine::locationAuthorizationChanged()
         return;
     m_awaitingLocationAnswer = false;
     if (status == AuthorizationStatus::granted && m_enabled.contains(WidgetKind::hourly)
-        && !m_services.location.coordinate())
+        && !m_services.location.hasFix())
         m_services.location.requestLocation();
 }
 

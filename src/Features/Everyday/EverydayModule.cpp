@@ -16,9 +16,11 @@
 #include "Features/Everyday/WorldClocksOptions.h"
 #include "Features/Everyday/WorldClocksWidget.h"
 #include "Platform/DefaultApps.h"
+#include "Platform/Defaults.h"
 #include "Platform/ReduceMotion.h"
 #include "Sampling/LocationManager.h"
 #include "State/PreferencesStore.h"
+#include "Surface/CityOptions.h"
 #include "Surface/MenuProviders.h"
 #include "Surface/WidgetOptions.h"
 #include "Surface/WidgetViewFactory.h"
@@ -39,8 +41,12 @@ void EverydayModule::registerWidgets(WidgetViewFactory& factory)
         return new ClockFaceView(context.palette, context.state, context.prefs, settings, &ReduceMotion::system());
     });
     factory.registerView<AgendaWidget>(WidgetKind::agenda, [](const WidgetViewContext& context) {
-        return new AgendaWidget(
-            context.palette, context.inNotch, context.state, EverydayStore::shared(), context.prefs);
+        auto* agenda
+            = new AgendaWidget(context.palette, context.inNotch, context.state, EverydayStore::shared(), context.prefs);
+        // A click on the day in the notch opens the desktop's calendar.
+        QObject::connect(agenda, &AgendaWidget::timelineActivated, agenda,
+            [] { DefaultApps::launchDefaultFor(QStringLiteral("text/calendar")); });
+        return agenda;
     });
     factory.registerView<HourlyWidget>(WidgetKind::hourly, [](const WidgetViewContext& context) {
         return new HourlyWidget(context.palette, context.inNotch, context.state, EverydayStore::shared(), context.prefs,
@@ -50,7 +56,7 @@ void EverydayModule::registerWidgets(WidgetViewFactory& factory)
         return new BirthdaysWidget(context.palette, context.inNotch, context.state, EverydayStore::shared());
     });
     factory.registerView<MoonWidget>(WidgetKind::moon, [](const WidgetViewContext& context) {
-        return new MoonWidget(context.palette, context.inNotch, context.state, &currentCoordinate);
+        return new MoonWidget(context.palette, context.inNotch, context.state, &LocationManager::shared());
     });
     factory.registerView<WorldClocksWidget>(WidgetKind::worldClocks, [&settings](const WidgetViewContext& context) {
         return new WorldClocksWidget(context.palette, context.inNotch, context.state, context.prefs, settings);
@@ -69,6 +75,8 @@ void EverydayModule::registerWidgets(WidgetViewFactory& factory)
     WidgetOptions::registerPanel(
         WidgetKind::worldClocks, [&settings] { return new WorldClocksOptions(settings, PreferencesStore::shared()); });
     WidgetOptions::registerPanel(WidgetKind::stickyNote, [&settings] { return new StickyNoteOptions(settings); });
+    WidgetOptions::registerPanel(
+        WidgetKind::hourly, [] { return new CityOptions(LocationManager::shared(), Defaults::standard()); });
 }
 
 void EverydayModule::start(AppState& state)

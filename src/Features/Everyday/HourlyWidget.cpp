@@ -225,8 +225,8 @@ double HourlyWidget::render(QPainter* painter, QStringList* texts) const
         const bool first = i == 0;
         const QString shown = first ? tr("Now") : HourlyChart::hourLabel(hours.at(i).time, false, use24h);
         note(shown);
-        EverydayText label(
-            shown, EverydayStyle::font(10, first ? QFont::Bold : QFont::Medium), first ? accent : faded(text, 0.5));
+        EverydayText label(shown, EverydayStyle::font(10, first ? QFont::Bold : QFont::Medium),
+            first ? m_palette.accentText() : faded(text, 0.5));
         if (label.width() > column) {
             QFont smaller = label.font();
             smaller.setPixelSize(std::max(1, int(std::floor(smaller.pixelSize() * 0.8))));

@@ -5,6 +5,7 @@
 #include "Features/Everyday/EverydayStyle.h"
 #include "Features/Everyday/EverydayText.h"
 #include "Features/Everyday/MoonDisc.h"
+#include "Sampling/LocationManager.h"
 #include "State/AppState.h"
 
 #include <QCoreApplication>
@@ -23,15 +24,17 @@ constexpr double kGap = 20;
 } // namespace
 
 MoonWidget::MoonWidget(
-    const Palette& palette, bool inNotch, AppState& state, CoordinateSource coordinate, QWidget* parent)
+    const Palette& palette, bool inNotch, AppState& state, const LocationManager* location, QWidget* parent)
     : WidgetView(parent)
     , m_palette(palette)
     , m_inNotch(inNotch)
     , m_state(state)
-    , m_coordinate(std::move(coordinate))
+    , m_location(location)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     connect(&m_state, &AppState::nowChanged, this, [this] { refresh(); });
+    if (m_location)
+        connect(m_location, &LocationManager::coordinateChanged, this, [this] { refresh(); });
     refresh();
 }
 
@@ -61,7 +64,7 @@ QString MoonWidget::fullMoonLine(const QDateTime& now, const MoonPhase::Info& in
 
 bool MoonWidget::drawsSouthern() const
 {
-    const std::optional<GeoCoordinate> where = m_coordinate ? m_coordinate() : std::nullopt;
+    const std::optional<GeoCoordinate> where = m_location ? m_location->coordinate() : std::nullopt;
     return where && where->latitude < 0;
 }
 
@@ -72,10 +75,13 @@ void MoonWidget::refresh()
     const int height = int(std::ceil(render(nullptr, &texts)));
     const MoonPhase::Info info = MoonPhase::info(m_state.now());
     texts.append(QString::number(qRound(info.illumination * 200)));
-    if (height == m_height && texts == m_shown)
+    // The picture turns over with the hemisphere though no text changes.
+    const bool southern = drawsSouthern();
+    if (height == m_height && texts == m_shown && southern == m_southern)
         return;
     m_height = height;
     m_shown = texts;
+    m_southern = southern;
     updateGeometry();
     update();
     Q_EMIT contentChanged();
@@ -110,7 +116,7 @@ double MoonWidget::render(QPainter* painter, QStringList* texts) const
     const EverydayText lit(litLine(info), EverydayStyle::font(13, QFont::Normal), faded(m_palette.text, 0.6), 0,
         EverydayText::Digits::tabular);
     const EverydayText full(
-        fullMoonLine(now, info), EverydayStyle::font(13, QFont::Normal), faded(m_palette.accent, 0.95));
+        fullMoonLine(now, info), EverydayStyle::font(13, QFont::Normal), m_palette.accentText(0.95));
     if (texts)
         *texts << label.shownText() << name.text() << lit.text() << full.text();
 

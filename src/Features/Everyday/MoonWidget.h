@@ -6,23 +6,24 @@
 #include "Ui/WidgetView.h"
 
 #include <QTimeZone>
-#include <functional>
 #include <optional>
 
 class AppState;
+class LocationManager;
 class PreferencesStore;
 
 // Tonight's Moon: the drawn disc lit as it looks now (mirrored south of the
 // equator), the phase name, the lit share with "growing" or "shrinking", and
-// when the next full Moon comes. Computed from the minute of the model.
+// when the next full Moon comes. Computed from the minute of the model; the
+// disc turns over as soon as a location on the other side of the equator
+// arrives.
 class MoonWidget : public WidgetView
 {
     Q_OBJECT
 public:
-    using CoordinateSource = std::function<std::optional<GeoCoordinate>()>;
-
-    MoonWidget(
-        const Palette& palette, bool inNotch, AppState& state, CoordinateSource coordinate, QWidget* parent = nullptr);
+    // Without a location the disc is drawn as seen from the north.
+    MoonWidget(const Palette& palette, bool inNotch, AppState& state, const LocationManager* location,
+        QWidget* parent = nullptr);
 
     static bool hasContent(const AppState&, const PreferencesStore&) { return true; }
 
@@ -48,7 +49,8 @@ private:
     Palette m_palette;
     bool m_inNotch;
     AppState& m_state;
-    CoordinateSource m_coordinate;
+    const LocationManager* m_location;
     int m_height = -1;
     QStringList m_shown;
+    bool m_southern = false;
 };

@@ -102,7 +102,7 @@ double WordOfDayWidget::render(QPainter* painter, QStringList* texts) const
     const QColor& text = m_palette.text;
     const EverydaySectionLabel label(tr("Word of the day"), m_palette);
     EverydayText word(entry.wordText(), serif(34, false), text);
-    const EverydayText kind(entry.kindText(), serif(13, true), faded(m_palette.accent, 0.95));
+    const EverydayText kind(entry.kindText(), serif(13, true), m_palette.accentText(0.95));
     const EverydayText say(entry.sayText(), EverydayStyle::font(13, QFont::Medium), faded(text, 0.5), 0.6);
     const EverydayParagraph meaning(
         entry.meaningText(), EverydayStyle::font(15, QFont::Light), faded(text, 0.86), kWidth, 2);

@@ -20,6 +20,7 @@ NotchGeometry NotchGeometry::measure(const QRect& frame, const QRect& workArea)
     const int workTop
         = workArea.intersects(frame) ? std::clamp(workArea.y(), frame.y(), frame.y() + frame.height() / 2) : frame.y();
     g.top = workTop;
+    g.screenTop = frame.y();
     g.maxPanelSize = QSizeF(std::clamp(frame.width() * 0.66, 560.0, 1180.0), std::max(frame.height() * 0.72, 260.0));
     return g;
 }

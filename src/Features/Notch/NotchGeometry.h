@@ -22,6 +22,10 @@ struct NotchGeometry {
     double centerX = 0;
     // y of the edge the surfaces hang from.
     double top = 0;
+    // y of the screen's own top edge: above `top` when a top panel reserves
+    // a strip. The pointer pressed against the screen's edge means the
+    // notch, even over that panel.
+    double screenTop = 0;
     // The largest area the open panel may cover.
     QSizeF maxPanelSize;
 

@@ -37,6 +37,8 @@ NotchToastCenter& NotchToastCenter::shared()
             auto window = std::make_unique<NotchWindow>(PanelWindowing::system(), view, frame);
             window->setObjectName(QStringLiteral("NotchToastWindow"));
             window->setWindowTitle(QStringLiteral("Kivo toast"));
+            // The toast's shadow: 18 across, 10 down.
+            window->setShadowRoom(QMargins(20, 20, 20, 30));
             NotchWindow* raw = window.get();
             QObject::connect(view, &NotchToastView::visibleRegionChanged, raw, &NotchWindow::setVisibleRegion);
             return window;
@@ -63,10 +65,14 @@ NotchModule::~NotchModule() = default;
 
 void NotchModule::postTestToast()
 {
-    const QStringList parts = qEnvironmentVariable("KIVO_E2E_TOAST").split(QLatin1Char('|'));
-    NotchToast::post(parts.value(0), parts.value(1),
-        parts.size() > 2 ? std::optional<QString>(parts.value(2)) : std::nullopt,
-        parts.size() > 3 ? std::optional<QString>(parts.value(3)) : std::nullopt);
+    // One notice a line: icon|title|detail|tint.
+    const QStringList notices = qEnvironmentVariable("KIVO_E2E_TOAST").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& notice : notices) {
+        const QStringList parts = notice.split(QLatin1Char('|'));
+        NotchToast::post(parts.value(0), parts.value(1),
+            parts.size() > 2 ? std::optional<QString>(parts.value(2)) : std::nullopt,
+            parts.size() > 3 ? std::optional<QString>(parts.value(3)) : std::nullopt);
+    }
 }
 
 void NotchModule::setDropTarget(NotchDropTarget* target)
@@ -100,6 +106,8 @@ NotchPanelController& NotchModule::panel()
                 state, prefs, BackgroundProviders::shared(), model, views, g_dropTarget, frame.size());
             auto window = std::make_unique<NotchWindow>(PanelWindowing::system(), view, frame);
             NotchWindow* raw = window.get();
+            // The open panel's shadow: 26 across, 14 down.
+            raw->setShadowRoom(QMargins(28, 28, 28, 42));
             // Clicks land only on the open panel's own rectangle.
             raw->setMouseArea([raw, &model] {
                 return QRegion(model.openRectOnScreen().translated(-raw->geometry().topLeft()).toAlignedRect());

@@ -33,7 +33,10 @@ NotchPanelController::~NotchPanelController()
 QRectF NotchPanelController::hotZone(const NotchGeometry& g)
 {
     const QSizeF n = g.notchSize;
-    return QRectF(g.centerX - n.width() / 2 - 10, g.top, n.width() + 20, n.height() + 2);
+    // From the screen's edge, so a pointer thrown against the top finds the
+    // notch though a top panel pushed it down.
+    const double top = std::min(g.screenTop, g.top);
+    return QRectF(g.centerX - n.width() / 2 - 10, top, n.width() + 20, g.top - top + n.height() + 2);
 }
 
 QRectF NotchPanelController::dropZone(const NotchGeometry& g)

@@ -4,6 +4,7 @@
 #include "Features/Notch/NotchDropTarget.h"
 #include "Features/Notch/NotchPanelHeader.h"
 #include "Features/Notch/NotchShape.h"
+#include "Platform/Coalescer.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Surface/WallpaperContentView.h"
@@ -113,6 +114,7 @@ NotchPanelView::NotchPanelView(AppState& state, PreferencesStore& prefs, const B
     , m_shape(new NotchAnimator(shapeTarget(model.phase()), this))
     , m_reveal(new NotchAnimator({model.phase() == NotchPanelModel::Phase::open ? 1.0 : 0.0}, this))
     , m_highlight(new NotchAnimator({0.0}, this))
+    , m_remeasure(new Coalescer([this] { measureContent(); }, this))
 {
     setObjectName(QStringLiteral("NotchPanelView"));
     setFrameShape(QFrame::NoFrame);
@@ -235,6 +237,10 @@ void NotchPanelView::mountContent(bool mounted)
     column->addWidget(area);
     m_content = content;
     connect(m_widgets, &WallpaperContentView::rebuilt, this, &NotchPanelView::measureContent);
+    // A widget whose content grows or shrinks while the panel is open (a
+    // longer text, one more volume) keeps its views: it is measured again,
+    // once per turn however many announce a change, and the shape follows.
+    connect(m_widgets, &WallpaperContentView::contentChanged, m_remeasure, &Coalescer::trigger);
     connect(&m_state, &AppState::nowChanged, m_widgets, [this] {
         const Palette palette = panelPalette(Palette::resolve(m_prefs, m_state, m_backgrounds));
         m_accent = palette.accent;
@@ -253,6 +259,16 @@ void NotchPanelView::measureContent()
 {
     if (!m_content || !m_widgets)
         return;
+    // A widget that changed its size has only told its own parent so far;
+    // the layouts above it learn of it one posted event at a time, and each
+    // keeps what it last read of its children. Every container of the
+    // content forgets what it measured, so this measure is the whole new one.
+    for (QWidget* widget : m_content->findChildren<QWidget*>()) {
+        if (QLayout* layout = widget->layout()) {
+            layout->invalidate();
+            widget->updateGeometry();
+        }
+    }
     // The widget area takes the natural size of its arrangement, not the
     // whole room it was offered.
     QLayout* inner = m_widgets->layout();

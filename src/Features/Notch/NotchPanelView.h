@@ -6,8 +6,9 @@
 #include <QPointer>
 #include <QRegion>
 
-class BackgroundProviders;
 class AppState;
+class BackgroundProviders;
+class Coalescer;
 class NotchAnimator;
 class NotchDropTarget;
 class PreferencesStore;
@@ -77,6 +78,7 @@ private:
     NotchAnimator* m_shape;
     NotchAnimator* m_reveal;
     NotchAnimator* m_highlight;
+    Coalescer* m_remeasure;
     QGraphicsProxyWidget* m_proxy = nullptr;
     QPointer<QWidget> m_content;
     WallpaperContentView* m_widgets = nullptr;

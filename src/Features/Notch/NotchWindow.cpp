@@ -10,7 +10,6 @@ NotchWindow::NotchWindow(PanelWindowing& windowing, QWidget* content, const QRec
 {
     setObjectName(QStringLiteral("NotchWindow"));
     setWindowTitle(QStringLiteral("Kivo notch"));
-    m_canBlend = windowing.canBlend();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -33,12 +32,15 @@ void NotchWindow::setMouseArea(std::function<QRegion()> area)
 
 void NotchWindow::setVisibleRegion(const QRegion& region)
 {
-    if (m_canBlend || (region == m_visibleRegion && !region.isEmpty()))
-        return;
     m_visibleRegion = region;
-    // An empty bounding region would be read as "no shape"; a single
-    // off-window pixel hides everything instead.
-    m_windowing.setVisibleRegion(this, region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+    const QRegion room = region.isEmpty() ? QRegion() : QRegion(region.boundingRect().marginsAdded(m_shadowRoom));
+    m_windowing.setVisibleRegion(this, region, room);
+}
+
+void NotchWindow::setShadowRoom(const QMargins& room)
+{
+    m_shadowRoom = room;
+    setVisibleRegion(m_visibleRegion);
 }
 
 void NotchWindow::setFrame(const QRect& frame)

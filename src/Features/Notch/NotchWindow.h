@@ -2,6 +2,7 @@
 
 #include "Features/Notch/NotchSurface.h"
 
+#include <QMargins>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
@@ -12,8 +13,10 @@ class PanelWindowing;
 // when shown, not when clicked), above the normal windows on every desktop,
 // out of task bars and pagers, and click-through except where its owner lets
 // the pointer in (by changing its input region, never by remapping it).
-// Without a compositing manager only the visible region is drawn, so the
-// transparent rest of the window never covers the desktop.
+// Only its visible region is ever shown, and the room around it for a soft
+// shadow only while a compositing manager blends it: the transparent rest
+// of the window never covers what lies beneath, whether a compositing
+// manager runs, came after the window was made or left since.
 class NotchWindow : public QWidget, public NotchSurface
 {
     Q_OBJECT
@@ -24,9 +27,11 @@ public:
     // Where the window takes clicks while it does not ignore the mouse
     // (window coordinates); the whole window when unset.
     void setMouseArea(std::function<QRegion()> area);
-    // Where the window is drawn when it cannot blend.
+    // Where the window draws its outline; nothing shows before it is set.
     void setVisibleRegion(const QRegion& region);
-    bool canBlend() const { return m_canBlend; }
+    // How far the soft shadow reaches beyond the outline's bounds where it
+    // blends.
+    void setShadowRoom(const QMargins& room);
 
     void setFrame(const QRect& frame) override;
     QRect frame() const override { return geometry(); }
@@ -42,6 +47,6 @@ private:
     PanelWindowing& m_windowing;
     std::function<QRegion()> m_mouseArea;
     bool m_ignoresMouse = true;
-    bool m_canBlend = true;
     QRegion m_visibleRegion;
+    QMargins m_shadowRoom;
 };

@@ -1,6 +1,10 @@
 #include "Features/System/SystemModule.h"
 
 #include "Features/System/BuiltInWidgetViews.h"
+#include "Platform/Defaults.h"
+#include "Sampling/LocationManager.h"
+#include "Surface/CityOptions.h"
+#include "Surface/WidgetOptions.h"
 
 SystemModule::SystemModule(SystemWidgetViews::Services services)
     : m_services(std::move(services))
@@ -11,4 +15,6 @@ void SystemModule::registerWith(Registries& registries)
 {
     BuiltInWidgetViews::registerAll(registries.views);
     SystemWidgetViews::registerAll(registries.views, m_services);
+    WidgetOptions::registerPanel(
+        WidgetKind::weather, [] { return new CityOptions(LocationManager::shared(), Defaults::standard()); });
 }

@@ -43,9 +43,46 @@ XserverRegion makeRegion(Display* display, const QRegion& region, const QPoint& 
 
 } // namespace
 
+namespace {
+
+// The XFixes selection event as it comes off the wire (Xlib's own struct
+// is laid out for Xlib's queue, not for the events Qt's connection reads).
+struct SelectionNotifyWire {
+    quint8 responseType;
+    quint8 subtype;
+    quint16 sequence;
+    quint32 window;
+    quint32 owner;
+    quint32 selection;
+    quint32 timestamp;
+    quint32 selectionTimestamp;
+    quint8 pad[8];
+};
+static_assert(sizeof(SelectionNotifyWire) == 32);
+
+QByteArray compositingSelection(Display* display)
+{
+    return "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(display));
+}
+
+} // namespace
+
 X11PanelWindowing::X11PanelWindowing(X11Connection& connection)
     : m_connection(connection)
 {
+    Display* display = m_connection.display();
+    int errorBase = 0;
+    if (XFixesQueryExtension(display, &m_fixesEventBase, &errorBase)) {
+        // The events come on the connection Qt reads, through the filter.
+        XFixesSelectSelectionInput(display, DefaultRootWindow(display),
+            m_connection.atom(compositingSelection(display).constData()),
+            XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask
+                | XFixesSelectionClientCloseNotifyMask);
+        m_connection.flush();
+    } else {
+        m_fixesEventBase = -1;
+    }
+    m_compositing = queryCompositing();
     qGuiApp->installNativeEventFilter(this);
 }
 
@@ -57,9 +94,14 @@ X11PanelWindowing::~X11PanelWindowing()
 
 bool X11PanelWindowing::canBlend() const
 {
+    // Without the selection events the answer is asked each time.
+    return m_fixesEventBase >= 0 ? m_compositing : queryCompositing();
+}
+
+bool X11PanelWindowing::queryCompositing() const
+{
     Display* display = m_connection.display();
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(display));
-    return XGetSelectionOwner(display, m_connection.atom(name.constData())) != None;
+    return XGetSelectionOwner(display, m_connection.atom(compositingSelection(display).constData())) != None;
 }
 
 void X11PanelWindowing::applyNativeProperties(QWindow* window)
@@ -176,19 +218,47 @@ void X11PanelWindowing::applyInputRegion(unsigned long window, const QRegion& re
     }
 }
 
-void X11PanelWindowing::setVisibleRegion(QWidget* widget, const QRegion& region)
+void X11PanelWindowing::setVisibleRegion(QWidget* widget, const QRegion& outline, const QRegion& blendRoom)
 {
-    if (!widget || !widget->windowHandle() || canBlend())
+    if (!widget || !widget->windowHandle())
+        return;
+    const Window xid = widget->winId();
+    if (!m_visible.contains(xid))
+        QObject::connect(widget->windowHandle(), &QObject::destroyed, [this, xid] { m_visible.remove(xid); });
+    Visible& visible = m_visible[xid];
+    visible.outline = toDevice(outline, widget);
+    visible.blendRoom = toDevice(blendRoom, widget);
+    visible.seeThrough = widget->testAttribute(Qt::WA_TranslucentBackground);
+    applyVisibleRegion(xid);
+}
+
+void X11PanelWindowing::applyVisibleRegion(unsigned long window)
+{
+    const auto found = m_visible.find(window);
+    if (found == m_visible.end())
+        return;
+    Visible& visible = *found;
+    QRegion shown = visible.outline;
+    if (!shown.isEmpty() && visible.seeThrough && canBlend())
+        shown += visible.blendRoom;
+    // An empty bounding region would be read as "no shape" (the whole
+    // window); a single pixel off the window shows nothing instead.
+    if (shown.isEmpty())
+        shown = QRegion(-1, -1, 1, 1);
+    if (visible.hasApplied && visible.applied == shown)
         return;
     Display* display = m_connection.display();
     int eventBase = 0;
     int errorBase = 0;
     if (!XFixesQueryExtension(display, &eventBase, &errorBase))
         return;
-    const XserverRegion shape = makeRegion(display, toDevice(region, widget), QPoint());
-    XFixesSetWindowShapeRegion(display, widget->winId(), ShapeBounding, 0, 0, shape);
+    X11ErrorTrap trap;
+    const XserverRegion shape = makeRegion(display, shown, QPoint());
+    XFixesSetWindowShapeRegion(display, window, ShapeBounding, 0, 0, shape);
     XFixesDestroyRegion(display, shape);
     m_connection.flush();
+    visible.applied = shown;
+    visible.hasApplied = true;
 }
 
 void X11PanelWindowing::raise(QWidget* widget)
@@ -208,9 +278,20 @@ void X11PanelWindowing::raise(QWidget* widget)
 
 bool X11PanelWindowing::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType != "xcb_generic_event_t" || m_inputRegions.isEmpty())
+    if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if (m_fixesEventBase >= 0 && (event->response_type & ~0x80) == m_fixesEventBase + XFixesSelectionNotify) {
+        const auto* notify = static_cast<const SelectionNotifyWire*>(message);
+        if (notify->selection == m_connection.atom(compositingSelection(m_connection.display()).constData())) {
+            m_compositing = notify->subtype == XFixesSetSelectionOwnerNotify && notify->owner != None;
+            for (auto it = m_visible.keyBegin(); it != m_visible.keyEnd(); ++it)
+                applyVisibleRegion(*it);
+        }
+        return false;
+    }
+    if (m_inputRegions.isEmpty())
+        return false;
     if ((event->response_type & ~0x80) != XCB_REPARENT_NOTIFY)
         return false;
     const auto* reparent = static_cast<const xcb_reparent_notify_event_t*>(message);
@@ -256,7 +337,7 @@ public:
         if (QWindow* window = widget ? widget->windowHandle() : nullptr)
             window->setFlag(Qt::WindowTransparentForInput, region.isEmpty());
     }
-    void setVisibleRegion(QWidget*, const QRegion&) override { }
+    void setVisibleRegion(QWidget*, const QRegion&, const QRegion&) override { }
     void raise(QWidget* widget) override
     {
         if (widget)

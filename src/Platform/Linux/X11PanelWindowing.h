@@ -18,6 +18,9 @@ class X11Connection;
 // (openbox does not copy the window's), so every frame around a panel gets
 // the panel's input region too, each time it is set and whenever the window
 // is reparented.
+//
+// The compositing manager's selection is watched, so the visible regions
+// follow it the moment it comes or goes.
 class X11PanelWindowing : public PanelWindowing, public QAbstractNativeEventFilter
 {
 public:
@@ -26,7 +29,7 @@ public:
 
     bool canBlend() const override;
     void setInputRegion(QWidget* widget, const QRegion& region) override;
-    void setVisibleRegion(QWidget* widget, const QRegion& region) override;
+    void setVisibleRegion(QWidget* widget, const QRegion& outline, const QRegion& blendRoom) override;
     void raise(QWidget* widget) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -39,9 +42,24 @@ private:
     void dropTakeFocus(unsigned long window);
     void applyInputRegion(unsigned long window, const QRegion& region);
     QList<unsigned long> framesAround(unsigned long window) const;
+    bool queryCompositing() const;
+    void applyVisibleRegion(unsigned long window);
+
+    // What a panel may show, in device pixels.
+    struct Visible {
+        QRegion outline;
+        QRegion blendRoom;
+        // Made with an alpha channel (while a compositing manager ran).
+        bool seeThrough = false;
+        QRegion applied;
+        bool hasApplied = false;
+    };
 
     X11Connection& m_connection;
     // Each panel's input region in device pixels, to give its frames again
     // when it is reparented.
     QHash<unsigned long, QRegion> m_inputRegions;
+    QHash<unsigned long, Visible> m_visible;
+    bool m_compositing = false;
+    int m_fixesEventBase = -1;
 };

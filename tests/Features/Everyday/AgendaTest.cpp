@@ -8,12 +8,16 @@
 #include "Platform/NotificationCenter.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
+#include "Surface/WidgetViewContext.h"
+#include "Surface/WidgetViewFactory.h"
+#include "support/ProgramViews.h"
 #include "support/WaitUntil.h"
 
 #include "support/AppTestPrinters.h"
 #include "support/LogCapture.h"
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -334,3 +338,38 @@ TEST(DefaultApps, TheCalendarApplicationFromMimeappsList)
 }
 
 } // namespace
+
+TEST(AgendaWidget, TheDayClickedInTheNotchOpensTheCalendarApplication)
+{
+    // The desktop's calendar application (private XDG folders in tests):
+    // one that leaves a mark when it starts.
+    QTemporaryDir marks;
+    const QString mark = marks.filePath(QStringLiteral("opened"));
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_TRUE(QDir().mkpath(applications));
+    const auto write = [](const QString& path, const QString& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    };
+    write(config + QStringLiteral("/mimeapps.list"),
+        QStringLiteral("[Default Applications]\ntext/calendar=org.example.Calendar.desktop\n"));
+    write(applications + QStringLiteral("/org.example.Calendar.desktop"),
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=Calendar\nExec=touch %1\n").arg(mark));
+    if (QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty())
+        GTEST_SKIP() << "no gio to start applications with";
+
+    AppState state;
+    Defaults defaults {QString()};
+    NotificationCenter center;
+    PreferencesStore prefs {defaults, center};
+    ProgramViews program {state};
+    std::unique_ptr<QWidget> view(
+        program.views.create(WidgetKind::agenda, WidgetViewContext {Palette::sceneStandIn(), true, state, prefs}));
+    auto* agenda = qobject_cast<AgendaWidget*>(view.get());
+    ASSERT_NE(agenda, nullptr);
+    Q_EMIT agenda->timelineActivated();
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(mark); }, 5000));
+}

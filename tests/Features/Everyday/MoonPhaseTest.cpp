@@ -2,6 +2,8 @@
 #include "EverydayTestSupport.h"
 #include "Features/Everyday/MoonDisc.h"
 #include "Features/Everyday/MoonWidget.h"
+#include "Sampling/LocationManager.h"
+#include "Sampling/ReverseGeocoder.h"
 #include "State/AppState.h"
 #include "Ui/Palette.h"
 
@@ -148,15 +150,33 @@ TEST(MoonWidget, LinesAndTheSouthernPicture)
     EXPECT_EQ(MoonWidget::litLine(info), QStringLiteral("43% lit · shrinking"));
 
     AppState state(weekBefore);
-    std::optional<GeoCoordinate> where;
-    MoonWidget widget(Palette::sceneStandIn(), false, state, [&where] { return where; });
-    EXPECT_FALSE(widget.drawsSouthern());
-    where = GeoCoordinate {-33.9, 151.2};
-    EXPECT_TRUE(widget.drawsSouthern());
-    where = GeoCoordinate {0, 10};
-    EXPECT_FALSE(widget.drawsSouthern());
+    MoonWidget widget(Palette::sceneStandIn(), false, state, nullptr);
+    EXPECT_FALSE(widget.drawsSouthern()) << "no location: as seen from the north";
     EXPECT_EQ(widget.shownTexts().value(0), QStringLiteral("MOON"));
     EXPECT_EQ(widget.sizeHint().width(), 340);
+}
+
+TEST(MoonWidget, TurnsOverAsSoonAsALocationSouthOfTheEquatorArrives)
+{
+    AppState state(utc(2026, 5, 26, 12, 0));
+    FakeLocationProvider provider;
+    ReverseGeocoder geocoder {
+        qEnvironmentVariable("KIVO_SOURCE_DIR") + QStringLiteral("/tests/fixtures/weather/Locations.xml")};
+    LocationManager location {provider, geocoder};
+    MoonWidget widget(Palette::sceneStandIn(), false, state, &location);
+    int changes = 0;
+    QObject::connect(&widget, &MoonWidget::contentChanged, [&changes] { ++changes; });
+    EXPECT_FALSE(widget.drawsSouthern());
+
+    // A late fix in Sydney: the same minute, the same texts, a turned disc.
+    Q_EMIT provider.locationsUpdated({GeoCoordinate {-33.87, 151.21}});
+    EXPECT_TRUE(widget.drawsSouthern());
+    EXPECT_EQ(changes, 1) << "drawn again at once, not at the next change of its texts";
+    Q_EMIT provider.locationsUpdated({GeoCoordinate {-34.0, 151.0}});
+    EXPECT_EQ(changes, 1) << "a move within the hemisphere changes nothing";
+    Q_EMIT provider.locationsUpdated({GeoCoordinate {52.52, 13.40}});
+    EXPECT_FALSE(widget.drawsSouthern());
+    EXPECT_EQ(changes, 2);
 }
 
 } // namespace

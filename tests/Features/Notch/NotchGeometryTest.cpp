@@ -202,7 +202,8 @@ TEST(NotchMotion, SpringsSettleOnTheirTargetAndOvershootOnlyWhenUnderdamped)
 TEST(NotchPanelController, ZonesAndWindowFrameFollowTheGeometry)
 {
     const NotchGeometry g = NotchGeometry::measure(QRect(0, 0, 1921, 1080), QRect(0, 30, 1921, 1050));
-    EXPECT_EQ(NotchPanelController::hotZone(g), QRectF(855.5, 30, 210, 26));
+    // From the screen's own edge, over the top panel, to 2 below the notch.
+    EXPECT_EQ(NotchPanelController::hotZone(g), QRectF(855.5, 0, 210, 56));
     EXPECT_EQ(NotchPanelController::dropZone(g), QRectF(775.5, 30, 370, 94));
     // Width 1180 + 88; x = 960.5 - 634 = 326.5, rounded away from zero.
     EXPECT_EQ(NotchPanelController::windowFrame(g), QRect(327, 30, 1268, 822));

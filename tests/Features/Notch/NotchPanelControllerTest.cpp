@@ -141,16 +141,34 @@ TEST(NotchPanelController, PeeksOnlyWithinTenPointsBesideAndTwoBelowTheNotch)
     }
 }
 
-TEST(NotchPanelController, HangsBelowATopPanel)
+TEST(NotchPanelController, HangsBelowATopPanelButAnswersThePointerAtTheScreensEdge)
 {
-    PanelRig rig(30);
-    rig.controller().start();
-    EXPECT_EQ(rig.top(), 30);
-    EXPECT_EQ(rig.surface().frame().top(), 30);
-    rig.moveTo(960, 10); // over the panel's own clock
-    EXPECT_EQ(rig.phase(), Phase::closed);
-    rig.moveTo(960, 30 + 25);
-    EXPECT_EQ(rig.phase(), Phase::peek);
+    // A 32-pixel top panel: the notch hangs from y 32, but the pointer
+    // thrown against the top of the screen still finds it.
+    const HoverCase cases[] = {
+        {"screen's top edge", 95, 0, false, true},
+        {"over the panel", 95, 16, false, true},
+        {"panel's last row", 95, 31, false, true},
+        {"notch's first row", 95, 32, false, true},
+        {"1 below the notch", 95, 32 + 25, false, true},
+        {"3 below the notch", 95, 32 + 27, false, false},
+        {"11 left, at the edge", -11, 0, false, false},
+        {"9 right, at the edge", 9, 0, true, true},
+    };
+    for (const HoverCase& c : cases) {
+        PanelRig rig(32);
+        rig.controller().start();
+        EXPECT_EQ(rig.top(), 32) << c.name;
+        EXPECT_EQ(rig.surface().frame().top(), 32) << c.name << ": the panel opens below the top panel";
+        const double x = c.fromRight ? 1055 + c.dx - 1 : 865 + c.dx;
+        rig.moveTo(x, c.y);
+        EXPECT_EQ(rig.phase() == Phase::peek, c.peeks) << c.name;
+        if (!c.peeks)
+            continue;
+        rig.clock.advance(110ms);
+        EXPECT_EQ(rig.phase(), Phase::open) << c.name << ": resting there opens it";
+        EXPECT_EQ(rig.model().openRectOnScreen().top(), 32) << c.name;
+    }
 }
 
 TEST(NotchPanelController, ABrushShorterThanTheDwellPeeksAndTucksBackWithoutOpening)

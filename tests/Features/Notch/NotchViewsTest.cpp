@@ -8,11 +8,13 @@
 #include "Features/Notch/NotchToastView.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
+#include "Render/Icons.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Surface/WidgetSlot.h"
 #include "Surface/WidgetViewFactory.h"
 #include "Ui/BackgroundProviders.h"
+#include "Ui/WidgetView.h"
 
 #include "support/ProgramViews.h"
 
@@ -128,6 +130,56 @@ TEST(NotchPanelView, MeasuresItsContentAndSpringsTheShapeToIt)
     EXPECT_TRUE(regions.last().isEmpty());
     rig.model.setContentMounted(false);
     EXPECT_EQ(rig.view.content(), nullptr);
+}
+
+TEST(NotchPanelHeader, DrawsAPlugWithoutABatteryNotABatteryBeingCharged)
+{
+    // The images differ in a good share of their pixels from every battery
+    // image, the charging one above all.
+    BatteryInfo none;
+    none.isPresent = false;
+    const QImage plug = Icons::image(NotchPanelHeader::batterySymbol(none), 32, Qt::white);
+    for (const char* battery : {"battery.100.bolt", "battery.0", "battery.25", "battery.50", "battery.100"}) {
+        const QImage other = Icons::image(QLatin1String(battery), 32, Qt::white);
+        int differing = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x)
+                differing += std::abs(qAlpha(plug.pixel(x, y)) - qAlpha(other.pixel(x, y))) > 128;
+        }
+        EXPECT_GT(differing, 32 * 32 / 8) << battery;
+    }
+}
+
+TEST(NotchPanelView, LaysOutContentThatGrowsWhileOpenAgain)
+{
+    PanelViewRig rig;
+    WidgetView* growing = nullptr;
+    rig.program.views.registerKind(
+        WidgetKind::currentApp,
+        [&](const WidgetViewContext&) {
+            growing = new WidgetView;
+            growing->setFixedSize(300, 80);
+            return growing;
+        },
+        [](const AppState&, const PreferencesStore&) { return true; });
+    rig.open();
+    rig.settle();
+    ASSERT_NE(growing, nullptr);
+    const QSizeF before = rig.model.contentSize();
+    const QWidget* content = rig.view.content();
+
+    growing->setFixedSize(300, 400);
+    Q_EMIT growing->contentChanged();
+    rig.settle();
+    EXPECT_EQ(rig.view.content(), content) << "measured again, not rebuilt";
+    EXPECT_GT(rig.model.contentSize().height(), before.height() + 150);
+    EXPECT_EQ(rig.view.content()->size(), rig.model.contentSize().toSize()) << "nothing of it clipped";
+    EXPECT_EQ(rig.model.openSize().height(), rig.model.contentSize().height()) << "the open shape follows";
+
+    growing->setFixedSize(300, 80);
+    Q_EMIT growing->contentChanged();
+    rig.settle();
+    EXPECT_EQ(rig.model.contentSize(), before) << "and shrinks back";
 }
 
 TEST(NotchPanelView, TakesFileDropsOnlyWhileOpenAndWhileTheShelfTakesThem)

@@ -5,6 +5,7 @@
 #include "X11TestSupport.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -86,7 +87,103 @@ struct FakeDragSource {
     std::vector<Atom> atoms;
 };
 
+// A compositing manager as far as the panels can tell: another client that
+// owns the screen's compositing-manager selection, and gives it up.
+struct FakeCompositor {
+    FakeCompositor() { display = XOpenDisplay(nullptr); }
+    ~FakeCompositor()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+    void arrive()
+    {
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(display, selection(), window, CurrentTime);
+        XSync(display, False);
+    }
+    void leave()
+    {
+        XDestroyWindow(display, window);
+        XSync(display, False);
+    }
+    Atom selection()
+    {
+        const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(display));
+        return XInternAtom(display, name.constData(), False);
+    }
+    // The size of a window's bounding shape, as xwininfo reads it back.
+    static QSize shape(WId id)
+    {
+        const QString text
+            = run(QStringLiteral("xwininfo"), {QStringLiteral("-shape"), QStringLiteral("-id"), hex(id)});
+        static const QRegularExpression extents(QStringLiteral("Window shape extents:\\s+(\\d+)x(\\d+)"));
+        const QRegularExpressionMatch match = extents.match(text);
+        return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+    }
+    Display* display = nullptr;
+    Window window = 0;
+};
+
 } // namespace
+
+TEST_F(NotchX11Test, ShowsOnlyItsOutlineWheneverNothingBlendsTheRest)
+{
+    // Outline 100 x 40; the shadow's room adds 10 on every side.
+    const QRegion outline(100, 0, 100, 40);
+    const QSize outlineSize(100, 40);
+    const QSize withRoom(120, 60);
+    const QSize nothing(1, 1);
+    struct Case {
+        const char* name;
+        bool compositorAtBuild;
+    };
+    const Case cases[] = {
+        {"made while a compositing manager ran", true},
+        {"made without one", false},
+    };
+    for (const Case& c : cases) {
+        FakeCompositor compositor;
+        ASSERT_NE(compositor.display, nullptr);
+        if (c.compositorAtBuild) {
+            compositor.arrive();
+            ASSERT_TRUE(waitFor([] { return PanelWindowing::system().canBlend(); })) << c.name;
+        } else {
+            ASSERT_FALSE(PanelWindowing::system().canBlend()) << "a compositing manager runs on the test desktop";
+        }
+        const QRect screen = QGuiApplication::screens().first()->geometry();
+        auto* content = new QWidget;
+        NotchWindow window(
+            PanelWindowing::system(), content, QRect(screen.center().x() - 150, screen.top() + 40, 300, 120));
+        window.setShadowRoom(QMargins(10, 10, 10, 10));
+        EXPECT_EQ(FakeCompositor::shape(window.winId()), nothing) << c.name << ": nothing before an outline is set";
+        window.setVisibleRegion(outline);
+        window.orderFront();
+        ASSERT_TRUE(waitFor([&] { return isManaged(window.winId()); })) << c.name;
+        const QSize blended = c.compositorAtBuild ? withRoom : outlineSize;
+        EXPECT_TRUE(waitFor([&] { return FakeCompositor::shape(window.winId()) == blended; }))
+            << c.name << ": " << FakeCompositor::shape(window.winId()).width() << "x"
+            << FakeCompositor::shape(window.winId()).height();
+
+        // The compositing manager leaves (or comes): a see-through window
+        // keeps only its outline, since nothing blends the rest any more.
+        if (c.compositorAtBuild)
+            compositor.leave();
+        else
+            compositor.arrive();
+        EXPECT_TRUE(waitFor([&] { return FakeCompositor::shape(window.winId()) == outlineSize; }))
+            << c.name << ": " << FakeCompositor::shape(window.winId()).width() << "x"
+            << FakeCompositor::shape(window.winId()).height();
+        if (c.compositorAtBuild) {
+            compositor.arrive();
+            EXPECT_TRUE(waitFor([&] { return FakeCompositor::shape(window.winId()) == withRoom; })) << c.name;
+        }
+        window.setVisibleRegion(QRegion());
+        EXPECT_TRUE(waitFor([&] { return FakeCompositor::shape(window.winId()) == nothing; })) << c.name;
+        compositor.leave();
+        ASSERT_TRUE(waitFor([] { return !PanelWindowing::system().canBlend(); })) << c.name;
+    }
+}
 
 TEST_F(NotchX11Test, PanelsFloatOnEveryDesktopOutOfTaskBarsAndNeverTakeTheFocus)
 {
