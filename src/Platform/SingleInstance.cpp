@@ -56,6 +56,27 @@ bool peerIsSameUser(qintptr descriptor)
     return credentials.uid == ::getuid();
 }
 
+// The process at the other end of a connected local socket; 0 if unknown.
+pid_t peerPid(qintptr descriptor)
+{
+    struct ucred credentials = {};
+    socklen_t length = sizeof(credentials);
+    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return 0;
+    return credentials.pid;
+}
+
+// The program a process runs, as the kernel names it; empty when that
+// cannot be read. A program replaced on the disk since it started (an
+// upgrade) still counts as itself.
+QString programOf(const QString& process)
+{
+    QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(process));
+    if (target.endsWith(QLatin1String(" (deleted)")))
+        target.chop(10);
+    return target;
+}
+
 // Where the lock that serialises two launches racing for the name lives.
 QString lockPathFor(const QString& serverName)
 {
@@ -189,22 +210,50 @@ SingleInstance::Role SingleInstance::start(const QStringList& arguments)
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
     if (socket.waitForConnected(kConnectTimeoutMs)) {
-        if (!peerIsSameUser(socket.socketDescriptor())) {
-            qCWarning(lcPlatform) << "single instance: the socket" << m_serverName << "belongs to another user";
-            return Role::Failed;
+        if (!peerIsSameUser(socket.socketDescriptor()))
+            return fail(QStringLiteral("the socket %1 belongs to another user").arg(m_serverName));
+        // Another program of this user listening there would take the
+        // message and this launch would leave with nothing started.
+        const pid_t holder = peerPid(socket.socketDescriptor());
+        const QString program = holder > 0 ? programOf(QString::number(holder)) : QString();
+        const QString own = programOf(QStringLiteral("self"));
+        if (!program.isEmpty() && !own.isEmpty() && program != own) {
+            return fail(QStringLiteral("the socket %1 is held by %2 (process %3), which is not Kivo")
+                            .arg(m_serverName, program)
+                            .arg(holder));
         }
         return forward(socket, arguments) ? Role::Secondary : Role::Failed;
     }
 
     const QLocalSocket::LocalSocketError error = socket.error();
-    if (error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError) {
-        qCWarning(lcPlatform) << "single instance: the running instance does not answer:" << socket.errorString();
-        return Role::Failed;
+    if (error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError)
+        return fail(
+            QStringLiteral("the running Kivo does not answer on %1 (%2)").arg(m_serverName, socket.errorString()));
+    return removeStaleSocket() && listen() ? Role::Primary : Role::Failed;
+}
+
+SingleInstance::Role SingleInstance::fail(const QString& reason)
+{
+    m_failureReason = reason;
+    qCWarning(lcPlatform).noquote() << "single instance:" << reason;
+    return Role::Failed;
+}
+
+bool SingleInstance::removeStaleSocket()
+{
+    // Nobody listens: a socket file left behind by a process that died is in
+    // the way of listen(), so it goes. Anything else at that path is not
+    // ours to delete.
+    const QString path
+        = QDir::isAbsolutePath(m_serverName) ? m_serverName : QDir::tempPath() + QLatin1Char('/') + m_serverName;
+    struct stat info {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISSOCK(info.st_mode)) {
+        fail(QStringLiteral("%1 is in the way of Kivo's socket and is not a socket; leaving it alone").arg(path));
+        return false;
     }
-    // Nobody listens: a socket file left behind by a process that died is
-    // in the way of listen(), so it goes.
     QLocalServer::removeServer(m_serverName);
-    return listen() ? Role::Primary : Role::Failed;
+    return true;
 }
 
 bool SingleInstance::forward(QLocalSocket& socket, const QStringList& arguments)
@@ -214,7 +263,7 @@ bool SingleInstance::forward(QLocalSocket& socket, const QStringList& arguments)
     message.reopen = message.urls.isEmpty();
     socket.write(encodeMessage(message));
     if (!socket.waitForBytesWritten(kConnectTimeoutMs) && socket.bytesToWrite() > 0) {
-        qCWarning(lcPlatform) << "single instance: could not reach the running instance:" << socket.errorString();
+        fail(QStringLiteral("could not reach the running Kivo on %1 (%2)").arg(m_serverName, socket.errorString()));
         return false;
     }
     socket.disconnectFromServer();
@@ -231,7 +280,7 @@ bool SingleInstance::listen()
     // of ours.
     server->setMaxPendingConnections(kMaxClients);
     if (!server->listen(m_serverName)) {
-        qCWarning(lcPlatform) << "single instance: cannot listen on" << m_serverName << ":" << server->errorString();
+        fail(QStringLiteral("cannot listen on %1 (%2)").arg(m_serverName, server->errorString()));
         delete server;
         return false;
     }
@@ -259,8 +308,7 @@ void SingleInstance::watch()
         qCWarning(lcPlatform) << "single instance: the server stopped (" << m_server->errorString()
                               << "); listening again";
     }
-    QLocalServer::removeServer(m_serverName);
-    if (listen())
+    if (removeStaleSocket() && listen())
         m_reportedStop = false;
 }
 

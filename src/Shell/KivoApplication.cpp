@@ -111,7 +111,7 @@ int KivoApplication::run(int argc, char** argv)
     case SingleInstance::Role::Secondary:
         return 0;
     case SingleInstance::Role::Failed:
-        qCWarning(lcApp) << "another Kivo seems to be running but does not answer; not starting a second one";
+        qCWarning(lcApp).noquote() << instance.failureReason() << "- not starting";
         return 1;
     case SingleInstance::Role::Primary:
         break;
@@ -119,10 +119,17 @@ int KivoApplication::run(int argc, char** argv)
     // However the instance socket fares, two Kivos never write the same
     // settings and database.
     DataFolderLock dataLock({AppPaths::config(), AppPaths::applicationSupport()});
-    if (!dataLock.acquire()) {
-        qCWarning(lcApp).noquote() << "another Kivo is using" << dataLock.blockedFolder()
-                                   << "- not starting a second one";
+    switch (dataLock.acquire()) {
+    case DataFolderLock::Outcome::Held:
+        break;
+    case DataFolderLock::Outcome::Busy:
+        qCWarning(lcApp).noquote() << dataLock.explanation() << "- not starting a second one";
         return 1;
+    case DataFolderLock::Outcome::Unwritable:
+        // Where no lock file can be made, no settings or database can be
+        // written either, so a second Kivo could not spoil them.
+        qCWarning(lcApp).noquote() << dataLock.explanation() << "- starting without the lock";
+        break;
     }
     installTerminationHandler(app);
 
