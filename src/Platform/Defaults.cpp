@@ -409,20 +409,41 @@ bool Defaults::writeLocked(const QByteArray& encoded)
     const QString folder = QFileInfo(m_filePath).absolutePath();
     AppPaths::ensureFolder(folder);
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcDefaults).noquote() << "cannot write settings:" << file.errorString();
-        return false;
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.write(encoded);
+        // commit() fsyncs the temporary file before renaming it over the old one.
+        written = file.commit();
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(encoded);
-    // commit() fsyncs the temporary file before renaming it over the old one.
-    if (!file.commit()) {
-        qCWarning(lcDefaults).noquote() << "cannot write settings:" << file.errorString();
+    if (!written) {
+        // Said once: on a read-only or full disk every change would say it
+        // again. The values stay in memory and go out with the next write
+        // that succeeds.
+        m_unsaved = true;
+        if (!m_writeFailureReported) {
+            m_writeFailureReported = true;
+            qCWarning(lcDefaults).noquote() << "cannot write settings:" << file.errorString()
+                                            << "- keeping them in memory and saving them once the disk takes them";
+        }
         return false;
     }
     syncFolder(folder);
     rememberDiskStateLocked();
+    m_unsaved = false;
+    if (m_writeFailureReported) {
+        m_writeFailureReported = false;
+        qCInfo(lcDefaults).noquote() << "settings saved again";
+    }
     return true;
+}
+
+bool Defaults::savePending()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_unsaved && !m_readOnly)
+        writeLocked(encodedLocked());
+    return !m_unsaved;
 }
 
 void Defaults::set(const QString& key, Type type, const QVariant& value)

@@ -94,6 +94,9 @@ public:
     // True when the file could not be read and could not be moved aside
     // either; the store then never writes, so the user's file is not lost.
     bool isReadOnly() const;
+    // Writes the values again when the last write failed (a read-only or
+    // full disk); true when nothing is left unsaved.
+    bool savePending();
 
 private:
     struct Entry {
@@ -126,5 +129,7 @@ private:
     QString m_setAsidePath;
     bool m_lastWriteOk = true;
     bool m_readOnly = false;
+    bool m_unsaved = false; // the last write failed: the file lags behind memory
+    bool m_writeFailureReported = false;
     QByteArray m_diskState;
 };

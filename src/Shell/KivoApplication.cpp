@@ -15,6 +15,7 @@
 #include "Platform/DefaultsWatcher.h"
 #include "Platform/DesktopWindowing.h"
 #include "Platform/DisplayActivity.h"
+#include "Platform/FolderProbe.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/QtStatusItem.h"
 #include "Platform/ReduceMotion.h"
@@ -33,6 +34,7 @@
 #include "State/AppState.h"
 #include "State/DesktopIconsManager.h"
 #include "State/LaunchAtLogin.h"
+#include "State/NotchToast.h"
 #include "State/PermissionsManager.h"
 #include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
@@ -47,8 +49,10 @@
 #include "Wallpapers/Resolver/WallpaperResolver.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSocketNotifier>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -57,6 +61,35 @@
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+
+// How often settings that could not be written are tried again.
+constexpr int kSaveRetryMs = 60 * 1000;
+
+// Says once, in the log and as a notice, when the settings or data folder
+// takes no writes (read-only, no permission, full): Kivo runs on with what
+// it can show and keeps its settings in memory.
+void reportUnsavableFolders()
+{
+    std::optional<QString> notice;
+    const std::pair<QString, QString> folders[] = {
+        {AppPaths::config(), QStringLiteral("settings are kept in memory and saved once the folder takes writes")},
+        {AppPaths::applicationSupport(), QStringLiteral("usage statistics and other data are not kept")},
+    };
+    for (const auto& [folder, consequence] : folders) {
+        const std::optional<QString> problem = FolderProbe::writeProblem(folder);
+        if (!problem)
+            continue;
+        qCWarning(lcApp).noquote() << "nothing can be saved in" << folder << "(" + *problem + ") -" << consequence;
+        if (!notice) {
+            QString shown = folder;
+            if (shown.startsWith(QDir::homePath() + QLatin1Char('/')))
+                shown.replace(0, QDir::homePath().size(), QStringLiteral("~"));
+            notice = *problem + QStringLiteral(": ") + shown;
+        }
+    }
+    if (notice)
+        NotchToast::post(QStringLiteral("internaldrive"), QStringLiteral("Kivo can't save its settings"), notice);
+}
 
 void onTerminationSignal(int)
 {
@@ -218,6 +251,10 @@ int KivoApplication::run(int argc, char** argv)
     // URLs given to the first launch itself open the settings too.
     delegate.openUrls(SingleInstance::appUrls(arguments));
     qCInfo(lcApp) << "Kivo" << KIVO_VERSION << "started";
+    reportUnsavableFolders();
+    QTimer saveRetry;
+    QObject::connect(&saveRetry, &QTimer::timeout, &saveRetry, [&defaults] { defaults.savePending(); });
+    saveRetry.start(kSaveRetryMs);
 
     const int status = app.exec();
     // Reads still running hand their results to the application object:

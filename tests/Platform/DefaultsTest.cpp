@@ -1,5 +1,6 @@
 #include "Platform/Defaults.h"
 
+#include "support/FolderPermissions.h"
 #include "support/LogCapture.h"
 
 #include <QDir>
@@ -369,4 +370,28 @@ TEST_F(DefaultsFile, AnOversizedValueIsRefusedWithALogLine)
     EXPECT_FALSE(reread.contains(QStringLiteral("big")));
     EXPECT_EQ(reread.stringValue(QStringLiteral("small")), QStringLiteral("kept"));
     EXPECT_TRUE(log.warnings().join(QLatin1Char('\n')).contains(QLatin1String("big")));
+}
+
+TEST_F(DefaultsFile, AFolderThatTakesNoWritesIsSaidOnceAndCaughtUpLater)
+{
+    Defaults(path()).setBool(QStringLiteral("first"), true);
+    const QString folder = QFileInfo(path()).absolutePath();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_PASSES_WHERE_FOLDER_PERMISSIONS_HOLD([&] {
+        Defaults defaults(path());
+        LogCapture log;
+        for (int i = 0; i < 5; ++i)
+            defaults.setInt(QStringLiteral("count"), i);
+        EXPECT_FALSE(defaults.lastWriteSucceeded());
+        EXPECT_EQ(defaults.intValue(QStringLiteral("count")), 4) << "kept in memory";
+        EXPECT_EQ(log.warnings().size(), 1) << log.warnings().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(defaults.savePending());
+
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_TRUE(defaults.savePending());
+        Defaults reread(path());
+        EXPECT_EQ(reread.intValue(QStringLiteral("count")), 4);
+        EXPECT_EQ(reread.boolValue(QStringLiteral("first")), true);
+    });
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
