@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
@@ -19,27 +20,40 @@ namespace {
 // Same depth as the permission check: collection/item.ics.
 constexpr int maxFolderDepth = 2;
 
+// Collections in one folder; a vdir store has a handful.
+constexpr int maxSubfolders = 1000;
+
 void collect(const QString& folder, int depth, QStringList& files, QSet<QString>& seen)
 {
-    const QFileInfoList entries
-        = QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        if (files.size() >= CalendarSource::maxFiles)
-            return;
-        if (entry.isFile() && entry.suffix().compare(QLatin1String("ics"), Qt::CaseInsensitive) == 0) {
-            const QString path = entry.absoluteFilePath();
-            if (!seen.contains(path)) {
-                seen.insert(path);
-                files.append(path);
-            }
+    // Walked, not listed: a folder of a few hundred thousand files is never
+    // held or sorted whole, and the walk stops once it has what it takes.
+    QStringList found;
+    QStringList subfolders;
+    const bool descend = depth < maxFolderDepth;
+    QDirIterator walk(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    while (walk.hasNext()) {
+        walk.next();
+        const QFileInfo entry = walk.fileInfo();
+        if (entry.isDir()) {
+            if (descend && subfolders.size() < maxSubfolders)
+                subfolders.append(entry.absoluteFilePath());
+        } else if (found.size() < CalendarSource::maxFilesPerFolder
+            && entry.suffix().compare(QLatin1String("ics"), Qt::CaseInsensitive) == 0) {
+            found.append(entry.absoluteFilePath());
+        }
+        if (found.size() >= CalendarSource::maxFilesPerFolder && (!descend || subfolders.size() >= maxSubfolders))
+            break;
+    }
+    found.sort();
+    for (const QString& path : std::as_const(found)) {
+        if (!seen.contains(path)) {
+            seen.insert(path);
+            files.append(path);
         }
     }
-    if (depth >= maxFolderDepth)
-        return;
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir())
-            collect(entry.absoluteFilePath(), depth + 1, files, seen);
-    }
+    subfolders.sort();
+    for (const QString& subfolder : std::as_const(subfolders))
+        collect(subfolder, depth + 1, files, seen);
 }
 
 } // namespace
@@ -137,8 +151,6 @@ QStringList CalendarSource::calendarFiles(const QStringList& sources)
     QStringList files;
     QSet<QString> seen;
     for (const QString& source : sources) {
-        if (files.size() >= maxFiles)
-            break;
         const QFileInfo info(source);
         if (info.isDir()) {
             collect(info.absoluteFilePath(), 1, files, seen);

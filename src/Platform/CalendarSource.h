@@ -53,10 +53,13 @@ public:
     // The reader and its limits; tests point them at small allowances.
     void setReader(const QString& program, const CalendarReaderProcess::Limits& limits);
 
-    // Most calendar files one read looks at.
-    static constexpr int maxFiles = 10000;
-    // The .ics files of a list of sources, each once, in source order, at
-    // most maxFiles of them.
+    // Most calendar files taken from one folder: each folder has its own
+    // allowance, so one that holds a flood of files leaves the calendars in
+    // the others their place.
+    static constexpr int maxFilesPerFolder = 10000;
+    // The .ics files of a list of sources, each once, in source order (a
+    // folder's files by name, then its collections'), at most
+    // maxFilesPerFolder of them from each folder.
     static QStringList calendarFiles(const QStringList& sources);
 
 private:

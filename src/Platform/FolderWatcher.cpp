@@ -1,6 +1,7 @@
 #include "Platform/FolderWatcher.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 FolderWatcher::FolderWatcher(SourcesProvider sources, QObject* parent)
@@ -26,6 +27,8 @@ namespace {
 // Folders report files added, removed or renamed, but not a file written in
 // place; the files themselves are watched too, as long as there are few.
 constexpr int kMaxWatchedFiles = 256;
+// Collections of one source folder; a vdir store has a handful.
+constexpr int kMaxWatchedFolders = 256;
 
 } // namespace
 
@@ -33,13 +36,15 @@ void FolderWatcher::rewatch()
 {
     QStringList wanted;
     QStringList files;
+    // Walked, not listed, and only as far as needed: this runs on the main
+    // thread at every change, and a source may hold a flood of files.
     const auto addFiles = [&files](const QString& folder) {
-        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
-        for (const QFileInfo& entry : entries) {
-            if (files.size() >= kMaxWatchedFiles)
-                return;
-            files.append(entry.absoluteFilePath());
-        }
+        QDirIterator walk(folder, QDir::Files | QDir::Hidden);
+        QStringList found;
+        while (files.size() + found.size() < kMaxWatchedFiles && walk.hasNext())
+            found.append(walk.next());
+        found.sort();
+        files += found;
     };
     for (const QString& source : m_sources ? m_sources() : QStringList()) {
         const QFileInfo info(source);
@@ -49,11 +54,14 @@ void FolderWatcher::rewatch()
             wanted.append(info.dir().absolutePath());
         if (info.isDir()) {
             addFiles(source);
-            const QFileInfoList inside
-                = QDir(source).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-            for (const QFileInfo& folder : inside) {
-                wanted.append(folder.absoluteFilePath());
-                addFiles(folder.absoluteFilePath());
+            QDirIterator walk(source, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+            QStringList inside;
+            while (inside.size() < kMaxWatchedFolders && walk.hasNext())
+                inside.append(walk.next());
+            inside.sort();
+            for (const QString& folder : std::as_const(inside)) {
+                wanted.append(folder);
+                addFiles(folder);
             }
         }
     }

@@ -142,6 +142,33 @@ TEST(CalendarSource, OneDayOfEveryKindFromFilesAndAVdirFolder)
     }
 }
 
+TEST(CalendarSource, AFolderFloodedWithFilesLeavesTheOtherCalendarsTheirPlace)
+{
+    // One collection holds more files than a folder may give; the calendar
+    // in the collection beside it (and a single file after both) still count.
+    QTemporaryDir home;
+    const QString store = home.filePath(QStringLiteral("calendars"));
+    const QString flooded = store + QStringLiteral("/a-flood");
+    QDir().mkpath(flooded);
+    QDir().mkpath(store + QStringLiteral("/work"));
+    for (int i = 0; i <= CalendarSource::maxFilesPerFolder; ++i) {
+        QFile file(flooded + QStringLiteral("/%1.ics").arg(i, 6, 10, QLatin1Char('0')));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString meeting = store + QStringLiteral("/work/meeting.ics");
+    const QString single = home.filePath(QStringLiteral("single.ics"));
+    for (const QString& path : {meeting, single}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    const QStringList files = CalendarSource::calendarFiles({store, single});
+    EXPECT_EQ(files.size(), CalendarSource::maxFilesPerFolder + 2);
+    EXPECT_TRUE(files.contains(meeting));
+    EXPECT_EQ(files.last(), single);
+    EXPECT_EQ(files.filter(QStringLiteral("/a-flood/")).size(), CalendarSource::maxFilesPerFolder);
+}
+
 TEST(CalendarSource, OpenTodosWithADueDate)
 {
     CalendarSource source([] { return QStringList {monitorFixture(QStringLiteral("calendar/tasks.ics"))}; });
