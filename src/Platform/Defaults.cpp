@@ -5,10 +5,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cmath>
@@ -220,16 +220,33 @@ void Defaults::setAsideLocked(const QString& reason, const QString& keeping)
 }
 
 // A write killed between creating its temporary file and renaming it leaves
-// that temporary file behind; it holds nothing the real file lacks.
+// that temporary file behind ("defaults.json.XXXXXX", six letters or
+// digits); it holds nothing the real file lacks. The names are matched by
+// hand: a name filter or a regular expression costs more to build than the
+// whole check, and this runs at every load.
 static void removeStaleTemporaries(const QString& filePath)
 {
     const QFileInfo info(filePath);
-    const QRegularExpression pattern(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
-    const QDir dir = info.absoluteDir();
-    for (const QString& name : dir.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
-        if (pattern.match(name).hasMatch())
-            QFile::remove(dir.filePath(name));
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    const auto isTemporary = [&prefix](const QString& name) {
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            return false;
+        for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+            const QChar c = name[i];
+            if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                    || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+                return false;
+        }
+        return true;
+    };
+    const QString folder = info.absolutePath();
+    // (QSaveFile's temporaries are never links; leaving links out spares
+    // resolving each one.)
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        if (isTemporary(walk.fileName()))
+            QFile::remove(path);
     }
 }
 
