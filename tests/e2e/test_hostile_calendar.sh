@@ -76,8 +76,8 @@ meeting_shown() {
   read_screen meeting || return 1
   grep -q "Dentist" "$SHOTS/meeting.txt"
 }
-# The reader gives up on the hostile file after its allowance (10 s of CPU,
-# 15 s at most), then reads the work calendar.
+# The reader gives up on the hostile file after its allowance (3 s of CPU,
+# 5 s at most), then reads the work calendar.
 wait_until meeting_shown 90 || {
   cat "$SHOTS/meeting.txt" >&2
   fail "the work calendar's next event does not show (screenshot in $SHOTS/meeting.png)"
