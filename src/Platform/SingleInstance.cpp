@@ -3,14 +3,19 @@
 #include "Core/Log.h"
 #include "Platform/AppPaths.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -83,6 +88,26 @@ QString lockPathFor(const QString& serverName)
     if (QDir::isAbsolutePath(serverName))
         return serverName + QStringLiteral(".lock");
     return QDir::tempPath() + QLatin1Char('/') + serverName + QStringLiteral(".lock");
+}
+
+// The start-up lock: an flock on the file, which the kernel drops with its
+// holder however that ends, so nothing a crashed launch left in the file
+// keeps the next one waiting. The descriptor to close, or -1 when the lock
+// could not be had in time.
+int takeStartupLock(const QString& path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0)
+        return -1;
+    const QDeadlineTimer deadline(kLockTimeoutMs);
+    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || deadline.hasExpired()) {
+            ::close(descriptor);
+            return -1;
+        }
+        QThread::msleep(20);
+    }
+    return descriptor;
 }
 
 } // namespace
@@ -201,10 +226,12 @@ SingleInstance::Role SingleInstance::start(const QStringList& arguments)
 
     // Two launches at once must not both find no server, both clear the
     // name and both listen; the lock makes the second wait for the first.
-    QLockFile lock(lockPathFor(m_serverName));
-    lock.setStaleLockTime(0);
-    const bool locked = lock.tryLock(kLockTimeoutMs);
-    if (!locked)
+    const int lock = takeStartupLock(lockPathFor(m_serverName));
+    const auto release = qScopeGuard([lock] {
+        if (lock >= 0)
+            ::close(lock);
+    });
+    if (lock < 0)
         qCWarning(lcPlatform) << "single instance: carrying on without the start-up lock";
 
     QLocalSocket socket;

@@ -266,6 +266,21 @@ TEST_F(SingleInstanceRun, WhatIsNotOurSocketIsNeverDeletedNorTakenForKivo)
     impostor.waitForFinished(5000);
 }
 
+TEST_F(SingleInstanceRun, WhateverACrashedLaunchLeftInTheStartUpLockIsTakenOver)
+{
+    // The lock that keeps two launches from racing for the name, left empty
+    // or with garbage: the launch takes it over instead of waiting it out
+    // and warning (a warning fails the test).
+    for (const QByteArray& leftover : {QByteArray(), QByteArray("\xff\xfe garbage\n"), QByteArray("999999999\n")}) {
+        QFile lock(name() + QStringLiteral(".lock"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(leftover);
+        lock.close();
+        SingleInstance launch(name());
+        EXPECT_EQ(launch.start({}), SingleInstance::Role::Primary) << leftover.toHex().constData();
+    }
+}
+
 TEST_F(SingleInstanceRun, ANameFreedByAnOrderlyQuitCanBeTakenAgain)
 {
     {
