@@ -4,7 +4,12 @@
 #include "support/HttpFixtureServer.h"
 #include "support/WaitUntil.h"
 
+#include <QFile>
 #include <QJsonObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -291,6 +296,51 @@ TEST(ProviderHTTP, ReadsChunkedAndInterimAnswers)
             EXPECT_TRUE(response.failure) << c.name;
         }
     }
+}
+
+TEST(ProviderHTTP, AnswersComeOverTlsOnlyFromATrustedServer)
+{
+    // A loopback server with a certificate of its own (tests/fixtures/tls,
+    // for localhost): refused while nobody trusts it, read once trusted.
+    const QString folder = qEnvironmentVariable("KIVO_SOURCE_DIR") + QStringLiteral("/tests/fixtures/tls/");
+    QFile certificateFile(folder + QStringLiteral("localhost.pem"));
+    QFile keyFile(folder + QStringLiteral("localhost.key"));
+    ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate certificate(certificateFile.readAll());
+    QSslConfiguration serverConfiguration = QSslConfiguration::defaultConfiguration();
+    serverConfiguration.setLocalCertificate(certificate);
+    serverConfiguration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    serverConfiguration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    QSslServer server;
+    server.setSslConfiguration(serverConfiguration);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&server] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n{\"ok\":1}");
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    ProviderHTTP::Request request;
+    request.url = QUrl(QStringLiteral("https://localhost:%1/v1").arg(server.serverPort()));
+
+    const ProviderHTTP::Response untrusted = fetchRaw(request);
+    ASSERT_TRUE(untrusted.failure);
+    EXPECT_EQ(untrusted.failure->message, QStringLiteral("A secure connection to the server cannot be made."));
+
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const ProviderHTTP::Response trusted = fetchRaw(request);
+    QSslConfiguration::setDefaultConfiguration(saved);
+    ASSERT_FALSE(trusted.failure) << qPrintable(trusted.failure->message);
+    EXPECT_EQ(trusted.status, 200);
+    EXPECT_EQ(trusted.body, QByteArray(R"({"ok":1})"));
 }
 
 TEST(ProviderHTTP, ABodyThatDoesNotInflateWholeIsAnError)
