@@ -26,8 +26,10 @@ class Defaults;
 // modification time changed or another window is asked for, and dropped when
 // it disappears. A file that is not iCalendar, or that is refused, is logged
 // once with its name (and listed in CalendarFetch) and skipped; the others
-// still count. Requests made while a read runs are merged: the newest of each
-// kind runs next. Destroying the source stops a running read at once.
+// still count. Requests made while a read runs are merged per asker (the
+// context object): the newest of each kind and asker runs next, so several
+// askers share one source, its reader and what it has read. Destroying the
+// source stops a running read at once.
 class CalendarSource : public QObject
 {
     Q_OBJECT
@@ -44,7 +46,8 @@ public:
 
     // Event occurrences overlapping [start, end) (floating times and DATE
     // values in start's time zone). completion runs later on context's
-    // thread, unless context is gone or a later events fetch already delivered.
+    // thread, unless context is gone or a later events fetch for the same
+    // context already delivered.
     void fetchEvents(
         const QDateTime& start, const QDateTime& end, QObject* context, Completion<CalendarFetch> completion);
     // Open to-dos with a due date (floating due dates in floatingZone); same rules.
