@@ -9,6 +9,7 @@
 #include "Features/Settings/SettingsPaneRegistry.h"
 #include "Platform/ActivationPolicy.h"
 #include "Platform/AppPaths.h"
+#include "Platform/CalendarSource.h"
 #include "Platform/Clock.h"
 #include "Platform/DataFolderLock.h"
 #include "Platform/Defaults.h"
@@ -187,7 +188,10 @@ int KivoApplication::run(int argc, char** argv)
     // Every feature registers its views (and their content tests), options
     // and tray entries before the first window asks for them.
     WidgetViewFactory views(WidgetContentTests::shared());
-    ProductionFeatureHubs hubs(FeatureModules::production(state), prefs, views);
+    // One calendar source serves the agenda and the meeting line: one reader
+    // and one cache of what the files held, not one each.
+    const std::unique_ptr<CalendarSource> calendars = CalendarSource::createForUser(defaults);
+    ProductionFeatureHubs hubs(FeatureModules::production(state, *calendars), prefs, views, *calendars);
     FeatureModule::Registries registries {views, MenuProviders::shared()};
     for (const auto& module : hubs.modules())
         module->registerWith(registries);

@@ -71,8 +71,8 @@ void EverydayModule::registerWidgets(WidgetViewFactory& factory)
     WidgetOptions::registerPanel(WidgetKind::stickyNote, [&settings] { return new StickyNoteOptions(settings); });
 }
 
-void EverydayModule::start(AppState& state)
+void EverydayModule::start(AppState& state, CalendarSource& calendar)
 {
     MenuProviders::shared().showStickyNoteEditor = [] { StickyNoteEditor::shared().show(); };
-    EverydayFeatures::start(state);
+    EverydayFeatures::start(state, calendar);
 }
