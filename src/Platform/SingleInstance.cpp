@@ -244,7 +244,9 @@ SingleInstance::Role SingleInstance::start(const QStringList& arguments)
         const pid_t holder = peerPid(socket.socketDescriptor());
         const QString program = holder > 0 ? programOf(QString::number(holder)) : QString();
         const QString own = programOf(QStringLiteral("self"));
-        if (!program.isEmpty() && !own.isEmpty() && program != own) {
+        // Compared by name: a Kivo installed elsewhere (a build beside the
+        // packaged one) is still Kivo.
+        if (!program.isEmpty() && !own.isEmpty() && QFileInfo(program).fileName() != QFileInfo(own).fileName()) {
             return fail(QStringLiteral("the socket %1 is held by %2 (process %3), which is not Kivo")
                             .arg(m_serverName, program)
                             .arg(holder));

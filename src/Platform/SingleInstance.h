@@ -16,7 +16,7 @@ class QTimer;
 // socket; a later launch hands its "kivo" URLs (or, with none, a request to
 // reopen) to that one and leaves. Only the same user may connect: the socket
 // is owner-only and each side checks the other's user id, and a launch hands
-// its message only to a process running the same program as itself. A
+// its message only to a process running a program of its own name. A
 // socket file left by a process that died is removed and taken over; a file
 // of another kind at that path is never removed.
 //
