@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Platform/AppPaths.h"
+#include "Platform/FileIdentity.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -250,26 +250,14 @@ static void removeStaleTemporaries(const QString& filePath)
     }
 }
 
-// Identity, size and modification time of the file; empty when it is missing.
-static QByteArray diskStateOf(const QString& filePath)
-{
-    struct stat info {
-    };
-    if (::stat(QFile::encodeName(filePath).constData(), &info) != 0)
-        return QByteArray();
-    return QByteArray::number(qulonglong(info.st_ino)) + ' ' + QByteArray::number(qlonglong(info.st_size)) + ' '
-        + QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.'
-        + QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
-}
-
 void Defaults::rememberDiskStateLocked()
 {
-    m_diskState = diskStateOf(m_filePath);
+    m_diskState = FileIdentity::of(m_filePath);
 }
 
 bool Defaults::diskChangedLocked() const
 {
-    return diskStateOf(m_filePath) != m_diskState;
+    return FileIdentity::of(m_filePath) != m_diskState;
 }
 
 void Defaults::load()

@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Clock.h"
+#include "Platform/FileIdentity.h"
 #include "State/Database.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
-#include <sys/stat.h>
 
 namespace {
 
@@ -53,18 +53,6 @@ std::optional<QDateTime> dateFromSeconds(const Database::Row& row, int column)
     if (row.isNull(column) || !(seconds > 0))
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0));
-}
-
-// Inode, size and modification time: whether a file is still the one seen.
-QByteArray fileIdentity(const QString& path)
-{
-    struct stat info {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return QByteArray();
-    return QByteArray::number(qulonglong(info.st_ino)) + ' ' + QByteArray::number(qlonglong(info.st_size)) + ' '
-        + QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.'
-        + QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
 }
 
 } // namespace
@@ -138,7 +126,7 @@ bool UsageStore::setAside(const QString& reason)
         // once would say the same thing every few seconds for ever.
         m_stuckSince = m_clock.now();
         m_stuckReason = reason;
-        m_stuckFile = fileIdentity(m_path);
+        m_stuckFile = FileIdentity::of(m_path);
         Log::line(QStringLiteral("usage database %1 %2 and cannot be moved aside; statistics will not be saved "
                                  "(trying again in an hour)")
                       .arg(m_path, reason));
@@ -171,7 +159,7 @@ bool UsageStore::ready()
     // The same damaged file is moved without opening it again (opening
     // says its own lines about the damage); one put in its place is looked
     // at afresh.
-    if (fileIdentity(m_path) != m_stuckFile || setAside(m_stuckReason))
+    if (FileIdentity::of(m_path) != m_stuckFile || setAside(m_stuckReason))
         open();
     return bool(m_db);
 }

@@ -9,20 +9,10 @@ done
 
 make_private_home
 SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}"
-mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt"
+mkdir -p "$SHOTS"
 
-# Midday wherever the test runs, so an event two hours on is still today.
-utc_hour=$((10#$(date -u +%H)))
-offset=$((utc_hour - 12))
-if [ "$offset" -ge 0 ]; then export TZ="Etc/GMT+$offset"; else export TZ="Etc/GMT-$((-offset))"; fi
-
-version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
-cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
-{"format": 1, "values": {
-  "zelt.onboarded": {"type": "bool", "value": true},
-  "zelt.tour.version": {"type": "string", "value": "$version"},
-  "zelt.calendar.titles": {"type": "bool", "value": true}}}
-JSON
+set_midday_time_zone
+write_calendar_settings
 
 # The flooded folder comes first in name order. Its files are small
 # calendars of one long-past event each, as an archive would hold.
@@ -36,25 +26,10 @@ for i in range(200000):
                 "UID:old-%d@example.org\r\nDTSTAMP:20100101T000000Z\r\nDTSTART:20100101T100000Z\r\n"
                 "DTEND:20100101T110000Z\r\nSUMMARY:Old\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n" % i)
 PY
-start="$(date -d '+2 hours' +%Y%m%dT%H%M00)"
-end="$(date -d '+150 minutes' +%Y%m%dT%H%M00)"
-printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kivo e2e//EN\r\nBEGIN:VEVENT\r\nUID:dentist@example.org\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:%s\r\nDTEND:%s\r\nSUMMARY:Dentist\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
-  "$start" "$end" >"$HOME/.calendars/b-work/dentist.ics"
+write_dentist_calendar "$HOME/.calendars/b-work/dentist.ics"
 
 start_kivo
 began=$SECONDS
-screens="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g')"
-first="$(echo "$screens" | head -n1)"
-[ -n "$first" ] || fail "xrandr lists no monitors"
-read_screen() {
-  xwd -root -silent | convert xwd:- -crop "$first" +repage "$SHOTS/$1.png" 2>/dev/null || return 1
-  convert "$SHOTS/$1.png" -colorspace Gray -negate -resize 200% "$SHOTS/$1-ocr.png" 2>/dev/null || return 1
-  tesseract "$SHOTS/$1-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$1.txt"
-}
-meeting_shown() {
-  read_screen meeting || return 1
-  grep -q "Dentist" "$SHOTS/meeting.txt"
-}
 wait_until meeting_shown 10 || {
   cat "$SHOTS/meeting.txt" >&2
   fail "the work calendar's next event does not show within 10 s (screenshot in $SHOTS/meeting.png)"
