@@ -5,6 +5,7 @@
 // column drawn); the second times the drawing alone. Read the median:
 //   bench_widget_column --benchmark_repetitions=10
 #include "Core/BackgroundMode.h"
+#include "Platform/CalendarSource.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "State/AppState.h"
@@ -31,12 +32,14 @@ struct Desktop {
     NotificationCenter center;
     PreferencesStore prefs {defaults, center};
     AppState state;
+    // Registered only, never started: no calendar is read.
+    CalendarSource calendar {[] { return QStringList(); }};
     WidgetContentTests contentTests;
     WidgetViewFactory views {contentTests};
     MenuProviders menus;
     // The program's own features, registered as start-up registers them.
     std::vector<std::unique_ptr<FeatureModule>> modules = [this] {
-        auto list = FeatureModules::production(state);
+        auto list = FeatureModules::production(state, calendar);
         FeatureModule::Registries registries {views, menus};
         for (const auto& module : list)
             module->registerWith(registries);

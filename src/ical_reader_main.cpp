@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -130,8 +131,12 @@ CalendarReaderProtocol::FileResult readFile(const CalendarReaderProtocol::Reques
         result.status = Status::unreadable;
         return result;
     }
-    // The size may have grown since it was looked at.
-    const QByteArray text = file.read(request.maxFileBytes + 1);
+    // Asked for the most it may hold, QFile sets that much aside first (a
+    // 32 MB mapping for every small file); so the size looked at comes
+    // first, and only a file that grew since is read on to the limit.
+    QByteArray text = file.read(std::min(info.size(), request.maxFileBytes) + 1);
+    if (text.size() > info.size() && text.size() <= request.maxFileBytes)
+        text += file.read(request.maxFileBytes + 1 - text.size());
     if (text.size() > request.maxFileBytes) {
         result.status = Status::tooLarge;
         return result;

@@ -1,15 +1,12 @@
 #include "Net/ProviderHTTP.h"
 
+#include "Net/HttpExchange.h"
 #include "Net/ServiceEndpoints.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 #include <cmath>
 #include <limits>
@@ -19,6 +16,9 @@
 namespace {
 
 const QString networkDomain = QStringLiteral("Network");
+
+// No service moves further than this; a chain longer than it is a loop.
+constexpr int maxRedirects = 20;
 
 ProviderHTTP::Error networkError(int code, const QString& message)
 {
@@ -32,39 +32,34 @@ void deliverLater(std::function<void()> deliver)
     QTimer::singleShot(0, QCoreApplication::instance(), std::move(deliver));
 }
 
-// A short text per failure, never Qt's own errorString(): that one quotes the
-// whole address, query and all.
-QString transportText(QNetworkReply::NetworkError error, const QUrl& url)
+// A short text per failure that names the address without its query, so a
+// key passed in the query never reaches a log or the screen.
+ProviderHTTP::Error transportError(HttpExchange::Failure failure, const QUrl& url)
 {
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("Could not connect to the server.");
-    case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("A server with the specified hostname could not be found.");
-    case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("The network connection was lost.");
-    case QNetworkReply::TimeoutError:
-        return QStringLiteral("The request timed out.");
-    case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("A secure connection to the server cannot be made.");
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-        return QStringLiteral("The Internet connection appears to be offline.");
-    case QNetworkReply::InsecureRedirectError:
-    case QNetworkReply::TooManyRedirectsError:
-        return QStringLiteral("The server redirected the request too often or to an insecure address (%1).")
-            .arg(ServiceEndpoints::redacted(url));
+    switch (failure) {
+    case HttpExchange::Failure::ConnectionRefused:
+        return networkError(-1004, QStringLiteral("Could not connect to the server."));
+    case HttpExchange::Failure::HostNotFound:
+        return networkError(-1003, QStringLiteral("A server with the specified hostname could not be found."));
+    case HttpExchange::Failure::ConnectionLost:
+        return networkError(-1005, QStringLiteral("The network connection was lost."));
+    case HttpExchange::Failure::Timeout:
+        return networkError(-1001, QStringLiteral("The request timed out."));
+    case HttpExchange::Failure::SecureConnection:
+        return networkError(-1200, QStringLiteral("A secure connection to the server cannot be made."));
+    case HttpExchange::Failure::TooLarge:
+        return networkError(-1103, QStringLiteral("The response is too large."));
+    case HttpExchange::Failure::Malformed:
+        return networkError(
+            -1011, QStringLiteral("The server's answer could not be read (%1).").arg(ServiceEndpoints::redacted(url)));
     default:
-        return QStringLiteral("The request failed (%1).").arg(ServiceEndpoints::redacted(url));
+        return networkError(-1, QStringLiteral("The request failed (%1).").arg(ServiceEndpoints::redacted(url)));
     }
 }
 
-// Whether Qt's error still leaves a complete HTTP answer to read: content and
-// server errors are only the status of an answer that arrived whole.
-bool isAnswer(QNetworkReply::NetworkError error)
+bool isRedirect(int status)
 {
-    const int code = int(error);
-    return code == 0 || (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 // Same scheme, host and port, the scheme's default port spelled out or not.
@@ -77,19 +72,92 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
         && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
-QNetworkAccessManager& ProviderHTTP::network()
+bool isWebScheme(const QUrl& url)
 {
-    // Never destroyed: it must outlive every reply, and replies may still be
-    // finishing while the application object winds down.
-    static QNetworkAccessManager* manager = [] {
-        auto* made = new QNetworkAccessManager;
-        made->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        return made;
-    }();
-    return *manager;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("https") || scheme == QLatin1String("http");
 }
+
+// One GET from its first address to its answer, across redirects. The
+// context owns the timer and the exchange in flight, and goes with the call.
+struct Call {
+    ProviderHTTP::Request request;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    std::function<void(const ProviderHTTP::Response&)> done;
+    QObject* context = nullptr;
+    int redirects = 0;
+    bool ended = false;
+
+    void end(const ProviderHTTP::Response& response)
+    {
+        if (ended)
+            return;
+        ended = true;
+        context->deleteLater();
+        done(response);
+    }
+};
+
+void send(const std::shared_ptr<Call>& call, const QUrl& url);
+
+// What one exchange's end means for the call: its answer, a failure, or the
+// next address to ask.
+void answered(const std::shared_ptr<Call>& call, HttpExchange* exchange, const QUrl& url)
+{
+    exchange->deleteLater();
+    ProviderHTTP::Response response;
+    if (exchange->failure() != HttpExchange::Failure::None) {
+        response.failure = transportError(exchange->failure(), url);
+        call->end(response);
+        return;
+    }
+    const int status = exchange->status();
+    const QByteArray location = exchange->header("Location");
+    if (isRedirect(status) && !location.isEmpty()) {
+        const QUrl target = url.resolved(QUrl::fromEncoded(location.trimmed()));
+        if (call->request.keyed && !sameOrigin(url, target)) {
+            // A key meant for one host must never be replayed to another, nor
+            // in the clear.
+            response.failure = networkError(
+                -1007, QStringLiteral("Refused a redirect to another host (%1).").arg(ServiceEndpoints::redacted(url)));
+        } else if (!target.isValid() || !isWebScheme(target) || target.host().isEmpty()
+            || ++call->redirects > maxRedirects
+            || (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+                && target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)) {
+            response.failure = networkError(-1007,
+                QStringLiteral("The server redirected the request too often or to an insecure address (%1).")
+                    .arg(ServiceEndpoints::redacted(url)));
+        } else {
+            send(call, target);
+            return;
+        }
+        call->end(response);
+        return;
+    }
+    const qint64 room = call->request.maxBodyBytes - exchange->headerBytes();
+    bool tooLarge = false;
+    const std::optional<QByteArray> content
+        = ProviderHTTP::decodeContent(exchange->body(), exchange->header("Content-Encoding"), room, &tooLarge);
+    if (tooLarge)
+        response.failure = networkError(-1103, QStringLiteral("The response is too large."));
+    else if (!content)
+        response.failure = networkError(-1015, QStringLiteral("The response could not be decompressed."));
+    else {
+        response.status = status;
+        response.body = *content;
+    }
+    call->end(response);
+}
+
+void send(const std::shared_ptr<Call>& call, const QUrl& url)
+{
+    auto* exchange = new HttpExchange(url, call->headers, call->request.maxBodyBytes, call->context);
+    QObject::connect(
+        exchange, &HttpExchange::finished, call->context, [call, exchange, url] { answered(call, exchange, url); });
+    exchange->start();
+}
+
+} // namespace
 
 bool ProviderHTTP::isSecretHeader(const QByteArray& name)
 {
@@ -100,9 +168,7 @@ bool ProviderHTTP::isSecretHeader(const QByteArray& name)
 void ProviderHTTP::get(const Request& request, std::function<void(const Response&)> done)
 {
     const QUrl url = request.url;
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+    if (!url.isValid() || url.host().isEmpty() || !isWebScheme(url)) {
         deliverLater([done] { done(Response {0, {}, err(QStringLiteral("Invalid URL"))}); });
         return;
     }
@@ -116,110 +182,30 @@ void ProviderHTTP::get(const Request& request, std::function<void(const Response
         }
     }
 
-    QNetworkRequest networkRequest(url);
-    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-        request.keyed ? QNetworkRequest::UserVerifiedRedirectPolicy : QNetworkRequest::NoLessSafeRedirectPolicy);
+    auto call = std::make_shared<Call>();
+    call->request = request;
+    call->done = std::move(done);
+    call->context = new QObject(QCoreApplication::instance());
     if (request.acceptJson)
-        networkRequest.setRawHeader("Accept", "application/json");
-    // Asked for here, Qt leaves the body compressed: decodeContent() then
+        call->headers.emplaceBack("Accept", "application/json");
+    // Asked for here, the body arrives compressed: decodeContent() then
     // checks that it inflates whole and within the cap.
-    networkRequest.setRawHeader("Accept-Encoding", "gzip, deflate");
-    for (const auto& [name, value] : request.headers)
-        networkRequest.setRawHeader(name, value);
+    call->headers.emplaceBack("Accept-Encoding", "gzip, deflate");
+    for (const auto& header : request.headers) {
+        call->headers.removeIf(
+            [&header](const auto& field) { return field.first.compare(header.first, Qt::CaseInsensitive) == 0; });
+        call->headers.append(header);
+    }
 
-    struct State {
-        QByteArray body;
-        qint64 headerBytes = 0;
-        bool timedOut = false;
-        bool tooLarge = false;
-        bool redirectRefused = false;
-    };
-    auto state = std::make_shared<State>();
-    QNetworkReply* reply = network().get(networkRequest);
-
-    auto* timer = new QTimer(reply);
+    auto* timer = new QTimer(call->context);
     timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, state] {
-        state->timedOut = true;
-        reply->abort();
+    QObject::connect(timer, &QTimer::timeout, call->context, [call] {
+        for (HttpExchange* exchange : call->context->findChildren<HttpExchange*>())
+            exchange->abort();
+        call->end(Response {0, {}, networkError(-1001, QStringLiteral("The request timed out."))});
     });
     timer->start(request.timeout);
-
-    const qint64 cap = request.maxBodyBytes;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, state, cap] {
-        // The headers count against the same cap as the body: a server must
-        // not get around it by sending its bulk as header lines.
-        qint64 headerBytes = 0;
-        for (const auto& [name, value] : reply->rawHeaderPairs())
-            headerBytes += name.size() + value.size() + 4;
-        state->headerBytes = headerBytes;
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (headerBytes > cap || (length.isValid() && length.toLongLong() > cap - headerBytes)) {
-            state->tooLarge = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, cap] {
-        if (state->tooLarge)
-            return;
-        const qint64 allowed = cap - state->headerBytes;
-        state->body += reply->read(std::max<qint64>(allowed + 1 - state->body.size(), 0));
-        if (state->body.size() > allowed) {
-            state->tooLarge = true;
-            state->body.clear();
-            reply->abort();
-        }
-    });
-    if (request.keyed) {
-        QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, state, url](const QUrl& target) {
-            // A key meant for one host must never be replayed to another, nor
-            // in the clear.
-            if (sameOrigin(url, target)) {
-                Q_EMIT reply->redirectAllowed();
-            } else {
-                state->redirectRefused = true;
-                reply->abort();
-            }
-        });
-    }
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, state, url, done, cap] {
-        reply->deleteLater();
-        // An aborted reply is closed and has nothing more to read.
-        if (!state->tooLarge && reply->isOpen()) {
-            state->body += reply->readAll();
-            state->tooLarge = state->body.size() > cap - state->headerBytes;
-        }
-        Response response;
-        const QNetworkReply::NetworkError error = reply->error();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        bool inflatedTooLarge = false;
-        std::optional<QByteArray> content;
-        if (!state->tooLarge && !state->redirectRefused && !state->timedOut) {
-            content = decodeContent(
-                state->body, reply->rawHeader("Content-Encoding"), cap - state->headerBytes, &inflatedTooLarge);
-        }
-        if (state->redirectRefused) {
-            response.failure = networkError(
-                -1007, QStringLiteral("Refused a redirect to another host (%1).").arg(ServiceEndpoints::redacted(url)));
-        } else if (state->tooLarge || inflatedTooLarge) {
-            response.failure = networkError(-1103, QStringLiteral("The response is too large."));
-        } else if (state->timedOut) {
-            response.failure = networkError(-1001, QStringLiteral("The request timed out."));
-        } else if (status <= 0 || !isAnswer(error)
-            || (error != QNetworkReply::NoError && status >= 200 && status <= 299)) {
-            // (A success status with a content error is a body Qt could not
-            // read whole.)
-            response.failure = networkError(int(error), transportText(error, url));
-        } else if (!content) {
-            response.failure = networkError(-1015, QStringLiteral("The response could not be decompressed."));
-        } else {
-            response.status = status;
-            response.body = *content;
-        }
-        done(response);
-    });
+    send(call, url);
 }
 
 void ProviderHTTP::json(

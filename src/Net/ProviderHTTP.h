@@ -11,7 +11,6 @@
 #include <optional>
 #include <utility>
 
-class QNetworkAccessManager;
 class ServiceEndpoints;
 
 // The one place where the web clients send a GET and read its answer.
@@ -22,10 +21,12 @@ class ServiceEndpoints;
 //
 // A request that carries a secret ("keyed") goes out only over https (or to
 // a loopback address an endpoint override named), follows no redirect to
-// another host or down to plain http. Every answer stops being read past its
-// size cap, which counts the response headers as well as the (decompressed)
-// body. A compressed body is inflated here, not by Qt, so one that does not
-// inflate whole is an error rather than a truncated success.
+// another host or down to plain http. Every answer is read as it arrives
+// (HttpExchange) and stops being read the moment it passes its size cap,
+// which counts the response headers as well as the (decompressed) body; a
+// header block longer than HttpExchange::maxHeaderBytes is refused as well.
+// A compressed body is inflated here, so one that does not inflate whole is
+// an error rather than a truncated success.
 // Error texts name the address without its query, so a key passed in the
 // query never reaches a log or the screen.
 class ProviderHTTP
@@ -107,9 +108,6 @@ public:
     // month, multiplied first, truncated toward zero; counts below 1 act as 1.
     // Results beyond the 64-bit range saturate.
     static qint64 monthlyCents(qint64 amount, const QString& intervalUnit, qint64 intervalCount);
-
-    // The main thread's network access manager.
-    static QNetworkAccessManager& network();
 
     static bool isSecretHeader(const QByteArray& name);
 };

@@ -21,8 +21,11 @@ class CalendarReaderProcess
 {
 public:
     struct Limits {
-        std::chrono::milliseconds wallTimePerFile {15000};
-        int cpuSecondsPerFile = 10;
+        // A calendar of 5,000 events parses in about 0.3 s; the allowance
+        // leaves room for slower machines and larger calendars, and a
+        // hostile file costs no more than it.
+        std::chrono::milliseconds wallTimePerFile {5000};
+        int cpuSecondsPerFile = 3;
         qint64 maxAddressSpaceBytes = qint64(1) << 30;
         qint64 maxFileBytes = 32 * 1024 * 1024;
         int maxLineBytes = 64 * 1024;

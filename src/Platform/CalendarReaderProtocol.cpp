@@ -104,6 +104,28 @@ bool readCount(QDataStream& in, qint64 minBytes, quint32& count)
     return qint64(count) * minBytes <= left;
 }
 
+// Reads a byte array only when the rest of the data holds the length it
+// declares. QDataStream sets aside up to a megabyte for a declared length
+// before it finds out whether that much follows, and every short frame
+// would pay for it.
+bool readBytes(QDataStream& in, QByteArray& value)
+{
+    quint32 length = 0;
+    in >> length;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (length == 0xffffffffu) { // a null array
+        value = QByteArray();
+        return true;
+    }
+    if (qint64(length) > in.device()->bytesAvailable()) {
+        in.setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    value.resize(qsizetype(length));
+    return in.readRawData(value.data(), int(length)) == int(length);
+}
+
 bool readTable(QDataStream& in, QList<QByteArray>& values)
 {
     quint32 count = 0;
@@ -112,8 +134,7 @@ bool readTable(QDataStream& in, QList<QByteArray>& values)
     values.reserve(count);
     for (quint32 i = 0; i < count; ++i) {
         QByteArray value;
-        in >> value;
-        if (in.status() != QDataStream::Ok)
+        if (!readBytes(in, value))
             return false;
         values.append(value);
     }
@@ -211,11 +232,12 @@ std::optional<CalendarReaderProtocol::Request> CalendarReaderProtocol::decodeReq
     QByteArray zone;
     qint32 maxLine = 0, maxOccurrences = 0, cpu = 0;
     Request request;
-    in >> magic >> version >> kind >> start >> end >> zone >> maxLine >> maxOccurrences >> request.maxFileBytes >> cpu
-        >> request.maxAddressSpaceBytes;
-    if (in.status() != QDataStream::Ok || magic != kRequestMagic || version != kVersion || kind > 1)
+    in >> magic >> version >> kind >> start >> end;
+    if (in.status() != QDataStream::Ok || magic != kRequestMagic || version != kVersion || kind > 1
+        || !readBytes(in, zone))
         return std::nullopt;
-    if (!readCount(in, 4, files))
+    in >> maxLine >> maxOccurrences >> request.maxFileBytes >> cpu >> request.maxAddressSpaceBytes;
+    if (in.status() != QDataStream::Ok || !readCount(in, 4, files))
         return std::nullopt;
     request.kind = Kind(kind);
     const QTimeZone floating = zone.isEmpty() ? QTimeZone::systemTimeZone() : QTimeZone(zone);
@@ -227,8 +249,7 @@ std::optional<CalendarReaderProtocol::Request> CalendarReaderProtocol::decodeReq
     request.cpuSecondsPerFile = cpu;
     for (quint32 i = 0; i < files; ++i) {
         QByteArray path;
-        in >> path;
-        if (in.status() != QDataStream::Ok)
+        if (!readBytes(in, path))
             return std::nullopt;
         request.files.append(QString::fromUtf8(path));
     }

@@ -32,7 +32,7 @@ public:
         int maxLineBytes = 64 * 1024;
         int maxOccurrences = 200000;
         qint64 maxFileBytes = 32 * 1024 * 1024;
-        int cpuSecondsPerFile = 10;
+        int cpuSecondsPerFile = 3;
         qint64 maxAddressSpaceBytes = qint64(1) << 30;
         QStringList files;
     };

@@ -4,11 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -19,27 +21,40 @@ namespace {
 // Same depth as the permission check: collection/item.ics.
 constexpr int maxFolderDepth = 2;
 
+// Collections in one folder; a vdir store has a handful.
+constexpr int maxSubfolders = 1000;
+
 void collect(const QString& folder, int depth, QStringList& files, QSet<QString>& seen)
 {
-    const QFileInfoList entries
-        = QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        if (files.size() >= CalendarSource::maxFiles)
-            return;
-        if (entry.isFile() && entry.suffix().compare(QLatin1String("ics"), Qt::CaseInsensitive) == 0) {
-            const QString path = entry.absoluteFilePath();
-            if (!seen.contains(path)) {
-                seen.insert(path);
-                files.append(path);
-            }
+    // Walked, not listed: a folder of a few hundred thousand files is never
+    // held or sorted whole, and the walk stops once it has what it takes.
+    QStringList found;
+    QStringList subfolders;
+    const bool descend = depth < maxFolderDepth;
+    QDirIterator walk(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    while (walk.hasNext()) {
+        walk.next();
+        const QFileInfo entry = walk.fileInfo();
+        if (entry.isDir()) {
+            if (descend && subfolders.size() < maxSubfolders)
+                subfolders.append(entry.absoluteFilePath());
+        } else if (found.size() < CalendarSource::maxFilesPerFolder
+            && entry.suffix().compare(QLatin1String("ics"), Qt::CaseInsensitive) == 0) {
+            found.append(entry.absoluteFilePath());
+        }
+        if (found.size() >= CalendarSource::maxFilesPerFolder && (!descend || subfolders.size() >= maxSubfolders))
+            break;
+    }
+    found.sort();
+    for (const QString& path : std::as_const(found)) {
+        if (!seen.contains(path)) {
+            seen.insert(path);
+            files.append(path);
         }
     }
-    if (depth >= maxFolderDepth)
-        return;
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir())
-            collect(entry.absoluteFilePath(), depth + 1, files, seen);
-    }
+    subfolders.sort();
+    for (const QString& subfolder : std::as_const(subfolders))
+        collect(subfolder, depth + 1, files, seen);
 }
 
 } // namespace
@@ -81,18 +96,20 @@ struct CalendarSource::Cache {
     };
     std::mutex mutex; // everything below but the counters
     QHash<QString, Entry> entries;
-    std::optional<Job> queuedEvents;
-    std::optional<Job> queuedTodos;
+    // Waiting requests, at most one per kind and asker: the agenda and the
+    // meeting line share one source, and one's request must not push out
+    // the other's.
+    QList<Job> queued;
     bool running = false;
     QString program = CalendarReaderProcess::defaultProgram();
     CalendarReaderProcess::Limits limits;
     std::atomic<bool> cancelled {false};
-    // Generations of the requests made and of the results handed over, per
-    // kind; only touched on the main thread.
+    // Generations of the requests made, per kind, and of the results handed
+    // over, per kind and asker; only touched on the main thread.
     quint64 eventsRequested = 0;
     quint64 todosRequested = 0;
-    quint64 eventsDelivered = 0;
-    quint64 todosDelivered = 0;
+    QHash<const QObject*, quint64> eventsDelivered;
+    QHash<const QObject*, quint64> todosDelivered;
 };
 
 CalendarSource::CalendarSource(SourcesProvider sources, QObject* parent)
@@ -137,8 +154,6 @@ QStringList CalendarSource::calendarFiles(const QStringList& sources)
     QStringList files;
     QSet<QString> seen;
     for (const QString& source : sources) {
-        if (files.size() >= maxFiles)
-            break;
         const QFileInfo info(source);
         if (info.isDir()) {
             collect(info.absoluteFilePath(), 1, files, seen);
@@ -180,9 +195,12 @@ void CalendarSource::start(const Request& request, QObject* context, Completion<
     Job job {request, events ? ++m_cache->eventsRequested : ++m_cache->todosRequested, QPointer<QObject>(context),
         std::move(completion)};
     const std::lock_guard<std::mutex> lock(m_cache->mutex);
-    // A request still waiting is replaced by the newer one: its answer would
-    // be stale on arrival anyway.
-    (events ? m_cache->queuedEvents : m_cache->queuedTodos) = std::move(job);
+    // A request of the same asker still waiting is replaced by the newer
+    // one: its answer would be stale on arrival anyway.
+    m_cache->queued.removeIf([&request, context](const Job& waiting) {
+        return waiting.request.kind == request.kind && waiting.target.data() == context;
+    });
+    m_cache->queued.append(std::move(job));
     if (m_cache->running)
         return;
     m_cache->running = true;
@@ -196,7 +214,15 @@ void CalendarSource::runJobs(const std::shared_ptr<Cache>& cache)
         std::optional<Job> job;
         {
             const std::lock_guard<std::mutex> lock(cache->mutex);
-            std::swap(job, cache->queuedEvents.has_value() ? cache->queuedEvents : cache->queuedTodos);
+            // Events first: what the day holds is on screen, to-dos wait.
+            const auto isEvents = [](const Job& waiting) { return waiting.request.kind == Request::Kind::events; };
+            auto next = std::find_if(cache->queued.begin(), cache->queued.end(), isEvents);
+            if (next == cache->queued.end())
+                next = cache->queued.begin();
+            if (next != cache->queued.end()) {
+                job = std::move(*next);
+                cache->queued.erase(next);
+            }
             if (!job || cache->cancelled) {
                 cache->running = false;
                 return;
@@ -210,11 +236,13 @@ void CalendarSource::runJobs(const std::shared_ptr<Cache>& cache)
             QCoreApplication::instance(),
             [cache, generation = job->generation, events, target = job->target, completion = job->completion, fetch] {
                 // Main thread: the delivered counters are only touched here.
-                quint64& delivered = events ? cache->eventsDelivered : cache->todosDelivered;
+                if (!target)
+                    return;
+                quint64& delivered = (events ? cache->eventsDelivered : cache->todosDelivered)[target.data()];
                 if (generation <= delivered)
                     return;
                 delivered = generation;
-                if (target && completion)
+                if (completion)
                     completion(fetch);
             },
             Qt::QueuedConnection);

@@ -26,8 +26,10 @@ class Defaults;
 // modification time changed or another window is asked for, and dropped when
 // it disappears. A file that is not iCalendar, or that is refused, is logged
 // once with its name (and listed in CalendarFetch) and skipped; the others
-// still count. Requests made while a read runs are merged: the newest of each
-// kind runs next. Destroying the source stops a running read at once.
+// still count. Requests made while a read runs are merged per asker (the
+// context object): the newest of each kind and asker runs next, so several
+// askers share one source, its reader and what it has read. Destroying the
+// source stops a running read at once.
 class CalendarSource : public QObject
 {
     Q_OBJECT
@@ -44,7 +46,8 @@ public:
 
     // Event occurrences overlapping [start, end) (floating times and DATE
     // values in start's time zone). completion runs later on context's
-    // thread, unless context is gone or a later events fetch already delivered.
+    // thread, unless context is gone or a later events fetch for the same
+    // context already delivered.
     void fetchEvents(
         const QDateTime& start, const QDateTime& end, QObject* context, Completion<CalendarFetch> completion);
     // Open to-dos with a due date (floating due dates in floatingZone); same rules.
@@ -53,10 +56,13 @@ public:
     // The reader and its limits; tests point them at small allowances.
     void setReader(const QString& program, const CalendarReaderProcess::Limits& limits);
 
-    // Most calendar files one read looks at.
-    static constexpr int maxFiles = 10000;
-    // The .ics files of a list of sources, each once, in source order, at
-    // most maxFiles of them.
+    // Most calendar files taken from one folder: each folder has its own
+    // allowance, so one that holds a flood of files leaves the calendars in
+    // the others their place.
+    static constexpr int maxFilesPerFolder = 10000;
+    // The .ics files of a list of sources, each once, in source order (a
+    // folder's files by name, then its collections'), at most
+    // maxFilesPerFolder of them from each folder.
     static QStringList calendarFiles(const QStringList& sources);
 
 private:

@@ -2,17 +2,19 @@
 
 #include "Core/Log.h"
 #include "Platform/AppPaths.h"
+#include "Platform/FileIdentity.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cmath>
+#include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +57,44 @@ std::optional<Defaults::Type> typeFromName(const QString& name)
     if (it == types.constEnd())
         return std::nullopt;
     return *it;
+}
+
+// The JSON text with every number a double cannot hold ("1e999") replaced
+// by null, which no entry accepts as its value: the parser refuses a whole
+// document for one such number.
+QByteArray withRangeErrorsAsNull(const QByteArray& json)
+{
+    QByteArray out;
+    out.reserve(json.size());
+    bool inString = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < json.size())
+                out += json[++i];
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            out += c;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            out += c;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < json.size() && QByteArrayView("+-.eE0123456789").contains(json[end]))
+            ++end;
+        const QByteArray token = json.mid(i, end - i);
+        const double value = std::strtod(token.constData(), nullptr);
+        out += std::isfinite(value) ? token : QByteArray("null");
+        i = end - 1;
+    }
+    return out;
 }
 
 // The rename of the temporary file is only durable once the folder's entry is
@@ -161,7 +201,7 @@ std::optional<Defaults::Entry> Defaults::decodeEntry(const QJsonValue& json)
     return std::nullopt;
 }
 
-void Defaults::setAsideLocked(const QString& reason)
+void Defaults::setAsideLocked(const QString& reason, const QString& keeping)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = m_filePath + QStringLiteral(".corrupt-") + stamp;
@@ -169,50 +209,55 @@ void Defaults::setAsideLocked(const QString& reason)
         target = m_filePath + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
     if (QFile::rename(m_filePath, target)) {
         m_setAsidePath = target;
-        qCWarning(lcDefaults).noquote() << "settings file" << m_filePath << reason << "- kept as" << target
-                                        << "and starting with default settings";
+        qCWarning(lcDefaults).noquote() << "settings file" << m_filePath << reason << "- kept as" << target << "and"
+                                        << keeping;
     } else {
         // The file can be neither read nor moved: never write over it.
         m_readOnly = true;
-        qCWarning(lcDefaults).noquote() << "settings file" << m_filePath << reason
-                                        << "and cannot be moved aside; settings changes will not be saved";
+        qCWarning(lcDefaults).noquote() << "settings file" << m_filePath << reason << "and cannot be moved aside;"
+                                        << keeping << "- settings changes will not be saved";
     }
 }
 
 // A write killed between creating its temporary file and renaming it leaves
-// that temporary file behind; it holds nothing the real file lacks.
+// that temporary file behind ("defaults.json.XXXXXX", six letters or
+// digits); it holds nothing the real file lacks. The names are matched by
+// hand: a name filter or a regular expression costs more to build than the
+// whole check, and this runs at every load.
 static void removeStaleTemporaries(const QString& filePath)
 {
     const QFileInfo info(filePath);
-    const QRegularExpression pattern(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
-    const QDir dir = info.absoluteDir();
-    for (const QString& name : dir.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)) {
-        if (pattern.match(name).hasMatch())
-            QFile::remove(dir.filePath(name));
-    }
-}
-
-// Identity, size and modification time of the file; empty when it is missing.
-static QByteArray diskStateOf(const QString& filePath)
-{
-    struct stat info {
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    const auto isTemporary = [&prefix](const QString& name) {
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            return false;
+        for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+            const QChar c = name[i];
+            if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                    || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+                return false;
+        }
+        return true;
     };
-    if (::stat(QFile::encodeName(filePath).constData(), &info) != 0)
-        return QByteArray();
-    return QByteArray::number(qulonglong(info.st_ino)) + ' ' + QByteArray::number(qlonglong(info.st_size)) + ' '
-        + QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.'
-        + QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
+    const QString folder = info.absolutePath();
+    // (QSaveFile's temporaries are never links; leaving links out spares
+    // resolving each one.)
+    QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        if (isTemporary(walk.fileName()))
+            QFile::remove(path);
+    }
 }
 
 void Defaults::rememberDiskStateLocked()
 {
-    m_diskState = diskStateOf(m_filePath);
+    m_diskState = FileIdentity::of(m_filePath);
 }
 
 bool Defaults::diskChangedLocked() const
 {
-    return diskStateOf(m_filePath) != m_diskState;
+    return FileIdentity::of(m_filePath) != m_diskState;
 }
 
 void Defaults::load()
@@ -222,13 +267,14 @@ void Defaults::load()
     QFile file(m_filePath);
     if (!file.exists())
         return;
+    const QString atStart = QStringLiteral("starting with default settings");
     if (!file.open(QIODevice::ReadOnly)) {
-        setAsideLocked(QStringLiteral("cannot be read (%1)").arg(file.errorString()));
+        setAsideLocked(QStringLiteral("cannot be read (%1)").arg(file.errorString()), atStart);
         return;
     }
-    if (file.size() > maxFileBytes) {
+    if (file.size() > maxReadBytes) {
         file.close();
-        setAsideLocked(QStringLiteral("is larger than %1 MB").arg(maxFileBytes / (1024 * 1024)));
+        setAsideLocked(QStringLiteral("is larger than %1 MB").arg(maxReadBytes / (1024 * 1024)), atStart);
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -237,7 +283,7 @@ void Defaults::load()
     QString error;
     const QHash<QString, Entry> entries = readEntries(bytes, &error);
     if (!error.isEmpty()) {
-        setAsideLocked(error);
+        setAsideLocked(error, atStart);
         return;
     }
     m_values = entries;
@@ -267,7 +313,9 @@ QHash<QString, Defaults::Entry> Defaults::readEntries(const QByteArray& bytes, Q
 {
     QHash<QString, Entry> entries;
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error == QJsonParseError::IllegalNumber)
+        document = QJsonDocument::fromJson(withRangeErrorsAsNull(bytes), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         *error = QStringLiteral("is not valid JSON");
         return entries;
@@ -301,7 +349,7 @@ QStringList Defaults::reload()
     QFile file(m_filePath);
     QHash<QString, Entry> entries;
     if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileBytes)
+        if (!file.open(QIODevice::ReadOnly) || file.size() > maxReadBytes)
             return {};
         QString error;
         entries = readEntries(file.readAll(), &error);
@@ -324,19 +372,23 @@ QStringList Defaults::reload()
     return changed;
 }
 
-bool Defaults::writeLocked()
+QByteArray Defaults::encodedLocked() const
 {
-    if (m_filePath.isEmpty())
-        return true;
-    if (m_readOnly)
-        return false;
-
     QJsonObject values;
     for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
         values.insert(it.key(), encodeEntry(it.value()));
     QJsonObject root;
     root.insert(QStringLiteral("format"), kFormatVersion);
     root.insert(QStringLiteral("values"), values);
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+bool Defaults::writeLocked(const QByteArray& encoded)
+{
+    if (m_filePath.isEmpty())
+        return true;
+    if (m_readOnly)
+        return false;
 
     // Another program changed the file since it was read here. A valid
     // change is the watcher's to take in; a damaged one is kept for the user
@@ -345,13 +397,14 @@ bool Defaults::writeLocked()
         QFile current(m_filePath);
         if (current.exists() && current.open(QIODevice::ReadOnly)) {
             QString error;
-            if (current.size() > maxFileBytes)
-                error = QStringLiteral("grew larger than %1 MB").arg(maxFileBytes / (1024 * 1024));
+            if (current.size() > maxReadBytes)
+                error = QStringLiteral("grew larger than %1 MB").arg(maxReadBytes / (1024 * 1024));
             else
                 readEntries(current.readAll(), &error);
             current.close();
             if (!error.isEmpty()) {
-                setAsideLocked(QStringLiteral("was changed by another program and ") + error);
+                setAsideLocked(QStringLiteral("was changed by another program and ") + error,
+                    QStringLiteral("keeping the settings in use"));
                 if (m_readOnly)
                     return false;
             }
@@ -361,20 +414,41 @@ bool Defaults::writeLocked()
     const QString folder = QFileInfo(m_filePath).absolutePath();
     AppPaths::ensureFolder(folder);
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcDefaults).noquote() << "cannot write settings:" << file.errorString();
-        return false;
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.write(encoded);
+        // commit() fsyncs the temporary file before renaming it over the old one.
+        written = file.commit();
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    // commit() fsyncs the temporary file before renaming it over the old one.
-    if (!file.commit()) {
-        qCWarning(lcDefaults).noquote() << "cannot write settings:" << file.errorString();
+    if (!written) {
+        // Said once: on a read-only or full disk every change would say it
+        // again. The values stay in memory and go out with the next write
+        // that succeeds.
+        m_unsaved = true;
+        if (!m_writeFailureReported) {
+            m_writeFailureReported = true;
+            qCWarning(lcDefaults).noquote() << "cannot write settings:" << file.errorString()
+                                            << "- keeping them in memory and saving them once the disk takes them";
+        }
         return false;
     }
     syncFolder(folder);
     rememberDiskStateLocked();
+    m_unsaved = false;
+    if (m_writeFailureReported) {
+        m_writeFailureReported = false;
+        qCInfo(lcDefaults).noquote() << "settings saved again";
+    }
     return true;
+}
+
+bool Defaults::savePending()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_unsaved && !m_readOnly)
+        writeLocked(encodedLocked());
+    return !m_unsaved;
 }
 
 void Defaults::set(const QString& key, Type type, const QVariant& value)
@@ -387,15 +461,29 @@ void Defaults::set(const QString& key, Type type, const QVariant& value)
         m_lastWriteOk = false;
         return;
     }
+    const std::optional<Entry> previous
+        = m_values.contains(key) ? std::optional<Entry>(m_values.value(key)) : std::nullopt;
     m_values.insert(key, entry);
-    m_lastWriteOk = writeLocked();
+    const QByteArray encoded = encodedLocked();
+    if (encoded.size() > maxFileBytes) {
+        // Every later write would carry it, each slower than the last.
+        qCWarning(lcDefaults).noquote() << "not saving setting" << key << "- the settings would be larger than"
+                                        << maxFileBytes / (1024 * 1024) << "MB";
+        if (previous)
+            m_values.insert(key, *previous);
+        else
+            m_values.remove(key);
+        m_lastWriteOk = false;
+        return;
+    }
+    m_lastWriteOk = writeLocked(encoded);
 }
 
 void Defaults::remove(const QString& key)
 {
     QMutexLocker lock(&m_mutex);
     if (m_values.remove(key) > 0)
-        m_lastWriteOk = writeLocked();
+        m_lastWriteOk = writeLocked(encodedLocked());
 }
 
 bool Defaults::contains(const QString& key) const

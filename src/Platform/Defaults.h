@@ -25,14 +25,21 @@
 // A file that another program damaged while Kivo runs is not written over:
 // the next write sets it aside (like a damaged file at start) and logs it.
 // A value larger than maxValueBytes once written is refused with a log line
-// (every later write would carry it), and one in the file is dropped at load.
+// (every later write would carry it), and one in the file is dropped at load;
+// so is a value that would make the file larger than maxFileBytes. The file
+// is written compact (indented, a long array grows several times over); one
+// up to maxReadBytes, as an older indented file may be, is still read.
+//
+// A number in the file beyond the range of a double (another program wrote
+// "1e999") costs only the entry holding it, not the whole file.
 class Defaults
 {
 public:
     enum class Type { Bool, Int, Double, String, Data, Array, Dictionary };
 
     static constexpr qint64 maxValueBytes = 4 * 1024 * 1024;
-    static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
+    static constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
+    static constexpr qint64 maxReadBytes = 64 * 1024 * 1024;
 
     explicit Defaults(const QString& filePath = QString());
     Defaults(const Defaults&) = delete;
@@ -87,6 +94,9 @@ public:
     // True when the file could not be read and could not be moved aside
     // either; the store then never writes, so the user's file is not lost.
     bool isReadOnly() const;
+    // Writes the values again when the last write failed (a read-only or
+    // full disk); true when nothing is left unsaved.
+    bool savePending();
 
 private:
     struct Entry {
@@ -100,13 +110,16 @@ private:
     // the file cannot be read or has another format.
     static QHash<QString, Entry> readEntries(const QByteArray& bytes, QString* error);
     void set(const QString& key, Type type, const QVariant& value);
-    bool writeLocked();
-    void setAsideLocked(const QString& reason);
+    bool writeLocked(const QByteArray& encoded);
+    // `keeping` says what the store goes on with, for the log line.
+    void setAsideLocked(const QString& reason, const QString& keeping);
     // The file as it was last read or written here, to notice another
     // program's change before writing over it.
     void rememberDiskStateLocked();
     bool diskChangedLocked() const;
     static qint64 encodedSize(const Entry& entry);
+    // The file's text for the values held.
+    QByteArray encodedLocked() const;
     static QJsonObject encodeEntry(const Entry& entry);
     static std::optional<Entry> decodeEntry(const QJsonValue& json);
 
@@ -116,5 +129,7 @@ private:
     QString m_setAsidePath;
     bool m_lastWriteOk = true;
     bool m_readOnly = false;
+    bool m_unsaved = false; // the last write failed: the file lags behind memory
+    bool m_writeFailureReported = false;
     QByteArray m_diskState;
 };

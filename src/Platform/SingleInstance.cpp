@@ -3,14 +3,19 @@
 #include "Core/Log.h"
 #include "Platform/AppPaths.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -56,12 +61,53 @@ bool peerIsSameUser(qintptr descriptor)
     return credentials.uid == ::getuid();
 }
 
+// The process at the other end of a connected local socket; 0 if unknown.
+pid_t peerPid(qintptr descriptor)
+{
+    struct ucred credentials = {};
+    socklen_t length = sizeof(credentials);
+    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return 0;
+    return credentials.pid;
+}
+
+// The program a process runs, as the kernel names it; empty when that
+// cannot be read. A program replaced on the disk since it started (an
+// upgrade) still counts as itself.
+QString programOf(const QString& process)
+{
+    QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(process));
+    if (target.endsWith(QLatin1String(" (deleted)")))
+        target.chop(10);
+    return target;
+}
+
 // Where the lock that serialises two launches racing for the name lives.
 QString lockPathFor(const QString& serverName)
 {
     if (QDir::isAbsolutePath(serverName))
         return serverName + QStringLiteral(".lock");
     return QDir::tempPath() + QLatin1Char('/') + serverName + QStringLiteral(".lock");
+}
+
+// The start-up lock: an flock on the file, which the kernel drops with its
+// holder however that ends, so nothing a crashed launch left in the file
+// keeps the next one waiting. The descriptor to close, or -1 when the lock
+// could not be had in time.
+int takeStartupLock(const QString& path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0)
+        return -1;
+    const QDeadlineTimer deadline(kLockTimeoutMs);
+    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || deadline.hasExpired()) {
+            ::close(descriptor);
+            return -1;
+        }
+        QThread::msleep(20);
+    }
+    return descriptor;
 }
 
 } // namespace
@@ -180,31 +226,63 @@ SingleInstance::Role SingleInstance::start(const QStringList& arguments)
 
     // Two launches at once must not both find no server, both clear the
     // name and both listen; the lock makes the second wait for the first.
-    QLockFile lock(lockPathFor(m_serverName));
-    lock.setStaleLockTime(0);
-    const bool locked = lock.tryLock(kLockTimeoutMs);
-    if (!locked)
+    const int lock = takeStartupLock(lockPathFor(m_serverName));
+    const auto release = qScopeGuard([lock] {
+        if (lock >= 0)
+            ::close(lock);
+    });
+    if (lock < 0)
         qCWarning(lcPlatform) << "single instance: carrying on without the start-up lock";
 
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
     if (socket.waitForConnected(kConnectTimeoutMs)) {
-        if (!peerIsSameUser(socket.socketDescriptor())) {
-            qCWarning(lcPlatform) << "single instance: the socket" << m_serverName << "belongs to another user";
-            return Role::Failed;
+        if (!peerIsSameUser(socket.socketDescriptor()))
+            return fail(QStringLiteral("the socket %1 belongs to another user").arg(m_serverName));
+        // Another program of this user listening there would take the
+        // message and this launch would leave with nothing started.
+        const pid_t holder = peerPid(socket.socketDescriptor());
+        const QString program = holder > 0 ? programOf(QString::number(holder)) : QString();
+        const QString own = programOf(QStringLiteral("self"));
+        // Compared by name: a Kivo installed elsewhere (a build beside the
+        // packaged one) is still Kivo.
+        if (!program.isEmpty() && !own.isEmpty() && QFileInfo(program).fileName() != QFileInfo(own).fileName()) {
+            return fail(QStringLiteral("the socket %1 is held by %2 (process %3), which is not Kivo")
+                            .arg(m_serverName, program)
+                            .arg(holder));
         }
         return forward(socket, arguments) ? Role::Secondary : Role::Failed;
     }
 
     const QLocalSocket::LocalSocketError error = socket.error();
-    if (error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError) {
-        qCWarning(lcPlatform) << "single instance: the running instance does not answer:" << socket.errorString();
-        return Role::Failed;
+    if (error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError)
+        return fail(
+            QStringLiteral("the running Kivo does not answer on %1 (%2)").arg(m_serverName, socket.errorString()));
+    return removeStaleSocket() && listen() ? Role::Primary : Role::Failed;
+}
+
+SingleInstance::Role SingleInstance::fail(const QString& reason)
+{
+    m_failureReason = reason;
+    qCWarning(lcPlatform).noquote() << "single instance:" << reason;
+    return Role::Failed;
+}
+
+bool SingleInstance::removeStaleSocket()
+{
+    // Nobody listens: a socket file left behind by a process that died is in
+    // the way of listen(), so it goes. Anything else at that path is not
+    // ours to delete.
+    const QString path
+        = QDir::isAbsolutePath(m_serverName) ? m_serverName : QDir::tempPath() + QLatin1Char('/') + m_serverName;
+    struct stat info {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISSOCK(info.st_mode)) {
+        fail(QStringLiteral("%1 is in the way of Kivo's socket and is not a socket; leaving it alone").arg(path));
+        return false;
     }
-    // Nobody listens: a socket file left behind by a process that died is
-    // in the way of listen(), so it goes.
     QLocalServer::removeServer(m_serverName);
-    return listen() ? Role::Primary : Role::Failed;
+    return true;
 }
 
 bool SingleInstance::forward(QLocalSocket& socket, const QStringList& arguments)
@@ -214,7 +292,7 @@ bool SingleInstance::forward(QLocalSocket& socket, const QStringList& arguments)
     message.reopen = message.urls.isEmpty();
     socket.write(encodeMessage(message));
     if (!socket.waitForBytesWritten(kConnectTimeoutMs) && socket.bytesToWrite() > 0) {
-        qCWarning(lcPlatform) << "single instance: could not reach the running instance:" << socket.errorString();
+        fail(QStringLiteral("could not reach the running Kivo on %1 (%2)").arg(m_serverName, socket.errorString()));
         return false;
     }
     socket.disconnectFromServer();
@@ -231,7 +309,7 @@ bool SingleInstance::listen()
     // of ours.
     server->setMaxPendingConnections(kMaxClients);
     if (!server->listen(m_serverName)) {
-        qCWarning(lcPlatform) << "single instance: cannot listen on" << m_serverName << ":" << server->errorString();
+        fail(QStringLiteral("cannot listen on %1 (%2)").arg(m_serverName, server->errorString()));
         delete server;
         return false;
     }
@@ -259,8 +337,7 @@ void SingleInstance::watch()
         qCWarning(lcPlatform) << "single instance: the server stopped (" << m_server->errorString()
                               << "); listening again";
     }
-    QLocalServer::removeServer(m_serverName);
-    if (listen())
+    if (removeStaleSocket() && listen())
         m_reportedStop = false;
 }
 

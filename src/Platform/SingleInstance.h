@@ -15,8 +15,10 @@ class QTimer;
 // One running Kivo per user. The first launch listens on a per-user local
 // socket; a later launch hands its "kivo" URLs (or, with none, a request to
 // reopen) to that one and leaves. Only the same user may connect: the socket
-// is owner-only and each side checks the other's user id. A socket file left
-// by a process that died is removed and taken over.
+// is owner-only and each side checks the other's user id, and a launch hands
+// its message only to a process running a program of its own name. A
+// socket file left by a process that died is removed and taken over; a file
+// of another kind at that path is never removed.
 //
 // Wire format, all ASCII lines ending in "\n":
 //   KIVO-INSTANCE 1
@@ -36,7 +38,7 @@ public:
     enum class Role {
         Primary, // listening; this process carries on
         Secondary, // the running instance has the message; this process should exit 0
-        Failed, // neither: the name is held by something that does not answer, or listening failed
+        Failed, // neither: the name is held by something else, or listening failed (failureReason() says)
     };
 
     struct Message {
@@ -77,6 +79,8 @@ public:
 
     bool isPrimary() const;
     QString serverName() const { return m_serverName; }
+    // Why start() failed, as one line for the log.
+    QString failureReason() const { return m_failureReason; }
 
 Q_SIGNALS:
     void urlReceived(const QUrl& url);
@@ -85,6 +89,8 @@ Q_SIGNALS:
 private:
     bool forward(QLocalSocket& socket, const QStringList& arguments);
     bool listen();
+    Role fail(const QString& reason);
+    bool removeStaleSocket();
     void acceptConnections();
     void serve(QLocalSocket* socket);
     void deliver(const Message& message);
@@ -96,4 +102,5 @@ private:
     QTimer* m_watchdog = nullptr;
     int m_clients = 0;
     bool m_reportedStop = false;
+    QString m_failureReason;
 };

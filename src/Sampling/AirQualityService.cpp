@@ -4,6 +4,7 @@
 #include "Net/ProviderHTTP.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/Clock.h"
+#include "Sampling/WeatherRanges.h"
 
 #include <QJsonObject>
 #include <QUrlQuery>
@@ -34,7 +35,10 @@ std::optional<qint64> AirQualityService::usAqi(const QJsonValue& answer)
     const QJsonValue current = answer.toObject().value(QLatin1String("current"));
     if (!current.isObject())
         return std::nullopt;
-    return JsonNumbers::integer(current.toObject().value(QLatin1String("us_aqi")));
+    const std::optional<qint64> aqi = JsonNumbers::integer(current.toObject().value(QLatin1String("us_aqi")));
+    if (!aqi || !WeatherRanges::within(double(*aqi), 0, WeatherRanges::maxUsAqi))
+        return std::nullopt;
+    return aqi;
 }
 
 void AirQualityService::fetch(const GeoCoordinate& coordinate, Completion completion)

@@ -4,6 +4,7 @@
 #include "Net/ProviderHTTP.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/Clock.h"
+#include "Sampling/WeatherRanges.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -100,9 +101,13 @@ std::optional<HourlyForecast> HourlyForecastService::parse(
     const auto codes = optionalNumbers(hourly, "weather_code");
     const auto dayFlags = optionalNumbers(hourly, "is_day");
 
+    using namespace WeatherRanges;
     HourlyForecast forecast;
     for (qsizetype i = 0; i < times->size(); ++i) {
         const std::optional<double> temperature = at(temperatures, i);
+        if (!withinIfPresent(temperature, minTemperatureC, maxTemperatureC) || !withinIfPresent(at(chances, i), 0, 100)
+            || !withinIfPresent(at(codes, i), 0, maxWeatherCode))
+            return std::nullopt;
         if (!temperature)
             continue;
         HourlyForecast::Hour hour;
@@ -125,6 +130,9 @@ std::optional<HourlyForecast> HourlyForecastService::parse(
             const auto precipitation = optionalNumbers(minutely, "precipitation");
             const auto snowfall = optionalNumbers(minutely, "snowfall");
             for (qsizetype i = 0; i < quarterTimes->size(); ++i) {
+                if (!withinIfPresent(at(precipitation, i), 0, maxQuarterPrecipitationMm)
+                    || !withinIfPresent(at(snowfall, i), 0, maxQuarterSnowfallCm))
+                    return std::nullopt;
                 forecast.quarters.append(HourlyForecast::Quarter {
                     fromUnix((*quarterTimes)[i]), at(precipitation, i).value_or(0), at(snowfall, i).value_or(0)});
             }

@@ -4,6 +4,7 @@
 #include "Net/ProviderHTTP.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/Clock.h"
+#include "Sampling/WeatherRanges.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,12 +42,16 @@ std::optional<WeatherInfo> WeatherService::parse(
         return std::nullopt;
     const QJsonObject current = currentValue.toObject();
     const std::optional<double> temperature = JsonNumbers::number(current.value(QLatin1String("temperature_2m")));
-    if (!temperature)
+    const std::optional<double> apparent = JsonNumbers::number(current.value(QLatin1String("apparent_temperature")));
+    const std::optional<double> code = JsonNumbers::number(current.value(QLatin1String("weather_code")));
+    using namespace WeatherRanges;
+    if (!temperature || !within(*temperature, minTemperatureC, maxTemperatureC)
+        || !withinIfPresent(apparent, minApparentC, maxApparentC) || !withinIfPresent(code, 0, maxWeatherCode))
         return std::nullopt;
 
     WeatherInfo info;
     info.temperatureC = *temperature;
-    info.apparentC = JsonNumbers::number(current.value(QLatin1String("apparent_temperature")));
+    info.apparentC = apparent;
     info.code = JsonNumbers::integer(current.value(QLatin1String("weather_code"))).value_or(0);
     const std::optional<qint64> isDay = JsonNumbers::integer(current.value(QLatin1String("is_day")));
     info.isDay = !isDay || *isDay == 1;

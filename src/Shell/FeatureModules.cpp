@@ -10,7 +10,7 @@
 #include "Features/System/SystemModule.h"
 #include "State/UsageStore.h"
 
-std::vector<std::unique_ptr<FeatureModule>> FeatureModules::production(AppState& state)
+std::vector<std::unique_ptr<FeatureModule>> FeatureModules::production(AppState& state, CalendarSource& calendar)
 {
     std::vector<std::unique_ptr<FeatureModule>> modules;
     modules.push_back(std::make_unique<SystemModule>(
@@ -19,6 +19,6 @@ std::vector<std::unique_ptr<FeatureModule>> FeatureModules::production(AppState&
     modules.push_back(std::make_unique<GitHubModule>());
     modules.push_back(std::make_unique<IntegrationsModule>(state, IntegrationConnectionsSource::shared()));
     modules.push_back(std::make_unique<StorageModule>(StorageStore::shared()));
-    modules.push_back(std::make_unique<EverydayFeatureModule>(state));
+    modules.push_back(std::make_unique<EverydayFeatureModule>(state, calendar));
     return modules;
 }

@@ -12,12 +12,14 @@
 #include "Features/Settings/SettingsPaneRegistry.h"
 #include "Platform/ActivationPolicy.h"
 #include "Platform/AppPaths.h"
+#include "Platform/CalendarSource.h"
 #include "Platform/Clock.h"
 #include "Platform/DataFolderLock.h"
 #include "Platform/Defaults.h"
 #include "Platform/DefaultsWatcher.h"
 #include "Platform/DesktopWindowing.h"
 #include "Platform/DisplayActivity.h"
+#include "Platform/FolderProbe.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/QtStatusItem.h"
 #include "Platform/ReduceMotion.h"
@@ -36,6 +38,7 @@
 #include "State/AppState.h"
 #include "State/DesktopIconsManager.h"
 #include "State/LaunchAtLogin.h"
+#include "State/NotchToast.h"
 #include "State/PermissionsManager.h"
 #include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
@@ -50,8 +53,10 @@
 #include "Wallpapers/Resolver/WallpaperResolver.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSocketNotifier>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -60,6 +65,35 @@
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+
+// How often settings that could not be written are tried again.
+constexpr int kSaveRetryMs = 60 * 1000;
+
+// Says once, in the log and as a notice, when the settings or data folder
+// takes no writes (read-only, no permission, full): Kivo runs on with what
+// it can show and keeps its settings in memory.
+void reportUnsavableFolders()
+{
+    std::optional<QString> notice;
+    const std::pair<QString, QString> folders[] = {
+        {AppPaths::config(), QStringLiteral("settings are kept in memory and saved once the folder takes writes")},
+        {AppPaths::applicationSupport(), QStringLiteral("usage statistics and other data are not kept")},
+    };
+    for (const auto& [folder, consequence] : folders) {
+        const std::optional<QString> problem = FolderProbe::writeProblem(folder);
+        if (!problem)
+            continue;
+        qCWarning(lcApp).noquote() << "nothing can be saved in" << folder << "(" + *problem + ") -" << consequence;
+        if (!notice) {
+            QString shown = folder;
+            if (shown.startsWith(QDir::homePath() + QLatin1Char('/')))
+                shown.replace(0, QDir::homePath().size(), QStringLiteral("~"));
+            notice = *problem + QStringLiteral(": ") + shown;
+        }
+    }
+    if (notice)
+        NotchToast::post(QStringLiteral("internaldrive"), QStringLiteral("Kivo can't save its settings"), notice);
+}
 
 void onTerminationSignal(int)
 {
@@ -114,7 +148,7 @@ int KivoApplication::run(int argc, char** argv)
     case SingleInstance::Role::Secondary:
         return 0;
     case SingleInstance::Role::Failed:
-        qCWarning(lcApp) << "another Kivo seems to be running but does not answer; not starting a second one";
+        qCWarning(lcApp).noquote() << instance.failureReason() << "- not starting";
         return 1;
     case SingleInstance::Role::Primary:
         break;
@@ -122,10 +156,17 @@ int KivoApplication::run(int argc, char** argv)
     // However the instance socket fares, two Kivos never write the same
     // settings and database.
     DataFolderLock dataLock({AppPaths::config(), AppPaths::applicationSupport()});
-    if (!dataLock.acquire()) {
-        qCWarning(lcApp).noquote() << "another Kivo is using" << dataLock.blockedFolder()
-                                   << "- not starting a second one";
+    switch (dataLock.acquire()) {
+    case DataFolderLock::Outcome::Held:
+        break;
+    case DataFolderLock::Outcome::Busy:
+        qCWarning(lcApp).noquote() << dataLock.explanation() << "- not starting a second one";
         return 1;
+    case DataFolderLock::Outcome::Unwritable:
+        // Where no lock file can be made, no settings or database can be
+        // written either, so a second Kivo could not spoil them.
+        qCWarning(lcApp).noquote() << dataLock.explanation() << "- starting without the lock";
+        break;
     }
     installTerminationHandler(app);
 
@@ -157,7 +198,10 @@ int KivoApplication::run(int argc, char** argv)
     // Every feature registers its views (and their content tests), options
     // and tray entries before the first window asks for them.
     WidgetViewFactory views(WidgetContentTests::shared());
-    ProductionFeatureHubs hubs(FeatureModules::production(state), prefs, views);
+    // One calendar source serves the agenda and the meeting line: one reader
+    // and one cache of what the files held, not one each.
+    const std::unique_ptr<CalendarSource> calendars = CalendarSource::createForUser(defaults);
+    ProductionFeatureHubs hubs(FeatureModules::production(state, *calendars), prefs, views, *calendars);
     FeatureModule::Registries registries {views, MenuProviders::shared()};
     for (const auto& module : hubs.modules())
         module->registerWith(registries);
@@ -223,6 +267,10 @@ int KivoApplication::run(int argc, char** argv)
     // URLs given to the first launch itself open the settings too.
     delegate.openUrls(SingleInstance::appUrls(arguments));
     qCInfo(lcApp) << "Kivo" << KIVO_VERSION << "started";
+    reportUnsavableFolders();
+    QTimer saveRetry;
+    QObject::connect(&saveRetry, &QTimer::timeout, &saveRetry, [&defaults] { defaults.savePending(); });
+    saveRetry.start(kSaveRetryMs);
 
     const int status = app.exec();
     // Reads still running hand their results to the application object:

@@ -6,11 +6,12 @@
 #include "Sampling/SamplingCoordinator.h"
 #include "Shell/ProductionSampling.h"
 
-ProductionFeatureHubs::ProductionFeatureHubs(
-    std::vector<std::unique_ptr<FeatureModule>> modules, PreferencesStore& prefs, WidgetViewFactory& views)
+ProductionFeatureHubs::ProductionFeatureHubs(std::vector<std::unique_ptr<FeatureModule>> modules,
+    PreferencesStore& prefs, WidgetViewFactory& views, CalendarSource& calendars)
     : m_modules(std::move(modules))
     , m_prefs(prefs)
     , m_views(views)
+    , m_calendars(calendars)
 {
 }
 
@@ -20,7 +21,7 @@ void ProductionFeatureHubs::createCoordinator(AppState& state)
 {
     // Exactly one per run.
     if (!m_coordinator)
-        m_coordinator = makeProductionSampling(state, m_prefs);
+        m_coordinator = makeProductionSampling(state, m_prefs, m_calendars);
     // The notch panel is made over the same model, on its first sync.
     if (!m_notch)
         m_notch = std::make_unique<NotchModule>(state, m_prefs, m_views);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class CalendarSource;
 class NotchModule;
 class PreferencesStore;
 class WidgetViewFactory;
@@ -17,8 +18,10 @@ class SamplingCoordinator;
 class ProductionFeatureHubs : public FeatureHubs
 {
 public:
-    ProductionFeatureHubs(
-        std::vector<std::unique_ptr<FeatureModule>> modules, PreferencesStore& prefs, WidgetViewFactory& views);
+    // calendars is the source the sampling and the everyday features share;
+    // it outlives the hubs.
+    ProductionFeatureHubs(std::vector<std::unique_ptr<FeatureModule>> modules, PreferencesStore& prefs,
+        WidgetViewFactory& views, CalendarSource& calendars);
     ~ProductionFeatureHubs() override;
 
     void createCoordinator(AppState& state) override;
@@ -44,5 +47,6 @@ private:
     std::unique_ptr<SamplingCoordinator> m_coordinator;
     PreferencesStore& m_prefs;
     WidgetViewFactory& m_views;
+    CalendarSource& m_calendars;
     std::unique_ptr<NotchModule> m_notch;
 };

@@ -33,13 +33,13 @@ struct SessionSources {
     std::unique_ptr<WiFi> wifi = WiFi::createSystem();
     std::unique_ptr<FocusModeSource> focus = FocusModeSource::createSystem();
     std::unique_ptr<DeviceBatteries> deviceBatteries = DeviceBatteries::createSystem();
-    std::unique_ptr<CalendarSource> calendars = CalendarSource::createForUser(Defaults::standard());
     CalendarFilesPermissionBackend calendarAccess {Defaults::standard()};
 };
 
 } // namespace
 
-std::unique_ptr<SamplingCoordinator> makeProductionSampling(AppState& state, PreferencesStore& prefs)
+std::unique_ptr<SamplingCoordinator> makeProductionSampling(
+    AppState& state, PreferencesStore& prefs, CalendarSource& calendars)
 {
     static std::unique_ptr<AccessibilityPermissionBackend> accessibility = PermissionBackends::systemAccessibility();
     auto coordinator = std::make_unique<SamplingCoordinator>(state,
@@ -49,8 +49,8 @@ std::unique_ptr<SamplingCoordinator> makeProductionSampling(AppState& state, Pre
 
     auto owned = std::make_shared<SessionSources>();
     SystemSampling::Sources sources {Clock::system(), *owned->power, owned->wifi.get(), *owned->focus,
-        *owned->deviceBatteries, *owned->calendars, owned->calendarAccess, Defaults::standard(),
-        LocationManager::shared(), ServiceEndpoints::shared(),
+        *owned->deviceBatteries, calendars, owned->calendarAccess, Defaults::standard(), LocationManager::shared(),
+        ServiceEndpoints::shared(),
         [&prefs](WidgetKind kind) { return prefs.placement(kind) != WidgetPlacement::off; }};
     coordinator->setSystemSampling(std::make_unique<SystemSampling>(state, sources, owned));
     return coordinator;

@@ -3,12 +3,15 @@
 #include <memory>
 
 class AppState;
+class CalendarSource;
 class PreferencesStore;
 class SamplingCoordinator;
 
 // The sampling coordinator over the session's services: the system clock
 // and timers, the usage database, the input sources, UPower,
-// NetworkManager, the notification service, the user's calendar files,
-// GeoClue and the web services' addresses. The sources live as long as the
-// coordinator.
-std::unique_ptr<SamplingCoordinator> makeProductionSampling(AppState& state, PreferencesStore& prefs);
+// NetworkManager, the notification service, the user's calendar files
+// (through the program's one calendar source, which must outlive the
+// coordinator), GeoClue and the web services' addresses. The other sources
+// live as long as the coordinator.
+std::unique_ptr<SamplingCoordinator> makeProductionSampling(
+    AppState& state, PreferencesStore& prefs, CalendarSource& calendars);

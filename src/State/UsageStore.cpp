@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Clock.h"
+#include "Platform/FileIdentity.h"
 #include "State/Database.h"
 
 #include <QDir>
@@ -72,7 +73,8 @@ void UsageStore::open()
         return;
     const QString reason = damage();
     if (!reason.isEmpty()) {
-        setAside(reason);
+        if (!setAside(reason))
+            return;
         m_db = Database::open(m_path);
         if (!m_db)
             return;
@@ -111,7 +113,7 @@ QString UsageStore::damage()
     return QString();
 }
 
-void UsageStore::setAside(const QString& reason)
+bool UsageStore::setAside(const QString& reason)
 {
     m_db.reset();
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -119,9 +121,16 @@ void UsageStore::setAside(const QString& reason)
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = m_path + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(m_path, target)) {
-        Log::line(QStringLiteral("usage database %1 %2 and cannot be moved aside; statistics will not be saved")
+        // The damaged file is left alone, not used, and the move tried again
+        // an hour on: using it would fail every statement, and trying at
+        // once would say the same thing every few seconds for ever.
+        m_stuckSince = m_clock.now();
+        m_stuckReason = reason;
+        m_stuckFile = FileIdentity::of(m_path);
+        Log::line(QStringLiteral("usage database %1 %2 and cannot be moved aside; statistics will not be saved "
+                                 "(trying again in an hour)")
                       .arg(m_path, reason));
-        return;
+        return false;
     }
     // Its journal belongs to it: replayed into a fresh file it would do harm.
     for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
@@ -131,14 +140,28 @@ void UsageStore::setAside(const QString& reason)
     m_unreadStats.clear();
     m_unreadApps.clear();
     Log::line(QStringLiteral("usage database %1 %2 - kept as %3 and starting a fresh one").arg(m_path, reason, target));
+    return true;
 }
 
 void UsageStore::recoverIfDamaged()
 {
     if (!m_db || !Database::isDamageCode(m_db->lastFailure()))
         return;
-    setAside(QStringLiteral("was damaged while in use"));
-    open();
+    if (setAside(QStringLiteral("was damaged while in use")))
+        open();
+}
+
+bool UsageStore::ready()
+{
+    if (m_db || !m_stuckSince || m_stuckSince->secsTo(m_clock.now()) < retrySeconds)
+        return bool(m_db);
+    m_stuckSince.reset();
+    // The same damaged file is moved without opening it again (opening
+    // says its own lines about the damage); one put in its place is looked
+    // at afresh.
+    if (FileIdentity::of(m_path) != m_stuckFile || setAside(m_stuckReason))
+        open();
+    return bool(m_db);
 }
 
 UsageStore::~UsageStore() = default;
@@ -187,7 +210,7 @@ QString UsageStore::today() const
 QList<AppUsage> UsageStore::loadAppUsage(const QString& day, bool* ok)
 {
     if (ok)
-        *ok = bool(m_db);
+        *ok = ready();
     if (!m_db)
         return {};
     bool read = false;
@@ -214,7 +237,7 @@ QList<AppUsage> UsageStore::loadAppUsage(const QString& day, bool* ok)
 
 void UsageStore::saveAppUsage(const QList<AppUsage>& apps, const QString& day)
 {
-    if (!m_db || apps.isEmpty())
+    if (!ready() || apps.isEmpty())
         return;
     if (m_unreadApps.contains(day)) {
         if (!m_refusalLogged.contains(QStringLiteral("apps ") + day)) {
@@ -234,7 +257,7 @@ void UsageStore::saveAppUsage(const QList<AppUsage>& apps, const QString& day)
 std::optional<DailyStats> UsageStore::loadDailyStats(const QString& day, bool* ok)
 {
     if (ok)
-        *ok = bool(m_db);
+        *ok = ready();
     if (!m_db)
         return std::nullopt;
     bool read = false;
@@ -272,7 +295,7 @@ std::optional<DailyStats> UsageStore::loadDailyStats(const QString& day, bool* o
 
 void UsageStore::saveDailyStats(const ActivitySummary& summary, const InputRhythm& rhythm, const QString& day)
 {
-    if (!m_db)
+    if (!ready())
         return;
     if (m_unreadStats.contains(day)) {
         if (!m_refusalLogged.contains(QStringLiteral("stats ") + day)) {

@@ -3,6 +3,7 @@
 #include "Models/AppUsage.h"
 #include "Models/DailyStats.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QSet>
@@ -23,7 +24,9 @@ class Database;
 //
 // A file that is no database, fails its integrity check or has tables with
 // other columns is moved aside (to "<name>.corrupt-<time>", with a log line)
-// and a fresh one started. A load that fails (another process keeps the file
+// and a fresh one started. One that cannot be moved is left alone and not
+// used; the move is tried again (and said again) at most once an hour. A load
+// that fails (another process keeps the file
 // busy, say) is told apart from one that finds no row, and a day whose rows
 // could not be read is not saved until a later load of it succeeds: the
 // totals counted since would otherwise replace the stored ones.
@@ -67,7 +70,11 @@ private:
     void open();
     // Why the open file cannot be used as it is; empty when it can.
     QString damage();
-    void setAside(const QString& reason);
+    // False, leaving the store closed, when the file cannot be moved.
+    bool setAside(const QString& reason);
+    // Whether the store is open, after trying a stuck file's move again
+    // once it is due.
+    bool ready();
     // A statement failed because the file is damaged: set it aside and
     // start afresh.
     void recoverIfDamaged();
@@ -81,4 +88,9 @@ private:
     QSet<QString> m_unreadStats;
     QSet<QString> m_unreadApps;
     QSet<QString> m_refusalLogged;
+    // When a damaged file last could not be moved aside.
+    std::optional<QDateTime> m_stuckSince;
+    QString m_stuckReason;
+    QByteArray m_stuckFile;
+    static constexpr qint64 retrySeconds = 3600;
 };

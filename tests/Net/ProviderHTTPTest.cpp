@@ -1,9 +1,17 @@
 #include "Net/ProviderHTTP.h"
 #include "Net/ServiceEndpoints.h"
+#include "support/EndlessHttpServer.h"
 #include "support/HttpFixtureServer.h"
 #include "support/WaitUntil.h"
 
+#include <QFile>
 #include <QJsonObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -221,6 +229,118 @@ TEST(ProviderHTTP, TheSizeCapCountsTheHeadersToo)
 
     request.maxBodyBytes = 8000;
     EXPECT_FALSE(fetchRaw(request).failure) << "within the cap";
+}
+
+TEST(ProviderHTTP, AnAnswerThatNeverEndsStopsAtItsCapAsItArrives)
+{
+    // Read at the pace it arrives and dropped at the cap, an endless answer
+    // ends long before the request's timeout, and the server gets to send
+    // little more than the cap plus what the kernel buffers hold.
+    const qint64 slack = 16 * 1024 * 1024;
+    struct Case {
+        const char* name;
+        EndlessHttpServer::Kind kind;
+    };
+    const Case cases[] = {
+        {"chunked body", EndlessHttpServer::Kind::ChunkedBody},
+        {"header lines", EndlessHttpServer::Kind::Headers},
+    };
+    for (const Case& c : cases) {
+        EndlessHttpServer server(c.kind);
+        ASSERT_TRUE(server.isListening());
+        ProviderHTTP::Request request;
+        request.url = server.url(QStringLiteral("/endless"));
+        const ProviderHTTP::Response response = fetchRaw(request);
+        ASSERT_TRUE(response.failure) << c.name;
+        EXPECT_EQ(response.failure->message, QStringLiteral("The response is too large.")) << c.name;
+        EXPECT_LT(server.bytesSent(), ProviderHTTP::defaultMaxBodyBytes + slack) << c.name;
+    }
+}
+
+TEST(ProviderHTTP, ReadsChunkedAndInterimAnswers)
+{
+    struct Case {
+        const char* name;
+        QByteArray wire; // everything after the status line of a 200
+        std::optional<QByteArray> body; // none: a failure
+    };
+    const Case cases[] = {
+        {"chunks with an extension and a trailer",
+            "Transfer-Encoding: chunked\r\n\r\n4;x=y\r\n{\"a\"\r\n3\r\n:1}\r\n0\r\nX-T: 1\r\n\r\n",
+            QByteArray(R"({"a":1})")},
+        {"bare line feeds", "Content-Length: 2\n\n{}", QByteArray("{}")},
+        {"a chunk size that is no number", "Transfer-Encoding: chunked\r\n\r\nzz\r\n{}\r\n0\r\n\r\n", std::nullopt},
+        {"chunks cut short", "Transfer-Encoding: chunked\r\n\r\n10\r\n{}", std::nullopt},
+        {"a length that is no number", "Content-Length: two\r\n\r\n{}", std::nullopt},
+        {"a header line without a colon", "Content-Length: 2\r\nnonsense\r\n\r\n{}", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &c] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &c] {
+                socket->readAll();
+                socket->write("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n" + c.wire);
+                socket->disconnectFromHost();
+            });
+        });
+        ProviderHTTP::Request request;
+        request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(server.serverPort()));
+        const ProviderHTTP::Response response = fetchRaw(request);
+        if (c.body) {
+            ASSERT_FALSE(response.failure) << c.name << ": " << qPrintable(response.failure->message);
+            EXPECT_EQ(response.status, 200) << c.name;
+            EXPECT_EQ(response.body, *c.body) << c.name;
+        } else {
+            EXPECT_TRUE(response.failure) << c.name;
+        }
+    }
+}
+
+TEST(ProviderHTTP, AnswersComeOverTlsOnlyFromATrustedServer)
+{
+    // A loopback server with a certificate of its own (tests/fixtures/tls,
+    // for localhost): refused while nobody trusts it, read once trusted.
+    const QString folder = qEnvironmentVariable("KIVO_SOURCE_DIR") + QStringLiteral("/tests/fixtures/tls/");
+    QFile certificateFile(folder + QStringLiteral("localhost.pem"));
+    QFile keyFile(folder + QStringLiteral("localhost.key"));
+    ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate certificate(certificateFile.readAll());
+    QSslConfiguration serverConfiguration = QSslConfiguration::defaultConfiguration();
+    serverConfiguration.setLocalCertificate(certificate);
+    serverConfiguration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    serverConfiguration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    QSslServer server;
+    server.setSslConfiguration(serverConfiguration);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, &server, [&server] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n{\"ok\":1}");
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    ProviderHTTP::Request request;
+    request.url = QUrl(QStringLiteral("https://localhost:%1/v1").arg(server.serverPort()));
+
+    const ProviderHTTP::Response untrusted = fetchRaw(request);
+    ASSERT_TRUE(untrusted.failure);
+    EXPECT_EQ(untrusted.failure->message, QStringLiteral("A secure connection to the server cannot be made."));
+
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const ProviderHTTP::Response trusted = fetchRaw(request);
+    QSslConfiguration::setDefaultConfiguration(saved);
+    ASSERT_FALSE(trusted.failure) << qPrintable(trusted.failure->message);
+    EXPECT_EQ(trusted.status, 200);
+    EXPECT_EQ(trusted.body, QByteArray(R"({"ok":1})"));
 }
 
 TEST(ProviderHTTP, ABodyThatDoesNotInflateWholeIsAnError)

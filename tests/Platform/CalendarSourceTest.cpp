@@ -142,6 +142,57 @@ TEST(CalendarSource, OneDayOfEveryKindFromFilesAndAVdirFolder)
     }
 }
 
+TEST(CalendarSource, AFolderFloodedWithFilesLeavesTheOtherCalendarsTheirPlace)
+{
+    // One collection holds more files than a folder may give; the calendar
+    // in the collection beside it (and a single file after both) still count.
+    QTemporaryDir home;
+    const QString store = home.filePath(QStringLiteral("calendars"));
+    const QString flooded = store + QStringLiteral("/a-flood");
+    QDir().mkpath(flooded);
+    QDir().mkpath(store + QStringLiteral("/work"));
+    for (int i = 0; i <= CalendarSource::maxFilesPerFolder; ++i) {
+        QFile file(flooded + QStringLiteral("/%1.ics").arg(i, 6, 10, QLatin1Char('0')));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString meeting = store + QStringLiteral("/work/meeting.ics");
+    const QString single = home.filePath(QStringLiteral("single.ics"));
+    for (const QString& path : {meeting, single}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    const QStringList files = CalendarSource::calendarFiles({store, single});
+    EXPECT_EQ(files.size(), CalendarSource::maxFilesPerFolder + 2);
+    EXPECT_TRUE(files.contains(meeting));
+    EXPECT_EQ(files.last(), single);
+    EXPECT_EQ(files.filter(QStringLiteral("/a-flood/")).size(), CalendarSource::maxFilesPerFolder);
+}
+
+TEST(CalendarSource, AskersSharingOneSourceAreEachAnswered)
+{
+    // The agenda and the meeting line ask one source; a request of one made
+    // while the other's waits must not push it out. (An asker's own waiting
+    // request is replaced by its newer one.)
+    LogCapture log; // the fixture folder holds a file that is not iCalendar
+    CalendarSource source([] { return QStringList {monitorFixture(QStringLiteral("calendar"))}; });
+    const QDate day(2026, 3, 29);
+    QObject agenda;
+    QObject meetings;
+    QList<int> agendaAnswers;
+    std::optional<CalendarFetch> meetingAnswer;
+    const auto ask = [&](QObject* context, const std::function<void(const CalendarFetch&)>& answer) {
+        source.fetchEvents(day.startOfDay(berlin), day.addDays(1).startOfDay(berlin), context, answer);
+    };
+    ask(&agenda, [&](const CalendarFetch&) { agendaAnswers.append(1); });
+    ask(&meetings, [&](const CalendarFetch& fetch) { meetingAnswer = fetch; });
+    ask(&agenda, [&](const CalendarFetch&) { agendaAnswers.append(2); });
+    EXPECT_TRUE(waitUntil([&] { return meetingAnswer.has_value() && agendaAnswers.contains(2); }));
+    ASSERT_TRUE(meetingAnswer.has_value()) << "the meeting line's request was dropped";
+    EXPECT_EQ(meetingAnswer->filesRead, 5);
+    EXPECT_EQ(agendaAnswers.last(), 2);
+}
+
 TEST(CalendarSource, OpenTodosWithADueDate)
 {
     CalendarSource source([] { return QStringList {monitorFixture(QStringLiteral("calendar/tasks.ics"))}; });

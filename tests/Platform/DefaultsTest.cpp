@@ -1,5 +1,6 @@
 #include "Platform/Defaults.h"
 
+#include "support/FolderPermissions.h"
 #include "support/LogCapture.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -167,6 +169,83 @@ TEST_F(DefaultsFile, OneDamagedEntryCostsOnlyThatEntry)
     EXPECT_FALSE(log.warnings().isEmpty());
 }
 
+TEST_F(DefaultsFile, ANumberBeyondADoubleCostsOnlyItsOwnEntry)
+{
+    // What a hand edit or another program can leave: numbers no double holds,
+    // as a value, inside an array, and beside a string that merely looks
+    // like one.
+    const QByteArray numbers[] = {"1e999", "-1e999", "123456789e999999"};
+    for (const QByteArray& number : numbers) {
+        SCOPED_TRACE(number.constData());
+        QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+        writeRaw(R"({"format":1,"values":{
+            "good":{"type":"string","value":"kept \"1e999\""},
+            "scale":{"type":"double","value":)"
+            + number + R"(},
+            "list":{"type":"array","value":[1,)"
+            + number + R"(,3]},
+            "count":{"type":"int","value":"7"},
+            "ratio":{"type":"double","value":-0.5e-3}}})");
+        LogCapture log;
+        Defaults defaults(path());
+        EXPECT_TRUE(defaults.setAsidePath().isEmpty()) << "the whole file was set aside";
+        EXPECT_EQ(defaults.stringValue(QStringLiteral("good")), QStringLiteral("kept \"1e999\""));
+        EXPECT_EQ(defaults.intValue(QStringLiteral("count")), 7);
+        EXPECT_EQ(defaults.numberValue(QStringLiteral("ratio")), -0.5e-3);
+        EXPECT_FALSE(defaults.contains(QStringLiteral("scale")));
+        ASSERT_TRUE(defaults.arrayValue(QStringLiteral("list")));
+        EXPECT_EQ(defaults.arrayValue(QStringLiteral("list"))->size(), 3);
+    }
+}
+
+TEST_F(DefaultsFile, TheLogSaysWhetherDefaultsOrTheSettingsInUseCarryOn)
+{
+    writeRaw("not json at all");
+    {
+        LogCapture log;
+        Defaults atStart(path());
+        EXPECT_TRUE(log.warnings().join(QLatin1Char('\n')).contains(QLatin1String("starting with default settings")));
+    }
+    Defaults running(path());
+    running.setBool(QStringLiteral("zelt.onboarded"), true);
+    writeRaw("{\"format\": 1, \"values\": {\"zelt.onb");
+    LogCapture log;
+    running.setBool(QStringLiteral("zelt.pet.enabled"), true);
+    const QString lines = log.warnings().join(QLatin1Char('\n'));
+    EXPECT_FALSE(lines.contains(QLatin1String("default settings"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QLatin1String("keeping the settings in use"))) << lines.toStdString();
+    EXPECT_EQ(running.boolValue(QStringLiteral("zelt.onboarded")), true);
+}
+
+TEST_F(DefaultsFile, TheWholeFileHasACapAndIsWrittenCompact)
+{
+    Defaults defaults(path());
+    defaults.setArray(QStringLiteral("list"), QJsonArray {1, 2, QJsonArray {3, 4}});
+    QFile written(path());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains('\n')) << "indented";
+    written.close();
+
+    // Values each within their own cap, together past the file's.
+    const QString large(int(Defaults::maxValueBytes) - 1024, QLatin1Char('x'));
+    const int fitting = int(Defaults::maxFileBytes / Defaults::maxValueBytes);
+    for (int i = 0; i < fitting; ++i) {
+        defaults.setString(QStringLiteral("large%1").arg(i), large);
+        ASSERT_TRUE(defaults.lastWriteSucceeded()) << i;
+    }
+    LogCapture log;
+    defaults.setString(QStringLiteral("one.too.many"), large);
+    EXPECT_FALSE(defaults.lastWriteSucceeded());
+    EXPECT_FALSE(defaults.contains(QStringLiteral("one.too.many")));
+    EXPECT_TRUE(log.warnings().join(QLatin1Char('\n')).contains(QLatin1String("one.too.many")));
+    defaults.setString(QStringLiteral("large0"), large + QStringLiteral("!"));
+    EXPECT_TRUE(defaults.lastWriteSucceeded()) << "replacing a value is no growth past the cap";
+    defaults.setBool(QStringLiteral("small"), true);
+    EXPECT_TRUE(defaults.lastWriteSucceeded());
+    EXPECT_LE(QFileInfo(path()).size(), Defaults::maxFileBytes);
+    EXPECT_EQ(Defaults(path()).stringValue(QStringLiteral("large0")), large + QStringLiteral("!"));
+}
+
 TEST_F(DefaultsFile, UnreadableFileThatCannotBeMovedMakesTheStoreReadOnly)
 {
     LogCapture log; // the unreadable file is reported
@@ -291,4 +370,28 @@ TEST_F(DefaultsFile, AnOversizedValueIsRefusedWithALogLine)
     EXPECT_FALSE(reread.contains(QStringLiteral("big")));
     EXPECT_EQ(reread.stringValue(QStringLiteral("small")), QStringLiteral("kept"));
     EXPECT_TRUE(log.warnings().join(QLatin1Char('\n')).contains(QLatin1String("big")));
+}
+
+TEST_F(DefaultsFile, AFolderThatTakesNoWritesIsSaidOnceAndCaughtUpLater)
+{
+    Defaults(path()).setBool(QStringLiteral("first"), true);
+    const QString folder = QFileInfo(path()).absolutePath();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_PASSES_WHERE_FOLDER_PERMISSIONS_HOLD([&] {
+        Defaults defaults(path());
+        LogCapture log;
+        for (int i = 0; i < 5; ++i)
+            defaults.setInt(QStringLiteral("count"), i);
+        EXPECT_FALSE(defaults.lastWriteSucceeded());
+        EXPECT_EQ(defaults.intValue(QStringLiteral("count")), 4) << "kept in memory";
+        EXPECT_EQ(log.warnings().size(), 1) << log.warnings().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(defaults.savePending());
+
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_TRUE(defaults.savePending());
+        Defaults reread(path());
+        EXPECT_EQ(reread.intValue(QStringLiteral("count")), 4);
+        EXPECT_EQ(reread.boolValue(QStringLiteral("first")), true);
+    });
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

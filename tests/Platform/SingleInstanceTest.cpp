@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -223,6 +224,61 @@ TEST_F(SingleInstanceRun, ASocketLeftByADeadProcessIsTakenOver)
     SingleInstance later(name());
     EXPECT_EQ(later.start({QStringLiteral("kivo://settings")}), SingleInstance::Role::Secondary);
     ASSERT_TRUE(processUntil([&] { return received.urls.size() == 1; }));
+}
+
+TEST_F(SingleInstanceRun, WhatIsNotOurSocketIsNeverDeletedNorTakenForKivo)
+{
+    LogCapture log;
+    // A regular file where the socket goes: left alone, and said so.
+    {
+        QFile file(name());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("notes");
+    }
+    SingleInstance beside(name());
+    EXPECT_EQ(beside.start({}), SingleInstance::Role::Failed);
+    EXPECT_TRUE(beside.failureReason().contains(QLatin1String("not a socket"))) << beside.failureReason().toStdString();
+    QFile file(name());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("notes"));
+    file.close();
+    QFile::remove(name());
+
+    // Another program of the same user listening there: no message is handed
+    // to it, and the launch says why it does not start.
+    QProcess impostor;
+    impostor.start(QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+            QStringLiteral("import socket,sys\n"
+                           "s=socket.socket(socket.AF_UNIX)\ns.bind(sys.argv[1])\ns.listen(4)\n"
+                           "print('ready',flush=True)\n"
+                           "while True:\n c,_=s.accept()\n c.recv(65536)\n"),
+            name()});
+    if (!impostor.waitForStarted(5000))
+        GTEST_SKIP() << "no python3 to play another program";
+    ASSERT_TRUE(impostor.waitForReadyRead(5000));
+    SingleInstance launch(name());
+    EXPECT_EQ(launch.start({QStringLiteral("kivo://settings")}), SingleInstance::Role::Failed);
+    EXPECT_TRUE(launch.failureReason().contains(QLatin1String("which is not Kivo")))
+        << launch.failureReason().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(name())) << "another program's socket was deleted";
+    impostor.kill();
+    impostor.waitForFinished(5000);
+}
+
+TEST_F(SingleInstanceRun, WhateverACrashedLaunchLeftInTheStartUpLockIsTakenOver)
+{
+    // The lock that keeps two launches from racing for the name, left empty
+    // or with garbage: the launch takes it over instead of waiting it out
+    // and warning (a warning fails the test).
+    for (const QByteArray& leftover : {QByteArray(), QByteArray("\xff\xfe garbage\n"), QByteArray("999999999\n")}) {
+        QFile lock(name() + QStringLiteral(".lock"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(leftover);
+        lock.close();
+        SingleInstance launch(name());
+        EXPECT_EQ(launch.start({}), SingleInstance::Role::Primary) << leftover.toHex().constData();
+    }
 }
 
 TEST_F(SingleInstanceRun, ANameFreedByAnOrderlyQuitCanBeTakenAgain)

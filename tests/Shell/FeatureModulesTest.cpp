@@ -1,5 +1,6 @@
 #include "Shell/FeatureModules.h"
 #include "Catalogue/WidgetKindInfo.h"
+#include "Platform/CalendarSource.h"
 #include "State/AppState.h"
 #include "Surface/MenuProviders.h"
 #include "Surface/WidgetContentTests.h"
@@ -14,10 +15,12 @@ namespace {
 // does it.
 struct AssembledProgram {
     AppState state;
+    // Registered only, never started: no calendar is read.
+    CalendarSource calendar {[] { return QStringList(); }};
     WidgetContentTests contentTests;
     WidgetViewFactory views {contentTests};
     MenuProviders menus;
-    std::vector<std::unique_ptr<FeatureModule>> modules = FeatureModules::production(state);
+    std::vector<std::unique_ptr<FeatureModule>> modules = FeatureModules::production(state, calendar);
 
     AssembledProgram()
     {

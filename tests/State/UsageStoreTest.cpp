@@ -1,5 +1,6 @@
 #include "State/UsageStore.h"
 #include "State/Database.h"
+#include "support/FolderPermissions.h"
 #include "support/VirtualClock.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -445,6 +447,56 @@ TEST_F(UsageStoreTest, ADamagedFileIsMovedAsideAndAFreshOneStarted)
         ASSERT_TRUE(stats) << c.name << ": the fresh file takes the save";
         EXPECT_EQ(stats->rhythm.totalKeystrokes, 1200) << c.name;
     }
+}
+
+TEST_F(UsageStoreTest, ADamagedFileThatCannotBeMovedIsReportedOnceAnHour)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("zelt.sqlite"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("these are not the pages of a database\n").repeated(200));
+    }
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0500);
+    const auto lines = [](const QString& out) { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(); };
+    EXPECT_PASSES_WHERE_FOLDER_PERMISSIONS_HOLD([&] {
+        testing::internal::CaptureStdout();
+        UsageStore store(file, m_clock);
+        const QString opening = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(opening.contains(QLatin1String("cannot be moved aside"))) << qPrintable(opening);
+        // A minute's worth of the sampler's saves and loads, for most of an hour.
+        testing::internal::CaptureStdout();
+        for (int minute = 0; minute < 59; ++minute) {
+            store.saveDailyStats(summaryWith(600), totals(1200), QStringLiteral("2026-03-10"));
+            store.saveAppUsage({{QStringLiteral("app"), QStringLiteral("App"), 1, {}}}, QStringLiteral("2026-03-10"));
+            store.loadDailyStats(QStringLiteral("2026-03-10"));
+            m_clock.advance(std::chrono::minutes(1));
+        }
+        const QString firstHour = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(lines(firstHour), 0) << qPrintable(firstHour);
+
+        testing::internal::CaptureStdout();
+        for (int minute = 0; minute < 60; ++minute) {
+            store.saveDailyStats(summaryWith(600), totals(1200), QStringLiteral("2026-03-10"));
+            m_clock.advance(std::chrono::minutes(1));
+        }
+        const QString secondHour = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(lines(secondHour), 1) << qPrintable(secondHour);
+        EXPECT_TRUE(secondHour.contains(QLatin1String("cannot be moved aside"))) << qPrintable(secondHour);
+
+        // Once the folder can be written again, the next try moves it aside.
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        m_clock.advance(std::chrono::hours(1));
+        testing::internal::CaptureStdout();
+        store.saveDailyStats(summaryWith(600), totals(1200), QStringLiteral("2026-03-10"));
+        const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(out.contains(QLatin1String("kept as"))) << qPrintable(out);
+        bool read = false;
+        EXPECT_TRUE(store.loadDailyStats(QStringLiteral("2026-03-10"), &read));
+        EXPECT_TRUE(read);
+    });
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
 }
 
 TEST_F(UsageStoreTest, TheFilesAreTheOwnersOnly)

@@ -124,3 +124,48 @@ wait_until() {
     sleep 0.1
   done
 }
+
+# --- Calendar tests ---
+
+# Midday wherever the test runs, so an event two hours on is still today.
+set_midday_time_zone() {
+  local utc_hour offset
+  utc_hour=$((10#$(date -u +%H)))
+  offset=$((utc_hour - 12))
+  if [ "$offset" -ge 0 ]; then export TZ="Etc/GMT+$offset"; else export TZ="Etc/GMT-$((-offset))"; fi
+}
+
+# Stored settings for a calendar test: onboarded, the tour seen, meeting
+# titles shown.
+write_calendar_settings() {
+  local version
+  version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
+  mkdir -p "$XDG_CONFIG_HOME/Zelt"
+  cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
+{"format": 1, "values": {
+  "zelt.onboarded": {"type": "bool", "value": true},
+  "zelt.tour.version": {"type": "string", "value": "$version"},
+  "zelt.calendar.titles": {"type": "bool", "value": true}}}
+JSON
+}
+
+# An ordinary calendar at $1 with one event, "Dentist", two hours from now.
+write_dentist_calendar() {
+  local start end
+  start="$(date -d '+2 hours' +%Y%m%dT%H%M00)"
+  end="$(date -d '+150 minutes' +%Y%m%dT%H%M00)"
+  printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kivo e2e//EN\r\nBEGIN:VEVENT\r\nUID:dentist@example.org\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:%s\r\nDTEND:%s\r\nSUMMARY:Dentist\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+    "$start" "$end" >"$1"
+}
+
+# Whether the meeting widget on the first screen names the dentist; the
+# screen and its text are kept in $SHOTS/meeting.*.
+meeting_shown() {
+  local first
+  first="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g' | head -n1)"
+  [ -n "$first" ] || return 1
+  xwd -root -silent | convert xwd:- -crop "$first" +repage "$SHOTS/meeting.png" 2>/dev/null || return 1
+  convert "$SHOTS/meeting.png" -colorspace Gray -negate -resize 200% "$SHOTS/meeting-ocr.png" 2>/dev/null || return 1
+  tesseract "$SHOTS/meeting-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/meeting.txt"
+  grep -q "Dentist" "$SHOTS/meeting.txt"
+}

@@ -11,29 +11,16 @@ done
 
 make_private_home
 SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}"
-mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt"
+mkdir -p "$SHOTS"
 
-# Midday wherever the test runs, so an event two hours on is still today.
-utc_hour=$((10#$(date -u +%H)))
-offset=$((utc_hour - 12))
-if [ "$offset" -ge 0 ]; then export TZ="Etc/GMT+$offset"; else export TZ="Etc/GMT-$((-offset))"; fi
-
-version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
-cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
-{"format": 1, "values": {
-  "zelt.onboarded": {"type": "bool", "value": true},
-  "zelt.tour.version": {"type": "string", "value": "$version"},
-  "zelt.calendar.titles": {"type": "bool", "value": true}}}
-JSON
+set_midday_time_zone
+write_calendar_settings
 
 # The folders are read in name order: the hostile one comes first.
 mkdir -p "$HOME/.calendars/a-subscribed" "$HOME/.calendars/b-work"
 HOSTILE="$HOME/.calendars/a-subscribed/never.ics"
 cp "$KIVO_SOURCE_DIR/tests/fixtures/monitors/hostile/no-date-matches.ics" "$HOSTILE"
-start="$(date -d '+2 hours' +%Y%m%dT%H%M00)"
-end="$(date -d '+150 minutes' +%Y%m%dT%H%M00)"
-printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kivo e2e//EN\r\nBEGIN:VEVENT\r\nUID:dentist@example.org\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:%s\r\nDTEND:%s\r\nSUMMARY:Dentist\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
-  "$start" "$end" >"$HOME/.calendars/b-work/dentist.ics"
+write_dentist_calendar "$HOME/.calendars/b-work/dentist.ics"
 
 reader_running() { pgrep -P "$KIVO_PID" -f kivo-ical-reader >/dev/null; }
 
@@ -64,20 +51,8 @@ echo "quit on SIGTERM in ${elapsed_ms} ms while the reader was busy"
 
 # --- Second run: the file is refused and the other calendar shows. ---
 start_kivo
-screens="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g')"
-first="$(echo "$screens" | head -n1)"
-[ -n "$first" ] || fail "xrandr lists no monitors"
-read_screen() {
-  xwd -root -silent | convert xwd:- -crop "$first" +repage "$SHOTS/$1.png" 2>/dev/null || return 1
-  convert "$SHOTS/$1.png" -colorspace Gray -negate -resize 200% "$SHOTS/$1-ocr.png" 2>/dev/null || return 1
-  tesseract "$SHOTS/$1-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$1.txt"
-}
-meeting_shown() {
-  read_screen meeting || return 1
-  grep -q "Dentist" "$SHOTS/meeting.txt"
-}
-# The reader gives up on the hostile file after its allowance (10 s of CPU,
-# 15 s at most), then reads the work calendar.
+# The reader gives up on the hostile file after its allowance (3 s of CPU,
+# 5 s at most), then reads the work calendar.
 wait_until meeting_shown 90 || {
   cat "$SHOTS/meeting.txt" >&2
   fail "the work calendar's next event does not show (screenshot in $SHOTS/meeting.png)"

@@ -182,8 +182,12 @@ echo "placement: $(changed_pixels "$SHOTS/desktop-before.png" "$SHOTS/desktop-af
 xdotool key ctrl+f
 xdotool type --delay 40 "check for updates"
 xdotool key Return
-# The entry's type and value follow its key on lines of their own.
-stored_about() { grep -A2 '"zelt.settings.tab"' "$DEFAULTS" | grep -q '"value": "about"'; }
+# Read as JSON: the file is written compact, all on one line.
+stored_about() {
+  python3 -c 'import json, sys
+entry = json.load(open(sys.argv[1]))["values"].get("zelt.settings.tab", {})
+sys.exit(0 if entry.get("value") == "about" else 1)' "$DEFAULTS"
+}
 wait_until stored_about 5 || fail "the About tab was not remembered"
 stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"

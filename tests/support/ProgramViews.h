@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/CalendarSource.h"
 #include "Shell/FeatureModules.h"
 #include "State/AppState.h"
 #include "Surface/MenuProviders.h"
@@ -13,13 +14,15 @@
 // for tests and benchmarks that draw the program's own widgets.
 struct ProgramViews {
     explicit ProgramViews(AppState& state)
-        : modules(FeatureModules::production(state))
+        : modules(FeatureModules::production(state, calendar))
     {
         FeatureModule::Registries registries {views, menus};
         for (const auto& module : modules)
             module->registerWith(registries);
     }
 
+    // The modules are only registered, never started: no calendar is read.
+    CalendarSource calendar {[] { return QStringList(); }};
     WidgetContentTests contentTests;
     WidgetViewFactory views {contentTests};
     MenuProviders menus;

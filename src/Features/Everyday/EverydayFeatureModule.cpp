@@ -2,8 +2,9 @@
 
 #include "Features/Everyday/EverydayModule.h"
 
-EverydayFeatureModule::EverydayFeatureModule(AppState& state)
+EverydayFeatureModule::EverydayFeatureModule(AppState& state, CalendarSource& calendar)
     : m_state(state)
+    , m_calendar(calendar)
 {
 }
 
@@ -14,5 +15,5 @@ void EverydayFeatureModule::registerWith(Registries& registries)
 
 void EverydayFeatureModule::start()
 {
-    EverydayModule::start(m_state);
+    EverydayModule::start(m_state, m_calendar);
 }

@@ -3,13 +3,14 @@
 #include "Surface/FeatureModule.h"
 
 class AppState;
+class CalendarSource;
 
 // The everyday widgets as the Shell assembles them: their views and options
 // panels, and the everyday engine started at its point of start-up.
 class EverydayFeatureModule : public FeatureModule
 {
 public:
-    explicit EverydayFeatureModule(AppState& state);
+    EverydayFeatureModule(AppState& state, CalendarSource& calendar);
 
     QString name() const override { return QStringLiteral("everyday"); }
     void registerWith(Registries& registries) override;
@@ -17,4 +18,5 @@ public:
 
 private:
     AppState& m_state;
+    CalendarSource& m_calendar;
 };

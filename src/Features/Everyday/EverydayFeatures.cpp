@@ -26,14 +26,13 @@ EverydayEngine* EverydayFeatures::engine()
     return g_engine;
 }
 
-void EverydayFeatures::start(AppState& state)
+void EverydayFeatures::start(AppState& state, CalendarSource& calendar)
 {
     if (g_engine)
         return;
     Defaults& defaults = Defaults::standard();
     // Everything here lives as long as the program: the engine has no stop.
     auto* calendarAccess = new CalendarFilesPermissionBackend(defaults);
-    CalendarSource* calendar = CalendarSource::createForUser(defaults).release();
     auto* contacts = new VCardContactsSource(defaults);
     auto* forecasts = new HourlyForecastService(Clock::system(), ServiceEndpoints::shared());
     EverydayEngine::Services services {
@@ -41,7 +40,7 @@ void EverydayFeatures::start(AppState& state)
         PreferencesStore::shared(),
         EverydaySettings::shared(),
         EverydayStore::shared(),
-        *calendar,
+        calendar,
         *calendarAccess,
         [calendarAccess] { return calendarAccess->sources(CalendarPermissionBackend::Entity::events); },
         *contacts,

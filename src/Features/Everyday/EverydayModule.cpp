@@ -79,8 +79,8 @@ void EverydayModule::registerWidgets(WidgetViewFactory& factory)
         WidgetKind::hourly, [] { return new CityOptions(LocationManager::shared(), Defaults::standard()); });
 }
 
-void EverydayModule::start(AppState& state)
+void EverydayModule::start(AppState& state, CalendarSource& calendar)
 {
     MenuProviders::shared().showStickyNoteEditor = [] { StickyNoteEditor::shared().show(); };
-    EverydayFeatures::start(state);
+    EverydayFeatures::start(state, calendar);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class AppState;
+class CalendarSource;
 class WidgetViewFactory;
 
 // The everyday widgets as one feature: the clock and its faces, the agenda,
@@ -12,8 +13,8 @@ namespace EverydayModule {
 // with the settings window's per-widget options.
 void registerWidgets(WidgetViewFactory& factory);
 
-// Builds and starts the everyday engine over the app's model; a second call
-// does nothing.
-void start(AppState& state);
+// Builds and starts the everyday engine over the app's model and the
+// program's calendar source; a second call does nothing.
+void start(AppState& state, CalendarSource& calendar);
 
 } // namespace EverydayModule

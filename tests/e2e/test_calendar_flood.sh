@@ -1,0 +1,43 @@
+# A calendar folder flooded with 200,000 files beside an ordinary calendar
+# in another folder: Kivo starts, and the other calendar's next event shows
+# in the meeting widget within 10 s.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+for tool in xwd convert tesseract python3; do
+  command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+
+make_private_home
+SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}"
+mkdir -p "$SHOTS"
+
+set_midday_time_zone
+write_calendar_settings
+
+# The flooded folder comes first in name order. Its files are small
+# calendars of one long-past event each, as an archive would hold.
+mkdir -p "$HOME/.calendars/a-archive" "$HOME/.calendars/b-work"
+python3 - "$HOME/.calendars/a-archive" <<'PY'
+import os, sys
+folder = sys.argv[1]
+for i in range(200000):
+    with open(os.path.join(folder, "%06d.ics" % i), "w") as f:
+        f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kivo e2e//EN\r\nBEGIN:VEVENT\r\n"
+                "UID:old-%d@example.org\r\nDTSTAMP:20100101T000000Z\r\nDTSTART:20100101T100000Z\r\n"
+                "DTEND:20100101T110000Z\r\nSUMMARY:Old\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n" % i)
+PY
+write_dentist_calendar "$HOME/.calendars/b-work/dentist.ics"
+
+start_kivo
+began=$SECONDS
+wait_until meeting_shown 10 || {
+  cat "$SHOTS/meeting.txt" >&2
+  fail "the work calendar's next event does not show within 10 s (screenshot in $SHOTS/meeting.png)"
+}
+echo "meeting widget after $((SECONDS - began)) s: $(grep -m1 Dentist "$SHOTS/meeting.txt")"
+
+stop_kivo
+[ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
+check_log_clean
+[ -n "${KIVO_SHOTS_DIR:-}" ] || rm -rf "$E2E_HOME"
+echo "PASS: a folder flooded with files neither stalls Kivo nor hides the calendar beside it"
