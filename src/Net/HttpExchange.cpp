@@ -180,6 +180,9 @@ void HttpExchange::onSocketError()
     case QAbstractSocket::HostNotFoundError:
         finish(Failure::HostNotFound);
         return;
+    case QAbstractSocket::NetworkError:
+        finish(Failure::Offline);
+        return;
     case QAbstractSocket::SocketTimeoutError:
         finish(Failure::Timeout);
         return;

@@ -31,6 +31,7 @@ public:
         None,
         ConnectionRefused,
         HostNotFound,
+        Offline, // no route to the network
         ConnectionLost, // closed before the answer was whole
         SecureConnection,
         Timeout, // the socket's own, e.g. while connecting

@@ -41,6 +41,8 @@ ProviderHTTP::Error transportError(HttpExchange::Failure failure, const QUrl& ur
         return networkError(-1004, QStringLiteral("Could not connect to the server."));
     case HttpExchange::Failure::HostNotFound:
         return networkError(-1003, QStringLiteral("A server with the specified hostname could not be found."));
+    case HttpExchange::Failure::Offline:
+        return networkError(-1009, QStringLiteral("The Internet connection appears to be offline."));
     case HttpExchange::Failure::ConnectionLost:
         return networkError(-1005, QStringLiteral("The network connection was lost."));
     case HttpExchange::Failure::Timeout:
