@@ -164,8 +164,9 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
 
     if (current == Mode::allow || current == Mode::hint) {
         y += kSpacing;
+        // No calendar found: where Kivo looks, in a line that fits.
         const QString message = m_store.agendaAccess() == EverydayAccess::notDetermined
-            ? tr("Turn on Calendar access to see your day")
+            ? tr("From ~/.calendars, .ics or Evolution")
             : tr("Allow Calendar access in Settings");
         const EverydayPermissionHint hint(
             QStringLiteral("calendar"), message, QStringLiteral("Privacy_Calendars"), m_palette, m_inNotch);

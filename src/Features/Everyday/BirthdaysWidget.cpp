@@ -168,7 +168,8 @@ double BirthdaysWidget::render(QPainter* painter, QStringList* texts) const
     };
 
     if (access == EverydayAccess::notDetermined && !m_inNotch)
-        return calm(tr("Turn on Contacts access to see birthdays"));
+        // No contacts found: where Kivo looks, in a line that fits.
+        return calm(tr("From vCards in ~/.contacts"));
     if (access != EverydayAccess::granted) {
         const bool asking = access == EverydayAccess::notDetermined;
         const double bottom

@@ -282,7 +282,7 @@ TEST_F(AgendaWidgetFixture, StatesFromAccessAndContent)
     EXPECT_TRUE(texts.contains(QStringLiteral("Ends in 45 min")));
 
     store.setAgendaAccess(EverydayAccess::notDetermined);
-    EXPECT_TRUE(shown(desktop).contains(QStringLiteral("Turn on Calendar access to see your day")));
+    EXPECT_TRUE(shown(desktop).contains(QStringLiteral("From ~/.calendars, .ics or Evolution")));
     EXPECT_EQ(desktop.accessButton(), nullptr);
     EXPECT_NE(notch.accessButton(), nullptr);
     EXPECT_FALSE(shown(desktop).contains(QStringLiteral("1 left")));

@@ -224,7 +224,7 @@ TEST(BirthdaysWidget, InitialsSubtitlesAndStates)
     EverydayStore store(EverydayAccess::granted, EverydayAccess::notDetermined);
     BirthdaysWidget desktop(Palette::sceneStandIn(), false, state, store);
     BirthdaysWidget notch(Palette::sceneStandIn(), true, state, store);
-    EXPECT_TRUE(desktop.shownTexts().contains(QStringLiteral("Turn on Contacts access to see birthdays")));
+    EXPECT_TRUE(desktop.shownTexts().contains(QStringLiteral("From vCards in ~/.contacts")));
     EXPECT_EQ(desktop.accessButton(), nullptr);
     EXPECT_TRUE(notch.shownTexts().contains(QStringLiteral("See birthdays from Contacts")));
     ASSERT_NE(notch.accessButton(), nullptr);

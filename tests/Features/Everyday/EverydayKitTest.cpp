@@ -1,9 +1,13 @@
 #include "EverydayTestSupport.h"
+#include "Features/Everyday/AgendaWidget.h"
+#include "Features/Everyday/BirthdaysWidget.h"
 #include "Features/Everyday/EverydayCalmLine.h"
 #include "Features/Everyday/EverydayPermissionHint.h"
 #include "Features/Everyday/EverydaySectionLabel.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/EverydayStore.h"
+#include "Features/Everyday/EverydayStyle.h"
+#include "Features/Everyday/EverydayText.h"
 #include "Features/Everyday/EverydayUI.h"
 #include "Features/Everyday/HourlyChart.h"
 #include "Features/Everyday/HourlyWidget.h"
@@ -71,6 +75,27 @@ TEST(EverydayKit, LabelsLinesAndHints)
     EXPECT_EQ(EverydayPermissionHint::settingsLink(QStringLiteral("Privacy_Contacts")),
         QStringLiteral("kivo://settings/privacy-contacts"));
     EXPECT_FALSE(EverydayPermissionHint::openSettings(QStringLiteral("bad anchor with spaces \x01")));
+}
+
+TEST(EverydayKit, WhereCalendarsAndContactsComeFromFitsOnItsLine)
+{
+    // Shown when no calendar or contact is found: whole, not cut short.
+    AppState state(QDateTime(QDate(2026, 6, 1), QTime(9, 0), QTimeZone::utc()));
+    EverydayStore store(EverydayAccess::notDetermined, EverydayAccess::notDetermined);
+    Defaults defaults {QString()};
+    NotificationCenter center;
+    PreferencesStore prefs {defaults, center};
+    const double room = EverydayStyle::kColumnWidth - EverydayCalmLine::kSymbolBox - EverydayCalmLine::kGap;
+    AgendaWidget agenda(Palette::sceneStandIn(), false, state, store, prefs);
+    BirthdaysWidget birthdays(Palette::sceneStandIn(), false, state, store);
+    for (const QString& line :
+        {QStringLiteral("From ~/.calendars, .ics or Evolution"), QStringLiteral("From vCards in ~/.contacts")}) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(agenda.shownTexts().contains(line) || birthdays.shownTexts().contains(line)) << line.toStdString();
+        const EverydayText text(line, EverydayStyle::font(17, QFont::Light), Qt::white);
+        EXPECT_LE(text.width(), room) << line.toStdString();
+        EXPECT_EQ(text.elided(room).text(), line) << line.toStdString();
+    }
 }
 
 TEST(EverydayKit, EverySymbolTheWidgetsDrawHasABundledIcon)
