@@ -39,13 +39,12 @@ void LayerItem::setMatrix(const QTransform& matrix)
     m_transform->setMatrix(matrix);
 }
 
-void LayerItem::setContent(const QImage& image, const QRectF& where, bool nearest)
+void LayerItem::setContent(const QImage& image, const QRectF& where)
 {
-    if (image.cacheKey() == m_image.cacheKey() && where == m_where && nearest == m_nearest)
+    if (image.cacheKey() == m_image.cacheKey() && where == m_where)
         return;
     m_image = image;
     m_where = where;
-    m_nearest = nearest;
     m_imageChanged = true;
     setFlag(ItemHasContents, true);
     update();
@@ -111,8 +110,7 @@ QSGNode* LayerItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         node->texture = std::move(texture);
         m_imageChanged = false;
     }
-    const auto filter = m_nearest ? QSGTexture::Nearest : QSGTexture::Linear;
-    node->image->setFiltering(filter);
+    node->image->setFiltering(QSGTexture::Linear);
     node->image->setRect(m_where);
     node->image->setSourceRect(QRectF(QPointF(), node->texture->textureSize()));
     return node;

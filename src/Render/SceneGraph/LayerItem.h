@@ -25,10 +25,9 @@ public:
     // Layer coordinates to the parent item's.
     void setMatrix(const QTransform& matrix);
     // The picture drawn under the children, covering `where` (layer
-    // coordinates); nearest-pixel filtering where asked.
-    void setContent(const QImage& image, const QRectF& where, bool nearest);
+    // coordinates), filtered smoothly wherever it is moved or stretched.
+    void setContent(const QImage& image, const QRectF& where);
     void clearContent();
-    bool hasContent() const { return !m_image.isNull(); }
     // Draws the item and its children into an offscreen picture covering
     // area of the parent's coordinates at the given pixels, and shows that
     // picture faded by the item's opacity: the whole fades as one. The
@@ -47,7 +46,6 @@ private:
     LayerTransform* m_transform = nullptr;
     QImage m_image;
     QRectF m_where;
-    bool m_nearest = false;
     bool m_imageChanged = false;
     std::optional<QRectF> m_clip;
 };

@@ -183,7 +183,6 @@ void SceneMirror::mirror(const Layer& layer, QQuickItem* parent, double scale)
         // is drawn inside it moved back to its own coordinates.
         node.inside = newItem(node.faded);
         node.inside->setMatrix(QTransform::fromTranslate(-area.x(), -area.y()));
-        ++m_offscreen;
     }
     const size_t index = m_nodes.size();
     m_nodes.push_back(node);
@@ -271,9 +270,7 @@ void SceneMirror::paintFlat(Node& node, const LayerPresentation& state)
     }
     node.content = node.inside;
     node.inside->setContent(
-        image, QRectF(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale), false);
-    m_flatBytes += image.sizeInBytes();
-    ++m_flat;
+        image, QRectF(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale));
 }
 
 void SceneMirror::mirrorMasked(
@@ -317,7 +314,6 @@ void SceneMirror::mirrorMasked(
     // Owned by the layer's item, as the items the mirror made are.
     effect->setParent(inside);
     effect->setParentItem(inside);
-    m_offscreen += 2;
 }
 
 void SceneMirror::mirrorChildren(const Layer& layer, QQuickItem* parent, double scale)
@@ -358,7 +354,7 @@ void SceneMirror::paint(const Node& node, const LayerPresentation& state, bool a
     if (made.image.isNull())
         node.content->clearContent();
     else
-        node.content->setContent(made.image, made.where, false);
+        node.content->setContent(made.image, made.where);
 }
 
 const SceneMirror::Raster& SceneMirror::raster(
@@ -392,14 +388,6 @@ const SceneMirror::Raster& SceneMirror::raster(
             padded.height() / pixelsPerUnit);
     }
     return *m_rasters.insert(&layer, std::move(made));
-}
-
-qint64 SceneMirror::rasterBytes() const
-{
-    qint64 bytes = m_flatBytes;
-    for (const Raster& raster : m_rasters)
-        bytes += raster.image.sizeInBytes();
-    return bytes;
 }
 
 void SceneMirror::advance(double t)

@@ -42,15 +42,6 @@ public:
     void advance(double t);
     double time() const { return m_time; }
 
-    // For tests and diagnostics.
-    int itemCount() const { return int(m_nodes.size()); }
-    int animatedCount() const { return int(m_animated.size()); }
-    int offscreenCount() const { return m_offscreen; }
-    // Masked or group-faded layers drawn once as one texture.
-    int flatCount() const { return m_flat; }
-    // Bytes of the content rasters the mirror keeps for its items.
-    qint64 rasterBytes() const;
-
 private:
     struct Node {
         const Layer* layer = nullptr;
@@ -98,9 +89,6 @@ private:
     QHash<const Layer*, Raster> m_rasters;
     // Stand-in masks for layers cut to rounded bounds.
     std::vector<std::shared_ptr<Layer>> m_madeMasks;
-    int m_offscreen = 0;
-    int m_flat = 0;
-    qint64 m_flatBytes = 0;
     // Turning layers above the one being mirrored.
     int m_turning = 0;
 };

@@ -18,7 +18,6 @@ public:
     std::shared_ptr<QSGTexture> texture(QQuickWindow& window, const QImage& image);
     // Entries whose texture no node holds any more.
     void prune();
-    int size() const { return int(m_textures.size()); }
 
 private:
     QHash<qint64, std::weak_ptr<QSGTexture>> m_textures;

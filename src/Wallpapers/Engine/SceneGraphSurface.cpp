@@ -62,11 +62,6 @@ QWidget* SceneGraphSurface::widget() const
     return m_widget;
 }
 
-int SceneGraphSurface::itemCount() const
-{
-    return (m_scene ? m_scene->itemCount() : 0) + (m_outgoing ? m_outgoing->itemCount() : 0);
-}
-
 void SceneGraphSurface::showScene(std::shared_ptr<Layer> root, const QSizeF& builtSize, double t, bool keepOld)
 {
     if (keepOld && m_scene)

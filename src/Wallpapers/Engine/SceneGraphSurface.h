@@ -53,8 +53,6 @@ public:
     // The picture as the GPU draws it (read back; for tests and grabs).
     QImage grab();
 
-    int itemCount() const;
-
 Q_SIGNALS:
     // A frame went to the screen.
     void framePresented();

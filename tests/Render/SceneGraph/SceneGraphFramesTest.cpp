@@ -292,20 +292,26 @@ TEST_F(SceneGraphFrames, SmallTreesMeanWhatTheyMeanOnTheProcessor)
 TEST_F(SceneGraphFrames, AGroupFadeShowsNoChildThroughAnother)
 {
     // Red under blue in a half-faded group: composited first and faded
-    // after, the overlap is half-faded blue with no red in it.
-    auto root = framed<Layer>(QRectF(0, 0, 80, 20));
-    auto group = framed<Layer>(QRectF(0, 0, 80, 20));
-    group->setOpacity(0.5);
-    root->addSublayer(group);
-    for (int i = 0; i < 2; ++i) {
-        auto square = framed<Layer>(QRectF(20.0 * i, 0, 30, 20));
-        square->setBackgroundColor(i ? Qt::blue : Qt::red);
-        group->addSublayer(square);
+    // after, the overlap is half-faded blue with no red in it. Still, the
+    // group is drawn once as one texture; moving, it is composited
+    // offscreen every frame.
+    for (const bool moving : {false, true}) {
+        auto root = framed<Layer>(QRectF(0, 0, 80, 20));
+        auto group = framed<Layer>(QRectF(0, 0, 80, 20));
+        group->setOpacity(0.5);
+        root->addSublayer(group);
+        for (int i = 0; i < 2; ++i) {
+            auto square = framed<Layer>(QRectF(20.0 * i, 0, 30, 20));
+            square->setBackgroundColor(i ? Qt::blue : Qt::red);
+            if (moving) // at whole points at t = 0 and t = 7
+                drift(*square, QStringLiteral("transform.translation.y"), 0.0, 0.0);
+            group->addSublayer(square);
+        }
+        const QImage gpu = gpuPicture(root, QSize(80, 20), 0);
+        ASSERT_FALSE(gpu.isNull());
+        const QRgb overlap = gpu.pixel(25, 10);
+        EXPECT_LE(qRed(overlap), 2) << (moving ? "moving" : "still");
+        EXPECT_NEAR(qBlue(overlap), 128, 3) << (moving ? "moving" : "still");
+        EXPECT_NEAR(qRed(gpu.pixel(5, 10)), 128, 3) << (moving ? "moving" : "still");
     }
-    const QImage gpu = gpuPicture(root, QSize(80, 20), 0);
-    ASSERT_FALSE(gpu.isNull());
-    const QRgb overlap = gpu.pixel(25, 10);
-    EXPECT_LE(qRed(overlap), 2);
-    EXPECT_NEAR(qBlue(overlap), 128, 3);
-    EXPECT_NEAR(qRed(gpu.pixel(5, 10)), 128, 3);
 }
