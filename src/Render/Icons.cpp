@@ -25,9 +25,9 @@ static void ensureResources()
     Q_UNUSED(loaded);
 }
 
-const QHash<QString, QString>& Icons::table()
+const std::vector<std::pair<QString, QString>>& Icons::rows()
 {
-    static const QHash<QString, QString> symbols = {
+    static const std::vector<std::pair<QString, QString>> written = {
         // The settings window: tabs, search entries, controls and widget rows.
         {QStringLiteral("square.grid.2x2.fill"), QStringLiteral("view-app-grid-symbolic.svg")},
         {QStringLiteral("square.grid.2x2"), QStringLiteral("view-grid-symbolic.svg")},
@@ -43,22 +43,16 @@ const QHash<QString, QString>& Icons::table()
         {QStringLiteral("person.crop.circle.badge.checkmark"), QStringLiteral("avatar-default-symbolic.svg")},
         {QStringLiteral("photo.on.rectangle.angled"), QStringLiteral("preferences-desktop-wallpaper-symbolic.svg")},
         {QStringLiteral("cloud.sun.rain"), QStringLiteral("weather-showers-scattered-symbolic.svg")},
-        {QStringLiteral("sparkles"), QStringLiteral("kivo-sparkles-symbolic.svg")},
         {QStringLiteral("play.circle"), QStringLiteral("media-playback-start-symbolic.svg")},
-        {QStringLiteral("paintpalette"), QStringLiteral("preferences-color-symbolic.svg")},
         {QStringLiteral("square.on.square"), QStringLiteral("edit-copy-symbolic.svg")},
         {QStringLiteral("paintbrush"), QStringLiteral("applications-graphics-symbolic.svg")},
         {QStringLiteral("arrow.up.left.and.arrow.down.right"), QStringLiteral("view-fullscreen-symbolic.svg")},
         {QStringLiteral("display.2"), QStringLiteral("video-joined-displays-symbolic.svg")},
-        {QStringLiteral("scope"), QStringLiteral("find-location-symbolic.svg")},
         {QStringLiteral("figure.walk"), QStringLiteral("emoji-body-symbolic.svg")},
         {QStringLiteral("drop.fill"), QStringLiteral("kivo-drop-symbolic.svg")},
-        {QStringLiteral("drop"), QStringLiteral("kivo-drop-symbolic.svg")},
         {QStringLiteral("moon.zzz"), QStringLiteral("weather-clear-night-symbolic.svg")},
-        {QStringLiteral("face.smiling"), QStringLiteral("face-smile-symbolic.svg")},
         {QStringLiteral("wind"), QStringLiteral("weather-windy-symbolic.svg")},
         {QStringLiteral("power"), QStringLiteral("system-shutdown-symbolic.svg")},
-        {QStringLiteral("clock"), QStringLiteral("preferences-system-time-symbolic.svg")},
         {QStringLiteral("clock.fill"), QStringLiteral("preferences-system-time-symbolic.svg")},
         {QStringLiteral("ruler"), QStringLiteral("kivo-ruler-symbolic.svg")},
         {QStringLiteral("ruler.fill"), QStringLiteral("kivo-ruler-symbolic.svg")},
@@ -70,52 +64,17 @@ const QHash<QString, QString>& Icons::table()
         {QStringLiteral("location"), QStringLiteral("location-services-active-symbolic.svg")},
         {QStringLiteral("location.fill"), QStringLiteral("location-services-active-symbolic.svg")},
         {QStringLiteral("arrow.down.circle"), QStringLiteral("software-update-available-symbolic.svg")},
-        {QStringLiteral("chart.bar"), QStringLiteral("kivo-chart-bar-symbolic.svg")},
-        {QStringLiteral("chart.bar.fill"), QStringLiteral("kivo-chart-bar-symbolic.svg")},
         {QStringLiteral("lifepreserver"), QStringLiteral("kivo-lifebuoy-symbolic.svg")},
         {QStringLiteral("lifepreserver.fill"), QStringLiteral("kivo-lifebuoy-symbolic.svg")},
-        {QStringLiteral("magnifyingglass"), QStringLiteral("system-search-symbolic.svg")},
         {QStringLiteral("xmark.circle.fill"), QStringLiteral("window-close-symbolic.svg")},
         {QStringLiteral("return"), QStringLiteral("mail-reply-sender-symbolic.svg")},
         {QStringLiteral("largecircle.fill.circle"), QStringLiteral("radio-checked-symbolic.svg")},
         {QStringLiteral("checkmark.square.fill"), QStringLiteral("checkbox-checked-symbolic.svg")},
         {QStringLiteral("square"), QStringLiteral("checkbox-symbolic.svg")},
         {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("view-refresh-symbolic.svg")},
-        {QStringLiteral("minus.circle.fill"), QStringLiteral("list-remove-symbolic.svg")},
         {QStringLiteral("info.circle"), QStringLiteral("dialog-information-symbolic.svg")},
         {QStringLiteral("slider.horizontal.3"), QStringLiteral("kivo-sliders-symbolic.svg")},
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok-symbolic.svg")},
-        {QStringLiteral("cloud.rain"), QStringLiteral("weather-showers-symbolic.svg")},
-        {QStringLiteral("moonphase.waxing.gibbous"), QStringLiteral("weather-clear-night-symbolic.svg")},
-        {QStringLiteral("list.bullet.rectangle"), QStringLiteral("view-list-bullet-symbolic.svg")},
-        {QStringLiteral("globe"), QStringLiteral("preferences-desktop-locale-symbolic.svg")},
-        {QStringLiteral("gift"), QStringLiteral("kivo-gift-symbolic.svg")},
-        {QStringLiteral("note.text"), QStringLiteral("accessories-text-editor-symbolic.svg")},
-        {QStringLiteral("character.book.closed"), QStringLiteral("accessories-dictionary-symbolic.svg")},
-        {QStringLiteral("photo.on.rectangle"), QStringLiteral("emblem-photos-symbolic.svg")},
-        {QStringLiteral("music.note"), QStringLiteral("audio-x-generic-symbolic.svg")},
-        {QStringLiteral("timer"), QStringLiteral("alarm-symbolic.svg")},
-        {QStringLiteral("doc.on.clipboard"), QStringLiteral("edit-paste-symbolic.svg")},
-        {QStringLiteral("tray.and.arrow.down"), QStringLiteral("folder-download-symbolic.svg")},
-        {QStringLiteral("chart.line.uptrend.xyaxis"), QStringLiteral("kivo-chart-line-symbolic.svg")},
-        {QStringLiteral("sportscourt"), QStringLiteral("emoji-activities-symbolic.svg")},
-        {QStringLiteral("waveform.path.ecg"), QStringLiteral("kivo-pulse-symbolic.svg")},
-        {QStringLiteral("menubar.dock.rectangle"), QStringLiteral("user-desktop-symbolic.svg")},
-        {QStringLiteral("quote.bubble"), QStringLiteral("kivo-quote-symbolic.svg")},
-        {QStringLiteral("book.closed"), QStringLiteral("user-bookmarks-symbolic.svg")},
-        {QStringLiteral("creditcard"), QStringLiteral("kivo-card-symbolic.svg")},
-        {QStringLiteral("creditcard.circle"), QStringLiteral("kivo-card-symbolic.svg")},
-        {QStringLiteral("cart"), QStringLiteral("kivo-cart-symbolic.svg")},
-        {QStringLiteral("bag"), QStringLiteral("kivo-bag-symbolic.svg")},
-        {QStringLiteral("bolt.circle"), QStringLiteral("thunderbolt-symbolic.svg")},
-        {QStringLiteral("building.2"), QStringLiteral("go-home-symbolic.svg")},
-        {QStringLiteral("chevron.left.forwardslash.chevron.right"), QStringLiteral("utilities-terminal-symbolic.svg")},
-        {QStringLiteral("dot.radiowaves.up.forward"), QStringLiteral("application-rss+xml-symbolic.svg")},
-        {QStringLiteral("bitcoinsign.circle"), QStringLiteral("kivo-coin-symbolic.svg")},
-        {QStringLiteral("flame"), QStringLiteral("kivo-flame-symbolic.svg")},
-        {QStringLiteral("bubble.left.and.bubble.right"), QStringLiteral("goa-panel-symbolic.svg")},
-        {QStringLiteral("p.circle"), QStringLiteral("kivo-p-circle-symbolic.svg")},
-        {QStringLiteral("cloud"), QStringLiteral("weather-overcast-symbolic.svg")},
         // Calm lines and their fallbacks.
         {QStringLiteral("calendar"), QStringLiteral("x-office-calendar-symbolic.svg")},
         {QStringLiteral("app.dashed"), QStringLiteral("application-x-executable-symbolic.svg")},
@@ -248,6 +207,17 @@ const QHash<QString, QString>& Icons::table()
         {QStringLiteral("minus.circle.fill"), QStringLiteral("list-remove-symbolic.svg")},
         {QStringLiteral("plus.circle"), QStringLiteral("list-add-symbolic.svg")},
     };
+    return written;
+}
+
+const QHash<QString, QString>& Icons::table()
+{
+    static const QHash<QString, QString> symbols = [] {
+        QHash<QString, QString> made;
+        for (const auto& [symbol, file] : rows())
+            made.insert(symbol, file);
+        return made;
+    }();
     return symbols;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -19,6 +22,9 @@ public:
     static bool isMapped(const QString& symbolName);
     // Symbol name -> file name under :/icons/symbols/.
     static const QHash<QString, QString>& table();
+    // The table as written, one row per symbol: a symbol written twice
+    // would leave one of its rows unused, which a test forbids.
+    static const std::vector<std::pair<QString, QString>>& rows();
 
     // The icon tinted with colour (its alpha included), fitted and centred
     // in a square of `pixels` device pixels. Cached per name, size and colour.

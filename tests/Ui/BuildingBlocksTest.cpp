@@ -43,6 +43,18 @@ TEST(CalmLineSize, IdealWidthFitsTheTextWithoutEliding)
     EXPECT_GE(line.sizeHint().width() - CalmLine::kSymbolWidth - CalmLine::kGap, advance);
 }
 
+TEST(IconTable, EverySymbolIsWrittenOnce)
+{
+    // A second row for a symbol silently replaces the first: one of the two
+    // icons meant for it is never shown.
+    QHash<QString, int> seen;
+    for (const auto& [symbol, file] : Icons::rows())
+        ++seen[symbol];
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " has more than one row";
+    EXPECT_EQ(Icons::table().size(), qsizetype(Icons::rows().size()));
+}
+
 TEST(IconTable, EveryMappedSymbolIsBundledAndDrawsSomething)
 {
     for (auto it = Icons::table().cbegin(); it != Icons::table().cend(); ++it) {
