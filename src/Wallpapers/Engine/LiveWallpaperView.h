@@ -87,8 +87,6 @@ public:
     std::chrono::milliseconds frameInterval() const { return m_pacer.interval(); }
     bool isRebuildPending() const;
     bool isFading() const { return m_fading; }
-    // Whether the scene is composited on the GPU.
-    bool usesSceneGraph() const { return m_surface != nullptr; }
     // A top-level window that will hold scene-graph views must be readied
     // before its native window is made.
     static void prepareWindow(QWidget* window);

@@ -108,6 +108,18 @@ QImage gpuPicture(const std::shared_ptr<Layer>& root, QSize pixels, double t)
     return stage.render();
 }
 
+// The GPU frame at t within a level on average of the reference, and at
+// most overFour of its pixels more than 4 levels off.
+void expectMatchesReference(
+    const std::shared_ptr<Layer>& root, QSize pixels, double t, double overFour, const std::string& name)
+{
+    const QImage gpu = gpuPicture(root, pixels, t);
+    ASSERT_FALSE(gpu.isNull()) << name;
+    const Difference d = compare(gpu, reference(root, pixels, 1.0, t));
+    EXPECT_LE(d.mean, 1.0) << name << " at t = " << t;
+    EXPECT_LE(d.overFour, overFour) << name << " at t = " << t;
+}
+
 template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
 {
     auto layer = std::make_shared<T>();
@@ -157,11 +169,7 @@ TEST_F(SceneGraphFrames, EveryScenesGpuFrameMatchesTheReferencePicture)
     for (const LiveWallpaperID id : allCasesOf<LiveWallpaperID>()) {
         const auto root = WallpaperScenes::build(id, QSizeF(pixels), 1.0);
         for (const double t : {0.0, 7.3, 41.9}) {
-            const QImage gpu = gpuPicture(root, pixels, t);
-            ASSERT_FALSE(gpu.isNull());
-            const Difference d = compare(gpu, reference(root, pixels, 1.0, t));
-            EXPECT_LE(d.mean, 1.0) << rawValue(id).toStdString() << " at t = " << t;
-            EXPECT_LE(d.overFour, allowedOverFour(id)) << rawValue(id).toStdString() << " at t = " << t;
+            expectMatchesReference(root, pixels, t, allowedOverFour(id), rawValue(id).toStdString());
         }
     }
 }
@@ -278,13 +286,9 @@ TEST_F(SceneGraphFrames, SmallTreesMeanWhatTheyMeanOnTheProcessor)
         auto root = framed<Layer>(QRectF(0, 0, 160, 90));
         root->addSublayer(c.build());
         for (const double t : {0.0, 2.3, 5.1}) {
-            const QImage gpu = gpuPicture(root, pixels, t);
-            ASSERT_FALSE(gpu.isNull());
-            const Difference d = compare(gpu, reference(root, pixels, 1.0, t));
-            EXPECT_LE(d.mean, 1.0) << c.name << " at t = " << t;
             // Edges at a fraction of a pixel or slanted are smoothed by
             // filtering on the GPU, by coverage in the reference.
-            EXPECT_LE(d.overFour, 0.0125) << c.name << " at t = " << t;
+            expectMatchesReference(root, pixels, t, 0.0125, c.name);
         }
     }
 }
