@@ -52,7 +52,7 @@ void BM_OpenSpringFrames(benchmark::State& bench)
     const NotchGeometry geometry = NotchGeometry::measure(screen, screen);
     NotchPanelModel model(geometry);
     const QSize window(int(geometry.maxPanelSize.width()) + 88, int(geometry.maxPanelSize.height()) + 44);
-    ProgramViews program(state);
+    ProgramViews program(&state);
     BackgroundProviders backgrounds;
     NotchPanelView view(state, prefs, backgrounds, model, program.views, nullptr, window);
     view.resize(window);

@@ -4,7 +4,6 @@
 // over the whole index, and with the result rows rebuilt). Read the medians:
 //   bench_settings --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include "Features/Settings/SettingsFeature.h"
-#include "Features/Settings/SettingsPaneRegistry.h"
 #include "Features/Settings/SettingsSearchField.h"
 #include "Features/Settings/SettingsSearchIndex.h"
 #include "Features/Settings/SettingsSidebar.h"
@@ -33,6 +32,7 @@
 #include "State/PermissionsManager.h"
 #include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
 #include "Surface/WidgetContentTests.h"
 
 #include <QApplication>

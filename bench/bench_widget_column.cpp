@@ -5,46 +5,29 @@
 // column drawn); the second times the drawing alone. Read the median:
 //   bench_widget_column --benchmark_repetitions=10
 #include "Core/BackgroundMode.h"
-#include "Platform/CalendarSource.h"
-#include "Platform/Defaults.h"
-#include "Platform/NotificationCenter.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Surface/RootWallpaperView.h"
 #include "Surface/WidgetColumnLayer.h"
 
-#include "Shell/FeatureModules.h"
-#include "Surface/MenuProviders.h"
-#include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetViewFactory.h"
 #include "Ui/BackgroundProviders.h"
+#include "support/ProgramViews.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace {
 
 struct Desktop {
-    Defaults defaults {QString()};
-    NotificationCenter center;
-    PreferencesStore prefs {defaults, center};
-    AppState state;
-    // Registered only, never started: no calendar is read.
-    CalendarSource calendar {[] { return QStringList(); }};
-    WidgetContentTests contentTests;
-    WidgetViewFactory views {contentTests};
-    MenuProviders menus;
-    // The program's own features, registered as start-up registers them.
-    std::vector<std::unique_ptr<FeatureModule>> modules = [this] {
-        auto list = FeatureModules::production(state, calendar);
-        FeatureModule::Registries registries {views, menus};
-        for (const auto& module : list)
-            module->registerWith(registries);
-        return list;
-    }();
+    ProgramViews program;
+    PreferencesStore& prefs = program.rig.prefs;
+    AppState& state = program.rig.state;
+    WidgetViewFactory& views = program.views;
     RootWallpaperView root {state, prefs, views, BackgroundProviders::shared()};
 
     Desktop()

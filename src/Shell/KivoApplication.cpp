@@ -9,7 +9,6 @@
 #include "Features/Integrations/ServiceWidgetViews.h"
 #include "Features/Pet/PetRootView.h"
 #include "Features/Settings/SettingsFeature.h"
-#include "Features/Settings/SettingsPaneRegistry.h"
 #include "Platform/ActivationPolicy.h"
 #include "Platform/AppPaths.h"
 #include "Platform/CalendarSource.h"
@@ -43,8 +42,10 @@
 #include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
 #include "State/UpdaterController.h"
+#include "Surface/FeatureContext.h"
 #include "Surface/MenuProviders.h"
 #include "Surface/RootWallpaperView.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
 #include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetViewFactory.h"
 #include "Ui/BackgroundProviders.h"
@@ -202,9 +203,11 @@ int KivoApplication::run(int argc, char** argv)
     // and one cache of what the files held, not one each.
     const std::unique_ptr<CalendarSource> calendars = CalendarSource::createForUser(defaults);
     ProductionFeatureHubs hubs(FeatureModules::production(state, *calendars), prefs, views, *calendars);
-    FeatureModule::Registries registries {views, MenuProviders::shared()};
+    FeatureContext features {state, prefs, defaults, center, Scheduler::system(), Clock::system(), Screens::system(),
+        ReduceMotion::system(), PermissionsManager::shared(), analytics, views, WidgetContentTests::shared(),
+        MenuProviders::shared(), SettingsPaneRegistry::shared()};
     for (const auto& module : hubs.modules())
-        module->registerWith(registries);
+        module->registerWith(features);
     ActivationPolicy policy;
     QtStatusItem statusItem;
     // Its panes and the countdowns editor are registered before anything

@@ -2,31 +2,23 @@
 
 #include <QString>
 
-class MenuProviders;
-class WidgetViewFactory;
+struct FeatureContext;
 
-// One feature of the program as the Shell assembles it. A feature hands its
-// widget views (each with its has-content test), options panels and tray
-// menu entries to the registries it is given, and starts and stops its own
-// stores. It takes its collaborators in its constructor, so the Shell decides
-// what it runs on and tests build it on fakes.
+// One feature of the program as the Shell assembles it. In registerWith a
+// feature builds its stores over the context and hands its widget views
+// (each with its content test), options panels, tray menu entries and
+// settings panes to the context's registries; start runs once, at the point
+// of start-up where features begin (after the sampling has started), and
+// stop at quit. The Shell lists the modules as types, in start order.
 class FeatureModule
 {
 public:
-    // What a feature plugs into. Options panels go to WidgetOptions, which
-    // the settings window reads.
-    struct Registries {
-        WidgetViewFactory& views;
-        MenuProviders& menus;
-    };
-
     virtual ~FeatureModule() = default;
 
-    // A short lower-case name, for logs and for start-up to find a module.
+    // A short lower-case name, for logs.
     virtual QString name() const = 0;
-    virtual void registerWith(Registries& registries) = 0;
-    // Called once, at the point of start-up the feature belongs to.
+    virtual void registerWith(FeatureContext& context) = 0;
     virtual void start() { }
-    // Called at quit; a feature writes here what must not be lost.
+    // A feature writes here what must not be lost.
     virtual void stop() { }
 };

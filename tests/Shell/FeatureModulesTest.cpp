@@ -5,6 +5,7 @@
 #include "Surface/MenuProviders.h"
 #include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetViewFactory.h"
+#include "support/FeatureRig.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -14,19 +15,18 @@ namespace {
 // The program's own modules registered into a fresh dispatcher, as start-up
 // does it.
 struct AssembledProgram {
-    AppState state;
+    FeatureRig rig;
+    AppState& state = rig.state;
     // Registered only, never started: no calendar is read.
     CalendarSource calendar {[] { return QStringList(); }};
-    WidgetContentTests contentTests;
-    WidgetViewFactory views {contentTests};
-    MenuProviders menus;
+    WidgetViewFactory& views = rig.views;
+    MenuProviders& menus = rig.menus;
     std::vector<std::unique_ptr<FeatureModule>> modules = FeatureModules::production(state, calendar);
 
     AssembledProgram()
     {
-        FeatureModule::Registries registries {views, menus};
         for (const auto& module : modules)
-            module->registerWith(registries);
+            module->registerWith(rig.context);
     }
 };
 

@@ -2,10 +2,7 @@
 
 #include "Platform/CalendarSource.h"
 #include "Shell/FeatureModules.h"
-#include "State/AppState.h"
-#include "Surface/MenuProviders.h"
-#include "Surface/WidgetContentTests.h"
-#include "Surface/WidgetViewFactory.h"
+#include "support/FeatureRig.h"
 
 #include <memory>
 #include <vector>
@@ -13,18 +10,18 @@
 // A dispatcher with every feature's views registered, as start-up builds it,
 // for tests and benchmarks that draw the program's own widgets.
 struct ProgramViews {
-    explicit ProgramViews(AppState& state)
-        : modules(FeatureModules::production(state, calendar))
+    // The modules read the given model, or the rig's own without one.
+    explicit ProgramViews(AppState* state = nullptr)
+        : modules(FeatureModules::production(state ? *state : rig.state, calendar))
     {
-        FeatureModule::Registries registries {views, menus};
         for (const auto& module : modules)
-            module->registerWith(registries);
+            module->registerWith(rig.context);
     }
 
     // The modules are only registered, never started: no calendar is read.
     CalendarSource calendar {[] { return QStringList(); }};
-    WidgetContentTests contentTests;
-    WidgetViewFactory views {contentTests};
-    MenuProviders menus;
+    FeatureRig rig;
+    WidgetViewFactory& views = rig.views;
+    MenuProviders& menus = rig.menus;
     std::vector<std::unique_ptr<FeatureModule>> modules;
 };

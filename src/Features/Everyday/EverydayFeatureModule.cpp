@@ -1,6 +1,7 @@
 #include "Features/Everyday/EverydayFeatureModule.h"
 
 #include "Features/Everyday/EverydayModule.h"
+#include "Surface/FeatureContext.h"
 
 EverydayFeatureModule::EverydayFeatureModule(AppState& state, CalendarSource& calendar)
     : m_state(state)
@@ -8,9 +9,9 @@ EverydayFeatureModule::EverydayFeatureModule(AppState& state, CalendarSource& ca
 {
 }
 
-void EverydayFeatureModule::registerWith(Registries& registries)
+void EverydayFeatureModule::registerWith(FeatureContext& context)
 {
-    EverydayModule::registerWidgets(registries.views);
+    EverydayModule::registerWidgets(context.views);
 }
 
 void EverydayFeatureModule::start()

@@ -13,7 +13,7 @@ public:
     EverydayFeatureModule(AppState& state, CalendarSource& calendar);
 
     QString name() const override { return QStringLiteral("everyday"); }
-    void registerWith(Registries& registries) override;
+    void registerWith(FeatureContext& context) override;
     void start() override;
 
 private:

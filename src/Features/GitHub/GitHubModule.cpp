@@ -1,8 +1,9 @@
 #include "Features/GitHub/GitHubModule.h"
 
 #include "Features/GitHub/GitHubWidgetViews.h"
+#include "Surface/FeatureContext.h"
 
-void GitHubModule::registerWith(Registries& registries)
+void GitHubModule::registerWith(FeatureContext& context)
 {
-    GitHubWidgetViews::registerAll(registries.views);
+    GitHubWidgetViews::registerAll(context.views);
 }

@@ -7,5 +7,5 @@ class GitHubModule : public FeatureModule
 {
 public:
     QString name() const override { return QStringLiteral("github"); }
-    void registerWith(Registries& registries) override;
+    void registerWith(FeatureContext& context) override;
 };

@@ -1,6 +1,7 @@
 #include "Features/Integrations/IntegrationsModule.h"
 
 #include "Features/Integrations/ServiceWidgetViews.h"
+#include "Surface/FeatureContext.h"
 
 IntegrationsModule::IntegrationsModule(const AppState& state, const IntegrationConnectionsSource& connections)
     : m_state(state)
@@ -8,8 +9,8 @@ IntegrationsModule::IntegrationsModule(const AppState& state, const IntegrationC
 {
 }
 
-void IntegrationsModule::registerWith(Registries& registries)
+void IntegrationsModule::registerWith(FeatureContext& context)
 {
-    ServiceWidgetViews::registerAll(registries.views, m_connections);
-    ServiceWidgetViews::registerIntegrationCards(registries.views, m_state, m_connections);
+    ServiceWidgetViews::registerAll(context.views, m_connections);
+    ServiceWidgetViews::registerIntegrationCards(context.views, m_state, m_connections);
 }

@@ -15,7 +15,7 @@ public:
     IntegrationsModule(const AppState& state, const IntegrationConnectionsSource& connections);
 
     QString name() const override { return QStringLiteral("integrations"); }
-    void registerWith(Registries& registries) override;
+    void registerWith(FeatureContext& context) override;
 
 private:
     const AppState& m_state;

@@ -1,8 +1,9 @@
 #include "Features/Revenue/RevenueModule.h"
 
 #include "Features/Revenue/RevenueWidgetViews.h"
+#include "Surface/FeatureContext.h"
 
-void RevenueModule::registerWith(Registries& registries)
+void RevenueModule::registerWith(FeatureContext& context)
 {
-    RevenueWidgetViews::registerAll(registries.views);
+    RevenueWidgetViews::registerAll(context.views);
 }

@@ -7,5 +7,5 @@ class RevenueModule : public FeatureModule
 {
 public:
     QString name() const override { return QStringLiteral("revenue"); }
-    void registerWith(Registries& registries) override;
+    void registerWith(FeatureContext& context) override;
 };

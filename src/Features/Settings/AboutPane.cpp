@@ -1,18 +1,18 @@
 #include "Features/Settings/AboutPane.h"
 
-#include "Features/Settings/PaneHeader.h"
-#include "Features/Settings/SettingsAnchor.h"
-#include "Features/Settings/SettingsAnchors.h"
-#include "Features/Settings/SettingsCard.h"
-#include "Features/Settings/SettingsGroup.h"
-#include "Features/Settings/SettingsPaneRegistry.h"
-#include "Features/Settings/SettingsRow.h"
-#include "Features/Settings/SettingsServices.h"
-#include "Features/Settings/SettingsText.h"
-#include "Features/Settings/SettingsToggleRow.h"
 #include "Platform/Defaults.h"
 #include "State/Analytics.h"
 #include "State/UpdateChecker.h"
+#include "Surface/Settings/PaneHeader.h"
+#include "Surface/Settings/SettingsAnchor.h"
+#include "Surface/Settings/SettingsAnchors.h"
+#include "Surface/Settings/SettingsCard.h"
+#include "Surface/Settings/SettingsGroup.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
+#include "Surface/Settings/SettingsRow.h"
+#include "Surface/Settings/SettingsServices.h"
+#include "Surface/Settings/SettingsText.h"
+#include "Surface/Settings/SettingsToggleRow.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "Features/Settings/ArrangeWidgetsView.h"
 
-#include "Features/Settings/CompactSegments.h"
-#include "Features/Settings/SettingsGroup.h"
-#include "Features/Settings/SettingsRow.h"
 #include "State/PreferencesStore.h"
+#include "Surface/Settings/CompactSegments.h"
+#include "Surface/Settings/SettingsGroup.h"
+#include "Surface/Settings/SettingsRow.h"
 #include "Surface/WidgetLayoutEditorView.h"
 
 #include <QVBoxLayout>

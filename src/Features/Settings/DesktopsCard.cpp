@@ -1,10 +1,10 @@
 #include "Features/Settings/DesktopsCard.h"
 
-#include "Features/Settings/ChoiceRow.h"
-#include "Features/Settings/SettingsText.h"
 #include "Platform/SpacesBackend.h"
 #include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
+#include "Surface/Settings/ChoiceRow.h"
+#include "Surface/Settings/SettingsText.h"
 
 #include <QShowEvent>
 #include <QVBoxLayout>

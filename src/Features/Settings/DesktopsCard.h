@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Features/Settings/SelectionCard.h"
 #include "Models/DesktopSelection.h"
 #include "Models/DesktopSpace.h"
+#include "Surface/Settings/SelectionCard.h"
 
 #include <QList>
 #include <functional>

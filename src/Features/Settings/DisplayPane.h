@@ -2,8 +2,8 @@
 
 #include "Catalogue/WidgetKind.h"
 #include "Features/Settings/ArrangeWidgetsView.h"
-#include "Features/Settings/SettingsPaneContext.h"
 #include "Features/Settings/WidgetChooser.h"
+#include "Surface/Settings/SettingsPaneContext.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "Features/Settings/DisplaysCard.h"
 
-#include "Features/Settings/ChoiceRow.h"
 #include "Platform/Screens.h"
 #include "State/PreferencesStore.h"
+#include "Surface/Settings/ChoiceRow.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Features/Settings/SelectionCard.h"
 #include "Models/DisplaySelection.h"
+#include "Surface/Settings/SelectionCard.h"
 
 #include <QList>
 #include <QSizeF>

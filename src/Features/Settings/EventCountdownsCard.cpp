@@ -1,10 +1,10 @@
 #include "Features/Settings/EventCountdownsCard.h"
 
-#include "Features/Settings/SettingsStyle.h"
-#include "Features/Settings/SettingsText.h"
-#include "Features/Settings/SymbolView.h"
 #include "Platform/Clock.h"
 #include "State/PreferencesStore.h"
+#include "Surface/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsText.h"
+#include "Surface/Settings/SymbolView.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

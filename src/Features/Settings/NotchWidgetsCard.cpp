@@ -1,10 +1,10 @@
 #include "Features/Settings/NotchWidgetsCard.h"
 
 #include "Core/NotificationNames.h"
-#include "Features/Settings/SettingsStyle.h"
-#include "Features/Settings/SettingsText.h"
 #include "Platform/NotificationCenter.h"
 #include "State/PreferencesStore.h"
+#include "Surface/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsText.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>

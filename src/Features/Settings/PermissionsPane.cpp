@@ -1,18 +1,18 @@
 #include "Features/Settings/PermissionsPane.h"
 
-#include "Features/Settings/PaneHeader.h"
-#include "Features/Settings/SettingPermissionRow.h"
-#include "Features/Settings/SettingsAnchor.h"
-#include "Features/Settings/SettingsAnchors.h"
-#include "Features/Settings/SettingsDivider.h"
-#include "Features/Settings/SettingsGroup.h"
-#include "Features/Settings/SettingsNavigator.h"
-#include "Features/Settings/SettingsPaneRegistry.h"
-#include "Features/Settings/SettingsRow.h"
-#include "Features/Settings/SettingsServices.h"
 #include "Platform/DesktopSettingsPages.h"
 #include "Platform/SystemSettingsLinks.h"
 #include "State/PermissionsManager.h"
+#include "Surface/Settings/PaneHeader.h"
+#include "Surface/Settings/SettingPermissionRow.h"
+#include "Surface/Settings/SettingsAnchor.h"
+#include "Surface/Settings/SettingsAnchors.h"
+#include "Surface/Settings/SettingsDivider.h"
+#include "Surface/Settings/SettingsGroup.h"
+#include "Surface/Settings/SettingsNavigator.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
+#include "Surface/Settings/SettingsRow.h"
+#include "Surface/Settings/SettingsServices.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/SettingsPaneContext.h"
+#include "Surface/Settings/SettingsPaneContext.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
 #include "Features/Settings/SearchResultsList.h"
 
-#include "Features/Settings/IconTile.h"
 #include "Features/Settings/SettingsSearchIndex.h"
-#include "Features/Settings/SettingsStyle.h"
-#include "Features/Settings/SettingsText.h"
 #include "Render/Icons.h"
+#include "Surface/Settings/IconTile.h"
+#include "Surface/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsText.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/SettingsSearchEntry.h"
+#include "Surface/Settings/SettingsSearchEntry.h"
 
 #include <QAbstractButton>
 #include <QList>

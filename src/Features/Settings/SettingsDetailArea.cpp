@@ -1,9 +1,9 @@
 #include "Features/Settings/SettingsDetailArea.h"
 
-#include "Features/Settings/FlashRingOverlay.h"
-#include "Features/Settings/SettingsAnchor.h"
-#include "Features/Settings/SettingsNavigator.h"
 #include "Platform/Scheduler.h"
+#include "Surface/Settings/FlashRingOverlay.h"
+#include "Surface/Settings/SettingsAnchor.h"
+#include "Surface/Settings/SettingsNavigator.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

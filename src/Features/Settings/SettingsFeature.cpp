@@ -5,7 +5,6 @@
 #include "Features/Settings/EventCountdownsCard.h"
 #include "Features/Settings/GeneralPane.h"
 #include "Features/Settings/PermissionsPane.h"
-#include "Features/Settings/SettingsPaneRegistry.h"
 #include "Features/Settings/SettingsWindow.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
@@ -21,6 +20,7 @@
 #include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
 #include "State/UpdaterController.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
 #include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetOptions.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/SettingsServices.h"
+#include "Surface/Settings/SettingsServices.h"
 
 #include <QPointer>
 #include <functional>

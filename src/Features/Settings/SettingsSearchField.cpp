@@ -1,7 +1,7 @@
 #include "Features/Settings/SettingsSearchField.h"
 
-#include "Features/Settings/SettingsStyle.h"
-#include "Features/Settings/SymbolView.h"
+#include "Surface/Settings/SettingsStyle.h"
+#include "Surface/Settings/SymbolView.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

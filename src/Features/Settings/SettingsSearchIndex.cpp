@@ -5,7 +5,7 @@
 #include "Core/LiveWallpaperID.h"
 #include "Core/PetKind.h"
 #include "Core/PetStyle.h"
-#include "Features/Settings/SettingsAnchors.h"
+#include "Surface/Settings/SettingsAnchors.h"
 
 #include <algorithm>
 

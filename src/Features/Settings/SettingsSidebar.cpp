@@ -3,9 +3,9 @@
 #include "Features/Settings/SearchResultsList.h"
 #include "Features/Settings/SettingsSearchField.h"
 #include "Features/Settings/SettingsSearchIndex.h"
-#include "Features/Settings/SettingsStyle.h"
-#include "Features/Settings/SettingsText.h"
 #include "Features/Settings/SidebarTabList.h"
+#include "Surface/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsText.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Features/Settings/SettingsSearchEntry.h"
-#include "Features/Settings/SettingsTab.h"
+#include "Surface/Settings/SettingsSearchEntry.h"
+#include "Surface/Settings/SettingsTab.h"
 
 #include <QWidget>
 

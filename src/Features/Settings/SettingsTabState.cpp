@@ -1,8 +1,8 @@
 #include "Features/Settings/SettingsTabState.h"
 
-#include "Features/Settings/SettingsAnchors.h"
 #include "Platform/Defaults.h"
 #include "State/Analytics.h"
+#include "Surface/Settings/SettingsAnchors.h"
 
 #include <QHash>
 

@@ -1,16 +1,16 @@
 #include "Features/Settings/SettingsView.h"
 
 #include "Features/Settings/SettingsDetailArea.h"
-#include "Features/Settings/SettingsNavigator.h"
-#include "Features/Settings/SettingsPaneRegistry.h"
 #include "Features/Settings/SettingsSearchField.h"
 #include "Features/Settings/SettingsSearchIndex.h"
-#include "Features/Settings/SettingsServices.h"
 #include "Features/Settings/SettingsSidebar.h"
 #include "Features/Settings/SettingsTabState.h"
 #include "Features/Settings/SidebarTabList.h"
 #include "State/Analytics.h"
 #include "State/PermissionsManager.h"
+#include "Surface/Settings/SettingsNavigator.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
+#include "Surface/Settings/SettingsServices.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Features/Settings/SettingsPaneContext.h"
-#include "Features/Settings/SettingsSearchEntry.h"
-#include "Features/Settings/SettingsTab.h"
+#include "Surface/Settings/SettingsPaneContext.h"
+#include "Surface/Settings/SettingsSearchEntry.h"
+#include "Surface/Settings/SettingsTab.h"
 
 #include <QWidget>
 #include <memory>

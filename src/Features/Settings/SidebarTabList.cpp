@@ -1,8 +1,8 @@
 #include "Features/Settings/SidebarTabList.h"
 
-#include "Features/Settings/IconTile.h"
-#include "Features/Settings/SettingsStyle.h"
-#include "Features/Settings/SettingsText.h"
+#include "Surface/Settings/IconTile.h"
+#include "Surface/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsText.h"
 
 #include <QFontMetrics>
 #include <QPainter>

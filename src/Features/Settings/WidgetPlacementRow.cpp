@@ -1,14 +1,14 @@
 #include "Features/Settings/WidgetPlacementRow.h"
 
 #include "Core/NotificationNames.h"
-#include "Features/Settings/CompactSegments.h"
-#include "Features/Settings/IconTile.h"
-#include "Features/Settings/SettingsPaneRegistry.h"
-#include "Features/Settings/SettingsStyle.h"
-#include "Features/Settings/SettingsText.h"
-#include "Features/Settings/SymbolView.h"
 #include "Platform/NotificationCenter.h"
 #include "State/PreferencesStore.h"
+#include "Surface/Settings/CompactSegments.h"
+#include "Surface/Settings/IconTile.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
+#include "Surface/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsText.h"
+#include "Surface/Settings/SymbolView.h"
 #include "Surface/WidgetOptions.h"
 
 #include <QApplication>

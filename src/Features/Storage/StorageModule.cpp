@@ -2,15 +2,16 @@
 
 #include "Features/Storage/StorageStore.h"
 #include "Features/Storage/StorageWidgetViews.h"
+#include "Surface/FeatureContext.h"
 
 StorageModule::StorageModule(StorageStore& store)
     : m_store(store)
 {
 }
 
-void StorageModule::registerWith(Registries& registries)
+void StorageModule::registerWith(FeatureContext& context)
 {
-    StorageWidgetViews::registerAll(registries.views, m_store);
+    StorageWidgetViews::registerAll(context.views, m_store);
 }
 
 void StorageModule::start()

@@ -12,7 +12,7 @@ public:
     explicit StorageModule(StorageStore& store);
 
     QString name() const override { return QStringLiteral("storage"); }
-    void registerWith(Registries& registries) override;
+    void registerWith(FeatureContext& context) override;
     void start() override;
 
 private:

@@ -4,6 +4,7 @@
 #include "Platform/Defaults.h"
 #include "Sampling/LocationManager.h"
 #include "Surface/CityOptions.h"
+#include "Surface/FeatureContext.h"
 #include "Surface/WidgetOptions.h"
 
 SystemModule::SystemModule(SystemWidgetViews::Services services)
@@ -11,10 +12,10 @@ SystemModule::SystemModule(SystemWidgetViews::Services services)
 {
 }
 
-void SystemModule::registerWith(Registries& registries)
+void SystemModule::registerWith(FeatureContext& context)
 {
-    BuiltInWidgetViews::registerAll(registries.views);
-    SystemWidgetViews::registerAll(registries.views, m_services);
+    BuiltInWidgetViews::registerAll(context.views);
+    SystemWidgetViews::registerAll(context.views, m_services);
     WidgetOptions::registerPanel(
         WidgetKind::weather, [] { return new CityOptions(LocationManager::shared(), Defaults::standard()); });
 }

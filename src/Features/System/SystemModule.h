@@ -12,7 +12,7 @@ public:
     explicit SystemModule(SystemWidgetViews::Services services);
 
     QString name() const override { return QStringLiteral("system"); }
-    void registerWith(Registries& registries) override;
+    void registerWith(FeatureContext& context) override;
 
 private:
     SystemWidgetViews::Services m_services;

@@ -365,7 +365,7 @@ TEST(AgendaWidget, TheDayClickedInTheNotchOpensTheCalendarApplication)
     Defaults defaults {QString()};
     NotificationCenter center;
     PreferencesStore prefs {defaults, center};
-    ProgramViews program {state};
+    ProgramViews program {&state};
     std::unique_ptr<QWidget> view(
         program.views.create(WidgetKind::agenda, WidgetViewContext {Palette::sceneStandIn(), true, state, prefs}));
     auto* agenda = qobject_cast<AgendaWidget*>(view.get());

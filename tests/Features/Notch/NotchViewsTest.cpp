@@ -61,7 +61,7 @@ struct PanelViewRig {
     NotificationCenter center;
     PreferencesStore prefs {defaults, center};
     AppState state;
-    ProgramViews program {state};
+    ProgramViews program {&state};
     NotchGeometry geometry = NotchGeometry::measure(QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080));
     NotchPanelModel model {geometry};
     ShelfStandIn shelf;

@@ -1,8 +1,8 @@
 #include "Features/Settings/EventCountdownsCard.h"
 #include "Core/NotificationNames.h"
-#include "Features/Settings/SettingsText.h"
-#include "Features/Settings/SymbolView.h"
 #include "SettingsRig.h"
+#include "Surface/Settings/SettingsText.h"
+#include "Surface/Settings/SymbolView.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -1,12 +1,12 @@
 #include "Features/Settings/GeneralPane.h"
 #include "Core/NotificationNames.h"
-#include "Features/Settings/ChoiceRow.h"
-#include "Features/Settings/CompactSegments.h"
 #include "Features/Settings/DesktopsCard.h"
 #include "Features/Settings/DisplaysCard.h"
-#include "Features/Settings/SettingsToggleRow.h"
-#include "Features/Settings/ToggleSwitch.h"
 #include "SettingsRig.h"
+#include "Surface/Settings/ChoiceRow.h"
+#include "Surface/Settings/CompactSegments.h"
+#include "Surface/Settings/SettingsToggleRow.h"
+#include "Surface/Settings/ToggleSwitch.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

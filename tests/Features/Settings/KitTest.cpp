@@ -1,11 +1,11 @@
-#include "Features/Settings/CompactSegments.h"
-#include "Features/Settings/ErrorText.h"
-#include "Features/Settings/IconTile.h"
-#include "Features/Settings/SettingsGroup.h"
-#include "Features/Settings/SettingsRow.h"
-#include "Features/Settings/SettingsText.h"
-#include "Features/Settings/SettingsToggleRow.h"
-#include "Features/Settings/ToggleSwitch.h"
+#include "Surface/Settings/CompactSegments.h"
+#include "Surface/Settings/ErrorText.h"
+#include "Surface/Settings/IconTile.h"
+#include "Surface/Settings/SettingsGroup.h"
+#include "Surface/Settings/SettingsRow.h"
+#include "Surface/Settings/SettingsText.h"
+#include "Surface/Settings/SettingsToggleRow.h"
+#include "Surface/Settings/ToggleSwitch.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

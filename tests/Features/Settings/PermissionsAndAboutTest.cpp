@@ -1,12 +1,12 @@
 #include "Core/NotificationNames.h"
 #include "Features/Settings/AboutPane.h"
 #include "Features/Settings/PermissionsPane.h"
-#include "Features/Settings/SettingPermissionRow.h"
-#include "Features/Settings/SettingsAnchors.h"
-#include "Features/Settings/SettingsGroup.h"
-#include "Features/Settings/SettingsToggleRow.h"
-#include "Features/Settings/ToggleSwitch.h"
 #include "SettingsRig.h"
+#include "Surface/Settings/SettingPermissionRow.h"
+#include "Surface/Settings/SettingsAnchors.h"
+#include "Surface/Settings/SettingsGroup.h"
+#include "Surface/Settings/SettingsToggleRow.h"
+#include "Surface/Settings/ToggleSwitch.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "Features/Settings/SettingsNavigator.h"
-#include "Features/Settings/FlashRingOverlay.h"
-#include "Features/Settings/SettingsAnchor.h"
+#include "Surface/Settings/SettingsNavigator.h"
 #include "Features/Settings/SettingsDetailArea.h"
 #include "SettingsRig.h"
+#include "Surface/Settings/FlashRingOverlay.h"
+#include "Surface/Settings/SettingsAnchor.h"
 #include "support/WaitUntil.h"
 
 #include <QScrollBar>

@@ -4,14 +4,9 @@
 #include "Features/Settings/DisplayPane.h"
 #include "Features/Settings/GeneralPane.h"
 #include "Features/Settings/PermissionsPane.h"
-#include "Features/Settings/SettingsNavigator.h"
-#include "Features/Settings/SettingsPaneContext.h"
-#include "Features/Settings/SettingsPaneRegistry.h"
-#include "Features/Settings/SettingsServices.h"
 #include "Platform/Defaults.h"
 #include "Platform/DesktopIcons.h"
 #include "Platform/DesktopSettingsPages.h"
-#include "Platform/LocationPermissionBackend.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SystemSettingsLinks.h"
 #include "Platform/WakeNotifier.h"
@@ -22,10 +17,15 @@
 #include "State/PermissionsManager.h"
 #include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
+#include "Surface/Settings/SettingsNavigator.h"
+#include "Surface/Settings/SettingsPaneContext.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
+#include "Surface/Settings/SettingsServices.h"
 #include "Surface/WidgetContentTests.h"
 #include "support/FakeAccessibilityBackend.h"
 #include "support/FakeAnalyticsClient.h"
 #include "support/FakeCalendarPermissionBackend.h"
+#include "support/FakeLocationPermissionBackend.h"
 #include "support/FakeLoginItem.h"
 #include "support/FakeScreens.h"
 #include "support/FakeSpacesBackend.h"
@@ -34,22 +34,6 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <memory>
-
-// A location service that answers what the test says, at once.
-class RigLocation : public LocationPermissionBackend
-{
-public:
-    AuthorizationStatus current = AuthorizationStatus::granted;
-    int requests = 0;
-    AuthorizationStatus status() const override { return current; }
-    void refreshStatus() override { Q_EMIT statusUpdated(); }
-    void requestWhenInUseAuthorization() override
-    {
-        ++requests;
-        Q_EMIT statusUpdated();
-    }
-    void requestLocation() override { }
-};
 
 // A desktop setting for its icons that records what it is asked.
 class RigDesktopIcons : public DesktopIcons
@@ -100,7 +84,7 @@ struct SettingsRig {
     WakeNotifier wake;
     Analytics analytics {defaults, analyticsClient, clock, wake};
     FakeAccessibilityBackend accessibility;
-    RigLocation location;
+    FakeLocationPermissionBackend location;
     FakeCalendarPermissionBackend calendars;
     RigDesktopPages pages;
     SystemSettingsLinks links {center, &pages};

@@ -1,8 +1,8 @@
 #include "Features/Settings/SettingsSearchIndex.h"
 #include "Catalogue/WidgetSection.h"
-#include "Features/Settings/SettingsAnchor.h"
 #include "Render/Icons.h"
 #include "SettingsRig.h"
+#include "Surface/Settings/SettingsAnchor.h"
 #include "support/WaitUntil.h"
 
 #include <QSet>

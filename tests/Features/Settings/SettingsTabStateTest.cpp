@@ -1,6 +1,6 @@
 #include "Features/Settings/SettingsTabState.h"
-#include "Features/Settings/SettingsAnchors.h"
 #include "SettingsRig.h"
+#include "Surface/Settings/SettingsAnchors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,5 @@
 #include "Features/Settings/SettingsWindow.h"
-#include "Features/Settings/ChoiceRow.h"
 #include "Features/Settings/DisplayPane.h"
-#include "Features/Settings/FlashRingOverlay.h"
-#include "Features/Settings/IconTile.h"
 #include "Features/Settings/SearchResultsList.h"
 #include "Features/Settings/SettingsDetailArea.h"
 #include "Features/Settings/SettingsSearchField.h"
@@ -11,10 +8,13 @@
 #include "Features/Settings/SettingsTabState.h"
 #include "Features/Settings/SettingsView.h"
 #include "Features/Settings/SidebarTabList.h"
-#include "Features/Settings/SymbolView.h"
 #include "Features/Settings/WidgetPlacementRow.h"
 #include "Render/Icons.h"
 #include "SettingsRig.h"
+#include "Surface/Settings/ChoiceRow.h"
+#include "Surface/Settings/FlashRingOverlay.h"
+#include "Surface/Settings/IconTile.h"
+#include "Surface/Settings/SymbolView.h"
 #include "support/WaitUntil.h"
 
 #include <QKeyEvent>

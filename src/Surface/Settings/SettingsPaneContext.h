@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/SettingsTab.h"
+#include "Surface/Settings/SettingsTab.h"
 
 #include <functional>
 

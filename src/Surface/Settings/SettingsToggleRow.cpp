@@ -1,6 +1,6 @@
-#include "Features/Settings/SettingsToggleRow.h"
+#include "Surface/Settings/SettingsToggleRow.h"
 
-#include "Features/Settings/ToggleSwitch.h"
+#include "Surface/Settings/ToggleSwitch.h"
 
 SettingsToggleRow::SettingsToggleRow(
     const QString& symbol, const QColor& color, const QString& title, const QString& detail, QWidget* parent)

@@ -1,6 +1,6 @@
-#include "Features/Settings/SettingsText.h"
+#include "Surface/Settings/SettingsText.h"
 
-#include "Features/Settings/ErrorText.h"
+#include "Surface/Settings/ErrorText.h"
 
 #include <QApplication>
 #include <QEvent>

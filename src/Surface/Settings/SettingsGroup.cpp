@@ -1,7 +1,7 @@
-#include "Features/Settings/SettingsGroup.h"
+#include "Surface/Settings/SettingsGroup.h"
 
-#include "Features/Settings/SettingsCard.h"
-#include "Features/Settings/SettingsText.h"
+#include "Surface/Settings/SettingsCard.h"
+#include "Surface/Settings/SettingsText.h"
 
 #include <QVBoxLayout>
 

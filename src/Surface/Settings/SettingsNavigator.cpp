@@ -1,4 +1,4 @@
-#include "Features/Settings/SettingsNavigator.h"
+#include "Surface/Settings/SettingsNavigator.h"
 
 #include "Platform/Scheduler.h"
 

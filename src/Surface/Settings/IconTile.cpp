@@ -1,4 +1,4 @@
-#include "Features/Settings/IconTile.h"
+#include "Surface/Settings/IconTile.h"
 
 #include "Render/Icons.h"
 

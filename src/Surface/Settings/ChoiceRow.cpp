@@ -1,7 +1,7 @@
-#include "Features/Settings/ChoiceRow.h"
+#include "Surface/Settings/ChoiceRow.h"
 
-#include "Features/Settings/SettingsStyle.h"
 #include "Render/Icons.h"
+#include "Surface/Settings/SettingsStyle.h"
 
 #include <QFontMetrics>
 #include <QPainter>

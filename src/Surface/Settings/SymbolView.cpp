@@ -1,4 +1,4 @@
-#include "Features/Settings/SymbolView.h"
+#include "Surface/Settings/SymbolView.h"
 
 #include "Render/Icons.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/SettingsCard.h"
+#include "Surface/Settings/SettingsCard.h"
 
 class SettingsText;
 class SymbolView;

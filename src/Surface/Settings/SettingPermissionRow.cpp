@@ -1,8 +1,8 @@
-#include "Features/Settings/SettingPermissionRow.h"
+#include "Surface/Settings/SettingPermissionRow.h"
 
-#include "Features/Settings/IconTile.h"
-#include "Features/Settings/SettingsText.h"
-#include "Features/Settings/SymbolView.h"
+#include "Surface/Settings/IconTile.h"
+#include "Surface/Settings/SettingsText.h"
+#include "Surface/Settings/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

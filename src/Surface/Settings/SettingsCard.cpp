@@ -1,6 +1,6 @@
-#include "Features/Settings/SettingsCard.h"
+#include "Surface/Settings/SettingsCard.h"
 
-#include "Features/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsStyle.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "Features/Settings/SettingsPaneRegistry.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
 
-#include "Features/Settings/PaneHeader.h"
-#include "Features/Settings/SettingsAnchors.h"
-#include "Features/Settings/SettingsText.h"
+#include "Surface/Settings/PaneHeader.h"
+#include "Surface/Settings/SettingsAnchors.h"
+#include "Surface/Settings/SettingsText.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

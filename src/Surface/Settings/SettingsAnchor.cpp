@@ -1,4 +1,4 @@
-#include "Features/Settings/SettingsAnchor.h"
+#include "Surface/Settings/SettingsAnchor.h"
 
 #include <QVariant>
 #include <QWidget>

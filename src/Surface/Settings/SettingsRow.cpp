@@ -1,7 +1,7 @@
-#include "Features/Settings/SettingsRow.h"
+#include "Surface/Settings/SettingsRow.h"
 
-#include "Features/Settings/IconTile.h"
-#include "Features/Settings/SettingsText.h"
+#include "Surface/Settings/IconTile.h"
+#include "Surface/Settings/SettingsText.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "Features/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsStyle.h"
 
 #include "Render/Fonts.h"
 

@@ -1,6 +1,6 @@
-#include "Features/Settings/PaneHeader.h"
+#include "Surface/Settings/PaneHeader.h"
 
-#include "Features/Settings/SettingsText.h"
+#include "Surface/Settings/SettingsText.h"
 
 #include <QVBoxLayout>
 

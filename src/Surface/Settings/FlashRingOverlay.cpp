@@ -1,7 +1,7 @@
-#include "Features/Settings/FlashRingOverlay.h"
+#include "Surface/Settings/FlashRingOverlay.h"
 
-#include "Features/Settings/SettingsAnchor.h"
-#include "Features/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsAnchor.h"
+#include "Surface/Settings/SettingsStyle.h"
 
 #include <QChildEvent>
 #include <QEvent>

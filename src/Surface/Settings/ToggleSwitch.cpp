@@ -1,6 +1,6 @@
-#include "Features/Settings/ToggleSwitch.h"
+#include "Surface/Settings/ToggleSwitch.h"
 
-#include "Features/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsStyle.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

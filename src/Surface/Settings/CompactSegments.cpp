@@ -1,6 +1,6 @@
-#include "Features/Settings/CompactSegments.h"
+#include "Surface/Settings/CompactSegments.h"
 
-#include "Features/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsStyle.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "Features/Settings/SettingsDivider.h"
+#include "Surface/Settings/SettingsDivider.h"
 
-#include "Features/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsStyle.h"
 
 #include <QPainter>
 

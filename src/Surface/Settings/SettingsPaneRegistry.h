@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Catalogue/WidgetKind.h"
-#include "Features/Settings/SettingsTab.h"
+#include "Surface/Settings/SettingsTab.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Features/Settings/SelectionCard.h"
+#include "Surface/Settings/SelectionCard.h"
 
-#include "Features/Settings/SettingsText.h"
-#include "Features/Settings/SymbolView.h"
+#include "Surface/Settings/SettingsText.h"
+#include "Surface/Settings/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/SettingsRow.h"
+#include "Surface/Settings/SettingsRow.h"
 
 class ToggleSwitch;
 

@@ -1,4 +1,4 @@
-#include "Features/Settings/SettingsTab.h"
+#include "Surface/Settings/SettingsTab.h"
 
 namespace {
 

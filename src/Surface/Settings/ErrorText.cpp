@@ -1,4 +1,4 @@
-#include "Features/Settings/ErrorText.h"
+#include "Surface/Settings/ErrorText.h"
 
 #include <QRegularExpression>
 #include <QUrl>

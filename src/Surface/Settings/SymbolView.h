@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsStyle.h"
 
 #include <QAbstractButton>
 #include <QWidget>

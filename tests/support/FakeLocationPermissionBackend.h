@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Platform/LocationPermissionBackend.h"
+
+// A location service that answers what the test says, at once.
+class FakeLocationPermissionBackend : public LocationPermissionBackend
+{
+public:
+    AuthorizationStatus current = AuthorizationStatus::granted;
+    int requests = 0;
+    AuthorizationStatus status() const override { return current; }
+    void refreshStatus() override { Q_EMIT statusUpdated(); }
+    void requestWhenInUseAuthorization() override
+    {
+        ++requests;
+        Q_EMIT statusUpdated();
+    }
+    void requestLocation() override { }
+};
