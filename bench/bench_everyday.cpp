@@ -14,6 +14,7 @@
 #include "Core/BackgroundMode.h"
 #include "Features/Everyday/ClockFaceView.h"
 #include "Features/Everyday/EverydayEngine.h"
+#include "Features/Everyday/EverydayFeatureModule.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Everyday/EverydayStore.h"
 #include "Features/Everyday/WorldClocks.h"
@@ -129,9 +130,10 @@ struct EverydayDesktop {
     StillLocation location;
     ReverseGeocoder geocoder {QStringLiteral("/nonexistent")};
     LocationManager locations {location, geocoder};
-    EverydayStore& store = EverydayStore::shared();
+    // The program's views read the everyday module's own store.
+    std::unique_ptr<ProgramViews> program = std::make_unique<ProgramViews>(&state);
+    EverydayStore& store = FeatureModules::find<EverydayFeatureModule>(program->modules)->store();
     std::unique_ptr<EverydayEngine> engine;
-    std::unique_ptr<ProgramViews> program;
     std::unique_ptr<RootWallpaperView> root;
 
     explicit EverydayDesktop(bool everyWidget, int events = 20, int people = 60)
@@ -159,7 +161,6 @@ struct EverydayDesktop {
             forecast.hours.append(
                 HourlyForecast::Hour {state.now().addSecs(h * 3600), 4.0 + h % 5, h * 7 % 100, 61, true});
         store.setForecast(forecast);
-        program = std::make_unique<ProgramViews>(&state);
         root = std::make_unique<RootWallpaperView>(state, prefs, program->views, BackgroundProviders::shared());
         root->resize(1920, 1080);
         root->reevaluate();

@@ -113,14 +113,12 @@ struct Program {
     WidgetContentTests contentTests;
     SettingsPaneRegistry registry;
     SettingsFeature feature {[this] {
-                                 return SettingsServices {state, prefs, defaults, center, permissions, analytics,
-                                     Clock::system(), Scheduler::system(), screens, spaces, spacesBackend,
-                                     launchAtLogin, desktopIcons, pages, contentTests, [] {}, QString(),
-                                     [](const QString&) { return true; }};
-                             },
-        registry};
+        return SettingsServices {state, prefs, defaults, center, permissions, analytics, Clock::system(),
+            Scheduler::system(), screens, spaces, spacesBackend, launchAtLogin, desktopIcons, pages, contentTests,
+            [] {}, QString(), [](const QString&) { return true; }};
+    }};
 
-    Program() { feature.start(); }
+    Program() { feature.registerPanes(registry); }
 };
 
 void waitForPaint(SettingsWindow& window, int before)

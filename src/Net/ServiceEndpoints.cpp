@@ -63,20 +63,6 @@ ServiceEndpoints::ServiceEndpoints()
         m_urls.insert(name, QUrl(QString::fromLatin1(address)));
 }
 
-ServiceEndpoints& ServiceEndpoints::shared()
-{
-    static ServiceEndpoints* endpoints = [] {
-        auto* made = new ServiceEndpoints;
-        const QString path = qEnvironmentVariable("KIVO_ENDPOINTS");
-        if (!path.isEmpty()) {
-            for (const QString& problem : made->applyOverrideFile(path))
-                qCWarning(lcPlatform).noquote() << "KIVO_ENDPOINTS:" << problem;
-        }
-        return made;
-    }();
-    return *endpoints;
-}
-
 QStringList ServiceEndpoints::applyOverrideFile(const QString& path)
 {
     QFile file(path);

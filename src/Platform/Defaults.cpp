@@ -117,12 +117,6 @@ Defaults::Defaults(const QString& filePath)
         load();
 }
 
-Defaults& Defaults::standard()
-{
-    static Defaults instance(AppPaths::defaultsFile());
-    return instance;
-}
-
 QJsonObject Defaults::encodeEntry(const Entry& entry)
 {
     QJsonObject json;

@@ -8,18 +8,6 @@ NotificationCenter::NotificationCenter(QObject* parent)
 {
 }
 
-NotificationCenter& NotificationCenter::defaultCenter()
-{
-    static NotificationCenter* instance = [] {
-        auto* center = new NotificationCenter;
-        // Deliveries from other threads are queued to the main thread.
-        if (QCoreApplication::instance())
-            center->moveToThread(QCoreApplication::instance()->thread());
-        return center;
-    }();
-    return *instance;
-}
-
 QMetaObject::Connection NotificationCenter::observe(const QString& name, QObject* context, Handler handler)
 {
     return connect(this, &NotificationCenter::posted, context,

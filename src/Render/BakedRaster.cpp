@@ -12,6 +12,14 @@
 
 namespace {
 
+// Backings dropped by one raster wait here for the next of the same size:
+// the rasters of a screen come and go together when a scene is rebuilt.
+RasterPool& backings()
+{
+    static RasterPool pool;
+    return pool;
+}
+
 // A read-only window on part of an image, sharing its pixels (no copy);
 // the image must outlive it and stay unmodified.
 QImage view(const QImage& image, const QRect& rect)
@@ -59,7 +67,7 @@ std::shared_ptr<BakedRaster> BakedRaster::bake(const QRectF& contentRect, const 
     raster->m_complete = footprint == whole;
     if (footprint.isEmpty())
         return raster;
-    raster->m_backing = RasterPool::instance().take(footprint.size());
+    raster->m_backing = backings().take(footprint.size());
     PixelOps::fill(raster->m_backing, raster->m_backing.rect(), 0);
     {
         QPainter painter(&raster->m_backing);
@@ -130,7 +138,7 @@ void BakedRaster::setImage(const QImage& image)
 BakedRaster::~BakedRaster()
 {
     m_image = QImage();
-    RasterPool::instance().give(std::move(m_backing));
+    backings().give(std::move(m_backing));
 }
 
 void BakedRaster::classify(const std::vector<QRect>* within)
@@ -174,7 +182,7 @@ void BakedRaster::classify(const std::vector<QRect>* within)
     }
     if (c1 < 0) {
         setImage(QImage());
-        RasterPool::instance().give(std::move(m_backing));
+        backings().give(std::move(m_backing));
         return;
     }
     const QRect used

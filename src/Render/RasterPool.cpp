@@ -1,11 +1,5 @@
 #include "Render/RasterPool.h"
 
-RasterPool& RasterPool::instance()
-{
-    static RasterPool pool;
-    return pool;
-}
-
 QImage RasterPool::take(const QSize& size)
 {
     if (size.width() * qint64(size.height()) >= minPixels) {

@@ -10,7 +10,6 @@
 class RasterPool
 {
 public:
-    static RasterPool& instance();
     // A premultiplied image of that size; its pixels are undefined.
     QImage take(const QSize& size);
     // Keeps image for a later take(), when nobody else holds its pixels.

@@ -19,20 +19,6 @@ LocationManager::LocationManager(LocationProvider& provider, ReverseGeocoder& ge
     m_provider.refreshStatus();
 }
 
-LocationManager& LocationManager::shared()
-{
-    static LocationProvider* provider = LocationProvider::system().release();
-    static LocationManager* manager = [] {
-        auto* made = new LocationManager(*provider, ReverseGeocoder::shared());
-        if (const auto city = TimeZoneLocations::city(QTimeZone::systemTimeZoneId()))
-            made->setFallback(city->coordinate, city->name);
-        if (const auto typed = Defaults::standard().stringValue(chosenCityKey); typed && !typed->trimmed().isEmpty())
-            made->chooseCity(*typed);
-        return made;
-    }();
-    return *manager;
-}
-
 void LocationManager::setFallback(
     const std::optional<GeoCoordinate>& coordinate, const std::optional<QString>& placeName)
 {

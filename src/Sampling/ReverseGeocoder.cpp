@@ -23,12 +23,6 @@ ReverseGeocoder::~ReverseGeocoder()
         m_loading->waitForFinished();
 }
 
-ReverseGeocoder& ReverseGeocoder::shared()
-{
-    static ReverseGeocoder* geocoder = new ReverseGeocoder;
-    return *geocoder;
-}
-
 QString ReverseGeocoder::defaultDataPath()
 {
     const QString overridden = qEnvironmentVariable("KIVO_LOCATIONS_FILE");

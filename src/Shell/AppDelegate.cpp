@@ -111,13 +111,8 @@ void AppDelegate::applicationDidFinishLaunching()
     // 6. Sampling starts.
     m_services.hubs.startCoordinator();
 
-    // 7. Feature hubs, then the one-time secret-store migration.
-    m_services.hubs.startMedia(m_state);
-    m_services.hubs.startWellbeing(m_state);
-    m_services.hubs.startEveryday(m_state);
-    m_services.hubs.startConnected(m_state);
-    m_services.hubs.startStorage();
-    m_services.hubs.migrateKeychain();
+    // 7. The features, in the module list's order.
+    m_services.hubs.startFeatures();
 
     // 8. Daily-active event, after the sequence has finished.
     QMetaObject::invokeMethod(

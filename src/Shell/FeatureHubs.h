@@ -3,9 +3,9 @@
 class AppState;
 
 // The parts of the program that start-up drives but that live elsewhere: the
-// sampling coordinator, the notch panel and the feature hubs. Each call does
-// nothing here; the program's own FeatureHubs subclass connects those parts,
-// and tests record the calls.
+// sampling coordinator, the notch panel and the feature modules. Each call
+// does nothing here; the program's own FeatureHubs subclass connects those
+// parts, and tests record the calls.
 class FeatureHubs
 {
 public:
@@ -24,11 +24,6 @@ public:
     virtual void stopNotchPanel() { }
     virtual void notchScreensChanged() { }
 
-    // Feature hubs, in start-up order.
-    virtual void startMedia(AppState&) { }
-    virtual void startWellbeing(AppState&) { }
-    virtual void startEveryday(AppState&) { }
-    virtual void startConnected(AppState&) { }
-    virtual void startStorage() { }
-    virtual void migrateKeychain() { }
+    // Every feature module, in the order the module list gives.
+    virtual void startFeatures() { }
 };

@@ -2,23 +2,39 @@
 
 #include "Features/Everyday/EverydayFeatureModule.h"
 #include "Features/GitHub/GitHubModule.h"
-#include "Features/Integrations/IntegrationConnectionsSource.h"
 #include "Features/Integrations/IntegrationsModule.h"
+#include "Features/Notch/NotchModule.h"
 #include "Features/Revenue/RevenueModule.h"
+#include "Features/Settings/SettingsFeature.h"
 #include "Features/Storage/StorageModule.h"
-#include "Features/Storage/StorageStore.h"
 #include "Features/System/SystemModule.h"
+#include "Net/ServiceEndpoints.h"
+#include "Platform/FileDragProbe.h"
+#include "Platform/MountWatcher.h"
+#include "Platform/PanelWindowing.h"
+#include "Platform/PointerSource.h"
+#include "Platform/Volumes.h"
+#include "Platform/WakeNotifier.h"
+#include "Sampling/LocationManager.h"
+#include "Shell/ProgramServices.h"
 #include "State/UsageStore.h"
+#include "Ui/BackgroundProviders.h"
 
-std::vector<std::unique_ptr<FeatureModule>> FeatureModules::production(AppState& state, CalendarSource& calendar)
+FeatureModules::List FeatureModules::production(AppState& state, CalendarSource& calendar)
 {
-    std::vector<std::unique_ptr<FeatureModule>> modules;
+    List modules;
     modules.push_back(std::make_unique<SystemModule>(
-        SystemWidgetViews::Services {[] { return UsageStore::shared().averageActiveSeconds(14); }}));
+        SystemWidgetViews::Services {[] { return UsageStore::shared().averageActiveSeconds(14); }},
+        LocationManager::shared()));
     modules.push_back(std::make_unique<RevenueModule>());
     modules.push_back(std::make_unique<GitHubModule>());
-    modules.push_back(std::make_unique<IntegrationsModule>(state, IntegrationConnectionsSource::shared()));
-    modules.push_back(std::make_unique<StorageModule>(StorageStore::shared()));
-    modules.push_back(std::make_unique<EverydayFeatureModule>(state, calendar));
+    modules.push_back(std::make_unique<IntegrationsModule>(state));
+    modules.push_back(std::make_unique<StorageModule>(
+        Volumes::createSystem(), MountWatcher::createSystem(), &WakeNotifier::system()));
+    modules.push_back(std::make_unique<EverydayFeatureModule>(EverydayFeatureModule::Services {
+        calendar, LocationManager::shared(), ServiceEndpoints::shared(), &WakeNotifier::system()}));
+    modules.push_back(std::make_unique<NotchModule>(NotchModule::Services {
+        PointerSource::system(), FileDragProbe::system(), PanelWindowing::system(), BackgroundProviders::shared()}));
+    modules.push_back(std::make_unique<SettingsFeature>([&state] { return ProgramServices::settings(state); }));
     return modules;
 }

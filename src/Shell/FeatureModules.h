@@ -11,8 +11,20 @@ class CalendarSource;
 // The one list of the program's features. A new feature is one line here.
 namespace FeatureModules {
 
-// Every feature, built on the program's own services, in registration order.
-// The calendar source is the one the sampling reads as well.
-std::vector<std::unique_ptr<FeatureModule>> production(AppState& state, CalendarSource& calendar);
+using List = std::vector<std::unique_ptr<FeatureModule>>;
+
+// Every feature, built on the program's own services, in start order. The
+// calendar source is the one the sampling reads as well.
+List production(AppState& state, CalendarSource& calendar);
+
+// The module of type T in the list, or null.
+template <typename T> T* find(const List& modules)
+{
+    for (const auto& module : modules) {
+        if (auto* found = dynamic_cast<T*>(module.get()))
+            return found;
+    }
+    return nullptr;
+}
 
 } // namespace FeatureModules

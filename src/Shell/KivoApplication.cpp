@@ -5,6 +5,7 @@
 
 #include "Core/BackgroundJobs.h"
 #include "Core/Log.h"
+#include "Features/Everyday/EverydayFeatureModule.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Integrations/ServiceWidgetViews.h"
 #include "Features/Pet/PetRootView.h"
@@ -32,6 +33,7 @@
 #include "Shell/FeatureModules.h"
 #include "Shell/MenuBarController.h"
 #include "Shell/ProductionFeatureHubs.h"
+#include "Shell/ProgramServices.h"
 #include "Shell/SettingsWindowHost.h"
 #include "State/Analytics.h"
 #include "State/AppState.h"
@@ -44,6 +46,7 @@
 #include "State/UpdaterController.h"
 #include "Surface/FeatureContext.h"
 #include "Surface/MenuProviders.h"
+#include "Surface/NotchDropTarget.h"
 #include "Surface/RootWallpaperView.h"
 #include "Surface/Settings/SettingsPaneRegistry.h"
 #include "Surface/WidgetContentTests.h"
@@ -181,8 +184,6 @@ int KivoApplication::run(int argc, char** argv)
     DefaultsWatcher defaultsWatcher(defaults);
     QObject::connect(&defaultsWatcher, &DefaultsWatcher::changed, &prefs,
         [&prefs](const QStringList& keys) { prefs.reloadFromDefaults(keys); });
-    QObject::connect(
-        &defaultsWatcher, &DefaultsWatcher::changed, &EverydaySettings::shared(), &EverydaySettings::reloaded);
 
     AppState state;
     // The wallpaper is composited on the GPU where OpenGL runs on one.
@@ -202,19 +203,21 @@ int KivoApplication::run(int argc, char** argv)
     // One calendar source serves the agenda and the meeting line: one reader
     // and one cache of what the files held, not one each.
     const std::unique_ptr<CalendarSource> calendars = CalendarSource::createForUser(defaults);
-    ProductionFeatureHubs hubs(FeatureModules::production(state, *calendars), prefs, views, *calendars);
-    FeatureContext features {state, prefs, defaults, center, Scheduler::system(), Clock::system(), Screens::system(),
-        ReduceMotion::system(), PermissionsManager::shared(), analytics, views, WidgetContentTests::shared(),
-        MenuProviders::shared(), SettingsPaneRegistry::shared()};
+    // Both outlive the modules that keep them.
+    NotchDropSlot notchDrops;
+    FeatureContext features = ProgramServices::features(state, views, notchDrops);
+    ProductionFeatureHubs hubs(FeatureModules::production(state, *calendars), prefs, *calendars);
     for (const auto& module : hubs.modules())
         module->registerWith(features);
+    // Settings another program writes while Kivo runs reach the everyday
+    // widgets' own keys too.
+    if (auto* everyday = FeatureModules::find<EverydayFeatureModule>(hubs.modules())) {
+        QObject::connect(
+            &defaultsWatcher, &DefaultsWatcher::changed, &everyday->settings(), &EverydaySettings::reloaded);
+    }
     ActivationPolicy policy;
     QtStatusItem statusItem;
-    // Its panes and the countdowns editor are registered before anything
-    // can open the window.
-    SettingsFeature settings(
-        [&state] { return SettingsFeature::systemServices(state); }, SettingsPaneRegistry::shared());
-    settings.start();
+    SettingsFeature& settings = *FeatureModules::find<SettingsFeature>(hubs.modules());
     SettingsWindowHost settingsWindow(settings, policy, WindowActivation::system());
 
     std::unique_ptr<MenuBarController> menuBar;

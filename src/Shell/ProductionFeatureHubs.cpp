@@ -1,17 +1,16 @@
 #include "Shell/ProductionFeatureHubs.h"
 
 #include "Features/Notch/NotchModule.h"
-#include "State/PreferencesStore.h"
-
 #include "Sampling/SamplingCoordinator.h"
 #include "Shell/ProductionSampling.h"
+#include "State/PreferencesStore.h"
 
-ProductionFeatureHubs::ProductionFeatureHubs(std::vector<std::unique_ptr<FeatureModule>> modules,
-    PreferencesStore& prefs, WidgetViewFactory& views, CalendarSource& calendars)
+ProductionFeatureHubs::ProductionFeatureHubs(
+    FeatureModules::List modules, PreferencesStore& prefs, CalendarSource& calendars)
     : m_modules(std::move(modules))
     , m_prefs(prefs)
-    , m_views(views)
     , m_calendars(calendars)
+    , m_notch(FeatureModules::find<NotchModule>(m_modules))
 {
 }
 
@@ -22,9 +21,6 @@ void ProductionFeatureHubs::createCoordinator(AppState& state)
     // Exactly one per run.
     if (!m_coordinator)
         m_coordinator = makeProductionSampling(state, m_prefs, m_calendars);
-    // The notch panel is made over the same model, on its first sync.
-    if (!m_notch)
-        m_notch = std::make_unique<NotchModule>(state, m_prefs, m_views);
 }
 
 void ProductionFeatureHubs::startCoordinator()
@@ -45,28 +41,16 @@ void ProductionFeatureHubs::startInputMonitor()
         m_coordinator->input().start();
 }
 
-void ProductionFeatureHubs::startStorage()
+void ProductionFeatureHubs::startFeatures()
 {
-    startModule(QStringLiteral("storage"));
-}
-
-void ProductionFeatureHubs::startEveryday(AppState&)
-{
-    startModule(QStringLiteral("everyday"));
+    for (const auto& module : m_modules)
+        module->start();
 }
 
 void ProductionFeatureHubs::stopFeatures()
 {
     for (const auto& module : m_modules)
         module->stop();
-}
-
-void ProductionFeatureHubs::startModule(const QString& name)
-{
-    for (const auto& module : m_modules) {
-        if (module->name() == name)
-            module->start();
-    }
 }
 
 void ProductionFeatureHubs::startNotchPanel()

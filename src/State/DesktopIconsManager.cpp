@@ -11,12 +11,6 @@ DesktopIconsManager::DesktopIconsManager(DesktopIcons& icons, QObject* parent)
 {
 }
 
-DesktopIconsManager& DesktopIconsManager::shared()
-{
-    static auto* instance = new DesktopIconsManager(DesktopIcons::system());
-    return *instance;
-}
-
 bool DesktopIconsManager::isSupported() const
 {
     return m_icons.isSupported();

@@ -14,12 +14,6 @@ LaunchAtLogin::LaunchAtLogin(LoginItem& item)
 {
 }
 
-LaunchAtLogin& LaunchAtLogin::shared()
-{
-    static LaunchAtLogin instance(LoginItem::system());
-    return instance;
-}
-
 bool LaunchAtLogin::isEnabled() const
 {
     return m_item.status() == LoginItem::Status::Enabled;

@@ -239,14 +239,6 @@ PreferencesStore::PreferencesStore(
     load(locale);
 }
 
-PreferencesStore& PreferencesStore::shared()
-{
-    // Never destroyed: it lives for the whole run and may be reached while
-    // the application object is being torn down.
-    static PreferencesStore* instance = new PreferencesStore(Defaults::standard(), NotificationCenter::defaultCenter());
-    return *instance;
-}
-
 void PreferencesStore::load(const QLocale& locale)
 {
     const std::function<std::optional<WidgetPlacement>(const QJsonValue&)> readPlacement

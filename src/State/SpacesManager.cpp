@@ -26,12 +26,6 @@ SpacesManager::SpacesManager(SpacesBackend& backend, Scheduler& scheduler, QObje
 
 SpacesManager::~SpacesManager() = default;
 
-SpacesManager& SpacesManager::shared()
-{
-    static SpacesManager* instance = new SpacesManager(SpacesBackend::system(), Scheduler::system(), qApp);
-    return *instance;
-}
-
 SpacesManager::Snapshot SpacesManager::snapshot() const
 {
     Snapshot snapshot;

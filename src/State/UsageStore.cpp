@@ -166,12 +166,6 @@ bool UsageStore::ready()
 
 UsageStore::~UsageStore() = default;
 
-UsageStore& UsageStore::shared()
-{
-    static UsageStore store(AppPaths::usageDatabase(), Clock::system());
-    return store;
-}
-
 void UsageStore::migrate()
 {
     m_db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS app_usage (\n"

@@ -6,6 +6,7 @@ class Clock;
 class Defaults;
 class MenuProviders;
 class NotificationCenter;
+struct NotchDropSlot;
 class PermissionsManager;
 class PreferencesStore;
 class ReduceMotion;
@@ -39,11 +40,13 @@ struct FeatureContext {
     Analytics& analytics;
 
     // The registries a feature fills: widget views with their content tests,
-    // the content tests of kinds drawn elsewhere, tray menu entries, and the
-    // settings window's panes, cards and their search entries. Options panels
-    // go to WidgetOptions.
+    // the content tests of kinds drawn elsewhere, tray menu entries, the
+    // settings window's panes and cards, and the notch panel's drop target.
+    // Options panels go to WidgetOptions.
     WidgetViewFactory& views;
     WidgetContentTests& contentTests;
     MenuProviders& menus;
     SettingsPaneRegistry& panes;
+    // Where files dropped on the notch panel go, once a feature takes them.
+    NotchDropSlot& notchDrops;
 };

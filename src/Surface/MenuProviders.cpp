@@ -1,7 +1,1 @@
 #include "Surface/MenuProviders.h"
-
-MenuProviders& MenuProviders::shared()
-{
-    static MenuProviders providers;
-    return providers;
-}

@@ -3,12 +3,6 @@
 #include "Catalogue/WidgetKindInfo.h"
 #include "State/AppState.h"
 
-WidgetContentTests& WidgetContentTests::shared()
-{
-    static WidgetContentTests tests;
-    return tests;
-}
-
 bool WidgetContentTests::isFeatureOwned(WidgetKind kind)
 {
     return WidgetKindInfo::of(kind).content == WidgetContentOwner::feature;

@@ -7,13 +7,6 @@ BackgroundProviders::BackgroundProviders(QObject* parent)
 {
 }
 
-BackgroundProviders& BackgroundProviders::shared()
-{
-    // Never destroyed: desktop windows may still ask while the app shuts down.
-    static BackgroundProviders* instance = new BackgroundProviders;
-    return *instance;
-}
-
 void BackgroundProviders::setSceneDecider(SceneDecider decider)
 {
     m_decider = std::move(decider);

@@ -31,12 +31,7 @@ public:
     void startInputMonitor() override { calls << QStringLiteral("startInputMonitor"); }
     void startNotchPanel() override { calls << QStringLiteral("startNotch"); }
     void stopNotchPanel() override { calls << QStringLiteral("stopNotch"); }
-    void startMedia(AppState&) override { calls << QStringLiteral("media"); }
-    void startWellbeing(AppState&) override { calls << QStringLiteral("wellbeing"); }
-    void startEveryday(AppState&) override { calls << QStringLiteral("everyday"); }
-    void startConnected(AppState&) override { calls << QStringLiteral("connected"); }
-    void startStorage() override { calls << QStringLiteral("storage"); }
-    void migrateKeychain() override { calls << QStringLiteral("keychain"); }
+    void startFeatures() override { calls << QStringLiteral("features"); }
 };
 
 class StartupFixture : public ::testing::Test
@@ -114,8 +109,8 @@ TEST_F(StartupFixture, FirstLaunchRunsTheStepsInOrderAndOpensTheWizard)
     delegate->applicationDidFinishLaunching();
 
     EXPECT_EQ(hubs.calls,
-        (QStringList {"createCoordinator", "stopNotch", "menuBar", "startCoordinator", "media", "wellbeing", "everyday",
-            "connected", "storage", "keychain", "desktopIcons", "loginItem", "updater"}));
+        (QStringList {"createCoordinator", "stopNotch", "menuBar", "startCoordinator", "features", "desktopIcons",
+            "loginItem", "updater"}));
     EXPECT_EQ(client.eventNames(), (QStringList {"app_installed", "app_started"}));
     EXPECT_EQ(client.events.value(1).properties.value(QStringLiteral("onboarded")), QStringLiteral("no"));
     EXPECT_EQ(policy.policy(), ActivationPolicy::Policy::Regular);

@@ -10,6 +10,7 @@
 #include "State/PreferencesStore.h"
 #include "Surface/FeatureContext.h"
 #include "Surface/MenuProviders.h"
+#include "Surface/NotchDropTarget.h"
 #include "Surface/Settings/SettingsPaneRegistry.h"
 #include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetViewFactory.h"
@@ -52,6 +53,7 @@ struct FeatureRig {
     WidgetViewFactory views {contentTests};
     MenuProviders menus;
     SettingsPaneRegistry panes;
+    NotchDropSlot notchDrops;
     FeatureContext context {state, prefs, defaults, center, clock, clock, screens, reduceMotion, permissions, analytics,
-        views, contentTests, menus, panes};
+        views, contentTests, menus, panes, notchDrops};
 };

@@ -3,8 +3,6 @@
 #include "Features/Everyday/AgendaTimeline.h"
 #include "Features/Everyday/EverydayButton.h"
 #include "Features/Everyday/EverydayCalmLine.h"
-#include "Features/Everyday/EverydayEngine.h"
-#include "Features/Everyday/EverydayFeatures.h"
 #include "Features/Everyday/EverydayPermissionHint.h"
 #include "Features/Everyday/EverydaySectionLabel.h"
 #include "Features/Everyday/EverydayStore.h"
@@ -80,10 +78,7 @@ void AgendaWidget::refresh()
     if (wantsAccess && !m_accessButton) {
         m_accessButton
             = new EverydayButton(EverydayButton::Shape::capsule, QString(), tr("Allow access"), m_palette, this);
-        connect(m_accessButton, &QAbstractButton::clicked, this, [] {
-            if (EverydayEngine* engine = EverydayFeatures::engine())
-                engine->requestCalendar();
-        });
+        connect(m_accessButton, &QAbstractButton::clicked, this, [this] { m_store.requestCalendarAccess(); });
         m_accessButton->show();
     } else if (!wantsAccess && m_accessButton) {
         delete m_accessButton;
@@ -91,7 +86,7 @@ void AgendaWidget::refresh()
     if (wantsSettings && !m_settingsButton) {
         const EverydayPermissionHint hint(
             QStringLiteral("calendar"), QString(), QStringLiteral("Privacy_Calendars"), m_palette, true);
-        m_settingsButton = hint.makeButton(this);
+        m_settingsButton = hint.makeButton(this, m_store);
         m_settingsButton->show();
     } else if (!wantsSettings && m_settingsButton) {
         delete m_settingsButton;

@@ -3,8 +3,6 @@
 #include "Features/Everyday/DatePatterns.h"
 #include "Features/Everyday/EverydayButton.h"
 #include "Features/Everyday/EverydayCalmLine.h"
-#include "Features/Everyday/EverydayEngine.h"
-#include "Features/Everyday/EverydayFeatures.h"
 #include "Features/Everyday/EverydayPermissionHint.h"
 #include "Features/Everyday/EverydaySectionLabel.h"
 #include "Features/Everyday/EverydayStore.h"
@@ -91,10 +89,7 @@ void BirthdaysWidget::refresh()
     if (wantsAccess && !m_accessButton) {
         m_accessButton
             = new EverydayButton(EverydayButton::Shape::capsule, QString(), tr("Allow access"), m_palette, this);
-        connect(m_accessButton, &QAbstractButton::clicked, this, [] {
-            if (EverydayEngine* engine = EverydayFeatures::engine())
-                engine->requestContacts();
-        });
+        connect(m_accessButton, &QAbstractButton::clicked, this, [this] { m_store.requestContactsAccess(); });
         m_accessButton->show();
     } else if (!wantsAccess && m_accessButton) {
         delete m_accessButton;
@@ -102,7 +97,7 @@ void BirthdaysWidget::refresh()
     if (wantsSettings && !m_settingsButton) {
         const EverydayPermissionHint hint(
             QStringLiteral("gift"), QString(), QStringLiteral("Privacy_Contacts"), m_palette, true);
-        m_settingsButton = hint.makeButton(this);
+        m_settingsButton = hint.makeButton(this, m_store);
         m_settingsButton->show();
     } else if (!wantsSettings && m_settingsButton) {
         delete m_settingsButton;

@@ -1,20 +1,145 @@
 #include "Features/Everyday/EverydayFeatureModule.h"
 
-#include "Features/Everyday/EverydayModule.h"
+#include "Features/Everyday/AgendaWidget.h"
+#include "Features/Everyday/BirthdaysWidget.h"
+#include "Features/Everyday/ClockFaceOptions.h"
+#include "Features/Everyday/ClockFaceView.h"
+#include "Features/Everyday/EverydayEngine.h"
+#include "Features/Everyday/EverydaySettings.h"
+#include "Features/Everyday/EverydayStore.h"
+#include "Features/Everyday/HourlyWidget.h"
+#include "Features/Everyday/MoonWidget.h"
+#include "Features/Everyday/StickyNoteEditor.h"
+#include "Features/Everyday/StickyNoteOptions.h"
+#include "Features/Everyday/StickyNoteWidget.h"
+#include "Features/Everyday/WordOfDayWidget.h"
+#include "Features/Everyday/WorldClocksOptions.h"
+#include "Features/Everyday/WorldClocksWidget.h"
+#include "Platform/CalendarFilesPermissionBackend.h"
+#include "Platform/DefaultApps.h"
+#include "Platform/SystemSettingsLinks.h"
+#include "Platform/VCardContactsSource.h"
+#include "Sampling/HourlyForecastService.h"
+#include "Sampling/LocationManager.h"
+#include "State/Analytics.h"
+#include "State/NotchToast.h"
+#include "Surface/CityOptions.h"
 #include "Surface/FeatureContext.h"
+#include "Surface/MenuProviders.h"
+#include "Surface/WidgetOptions.h"
+#include "Surface/WidgetViewFactory.h"
 
-EverydayFeatureModule::EverydayFeatureModule(AppState& state, CalendarSource& calendar)
-    : m_state(state)
-    , m_calendar(calendar)
+EverydayFeatureModule::EverydayFeatureModule(Services services)
+    : m_services(services)
 {
 }
 
+EverydayFeatureModule::~EverydayFeatureModule() = default;
+
 void EverydayFeatureModule::registerWith(FeatureContext& context)
 {
-    EverydayModule::registerWidgets(context.views);
+    m_context = &context;
+    m_settings = std::make_unique<EverydaySettings>(context.defaults);
+    // Access as the user's calendar and contact sources give it now; the
+    // engine keeps it current once it runs.
+    m_calendarAccess = std::make_unique<CalendarFilesPermissionBackend>(context.defaults);
+    m_contacts = std::make_unique<VCardContactsSource>(context.defaults);
+    m_store = std::make_unique<EverydayStore>(
+        EverydayAccesses::from(m_calendarAccess->status(CalendarPermissionBackend::Entity::events)),
+        EverydayAccesses::from(
+            VCardContactsSource::statusOfSources(VCardContactsSource::sourcesFor(context.defaults))));
+    NotificationCenter& center = context.center;
+    m_store->setSettingsOpener([&center](const QString& link) { return SystemSettingsLinks(center).open(link); });
+    Analytics& analytics = context.analytics;
+    m_editor = std::make_unique<StickyNoteEditor>(
+        *m_settings, context.prefs, [&analytics](const QString& name) { analytics.track(name); });
+    StickyNoteEditor* editor = m_editor.get();
+    context.menus.showStickyNoteEditor = [editor] { editor->show(); };
+    registerViews(context);
+}
+
+void EverydayFeatureModule::registerViews(FeatureContext& feature)
+{
+    EverydaySettings& settings = *m_settings;
+    EverydayStore& store = *m_store;
+    StickyNoteEditor* editor = m_editor.get();
+    LocationManager& location = m_services.location;
+    ReduceMotion* reduceMotion = &feature.reduceMotion;
+    WidgetViewFactory& factory = feature.views;
+    factory.registerView<ClockFaceView>(WidgetKind::clock, [&settings, reduceMotion](const WidgetViewContext& context) {
+        return new ClockFaceView(context.palette, context.state, context.prefs, settings, reduceMotion);
+    });
+    factory.registerView<AgendaWidget>(WidgetKind::agenda, [&store](const WidgetViewContext& context) {
+        auto* agenda = new AgendaWidget(context.palette, context.inNotch, context.state, store, context.prefs);
+        // A click on the day in the notch opens the desktop's calendar.
+        QObject::connect(agenda, &AgendaWidget::timelineActivated, agenda,
+            [] { DefaultApps::launchDefaultFor(QStringLiteral("text/calendar")); });
+        return agenda;
+    });
+    factory.registerView<HourlyWidget>(WidgetKind::hourly, [&store, &location](const WidgetViewContext& context) {
+        return new HourlyWidget(context.palette, context.inNotch, context.state, store, context.prefs,
+            [&location] { return location.coordinate(); });
+    });
+    factory.registerView<BirthdaysWidget>(WidgetKind::birthdays, [&store](const WidgetViewContext& context) {
+        return new BirthdaysWidget(context.palette, context.inNotch, context.state, store);
+    });
+    factory.registerView<MoonWidget>(WidgetKind::moon, [&location](const WidgetViewContext& context) {
+        return new MoonWidget(context.palette, context.inNotch, context.state, &location);
+    });
+    factory.registerView<WorldClocksWidget>(WidgetKind::worldClocks, [&settings](const WidgetViewContext& context) {
+        return new WorldClocksWidget(context.palette, context.inNotch, context.state, context.prefs, settings);
+    });
+    factory.registerView<WordOfDayWidget>(WidgetKind::wordOfDay, [](const WidgetViewContext& context) {
+        return new WordOfDayWidget(context.palette, context.inNotch, context.state);
+    });
+    factory.registerView<StickyNoteWidget>(
+        WidgetKind::stickyNote, [&settings, editor](const WidgetViewContext& context) {
+            return new StickyNoteWidget(context.palette, context.inNotch, settings, [editor] { editor->show(); });
+        });
+
+    PreferencesStore& prefs = feature.prefs;
+    Defaults& defaults = feature.defaults;
+    WidgetOptions::registerPanel(WidgetKind::clock,
+        [&settings, &prefs] { return new ClockFaceOptions(settings, prefs, WidgetOptions::clockPreviewPalette()); });
+    WidgetOptions::registerPanel(
+        WidgetKind::worldClocks, [&settings, &prefs] { return new WorldClocksOptions(settings, prefs); });
+    WidgetOptions::registerPanel(WidgetKind::stickyNote, [&settings] { return new StickyNoteOptions(settings); });
+    WidgetOptions::registerPanel(
+        WidgetKind::hourly, [&location, &defaults] { return new CityOptions(location, defaults); });
 }
 
 void EverydayFeatureModule::start()
 {
-    EverydayModule::start(m_state, m_calendar);
+    if (m_engine || !m_context)
+        return;
+    FeatureContext& context = *m_context;
+    m_forecasts = std::make_unique<HourlyForecastService>(context.clock, m_services.endpoints);
+    HourlyForecastService* forecasts = m_forecasts.get();
+    CalendarFilesPermissionBackend* calendarAccess = m_calendarAccess.get();
+    EverydayEngine::Services services {
+        context.state,
+        context.prefs,
+        *m_settings,
+        *m_store,
+        m_services.calendar,
+        *calendarAccess,
+        [calendarAccess] { return calendarAccess->sources(CalendarPermissionBackend::Entity::events); },
+        *m_contacts,
+        m_services.location,
+        [forecasts](const GeoCoordinate& coordinate, const std::optional<QString>& placeName,
+            EverydayEngine::ForecastCompletion completion) {
+            forecasts->fetch(coordinate, placeName, std::move(completion));
+        },
+        m_services.wake,
+        context.center,
+        context.clock,
+        context.scheduler,
+        [](const QString& icon, const QString& title, const std::optional<QString>& detail, const QString& tint) {
+            NotchToast::post(icon, title, detail, tint);
+        },
+    };
+    m_engine = std::make_unique<EverydayEngine>(services);
+    EverydayEngine* engine = m_engine.get();
+    m_store->setAccessRequests([engine] { engine->requestCalendar(); }, [engine] { engine->requestContacts(); });
+    m_engine->start();
 }

@@ -1,7 +1,7 @@
 #include "Features/Everyday/EverydayPermissionHint.h"
 
 #include "Features/Everyday/EverydayButton.h"
-#include "Platform/NotificationCenter.h"
+#include "Features/Everyday/EverydayStore.h"
 #include "Platform/SystemSettingsLinks.h"
 
 #include <QCoreApplication>
@@ -26,12 +26,12 @@ void EverydayPermissionHint::paint(QPainter& painter, const QPointF& topLeft, do
     m_line.paint(painter, topLeft, maxWidth);
 }
 
-EverydayButton* EverydayPermissionHint::makeButton(QWidget* parent) const
+EverydayButton* EverydayPermissionHint::makeButton(QWidget* parent, const EverydayStore& store) const
 {
     auto* button = new EverydayButton(EverydayButton::Shape::capsule, QString(),
         QCoreApplication::translate("Everyday", "Open Settings"), m_palette, parent);
     const QString anchor = m_anchor;
-    QObject::connect(button, &QAbstractButton::clicked, button, [anchor] { openSettings(anchor); });
+    QObject::connect(button, &QAbstractButton::clicked, button, [anchor, &store] { openSettings(anchor, store); });
     return button;
 }
 
@@ -45,12 +45,11 @@ QString EverydayPermissionHint::settingsLink(const QString& anchor)
     return QStringLiteral("kivo://settings/privacy-") + anchor.toLower();
 }
 
-bool EverydayPermissionHint::openSettings(const QString& anchor)
+bool EverydayPermissionHint::openSettings(const QString& anchor, const EverydayStore& store)
 {
     const QString link = settingsLink(anchor);
     const QUrl url(link, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
         return false;
-    SystemSettingsLinks links(NotificationCenter::defaultCenter());
-    return links.open(link);
+    return store.openSettingsLink(link);
 }

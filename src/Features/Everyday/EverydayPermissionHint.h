@@ -6,6 +6,7 @@
 
 class QWidget;
 class EverydayButton;
+class EverydayStore;
 
 // A missing-permission state: the calm line and, in the notch panel only, an
 // "Open Settings" button under its text that opens the settings page of that
@@ -28,13 +29,15 @@ public:
     QPointF buttonOrigin() const { return QPointF(kIndent, EverydayCalmLine::kHeight + kSpacing); }
     void paint(QPainter& painter, const QPointF& topLeft, double maxWidth) const;
 
-    // A button for the hint, parented to parent and wired to open the page.
-    EverydayButton* makeButton(QWidget* parent) const;
+    // A button for the hint, parented to parent and wired to open the page
+    // through the store's opener.
+    EverydayButton* makeButton(QWidget* parent, const EverydayStore& store) const;
 
     // The settings page of an anchor ("Privacy_Calendars", "Privacy_Contacts").
     static QString settingsLink(const QString& anchor);
-    // Opens it; false when the anchor makes no valid address.
-    static bool openSettings(const QString& anchor);
+    // Opens it through the store; false when the anchor makes no valid
+    // address or the page could not be opened.
+    static bool openSettings(const QString& anchor, const EverydayStore& store);
 
 private:
     EverydayCalmLine m_line;

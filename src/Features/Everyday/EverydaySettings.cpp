@@ -8,13 +8,6 @@ EverydaySettings::EverydaySettings(Defaults& defaults, QObject* parent)
 {
 }
 
-EverydaySettings& EverydaySettings::shared()
-{
-    // Never destroyed: views may still read it while the app shuts down.
-    static auto* settings = new EverydaySettings(Defaults::standard());
-    return *settings;
-}
-
 const QStringList& EverydaySettings::keys()
 {
     static const QStringList all {clockFaceKey, holidayGreetingsKey, stickyTextKey, stickyColorKey, stickyFontKey,

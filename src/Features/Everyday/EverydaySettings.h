@@ -28,9 +28,6 @@ public:
 
     explicit EverydaySettings(Defaults& defaults, QObject* parent = nullptr);
 
-    // Over the app's user defaults.
-    static EverydaySettings& shared();
-
     Defaults& defaults() const { return m_defaults; }
 
     // Absent, or stored with another type, reads as the default.

@@ -1,26 +1,10 @@
 #include "Features/Everyday/EverydayStore.h"
 
-#include "Platform/CalendarFilesPermissionBackend.h"
-#include "Platform/Defaults.h"
-#include "Platform/VCardContactsSource.h"
-
 EverydayStore::EverydayStore(EverydayAccess agendaAccess, EverydayAccess contactsAccess, QObject* parent)
     : QObject(parent)
     , m_agendaAccess(agendaAccess)
     , m_contactsAccess(contactsAccess)
 {
-}
-
-EverydayStore& EverydayStore::shared()
-{
-    // Never destroyed: widgets may still read it while the app shuts down.
-    static EverydayStore* store = [] {
-        Defaults& defaults = Defaults::standard();
-        CalendarFilesPermissionBackend calendars(defaults);
-        return new EverydayStore(EverydayAccesses::from(calendars.status(CalendarPermissionBackend::Entity::events)),
-            EverydayAccesses::from(VCardContactsSource::statusOfSources(VCardContactsSource::sourcesFor(defaults))));
-    }();
-    return *store;
 }
 
 void EverydayStore::setAgenda(
@@ -57,4 +41,32 @@ void EverydayStore::setContactsAccess(EverydayAccess access)
 {
     m_contactsAccess = access;
     Q_EMIT changed();
+}
+
+void EverydayStore::setAccessRequests(std::function<void()> calendar, std::function<void()> contacts)
+{
+    m_requestCalendar = std::move(calendar);
+    m_requestContacts = std::move(contacts);
+}
+
+void EverydayStore::setSettingsOpener(std::function<bool(const QString& link)> open)
+{
+    m_openSettings = std::move(open);
+}
+
+void EverydayStore::requestCalendarAccess() const
+{
+    if (m_requestCalendar)
+        m_requestCalendar();
+}
+
+void EverydayStore::requestContactsAccess() const
+{
+    if (m_requestContacts)
+        m_requestContacts();
+}
+
+bool EverydayStore::openSettingsLink(const QString& link) const
+{
+    return m_openSettings && m_openSettings(link);
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <functional>
 #include <optional>
 
 // What the agenda, birthdays and hourly widgets show: today's events, the
@@ -22,10 +23,6 @@ class EverydayStore : public QObject
     Q_OBJECT
 public:
     EverydayStore(EverydayAccess agendaAccess, EverydayAccess contactsAccess, QObject* parent = nullptr);
-
-    // The program's store, its access taken from the user's calendar and
-    // contact sources when it is first used.
-    static EverydayStore& shared();
 
     const QList<AgendaEvent>& agenda() const { return m_agenda; }
     const QList<std::optional<QString>>& allDayTitles() const { return m_allDayTitles; }
@@ -48,6 +45,16 @@ public:
     void setBirthdays(const QList<BirthdayEntry>& entries, bool failed);
     void setContactsAccess(EverydayAccess access);
 
+    // What the widgets' buttons ask for: calendar or contacts access (the
+    // engine answers once it runs; before, a click does nothing) and a
+    // settings page by its link.
+    void setAccessRequests(std::function<void()> calendar, std::function<void()> contacts);
+    void setSettingsOpener(std::function<bool(const QString& link)> open);
+    void requestCalendarAccess() const;
+    void requestContactsAccess() const;
+    // False when no opener is set or it could not open the link.
+    bool openSettingsLink(const QString& link) const;
+
 Q_SIGNALS:
     void changed();
 
@@ -62,4 +69,7 @@ private:
     bool m_birthdaysLoaded = false;
     EverydayAccess m_contactsAccess;
     bool m_birthdaysFailed = false;
+    std::function<void()> m_requestCalendar;
+    std::function<void()> m_requestContacts;
+    std::function<bool(const QString&)> m_openSettings;
 };

@@ -28,13 +28,6 @@ StickyNoteEditor::~StickyNoteEditor()
     delete m_window;
 }
 
-StickyNoteEditor& StickyNoteEditor::shared()
-{
-    static auto* editor = new StickyNoteEditor(EverydaySettings::shared(), PreferencesStore::shared(),
-        [](const QString& name) { Analytics::shared().track(name); });
-    return *editor;
-}
-
 void StickyNoteEditor::show()
 {
     if (m_prefs.placement(WidgetKind::stickyNote) == WidgetPlacement::off)

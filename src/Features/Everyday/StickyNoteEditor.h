@@ -22,8 +22,6 @@ public:
         std::function<void(const QString&)> track = {}, QObject* parent = nullptr);
     ~StickyNoteEditor() override;
 
-    static StickyNoteEditor& shared();
-
     // Builds the window when none is open (or brings the open one back),
     // places it at the top centre of the primary screen and focuses it.
     void show();

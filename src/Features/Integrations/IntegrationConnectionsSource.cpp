@@ -5,12 +5,6 @@ IntegrationConnectionsSource::IntegrationConnectionsSource(QObject* parent)
 {
 }
 
-IntegrationConnectionsSource& IntegrationConnectionsSource::shared()
-{
-    static auto* source = new IntegrationConnectionsSource;
-    return *source;
-}
-
 void IntegrationConnectionsSource::setConnections(const QList<IntegrationConnection>& connections)
 {
     if (connections == m_connections)

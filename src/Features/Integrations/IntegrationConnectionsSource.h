@@ -16,10 +16,6 @@ class IntegrationConnectionsSource : public QObject
 public:
     explicit IntegrationConnectionsSource(QObject* parent = nullptr);
 
-    // The app's source, fed by the integrations store. Never destroyed, as
-    // views may read it while the app shuts down.
-    static IntegrationConnectionsSource& shared();
-
     const QList<IntegrationConnection>& connections() const { return m_connections; }
     // Emits connectionsChanged() only when the list differs.
     void setConnections(const QList<IntegrationConnection>& connections);

@@ -3,9 +3,8 @@
 #include "Features/Integrations/ServiceWidgetViews.h"
 #include "Surface/FeatureContext.h"
 
-IntegrationsModule::IntegrationsModule(const AppState& state, const IntegrationConnectionsSource& connections)
+IntegrationsModule::IntegrationsModule(const AppState& state)
     : m_state(state)
-    , m_connections(connections)
 {
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Features/Integrations/IntegrationConnectionsSource.h"
 #include "Surface/FeatureModule.h"
 
 class AppState;
-class IntegrationConnectionsSource;
 
 // The widgets of the web services and the daily content (site analytics,
 // custom endpoints, the summary cards, feeds, quote, picture of the day,
@@ -12,12 +12,13 @@ class IntegrationConnectionsSource;
 class IntegrationsModule : public FeatureModule
 {
 public:
-    IntegrationsModule(const AppState& state, const IntegrationConnectionsSource& connections);
+    explicit IntegrationsModule(const AppState& state);
 
     QString name() const override { return QStringLiteral("integrations"); }
     void registerWith(FeatureContext& context) override;
 
 private:
     const AppState& m_state;
-    const IntegrationConnectionsSource& m_connections;
+    // The connections the widgets show, as the integrations store fills it.
+    IntegrationConnectionsSource m_connections;
 };

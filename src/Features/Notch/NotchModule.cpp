@@ -1,12 +1,10 @@
 #include "Features/Notch/NotchModule.h"
 
-#include "Features/Notch/NotchDropTarget.h"
 #include "Features/Notch/NotchPanelController.h"
 #include "Features/Notch/NotchPanelView.h"
 #include "Features/Notch/NotchToastCenter.h"
 #include "Features/Notch/NotchToastView.h"
 #include "Features/Notch/NotchWindow.h"
-#include "Platform/Clock.h"
 #include "Platform/FileDragProbe.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/PanelWindowing.h"
@@ -16,6 +14,8 @@
 #include "State/AppState.h"
 #include "State/NotchToast.h"
 #include "State/PreferencesStore.h"
+#include "Surface/FeatureContext.h"
+#include "Surface/NotchDropTarget.h"
 #include "Surface/WidgetLayoutCatalog.h"
 #include "Surface/WidgetViewFactory.h"
 #include "Ui/BackgroundProviders.h"
@@ -23,18 +23,20 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-namespace {
-
-NotchDropTarget* g_dropTarget = nullptr;
-
-} // namespace
-
-NotchToastCenter& NotchToastCenter::shared()
+NotchModule::NotchModule(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
 {
-    static NotchToastCenter* center = new NotchToastCenter(Scheduler::system(), Clock::system(), Screens::system(),
-        [](NotchToastModel& model, const QRect& frame) -> std::unique_ptr<NotchSurface> {
+}
+
+void NotchModule::registerWith(FeatureContext& context)
+{
+    m_context = &context;
+    PanelWindowing& windowing = m_services.windowing;
+    m_toasts = std::make_unique<NotchToastCenter>(context.scheduler, context.clock, context.screens,
+        [&windowing](NotchToastModel& model, const QRect& frame) -> std::unique_ptr<NotchSurface> {
             auto* view = new NotchToastView(model);
-            auto window = std::make_unique<NotchWindow>(PanelWindowing::system(), view, frame);
+            auto window = std::make_unique<NotchWindow>(windowing, view, frame);
             window->setObjectName(QStringLiteral("NotchToastWindow"));
             window->setWindowTitle(QStringLiteral("Kivo toast"));
             // The toast's shadow: 18 across, 10 down.
@@ -43,18 +45,10 @@ NotchToastCenter& NotchToastCenter::shared()
             QObject::connect(view, &NotchToastView::visibleRegionChanged, raw, &NotchWindow::setVisibleRegion);
             return window;
         });
-    return *center;
-}
-
-NotchModule::NotchModule(AppState& state, PreferencesStore& prefs, WidgetViewFactory& views, QObject* parent)
-    : QObject(parent)
-    , m_state(state)
-    , m_prefs(prefs)
-    , m_views(views)
-{
     // Every feature posts through the feed; the queue shows what it carries.
+    NotchToastCenter* toasts = m_toasts.get();
     connect(&NotchToast::feed(), &NotchToast::posted, this,
-        [](const NotchToastItem& item) { NotchToastCenter::shared().enqueue(item); });
+        [toasts](const NotchToastItem& item) { toasts->enqueue(item); });
     // The end-to-end tests need a notice on demand; no real feature can be
     // made to post one reliably on a test desktop.
     if (qEnvironmentVariableIsSet("KIVO_E2E_TOAST"))
@@ -75,36 +69,31 @@ void NotchModule::postTestToast()
     }
 }
 
-void NotchModule::setDropTarget(NotchDropTarget* target)
-{
-    g_dropTarget = target;
-}
-
-NotchDropTarget* NotchModule::dropTarget()
-{
-    return g_dropTarget;
-}
-
 NotchPanelController& NotchModule::panel()
 {
     if (m_panel)
         return *m_panel;
-    AppState& state = m_state;
-    PreferencesStore& prefs = m_prefs;
-    WidgetViewFactory& views = m_views;
+    Q_ASSERT(m_context);
+    FeatureContext& context = *m_context;
+    AppState& state = context.state;
+    PreferencesStore& prefs = context.prefs;
+    WidgetViewFactory& views = context.views;
+    NotchDropSlot& drops = context.notchDrops;
+    BackgroundProviders& backgrounds = m_services.backgrounds;
+    PanelWindowing& windowing = m_services.windowing;
     NotchPanelController::Services services {
-        Scheduler::system(),
-        Screens::system(),
-        PointerSource::system(),
-        FileDragProbe::system(),
-        NotchToastCenter::shared(),
-        NotificationCenter::defaultCenter(),
+        context.scheduler,
+        context.screens,
+        m_services.pointer,
+        m_services.drags,
+        *m_toasts,
+        context.center,
         [&state, &prefs, &views] { return !views.orderedKinds(state, prefs, WidgetSurface::notch).empty(); },
-        [] { return g_dropTarget && g_dropTarget->acceptsDrops(); },
-        [&state, &prefs, &views](NotchPanelModel& model, const QRect& frame) -> std::unique_ptr<NotchSurface> {
-            auto* view = new NotchPanelView(
-                state, prefs, BackgroundProviders::shared(), model, views, g_dropTarget, frame.size());
-            auto window = std::make_unique<NotchWindow>(PanelWindowing::system(), view, frame);
+        [&drops] { return drops.target && drops.target->acceptsDrops(); },
+        [&state, &prefs, &views, &drops, &backgrounds, &windowing](
+            NotchPanelModel& model, const QRect& frame) -> std::unique_ptr<NotchSurface> {
+            auto* view = new NotchPanelView(state, prefs, backgrounds, model, views, drops.target, frame.size());
+            auto window = std::make_unique<NotchWindow>(windowing, view, frame);
             NotchWindow* raw = window.get();
             // The open panel's shadow: 26 across, 14 down.
             raw->setShadowRoom(QMargins(28, 28, 28, 42));
@@ -119,7 +108,7 @@ NotchPanelController& NotchModule::panel()
     m_panel = std::make_unique<NotchPanelController>(std::move(services));
     // The notch hangs from the work area's top: a top panel that appears,
     // moves or goes moves it, though no screen changed.
-    connect(&Screens::system(), &Screens::workAreaChanged, m_panel.get(), &NotchPanelController::screensChanged);
+    connect(&context.screens, &Screens::workAreaChanged, m_panel.get(), &NotchPanelController::screensChanged);
     m_panel->setApplicationActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, m_panel.get(),
         [panel = m_panel.get()](

@@ -35,9 +35,6 @@ public:
         QObject* parent = nullptr);
     ~NotchToastCenter() override;
 
-    // The program's queue, showing its toasts in a NotchWindow.
-    static NotchToastCenter& shared();
-
     void enqueue(const NotchToastItem& item);
     // The notch panel peeks or opened for a drop: hide the toast on screen
     // (it comes back later if it was seen only briefly) and hold the rest.

@@ -6,31 +6,12 @@
 #include "Features/Settings/GeneralPane.h"
 #include "Features/Settings/PermissionsPane.h"
 #include "Features/Settings/SettingsWindow.h"
-#include "Platform/Clock.h"
-#include "Platform/Defaults.h"
-#include "Platform/DesktopSettingsPages.h"
-#include "Platform/NotificationCenter.h"
-#include "Platform/Scheduler.h"
-#include "Platform/Screens.h"
-#include "Platform/SpacesBackend.h"
-#include "State/Analytics.h"
-#include "State/DesktopIconsManager.h"
-#include "State/LaunchAtLogin.h"
-#include "State/PermissionsManager.h"
-#include "State/PreferencesStore.h"
-#include "State/SpacesManager.h"
-#include "State/UpdaterController.h"
+#include "Surface/FeatureContext.h"
 #include "Surface/Settings/SettingsPaneRegistry.h"
-#include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetOptions.h"
 
-#include <KivoBuildSettings.h>
-#include <QDesktopServices>
-#include <QUrl>
-
-SettingsFeature::SettingsFeature(ServicesFactory services, SettingsPaneRegistry& registry)
+SettingsFeature::SettingsFeature(ServicesFactory services)
     : m_factory(std::move(services))
-    , m_registry(registry)
 {
 }
 
@@ -49,38 +30,20 @@ SettingsFeature::~SettingsFeature()
     delete m_window.data();
 }
 
-SettingsServices SettingsFeature::systemServices(AppState& state)
+void SettingsFeature::registerWith(FeatureContext& context)
 {
-    return SettingsServices {
-        state,
-        PreferencesStore::shared(),
-        Defaults::standard(),
-        NotificationCenter::defaultCenter(),
-        PermissionsManager::shared(),
-        Analytics::shared(),
-        Clock::system(),
-        Scheduler::system(),
-        Screens::system(),
-        SpacesManager::shared(),
-        SpacesBackend::system(),
-        LaunchAtLogin::shared(),
-        DesktopIconsManager::shared(),
-        DesktopSettingsPages::system(),
-        WidgetContentTests::shared(),
-        [] { UpdaterController::shared().checkForUpdates(); },
-        QStringLiteral(KIVO_SUPPORT_URL),
-        [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); },
-    };
+    registerPanes(context.panes);
 }
 
-void SettingsFeature::start()
+void SettingsFeature::registerPanes(SettingsPaneRegistry& registry)
 {
+    m_registry = &registry;
     m_started = true;
-    m_registry.registerPane(SettingsTab::display, [](const SettingsPaneContext& c) { return new DisplayPane(c); });
-    m_registry.registerPane(SettingsTab::general, [](const SettingsPaneContext& c) { return new GeneralPane(c); });
-    m_registry.registerPane(
+    m_registry->registerPane(SettingsTab::display, [](const SettingsPaneContext& c) { return new DisplayPane(c); });
+    m_registry->registerPane(SettingsTab::general, [](const SettingsPaneContext& c) { return new GeneralPane(c); });
+    m_registry->registerPane(
         SettingsTab::permissions, [](const SettingsPaneContext& c) { return new PermissionsPane(c); });
-    m_registry.registerPane(SettingsTab::about, [](const SettingsPaneContext& c) { return new AboutPane(c); });
+    m_registry->registerPane(SettingsTab::about, [](const SettingsPaneContext& c) { return new AboutPane(c); });
     WidgetOptions::registerPanel(WidgetKind::countdowns, [this] {
         SettingsServices& services = this->services();
         return new EventCountdownsCard(services.prefs, services.clock);
@@ -89,16 +52,19 @@ void SettingsFeature::start()
 
 void SettingsFeature::stop()
 {
+    if (!m_started)
+        return;
     m_started = false;
     WidgetOptions::unregisterPanel(WidgetKind::countdowns);
     for (const SettingsTab tab :
         {SettingsTab::display, SettingsTab::general, SettingsTab::permissions, SettingsTab::about})
-        m_registry.unregisterPane(tab);
+        m_registry->unregisterPane(tab);
 }
 
 SettingsWindow* SettingsFeature::window()
 {
+    Q_ASSERT(m_registry);
     if (!m_window)
-        m_window = new SettingsWindow(services(), m_registry);
+        m_window = new SettingsWindow(services(), *m_registry);
     return m_window;
 }

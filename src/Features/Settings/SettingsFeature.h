@@ -1,34 +1,35 @@
 #pragma once
 
+#include "Surface/FeatureModule.h"
 #include "Surface/Settings/SettingsServices.h"
 
 #include <QPointer>
 #include <functional>
 #include <optional>
 
-class AppState;
 class SettingsPaneRegistry;
 class SettingsWindow;
 
-// The settings window as a feature of the program: at start it registers
-// its own panes (widgets, general, permissions, about) with the pane
-// registry and the countdowns editor as the countdowns widget's options;
-// the window itself is built the first time it is asked for and kept.
-class SettingsFeature
+// The settings window as a feature of the program: it registers its own
+// panes (widgets, general, permissions, about) with the pane registry and
+// the countdowns editor as the countdowns widget's options; the window
+// itself is built the first time it is asked for and kept.
+class SettingsFeature : public FeatureModule
 {
 public:
     // The services are made when first needed (the first window or panel),
     // so starting the feature reaches none of them.
     using ServicesFactory = std::function<SettingsServices()>;
 
-    SettingsFeature(ServicesFactory services, SettingsPaneRegistry& registry);
-    ~SettingsFeature();
+    explicit SettingsFeature(ServicesFactory services);
+    ~SettingsFeature() override;
 
-    // The program's services, for the one model.
-    static SettingsServices systemServices(AppState& state);
-
-    void start();
-    void stop();
+    QString name() const override { return QStringLiteral("settings"); }
+    void registerWith(FeatureContext& context) override;
+    void stop() override;
+    // The panes and the countdowns editor, into the registry the window
+    // will read.
+    void registerPanes(SettingsPaneRegistry& registry);
 
     // Built on first use; closing it only hides it.
     SettingsWindow* window();
@@ -39,7 +40,7 @@ public:
 private:
     ServicesFactory m_factory;
     std::optional<SettingsServices> m_services;
-    SettingsPaneRegistry& m_registry;
+    SettingsPaneRegistry* m_registry = nullptr;
     QPointer<SettingsWindow> m_window;
     bool m_started = false;
 };

@@ -50,15 +50,6 @@ StorageStore::StorageStore(Volumes& volumes, MountWatcher* mounts, WakeNotifier*
 
 StorageStore::~StorageStore() = default;
 
-StorageStore& StorageStore::shared()
-{
-    static std::unique_ptr<Volumes> volumes = Volumes::createSystem();
-    static std::unique_ptr<MountWatcher> mounts = MountWatcher::createSystem();
-    static StorageStore store(
-        *volumes, mounts.get(), &WakeNotifier::system(), Defaults::standard(), Clock::system(), Scheduler::system());
-    return store;
-}
-
 void StorageStore::start()
 {
     if (m_started)

@@ -43,9 +43,6 @@ public:
         Scheduler& scheduler, QObject* parent = nullptr);
     ~StorageStore() override;
 
-    // The program's store, on the system's volumes, defaults, clock and timers.
-    static StorageStore& shared();
-
     const std::optional<Volume>& startup() const { return m_startup; }
     const QList<Volume>& others() const { return m_others; }
     const std::optional<qint64>& freeYesterday() const { return m_freeYesterday; }

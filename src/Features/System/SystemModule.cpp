@@ -7,8 +7,9 @@
 #include "Surface/FeatureContext.h"
 #include "Surface/WidgetOptions.h"
 
-SystemModule::SystemModule(SystemWidgetViews::Services services)
+SystemModule::SystemModule(SystemWidgetViews::Services services, LocationManager& location)
     : m_services(std::move(services))
+    , m_location(&location)
 {
 }
 
@@ -16,6 +17,6 @@ void SystemModule::registerWith(FeatureContext& context)
 {
     BuiltInWidgetViews::registerAll(context.views);
     SystemWidgetViews::registerAll(context.views, m_services);
-    WidgetOptions::registerPanel(
-        WidgetKind::weather, [] { return new CityOptions(LocationManager::shared(), Defaults::standard()); });
+    WidgetOptions::registerPanel(WidgetKind::weather,
+        [location = m_location, &defaults = context.defaults] { return new CityOptions(*location, defaults); });
 }

@@ -7,12 +7,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-SettingsPaneRegistry& SettingsPaneRegistry::shared()
-{
-    static SettingsPaneRegistry registry;
-    return registry;
-}
-
 void SettingsPaneRegistry::registerPane(SettingsTab tab, PaneBuilder builder)
 {
     if (builder)

@@ -36,12 +36,6 @@ WallpaperResolver::WallpaperResolver(QObject* parent)
     m_current.symbol = QStringLiteral("hand.tap");
 }
 
-WallpaperResolver& WallpaperResolver::shared()
-{
-    static auto* resolver = new WallpaperResolver;
-    return *resolver;
-}
-
 void WallpaperResolver::track(PreferencesStore& prefs, AppState& state)
 {
     const auto redecide = [this, &prefs, &state] { decide(prefs, state); };

@@ -74,7 +74,16 @@ TEST(EverydayKit, LabelsLinesAndHints)
         QStringLiteral("kivo://settings/privacy-calendars"));
     EXPECT_EQ(EverydayPermissionHint::settingsLink(QStringLiteral("Privacy_Contacts")),
         QStringLiteral("kivo://settings/privacy-contacts"));
-    EXPECT_FALSE(EverydayPermissionHint::openSettings(QStringLiteral("bad anchor with spaces \x01")));
+    EverydayStore store(EverydayAccess::denied, EverydayAccess::denied);
+    QStringList opened;
+    store.setSettingsOpener([&opened](const QString& link) {
+        opened << link;
+        return true;
+    });
+    EXPECT_FALSE(EverydayPermissionHint::openSettings(QStringLiteral("bad anchor with spaces \x01"), store));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(EverydayPermissionHint::openSettings(QStringLiteral("Privacy_Calendars"), store));
+    EXPECT_EQ(opened, QStringList {QStringLiteral("kivo://settings/privacy-calendars")});
 }
 
 TEST(EverydayKit, WhereCalendarsAndContactsComeFromFitsOnItsLine)

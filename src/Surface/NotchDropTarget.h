@@ -4,7 +4,8 @@
 #include <QUrl>
 
 // Where files dropped on the open notch panel go (the file shelf). Until a
-// shelf registers itself, the panel takes no drops at all.
+// shelf registers itself in the feature context's slot, the panel takes no
+// drops at all.
 class NotchDropTarget
 {
 public:
@@ -14,4 +15,10 @@ public:
     virtual bool acceptsDrops() const = 0;
     // Takes the dropped files' URLs; false when none could be taken.
     virtual bool add(const QList<QUrl>& files) = 0;
+};
+
+// The one place a drop target registers and the notch panel looks it up; a
+// slot of the feature context, so neither feature includes the other.
+struct NotchDropSlot {
+    NotchDropTarget* target = nullptr;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Surface/FeatureContext.h"
+#include "Surface/Settings/SettingsServices.h"
+
+class AppState;
+class WidgetViewFactory;
+struct NotchDropSlot;
+
+// The program's own session services, gathered for the parts that take them
+// as one bundle.
+namespace ProgramServices {
+
+// What every feature module is handed, over the given model, dispatcher
+// and drop slot.
+FeatureContext features(AppState& state, WidgetViewFactory& views, NotchDropSlot& notchDrops);
+
+// What the settings window works with.
+SettingsServices settings(AppState& state);
+
+} // namespace ProgramServices
