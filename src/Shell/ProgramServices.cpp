@@ -25,10 +25,10 @@
 
 FeatureContext ProgramServices::features(AppState& state, WidgetViewFactory& views, NotchDropSlot& notchDrops)
 {
-    return FeatureContext {state, PreferencesStore::shared(), Defaults::standard(),
-        NotificationCenter::defaultCenter(), Scheduler::system(), Clock::system(), Screens::system(),
-        ReduceMotion::system(), PermissionsManager::shared(), Analytics::shared(), views, WidgetContentTests::shared(),
-        MenuProviders::shared(), SettingsPaneRegistry::shared(), notchDrops};
+    return FeatureContext {state, PreferencesStore::shared(), Defaults::standard(), NotificationCenter::defaultCenter(),
+        Scheduler::system(), Clock::system(), Screens::system(), ReduceMotion::system(), PermissionsManager::shared(),
+        Analytics::shared(), views, WidgetContentTests::shared(), MenuProviders::shared(),
+        SettingsPaneRegistry::shared(), notchDrops};
 }
 
 SettingsServices ProgramServices::settings(AppState& state)

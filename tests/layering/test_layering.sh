@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The layer rules hold twice: scripts/check-layers reads every include and
+# accessor, and each layer's library compiles against a view of src/ that
+# shows only the layers below it. Both must fail on a planted wrong-way
+# include (and the check on a planted accessor), and both must pass on the
+# tree as it is.
+#   test_layering.sh <source folder> <build folder>
+set -euo pipefail
+source_dir="$1"
+build_dir="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# A copy of src/ with one planted file; the check must name that file.
+check_plant() {
+  local name="$1" file="$2" text="$3" expect="$4"
+  rm -rf "$work/tree"
+  mkdir -p "$work/tree"
+  cp -r "$source_dir/src" "$work/tree/src"
+  mkdir -p "$(dirname "$work/tree/src/$file")"
+  printf '%s\n' "$text" >"$work/tree/src/$file"
+  local out status=0
+  out="$("$source_dir/scripts/check-layers" --root "$work/tree" 2>&1)" || status=$?
+  if [ "$status" -eq 0 ]; then
+    fail "check-layers passes $name"
+  elif ! grep -q "src/$file.*$expect" <<<"$out"; then
+    fail "check-layers fails $name without saying '$expect' of src/$file: $out"
+  fi
+}
+
+"$source_dir/scripts/check-layers" >/dev/null || fail "check-layers fails on the tree as it is"
+
+linux_header="$(cd "$source_dir/src/Platform/Linux" && ls *.h | head -n1)"
+# name | planted file | its text | what the check says
+check_plant "an include of a higher layer" "Models/Planted.h" '#include "State/AppState.h"' "State is above Models"
+check_plant "an angle-bracket include" "Models/Planted.h" '#include <State/AppState.h>' "State is above Models"
+check_plant "a ../ include" "Core/Planted.cpp" '#include "../State/AppState.h"' "State is above Core"
+check_plant "a folder-relative include of Platform/Linux" "Platform/Planted.cpp" "#include \"Linux/$linux_header\"" \
+  "Platform/Linux is above Platform"
+check_plant "one feature including another" "Features/Storage/Planted.cpp" \
+  '#include "Features/Everyday/EverydayStore.h"' "one feature includes another"
+check_plant "an accessor called in State" "State/Planted.cpp" \
+  'void planted() { Clock::system().now(); }' "Clock::system()"
+check_plant "an accessor defined in a feature" "Features/Storage/Planted.cpp" \
+  'Thing& Thing::shared() { static Thing t; return t; }' "Thing::shared()"
+
+# The compiler: a file of the Models layer, compiled as that layer's library
+# compiles its own files, finds the layers below and not those above.
+command="$(python3 - "$build_dir/compile_commands.json" <<'PY'
+import json, shlex, sys
+for entry in json.load(open(sys.argv[1])):
+    if "/src/Models/" in entry["file"] and entry["file"].endswith(".cpp"):
+        args = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
+        keep, skip = [], False
+        for arg in args:
+            if skip:
+                skip = False
+                continue
+            if arg in ("-o", "-c", "-MF", "-MT", "-include"):
+                skip = True
+                continue
+            if arg.startswith(("-Winvalid-pch", "-MD")) or arg == entry["file"]:
+                continue
+            keep.append(arg)
+        print("cd " + shlex.quote(entry["directory"]) + " && " + shlex.join(keep))
+        break
+PY
+)"
+[ -n "$command" ] || fail "no compile command of the Models layer in $build_dir/compile_commands.json"
+if [ -n "$command" ]; then
+  printf '#include "Core/RawValue.h"\n' >"$work/below.cpp"
+  printf '#include "State/AppState.h"\n' >"$work/above.cpp"
+  printf '#include "Platform/Linux/%s"\n' "$linux_header" >"$work/linux.cpp"
+  (eval "$command -fsyntax-only $work/below.cpp") || fail "the Models layer cannot include Core"
+  if (eval "$command -fsyntax-only $work/above.cpp") 2>/dev/null; then
+    fail "the Models layer compiles an include of State"
+  fi
+  if (eval "$command -fsyntax-only $work/linux.cpp") 2>/dev/null; then
+    fail "the Models layer compiles an include of Platform/Linux"
+  fi
+fi
+
+if [ "$failures" -gt 0 ]; then
+  exit 1
+fi
+echo "PASS: the layer check and the layers' libraries refuse every planted wrong-way include"
