@@ -8,7 +8,14 @@
 #include "Features/Storage/StorageModule.h"
 #include "Features/Storage/StorageStore.h"
 #include "Features/System/SystemModule.h"
+#include "Features/Wellbeing/WellbeingModule.h"
+#include "Platform/AppPaths.h"
+#include "Platform/WakeNotifier.h"
+#include "Platform/WindowCoverage.h"
+#include "State/PetCues.h"
 #include "State/UsageStore.h"
+#include "Ui/BackgroundProviders.h"
+#include "Wallpapers/Resolver/WallpaperResolver.h"
 
 std::vector<std::unique_ptr<FeatureModule>> FeatureModules::production(AppState& state, CalendarSource& calendar)
 {
@@ -20,5 +27,14 @@ std::vector<std::unique_ptr<FeatureModule>> FeatureModules::production(AppState&
     modules.push_back(std::make_unique<IntegrationsModule>(state, IntegrationConnectionsSource::shared()));
     modules.push_back(std::make_unique<StorageModule>(StorageStore::shared()));
     modules.push_back(std::make_unique<EverydayFeatureModule>(state, calendar));
+    modules.push_back(
+        std::make_unique<WellbeingModule>(WellbeingModule::Services {WakeNotifier::system(), WindowCoverage::system(),
+            BackgroundProviders::shared(), WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase()}));
     return modules;
+}
+
+PetCues& PetCues::shared()
+{
+    static auto* cues = new PetCues;
+    return *cues;
 }
