@@ -27,9 +27,9 @@ std::vector<std::unique_ptr<FeatureModule>> FeatureModules::production(AppState&
     modules.push_back(std::make_unique<IntegrationsModule>(state, IntegrationConnectionsSource::shared()));
     modules.push_back(std::make_unique<StorageModule>(StorageStore::shared()));
     modules.push_back(std::make_unique<EverydayFeatureModule>(state, calendar));
-    modules.push_back(
-        std::make_unique<WellbeingModule>(WellbeingModule::Services {WakeNotifier::system(), WindowCoverage::system(),
-            BackgroundProviders::shared(), WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase()}));
+    modules.push_back(std::make_unique<WellbeingModule>(
+        WellbeingModule::Services {WakeNotifier::system(), WindowCoverage::system(), BackgroundProviders::shared(),
+            WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar}));
     return modules;
 }
 

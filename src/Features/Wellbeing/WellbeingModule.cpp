@@ -3,6 +3,7 @@
 #include "Core/BackgroundJobs.h"
 #include "Features/Wellbeing/FocusSession.h"
 #include "Features/Wellbeing/GratitudeWindow.h"
+#include "Features/Wellbeing/MeetingWatch.h"
 #include "Features/Wellbeing/MoodLog.h"
 #include "Features/Wellbeing/ScreenTimeHistory.h"
 #include "Features/Wellbeing/WBStore.h"
@@ -14,6 +15,7 @@
 #include "Features/Wellbeing/WellbeingViews.h"
 #include "Features/Wellbeing/WindDownOverlay.h"
 #include "Platform/WakeNotifier.h"
+#include "State/AppState.h"
 #include "Surface/FeatureContext.h"
 #include "Surface/MenuProviders.h"
 #include "Surface/Settings/SettingsPaneRegistry.h"
@@ -38,8 +40,16 @@ void WellbeingModule::registerWith(FeatureContext& context)
     m_mood = std::make_unique<MoodLog>(context.clock, *m_store, context.analytics);
     m_history = std::make_unique<ScreenTimeHistory>(m_services.usageDatabase, BackgroundJobs::pool());
     ScreenTimeHistory* history = m_history.get();
+    std::function<bool(const QDateTime&)> busy;
+    if (m_services.calendar) {
+        m_meetings = std::make_unique<MeetingWatch>(*m_services.calendar);
+        MeetingWatch* meetings = m_meetings.get();
+        busy = [meetings](const QDateTime& now) { return meetings->busy(now); };
+        QObject::connect(&context.state, &AppState::nowChanged, meetings,
+            [meetings, &state = context.state] { meetings->refresh(state.now()); });
+    }
     m_engine = std::make_unique<WellbeingEngine>(WellbeingEngine::Services {context.clock, *m_store, *m_settings,
-        *m_focus, *m_water, context.prefs, m_services.pet, &m_services.coverage, {}, {},
+        *m_focus, *m_water, context.prefs, m_services.pet, &m_services.coverage, {}, busy,
         [history](const QDateTime& now) { history->refreshIfNeeded(now); }});
     m_gratitude = std::make_unique<GratitudeWindow>(*m_mood, context.screens);
     GratitudeWindow* gratitude = m_gratitude.get();
@@ -80,6 +90,9 @@ void WellbeingModule::registerWith(FeatureContext& context)
 
 void WellbeingModule::start()
 {
-    if (m_engine && m_state)
-        m_engine->start(*m_state);
+    if (!m_engine || !m_state)
+        return;
+    if (m_meetings)
+        m_meetings->refresh(m_state->now());
+    m_engine->start(*m_state);
 }

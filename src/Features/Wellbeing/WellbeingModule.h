@@ -6,8 +6,10 @@
 
 class AppState;
 class BackgroundProviders;
+class CalendarSource;
 class FocusSession;
 class GratitudeWindow;
+class MeetingWatch;
 class MoodLog;
 class PetCues;
 class ScreenTimeHistory;
@@ -39,6 +41,9 @@ public:
         PetCues& pet;
         // The usage database the screen-time history reads.
         QString usageDatabase;
+        // The user's calendars, for meetings; null leaves only the
+        // calendar summary to tell of one.
+        CalendarSource* calendar = nullptr;
     };
 
     explicit WellbeingModule(Services services);
@@ -67,6 +72,7 @@ private:
     std::unique_ptr<WaterLog> m_water;
     std::unique_ptr<MoodLog> m_mood;
     std::unique_ptr<ScreenTimeHistory> m_history;
+    std::unique_ptr<MeetingWatch> m_meetings;
     std::unique_ptr<WellbeingEngine> m_engine;
     std::unique_ptr<WellbeingMenu> m_menu;
     std::unique_ptr<GratitudeWindow> m_gratitude;

@@ -1,3 +1,4 @@
+#include "Features/Wellbeing/MeetingWatch.h"
 #include "Features/Wellbeing/WindDown.h"
 #include "WellbeingRig.h"
 
@@ -371,8 +372,9 @@ TEST(WellbeingEngine, BedtimeNudgeOncePerBedtime)
         rig.engine->minuteTick(c.now);
         rig.engine->minuteTick(c.now.addSecs(20));
         ASSERT_EQ(rig.toasts.size(), c.detail ? 1 : 0) << c.name;
-        if (c.detail)
+        if (c.detail) {
             EXPECT_EQ(rig.toasts.first().detail, *c.detail) << c.name;
+        }
         EXPECT_EQ(rig.defaults.stringValue(WellbeingEngine::bedtimeToastKey).value_or(QString()), c.storedDay)
             << c.name;
         rig.make();
@@ -434,4 +436,28 @@ TEST(WindDown, ProgressOverTheWindow)
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(WindDown::progress(c.at, true, c.bedtime), c.progress) << c.at.toString().toStdString();
     EXPECT_EQ(WindDown::progress(QDateTime(day, QTime(23, 0)), false, 1380), 0);
+}
+
+TEST(MeetingWatch, OnlyATimedBusyEventSpanningTheMomentIsAMeeting)
+{
+    const QDateTime now(QDate(2026, 3, 4), QTime(10, 30));
+    auto event = [&now](int fromMinutes, int toMinutes, bool allDay = false, bool transparent = false) {
+        return CalendarOccurrence {QStringLiteral("id"), QStringLiteral("Standup"), now.addSecs(fromMinutes * 60),
+            now.addSecs(toMinutes * 60), allDay, transparent, QString()};
+    };
+    struct Case {
+        const char* name;
+        CalendarOccurrence occurrence;
+        bool busy;
+    };
+    const Case cases[] = {
+        {"spans now", event(-10, 20), true},
+        {"starts now", event(0, 30), true},
+        {"ends now", event(-30, 0), false},
+        {"all day", event(-600, 800, true), false},
+        {"marked free", event(-10, 20, false, true), false},
+        {"later", event(5, 30), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MeetingWatch::busyAt({c.occurrence}, now), c.busy) << c.name;
 }
