@@ -6,8 +6,13 @@
 //  - BM_HistoryLoad: the screen-time history's load of 400 days of usage
 //    (30 apps a day) through its own read-only connection, as the worker
 //    thread runs it. Budget 50 ms.
+//  - BM_BreatheFrame: one frame of a breathing overlay window at 1920x1080
+//    with the guide, the rosette half open, drawn by the raster engine.
+//    Budget 8 ms.
 // Read the medians:
 //   bench_wellbeing --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include "Features/Wellbeing/BreatheOverlay.h"
+#include "Features/Wellbeing/BreatheSession.h"
 #include "Features/Wellbeing/FocusSession.h"
 #include "Features/Wellbeing/MoodLog.h"
 #include "Features/Wellbeing/ScreenTimeHistory.h"
@@ -28,6 +33,8 @@
 #include "support/VirtualClock.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -112,6 +119,31 @@ void BM_HistoryLoad(benchmark::State& bench)
     }
 }
 BENCHMARK(BM_HistoryLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BreatheFrame(benchmark::State& bench)
+{
+    const QDateTime start(QDate(2026, 3, 4), QTime(10, 0));
+    Defaults defaults {QString()};
+    VirtualClock clock(start);
+    FakeAnalyticsClient client;
+    WakeNotifier wake;
+    Analytics analytics(defaults, client, clock, wake);
+    PetCues pet;
+    WBStore store(defaults);
+    WellbeingSettings settings(store);
+    BreatheSession session({clock, clock, settings, pet, analytics, {}});
+    session.start();
+    clock.advance(std::chrono::milliseconds(1400)); // the first breath in
+    BreatheOverlay overlay(session, true);
+    overlay.resize(1920, 1080);
+    QImage frame(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    // The overlay copies its backdrop over the whole frame, so the frame
+    // needs no clearing between rounds.
+    for (auto _ : bench)
+        overlay.render(&frame);
+}
+BENCHMARK(BM_BreatheFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,7 +1,8 @@
 # The wellbeing entries of the tray menu act on the running program: a
 # focus session started there is stored and shows on the desktop's focus
-# widget, and a line typed into the check-in window (opened from the menu)
-# is stored as today's entry.
+# widget, a line typed into the check-in window (opened from the menu) is
+# stored as today's entry, and the breathing exercise covers every screen
+# until Escape.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 command -v xwd >/dev/null || fail "xwd is missing"
@@ -39,25 +40,8 @@ print(base64.b64decode(entry["value"]).decode() if entry else "")
 PY
 }
 
-tray=""
-find_tray() {
-  for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
-    if xwininfo -id "$w" | grep -q 'Width: 24' && xwininfo -id "$w" | grep -q 'Height: 24'; then
-      tray="$w"
-    fi
-  done
-  [ -n "$tray" ]
-}
-wait_until find_tray 30 || fail "no tray icon in the panel"
+wait_until find_tray_icon 30 || fail "no tray icon in the panel"
 
-open_menu() {
-  local before
-  before="$(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort)"
-  xdotool mousemove --window "$tray" 12 12 click 1
-  wait_until "comm -13 <(echo \"$before\") <(xdotool search --onlyvisible --pid $KIVO_PID 2>/dev/null | sort) | grep -q ." 10 \
-    || fail "the tray menu did not open"
-  sleep 0.3
-}
 # The enabled entries before the wellbeing ones: the wallpaper list and the
 # sticky note.
 to_focus() { xdotool key Down Down Down; }
@@ -75,7 +59,7 @@ changed_pixels() {
 sleep 3
 shot "$SHOTS/idle.png"
 
-open_menu
+open_tray_menu
 to_focus
 xdotool key Right
 sleep 0.3
@@ -85,9 +69,9 @@ wait_until "stored_data zelt.wb.focus.session | grep -q '\"duration\":1500'" 10 
 wait_until "shot $SHOTS/focus.png && [ \$(changed_pixels $SHOTS/idle.png $SHOTS/focus.png) -gt 200 ]" 15 \
   || fail "the focus widget did not change when the session started"
 
-open_menu
+open_tray_menu
 to_focus
-xdotool key Down Down Right # the check-in submenu
+xdotool key Down Down Down Right # past water and breathing: the check-in submenu
 sleep 0.3
 xdotool key Down Down Down Down Down Return # past the five moods: "Write today's line…"
 wait_until "xdotool search --onlyvisible --name \"Today's line\" | grep -q ." 10 || fail "the check-in window did not open"
@@ -97,9 +81,21 @@ xdotool key Return
 wait_until "stored_data zelt.wb.mood.log | grep -q 'Tea in the sun'" 10 \
   || fail "the typed line was not stored: $(stored_data zelt.wb.mood.log)"
 
+# The breathing exercise covers every screen; Escape ends it.
+monitors="$(xrandr --listmonitors | awk 'NR>1' | grep -c .)"
+breathe_windows() { xdotool search --onlyvisible --name '^Breathe$' 2>/dev/null | grep -c .; }
+open_tray_menu
+to_focus
+xdotool key Down Down Return
+wait_until "[ \$(breathe_windows) -eq $monitors ]" 10 \
+  || fail "the breathing overlay showed on $(breathe_windows) of $monitors screens"
+sleep 1.5
+xdotool key Escape
+wait_until "[ \$(breathe_windows) -eq 0 ]" 10 || fail "Escape did not close the breathing overlay"
+
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo died"
 stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
 check_log_clean
 rm -rf "$E2E_HOME"
-echo "PASS: a focus session and a check-in line from the tray menu are stored and shown"
+echo "PASS: focus, check-in and breathing from the tray menu work on the desktop"

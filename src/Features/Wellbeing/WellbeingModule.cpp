@@ -1,6 +1,8 @@
 #include "Features/Wellbeing/WellbeingModule.h"
 
 #include "Core/BackgroundJobs.h"
+#include "Features/Wellbeing/BreatheSession.h"
+#include "Features/Wellbeing/BreatheWindows.h"
 #include "Features/Wellbeing/FocusSession.h"
 #include "Features/Wellbeing/GratitudeWindow.h"
 #include "Features/Wellbeing/MeetingWatch.h"
@@ -39,6 +41,13 @@ void WellbeingModule::registerWith(FeatureContext& context)
     m_water = std::make_unique<WaterLog>(context.clock, *m_store, *m_settings, context.prefs, m_services.pet);
     m_mood = std::make_unique<MoodLog>(context.clock, *m_store, context.analytics);
     m_history = std::make_unique<ScreenTimeHistory>(m_services.usageDatabase, BackgroundJobs::pool());
+    m_breathe = std::make_unique<BreatheSession>(BreatheSession::Services {
+        context.scheduler, context.clock, *m_settings, m_services.pet, context.analytics, {}});
+    m_breatheWindows = std::make_unique<BreatheWindows>(*m_breathe);
+    BreatheSession* breathe = m_breathe.get();
+    BreatheWindows* breatheWindows = m_breatheWindows.get();
+    m_breathe->setPresenter(
+        [breatheWindows] { breatheWindows->open(); }, [breatheWindows](bool early) { breatheWindows->close(early); });
     ScreenTimeHistory* history = m_history.get();
     std::function<bool(const QDateTime&)> busy;
     if (m_services.calendar) {
@@ -48,13 +57,14 @@ void WellbeingModule::registerWith(FeatureContext& context)
         QObject::connect(&context.state, &AppState::nowChanged, meetings,
             [meetings, &state = context.state] { meetings->refresh(state.now()); });
     }
-    m_engine = std::make_unique<WellbeingEngine>(WellbeingEngine::Services {context.clock, *m_store, *m_settings,
-        *m_focus, *m_water, context.prefs, m_services.pet, &m_services.coverage, {}, busy,
-        [history](const QDateTime& now) { history->refreshIfNeeded(now); }});
+    m_engine
+        = std::make_unique<WellbeingEngine>(WellbeingEngine::Services {context.clock, *m_store, *m_settings, *m_focus,
+            *m_water, context.prefs, m_services.pet, &m_services.coverage, [breathe] { return breathe->running(); },
+            busy, [history](const QDateTime& now) { history->refreshIfNeeded(now); }});
     m_gratitude = std::make_unique<GratitudeWindow>(*m_mood, context.screens);
     GratitudeWindow* gratitude = m_gratitude.get();
     m_menu = std::make_unique<WellbeingMenu>(WellbeingMenu::Services {context.clock, context.scheduler, *m_focus,
-        *m_water, *m_mood, *m_settings, {}, [gratitude] { gratitude->show(); }});
+        *m_water, *m_mood, *m_settings, [breathe] { breathe->start(); }, [gratitude] { gratitude->show(); }});
     WellbeingMenu* menu = m_menu.get();
     context.menus.wellbeingItems = [menu] { return menu->items(); };
 
@@ -80,7 +90,7 @@ void WellbeingModule::registerWith(FeatureContext& context)
         [settings](AppState& state, QWidget* parent) { return new WindDownOverlay(state, *settings, {}, parent); });
 
     const WellbeingViews::Stores stores {
-        *m_settings, *m_focus, *m_water, *m_mood, *m_history, *m_gratitude, context.clock};
+        *m_settings, *m_focus, *m_water, *m_mood, *m_history, *m_gratitude, *m_breathe, context.clock};
     WellbeingViews::registerAll(context.views, stores);
     AppState& state = context.state;
     PreferencesStore& prefs = context.prefs;

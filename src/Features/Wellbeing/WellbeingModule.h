@@ -6,6 +6,8 @@
 
 class AppState;
 class BackgroundProviders;
+class BreatheSession;
+class BreatheWindows;
 class CalendarSource;
 class FocusSession;
 class GratitudeWindow;
@@ -60,6 +62,7 @@ public:
     MoodLog* mood() const { return m_mood.get(); }
     WellbeingEngine* engine() const { return m_engine.get(); }
     ScreenTimeHistory* history() const { return m_history.get(); }
+    BreatheSession* breathe() const { return m_breathe.get(); }
 
 private:
     void registerViews(FeatureContext& context);
@@ -76,4 +79,6 @@ private:
     std::unique_ptr<WellbeingEngine> m_engine;
     std::unique_ptr<WellbeingMenu> m_menu;
     std::unique_ptr<GratitudeWindow> m_gratitude;
+    std::unique_ptr<BreatheSession> m_breathe;
+    std::unique_ptr<BreatheWindows> m_breatheWindows;
 };

@@ -1,6 +1,7 @@
 #include "Features/Wellbeing/WellbeingPane.h"
 
 #include "Features/Wellbeing/AppLimitEditor.h"
+#include "Features/Wellbeing/BreatheSession.h"
 #include "Features/Wellbeing/GratitudeWindow.h"
 #include "Features/Wellbeing/MoodLog.h"
 #include "Features/Wellbeing/ScreenTimeHistory.h"
@@ -341,7 +342,12 @@ QWidget* WellbeingPane::checkInSection()
 QWidget* WellbeingPane::breatheSection()
 {
     WellbeingSettings& s = m_stores.settings;
+    auto* tryIt = new QPushButton(QStringLiteral("Try it now"), this);
+    BreatheSession& breathe = m_stores.breathe;
+    connect(tryIt, &QPushButton::clicked, this, [&breathe] { breathe.start(); });
     return section(QStringLiteral("Breathe"),
-        {toggleCard(QStringLiteral("bell"), QStringLiteral("Soft chime on each breath in"), QString(), s.breatheChime(),
-            [&s](bool on) { s.setBreatheChime(on); })});
+        {card(QStringLiteral("wind"), QStringLiteral("Breathe for a minute"),
+             QStringLiteral("Six slow breaths with the Breathe rosette. Esc or a click ends it."), tryIt),
+            toggleCard(QStringLiteral("bell"), QStringLiteral("Soft chime on each breath in"), QString(),
+                s.breatheChime(), [&s](bool on) { s.setBreatheChime(on); })});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class BreatheSession;
 class Clock;
 class FocusSession;
 class GratitudeWindow;
@@ -20,6 +21,7 @@ struct Stores {
     MoodLog& mood;
     ScreenTimeHistory& history;
     GratitudeWindow& gratitude;
+    BreatheSession& breathe;
     Clock& clock;
 };
 

@@ -49,7 +49,7 @@ TEST(WellbeingModule, RegistersWidgetsMenuPaneAndOverlay)
         EXPECT_TRUE(view) << WidgetKinds::rawValue(kind).toStdString();
     }
     ASSERT_TRUE(rig.menus.wellbeingItems);
-    EXPECT_EQ(rig.menus.wellbeingItems().size(), 3) << "focus, water and check-in; breathing is not built";
+    EXPECT_EQ(rig.menus.wellbeingItems().size(), 4);
     EXPECT_TRUE(rig.panes.hasPane(SettingsTab::wellbeing));
     std::unique_ptr<QWidget> overlay(rig.backgrounds.makeOverlay(rig.state, nullptr));
     EXPECT_TRUE(overlay);
@@ -76,7 +76,7 @@ TEST(WellbeingPane, SectionsCarryTheirAnchorsAndCardsFollowTheirSwitches)
     ModuleRig rig;
     GratitudeWindow gratitude(*rig.module.mood(), rig.screens);
     WellbeingPane pane(WellbeingViews::Stores {*rig.module.settings(), *rig.module.focus(), *rig.module.water(),
-                           *rig.module.mood(), *rig.module.history(), gratitude, rig.clock},
+                           *rig.module.mood(), *rig.module.history(), gratitude, *rig.module.breathe(), rig.clock},
         rig.state, rig.prefs);
     for (const QString& anchor : {SettingsAnchors::wellbeingFocus, SettingsAnchors::wellbeingBreaks,
              SettingsAnchors::wellbeingWater, SettingsAnchors::wellbeingScreenTime, SettingsAnchors::wellbeingBedtime,
