@@ -10,6 +10,7 @@
 #include "Features/System/SystemModule.h"
 #include "Features/Wellbeing/WellbeingModule.h"
 #include "Platform/AppPaths.h"
+#include "Platform/Sound.h"
 #include "Platform/WakeNotifier.h"
 #include "Platform/WindowCoverage.h"
 #include "State/PetCues.h"
@@ -29,7 +30,7 @@ std::vector<std::unique_ptr<FeatureModule>> FeatureModules::production(AppState&
     modules.push_back(std::make_unique<EverydayFeatureModule>(state, calendar));
     modules.push_back(std::make_unique<WellbeingModule>(
         WellbeingModule::Services {WakeNotifier::system(), WindowCoverage::system(), BackgroundProviders::shared(),
-            WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar}));
+            WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar, &Sound::system()}));
     return modules;
 }
 

@@ -16,6 +16,7 @@
 #include "Features/Wellbeing/WellbeingSettings.h"
 #include "Features/Wellbeing/WellbeingViews.h"
 #include "Features/Wellbeing/WindDownOverlay.h"
+#include "Platform/Sound.h"
 #include "Platform/WakeNotifier.h"
 #include "State/AppState.h"
 #include "Surface/FeatureContext.h"
@@ -36,13 +37,16 @@ void WellbeingModule::registerWith(FeatureContext& context)
     m_state = &context.state;
     m_store = std::make_unique<WBStore>(context.defaults);
     m_settings = std::make_unique<WellbeingSettings>(*m_store);
+    std::function<void(float)> chime;
+    if (Sound* sound = m_services.sound)
+        chime = [sound](float volume) { sound->playSoft(volume); };
     m_focus = std::make_unique<FocusSession>(FocusSession::Services {
-        context.clock, context.scheduler, *m_store, *m_settings, m_services.pet, context.analytics, {}});
+        context.clock, context.scheduler, *m_store, *m_settings, m_services.pet, context.analytics, chime});
     m_water = std::make_unique<WaterLog>(context.clock, *m_store, *m_settings, context.prefs, m_services.pet);
     m_mood = std::make_unique<MoodLog>(context.clock, *m_store, context.analytics);
     m_history = std::make_unique<ScreenTimeHistory>(m_services.usageDatabase, BackgroundJobs::pool());
     m_breathe = std::make_unique<BreatheSession>(BreatheSession::Services {
-        context.scheduler, context.clock, *m_settings, m_services.pet, context.analytics, {}});
+        context.scheduler, context.clock, *m_settings, m_services.pet, context.analytics, chime});
     m_breatheWindows = std::make_unique<BreatheWindows>(*m_breathe);
     BreatheSession* breathe = m_breathe.get();
     BreatheWindows* breatheWindows = m_breatheWindows.get();

@@ -15,6 +15,7 @@ class MeetingWatch;
 class MoodLog;
 class PetCues;
 class ScreenTimeHistory;
+class Sound;
 class WBStore;
 class WakeNotifier;
 class WallpaperResolver;
@@ -46,6 +47,9 @@ public:
         // The user's calendars, for meetings; null leaves only the
         // calendar summary to tell of one.
         CalendarSource* calendar = nullptr;
+        // The soft chime of a finished session and of each breath in; null
+        // is silent.
+        Sound* sound = nullptr;
     };
 
     explicit WellbeingModule(Services services);

@@ -1,9 +1,11 @@
 #include "Features/Wellbeing/WellbeingModule.h"
+#include "Features/Wellbeing/BreatheSession.h"
 #include "Features/Wellbeing/FocusSession.h"
 #include "Features/Wellbeing/GratitudeWindow.h"
 #include "Features/Wellbeing/MoodLog.h"
 #include "Features/Wellbeing/WellbeingPane.h"
 #include "Features/Wellbeing/WellbeingSettings.h"
+#include "Platform/Sound.h"
 #include "State/PetCues.h"
 #include "Surface/Settings/SettingsAnchor.h"
 #include "Surface/Settings/SettingsAnchors.h"
@@ -22,9 +24,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Counts the plays instead of sounding them.
+class CountingSound : public Sound
+{
+public:
+    void playSoft(float volume) override { plays.append(volume); }
+    QList<float> plays;
+};
+
 struct ModuleRig : FeatureRig {
     ModuleRig()
-        : module(WellbeingModule::Services {wake, coverage, backgrounds, resolver, pet, dir.filePath("zelt.sqlite")})
+        : module(WellbeingModule::Services {
+            wake, coverage, backgrounds, resolver, pet, dir.filePath("zelt.sqlite"), nullptr, &sound})
     {
         module.registerWith(context);
     }
@@ -34,6 +45,7 @@ struct ModuleRig : FeatureRig {
     BackgroundProviders backgrounds;
     WallpaperResolver resolver;
     PetCues pet;
+    CountingSound sound;
     WellbeingModule module;
 };
 
@@ -107,4 +119,21 @@ TEST(GratitudeWindow, ReturnSavesTheLineAndCloses)
     EXPECT_EQ(rig.module.mood()->todayEntry()->line, QStringLiteral("The coffee"));
     EXPECT_TRUE(waitUntil([&gratitude] { return !gratitude.window() || !gratitude.window()->isVisible(); }));
     EXPECT_EQ(GratitudeWindow::placement(QRect(0, 0, 1920, 1050), QSize(420, 250)), QPoint(750, 60));
+}
+
+TEST(WellbeingModule, SoftSoundsFollowTheirSwitches)
+{
+    ModuleRig rig;
+    rig.module.focus()->start(1);
+    rig.clock.advance(1min);
+    EXPECT_EQ(rig.sound.plays, QList<float> {0.35f}) << "a finished session chimes";
+    rig.module.settings()->setFocusSound(false);
+    rig.module.focus()->start(1);
+    rig.clock.advance(1min);
+    EXPECT_EQ(rig.sound.plays.size(), 1);
+    rig.module.settings()->setBreatheChime(true);
+    rig.module.breathe()->start();
+    rig.clock.advance(2s);
+    rig.module.breathe()->finish(true);
+    EXPECT_EQ(rig.sound.plays, (QList<float> {0.35f, 0.12f}));
 }
