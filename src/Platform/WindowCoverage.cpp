@@ -9,10 +9,11 @@ bool WindowCoverage::isCovered(const QRect& screenGeometry) const
     return false;
 }
 
-void WindowCoverage::setCoveringWindows(const QList<QRect>& windows)
+void WindowCoverage::setCoveringWindows(const QList<QRect>& windows, const QList<QRect>& fullscreen)
 {
-    if (windows == m_windows)
+    if (windows == m_windows && fullscreen == m_fullscreen)
         return;
     m_windows = windows;
+    m_fullscreen = fullscreen;
     Q_EMIT changed();
 }

@@ -25,6 +25,9 @@ public:
     // Whether a covering window stands on the screen of that geometry (the
     // window's centre lies on it).
     bool isCovered(const QRect& screenGeometry) const;
+    // The covering windows that are fullscreen (not merely maximized): a
+    // film, a game or a presentation, which no reminder should interrupt.
+    QList<QRect> fullscreenWindows() const { return m_fullscreen; }
 
     static WindowCoverage& system();
 
@@ -32,9 +35,11 @@ Q_SIGNALS:
     void changed();
 
 protected:
-    // Replaces the covering windows; signals when they differ.
-    void setCoveringWindows(const QList<QRect>& windows);
+    // Replaces the covering windows (and which of them are fullscreen);
+    // signals when they differ.
+    void setCoveringWindows(const QList<QRect>& windows, const QList<QRect>& fullscreen = {});
 
 private:
     QList<QRect> m_windows;
+    QList<QRect> m_fullscreen;
 };

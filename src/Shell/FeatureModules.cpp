@@ -8,6 +8,12 @@
 #include "Features/Settings/SettingsFeature.h"
 #include "Features/Storage/StorageModule.h"
 #include "Features/System/SystemModule.h"
+#include "Features/Wellbeing/WellbeingModule.h"
+#include "Platform/AppPaths.h"
+#include "Platform/Sound.h"
+#include "Platform/WindowCoverage.h"
+#include "State/PetCues.h"
+#include "Wallpapers/Resolver/WallpaperResolver.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/FileDragProbe.h"
 #include "Platform/MountWatcher.h"
@@ -31,6 +37,9 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
     modules.push_back(std::make_unique<IntegrationsModule>(state));
     modules.push_back(std::make_unique<StorageModule>(
         Volumes::createSystem(), MountWatcher::createSystem(), &WakeNotifier::system()));
+    modules.push_back(std::make_unique<WellbeingModule>(
+        WellbeingModule::Services {WakeNotifier::system(), WindowCoverage::system(), BackgroundProviders::shared(),
+            WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar, &Sound::system()}));
     modules.push_back(std::make_unique<EverydayFeatureModule>(EverydayFeatureModule::Services {
         calendar, LocationManager::shared(), ServiceEndpoints::shared(), &WakeNotifier::system()}));
     modules.push_back(std::make_unique<NotchModule>(NotchModule::Services {
@@ -38,3 +47,4 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
     modules.push_back(std::make_unique<SettingsFeature>([&state] { return ProgramServices::settings(state); }));
     return modules;
 }
+

@@ -29,6 +29,7 @@
 #include "State/DesktopIconsManager.h"
 #include "State/LaunchAtLogin.h"
 #include "State/PermissionsManager.h"
+#include "State/PetCues.h"
 #include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
 #include "State/UpdateChecker.h"
@@ -199,4 +200,10 @@ BackgroundProviders& BackgroundProviders::shared()
     // Never destroyed: desktop windows may still ask while the app shuts down.
     static BackgroundProviders* instance = new BackgroundProviders;
     return *instance;
+}
+
+PetCues& PetCues::shared()
+{
+    static auto* cues = new PetCues;
+    return *cues;
 }

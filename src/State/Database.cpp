@@ -58,6 +58,18 @@ std::unique_ptr<Database> Database::open(const QString& path)
     return database;
 }
 
+std::unique_ptr<Database> Database::openReadOnly(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(file.constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(handle, busyTimeoutMs);
+    return std::unique_ptr<Database>(new Database(handle));
+}
+
 bool Database::isDamageCode(int code)
 {
     return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;

@@ -47,6 +47,10 @@ public:
     // switches it to WAL with synchronous NORMAL. Null, after printing
     // "[Zelt] failed to open db at <path>", when the file cannot be opened.
     static std::unique_ptr<Database> open(const QString& path);
+    // Opens an existing file for reading only (another connection writes
+    // it); creates nothing and changes no setting of the file. Null when
+    // there is no file or it cannot be opened.
+    static std::unique_ptr<Database> openReadOnly(const QString& path);
 
     enum class Health {
         ok,

@@ -42,12 +42,10 @@ std::optional<QColor> ColorHelpers::fromHex(const QString& text)
         digits.remove(0, 1);
     if (digits.size() != 6)
         return std::nullopt;
-    // The number may carry a "+" sign; what follows must be hex digits only.
-    const qsizetype first = digits.startsWith(u'+') ? 1 : 0;
-    if (first == digits.size())
-        return std::nullopt;
+    // Six hex digits and nothing else: a sign ("+abcde") would read as a
+    // five-digit number and shift every channel.
     uint value = 0;
-    for (qsizetype i = first; i < digits.size(); ++i) {
+    for (qsizetype i = 0; i < digits.size(); ++i) {
         const int digit = hexValue(digits[i]);
         if (digit < 0)
             return std::nullopt;

@@ -10,9 +10,8 @@
 namespace ColorHelpers {
 
 // Accepts "#RRGGBB" or "RRGGBB" with spaces or tabs around it; upper- or
-// lower-case digits; a leading "+" is taken as the sign of the number and
-// counts toward the six characters. Anything else gives no colour. The
-// result is opaque sRGB.
+// lower-case digits. Anything else (a sign, another length) gives no
+// colour. The result is opaque sRGB.
 std::optional<QColor> fromHex(const QString& text);
 
 // "#RRGGBB" of the colour's sRGB components, each rounded half away from zero;

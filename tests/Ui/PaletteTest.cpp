@@ -29,8 +29,8 @@ TEST_P(HexParsing, ParsesOnlySixHexDigits)
 INSTANTIATE_TEST_SUITE_P(Table, HexParsing,
     testing::Values(HexCase {"#0D0F1F", qRgb(0x0D, 0x0F, 0x1F)}, HexCase {" 0d0f1f ", qRgb(0x0D, 0x0F, 0x1F)},
         HexCase {"\t#ffffff\t", qRgb(255, 255, 255)}, HexCase {"000000", qRgb(0, 0, 0)},
-        // A sign counts toward the six characters: five digits follow it.
-        HexCase {"+0D0F1", qRgb(0x00, 0xD0, 0xF1)}, HexCase {"#0D0F1F80", std::nullopt},
+        // A sign is no hex digit, with or without the hash in front.
+        HexCase {"+0D0F1", std::nullopt}, HexCase {"#+abcde", std::nullopt}, HexCase {"#0D0F1F80", std::nullopt},
         HexCase {"#0D0F1G", std::nullopt}, HexCase {"#0D0F1", std::nullopt}, HexCase {"##0D0F1F", std::nullopt},
         HexCase {"-0D0F1", std::nullopt}, HexCase {"+", std::nullopt}, HexCase {"", std::nullopt},
         HexCase {"\n0D0F1F", std::nullopt}, HexCase {"0D 0F1F", std::nullopt}));

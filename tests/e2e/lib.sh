@@ -169,3 +169,28 @@ meeting_shown() {
   tesseract "$SHOTS/meeting-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/meeting.txt"
   grep -q "Dentist" "$SHOTS/meeting.txt"
 }
+
+# --- Tray menu ---
+
+# The program's tray icon (a 24x24 window of its own in the panel) in $TRAY;
+# fails when there is none.
+find_tray_icon() {
+  TRAY=""
+  for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
+    if xwininfo -id "$w" | grep -q 'Width: 24' && xwininfo -id "$w" | grep -q 'Height: 24'; then
+      TRAY="$w"
+    fi
+  done
+  [ -n "$TRAY" ]
+}
+
+# Clicks the tray icon and waits until the menu shows; nothing is selected
+# yet, so the first Down picks the first enabled entry.
+open_tray_menu() {
+  local before
+  before="$(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort)"
+  xdotool mousemove --window "$TRAY" 12 12 click 1
+  wait_until "comm -13 <(echo \"$before\") <(xdotool search --onlyvisible --pid $KIVO_PID 2>/dev/null | sort) | grep -q ." 10 \
+    || fail "the tray menu did not open"
+  sleep 0.3
+}

@@ -58,25 +58,15 @@ changed_pixels() {
 wait_until "looks dunes 'r > b + 0.08'" 30 || fail "the dunes never showed (mean $(mean_rgb "$SHOTS/dunes.png"))"
 echo "dunes: mean colour $(mean_rgb "$SHOTS/dunes.png")"
 
-tray=""
-for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
-  if xwininfo -id "$w" | grep -q 'Width: 24' && xwininfo -id "$w" | grep -q 'Height: 24'; then
-    tray="$w"
-  fi
-done
-[ -n "$tray" ] || fail "no tray icon in the panel"
+find_tray_icon || fail "no tray icon in the panel"
 
 # Opens the tray menu and picks scene $1 from the wallpaper list with the
 # keyboard: the first enabled item is the wallpaper submenu.
 pick_scene() {
-  local index before
+  local index
   index="$(echo "$scenes" | grep -n -x "$1" | cut -d: -f1)"
   [ -n "$index" ] || fail "no scene $1 in the list"
-  before="$(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort)"
-  xdotool mousemove --window "$tray" 12 12 click 1
-  wait_until "comm -13 <(echo \"$before\") <(xdotool search --onlyvisible --pid $KIVO_PID 2>/dev/null | sort) | grep -q ." 10 \
-    || fail "the tray menu did not open"
-  sleep 0.3
+  open_tray_menu
   xdotool key Down Right
   sleep 0.3
   for _ in $(seq 2 "$index"); do xdotool key Down; done

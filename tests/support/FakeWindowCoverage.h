@@ -10,5 +10,8 @@ public:
     using WindowCoverage::WindowCoverage;
 
     bool isAvailable() const override { return true; }
-    void setWindows(const QList<QRect>& windows) { setCoveringWindows(windows); }
+    void setWindows(const QList<QRect>& windows, const QList<QRect>& fullscreen = {})
+    {
+        setCoveringWindows(windows, fullscreen);
+    }
 };

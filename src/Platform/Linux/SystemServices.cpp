@@ -5,6 +5,7 @@
 #include "Platform/CommandRunner.h"
 #include "Platform/DesktopSettingsPages.h"
 #include "Platform/DesktopWindowing.h"
+#include "Platform/Linux/CanberraSound.h"
 #include "Platform/Linux/ControlCenterSettingsPages.h"
 #include "Platform/Linux/DesktopEnvironmentIcons.h"
 #include "Platform/Linux/DesktopReduceMotion.h"
@@ -100,6 +101,12 @@ WakeNotifier& WakeNotifier::system()
     // application object is gone.
     static auto* notifier = new LogindWakeNotifier;
     return *notifier;
+}
+
+Sound& Sound::system()
+{
+    static auto* sound = new CanberraSound;
+    return *sound;
 }
 
 LoginItem& LoginItem::system()

@@ -116,6 +116,7 @@ void X11WindowCoverage::refresh()
     const double ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 
     QList<QRect> covering;
+    QList<QRect> fullscreenOnes;
     QSet<unsigned long> seen;
     X11ErrorTrap trap;
     for (const unsigned long client : clients.value_or(QList<unsigned long>())) {
@@ -142,10 +143,12 @@ void X11WindowCoverage::refresh()
         Window child = 0;
         if (!XTranslateCoordinates(m_display, client, m_root, 0, 0, &x, &y, &child))
             continue;
-        covering.append(
-            QRect(int(x / ratio), int(y / ratio), int(attributes.width / ratio), int(attributes.height / ratio)));
+        const QRect area(int(x / ratio), int(y / ratio), int(attributes.width / ratio), int(attributes.height / ratio));
+        covering.append(area);
+        if (states->contains(fullscreen))
+            fullscreenOnes.append(area);
     }
     XSync(m_display, False);
     m_watched = seen;
-    setCoveringWindows(covering);
+    setCoveringWindows(covering, fullscreenOnes);
 }

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QLoggingCategory>
+#include <QMap>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Defaults;
+
+Q_DECLARE_LOGGING_CATEGORY(lcWellbeing) // "kivo.wellbeing"
+
+// The wellbeing records: compact JSON data under one defaults key each.
+//
+// Records that hold many entries (the mood and water logs, the app limits)
+// decode entry by entry: an entry that does not decode is skipped, and its
+// raw JSON is held aside and written back untouched on every save, so a
+// single damaged entry never costs the user the others, nor itself, until a
+// good value for the same day replaces it. A record that is not readable at
+// all is copied to a side key before anything writes over it.
+class WBStore
+{
+public:
+    template <typename T> using Decoder = std::function<std::optional<T>(const QJsonValue&)>;
+    template <typename T> using Encoder = std::function<QJsonValue(const T&)>;
+
+    template <typename T> struct Map {
+        QMap<QString, T> entries;
+        QJsonObject unreadable;
+    };
+    template <typename T> struct List {
+        QList<T> items;
+        QJsonArray unreadable;
+    };
+
+    explicit WBStore(Defaults& defaults);
+
+    Defaults& defaults() const { return m_defaults; }
+
+    // The JSON under key; undefined when absent, not data or not JSON.
+    QJsonValue load(const QString& key) const;
+    void save(const QString& key, const QJsonValue& value);
+    void remove(const QString& key);
+
+    template <typename T> Map<T> loadMap(const QString& key, const Decoder<T>& decode)
+    {
+        Map<T> map;
+        const QJsonValue json = load(key);
+        if (!json.isObject()) {
+            setAside(key, json);
+            return map;
+        }
+        const QJsonObject object = json.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (const std::optional<T> value = decode(it.value()))
+                map.entries.insert(it.key(), *value);
+            else
+                map.unreadable.insert(it.key(), it.value());
+        }
+        reportUnreadable(key, map.unreadable.size());
+        return map;
+    }
+
+    // Writes the entries, and each held-aside entry whose key has no good
+    // entry and is not older than keepFrom (empty keeps all).
+    template <typename T>
+    void saveMap(const QString& key, const Map<T>& map, const Encoder<T>& encode, const QString& keepFrom = QString())
+    {
+        QJsonObject object;
+        for (auto it = map.unreadable.begin(); it != map.unreadable.end(); ++it) {
+            if (it.key() >= keepFrom)
+                object.insert(it.key(), it.value());
+        }
+        for (auto it = map.entries.begin(); it != map.entries.end(); ++it)
+            object.insert(it.key(), encode(it.value()));
+        save(key, object);
+    }
+
+    template <typename T> List<T> loadList(const QString& key, const Decoder<T>& decode)
+    {
+        List<T> list;
+        const QJsonValue json = load(key);
+        if (!json.isArray()) {
+            setAside(key, json);
+            return list;
+        }
+        for (const QJsonValue element : json.toArray()) {
+            if (const std::optional<T> value = decode(element))
+                list.items.append(*value);
+            else
+                list.unreadable.append(element);
+        }
+        reportUnreadable(key, list.unreadable.size());
+        return list;
+    }
+
+    // The items in order, then the held-aside elements.
+    template <typename T> void saveList(const QString& key, const List<T>& list, const Encoder<T>& encode)
+    {
+        QJsonArray array;
+        for (const T& item : list.items)
+            array.append(encode(item));
+        for (const QJsonValue element : list.unreadable)
+            array.append(element);
+        save(key, array);
+    }
+
+    // Where a record that could not be read at all is copied before the
+    // next save writes over it.
+    static QString setAsideKey(const QString& key) { return key + QStringLiteral(".unreadable"); }
+
+private:
+    // Copies a stored record that is not the expected JSON to setAsideKey
+    // (once: an earlier copy is not replaced).
+    void setAside(const QString& key, const QJsonValue& loaded);
+    static void reportUnreadable(const QString& key, qsizetype count);
+
+    Defaults& m_defaults;
+};

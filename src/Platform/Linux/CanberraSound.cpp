@@ -1,0 +1,37 @@
+#include "Platform/Linux/CanberraSound.h"
+
+#include <canberra.h>
+
+#include <QByteArray>
+#include <algorithm>
+#include <cmath>
+
+CanberraSound::CanberraSound()
+{
+    if (ca_context_create(&m_context) != CA_SUCCESS) {
+        m_context = nullptr;
+        return;
+    }
+    ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, "Kivo", CA_PROP_APPLICATION_ID, "kivo", nullptr);
+}
+
+CanberraSound::~CanberraSound()
+{
+    if (m_context)
+        ca_context_destroy(m_context);
+}
+
+double CanberraSound::decibels(float volume)
+{
+    // Silence is far below anything audible; -60 dB stands in for it.
+    return std::max(-60.0, 20.0 * std::log10(std::clamp(double(volume), 1e-3, 1.0)));
+}
+
+void CanberraSound::playSoft(float volume)
+{
+    if (!m_context)
+        return;
+    const QByteArray level = QByteArray::number(decibels(volume), 'f', 2);
+    ca_context_play(m_context, m_nextId++, CA_PROP_EVENT_ID, "complete", CA_PROP_EVENT_DESCRIPTION, "Done",
+        CA_PROP_CANBERRA_VOLUME, level.constData(), nullptr);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Platform/Sound.h"
+
+#include <cstdint>
+
+struct ca_context;
+
+// The theme's sounds through libcanberra (PulseAudio or ALSA underneath):
+// the soft sound is the theme's "complete" event. Every play gets an id of
+// its own, so plays overlap. A machine without sound output plays nothing
+// and logs nothing.
+class CanberraSound : public Sound
+{
+public:
+    CanberraSound();
+    ~CanberraSound() override;
+
+    bool isAvailable() const override { return m_context != nullptr; }
+    void playSoft(float volume) override;
+
+    // libcanberra's volume is in decibels: 0 dB for full volume.
+    static double decibels(float volume);
+
+private:
+    ca_context* m_context = nullptr;
+    uint32_t m_nextId = 1;
+};
