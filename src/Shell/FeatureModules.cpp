@@ -9,22 +9,22 @@
 #include "Features/Storage/StorageModule.h"
 #include "Features/System/SystemModule.h"
 #include "Features/Wellbeing/WellbeingModule.h"
-#include "Platform/AppPaths.h"
-#include "Platform/Sound.h"
-#include "Platform/WindowCoverage.h"
-#include "State/PetCues.h"
-#include "Wallpapers/Resolver/WallpaperResolver.h"
 #include "Net/ServiceEndpoints.h"
+#include "Platform/AppPaths.h"
 #include "Platform/FileDragProbe.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/PanelWindowing.h"
 #include "Platform/PointerSource.h"
+#include "Platform/Sound.h"
 #include "Platform/Volumes.h"
 #include "Platform/WakeNotifier.h"
+#include "Platform/WindowCoverage.h"
 #include "Sampling/LocationManager.h"
 #include "Shell/ProgramServices.h"
+#include "State/PetCues.h"
 #include "State/UsageStore.h"
 #include "Ui/BackgroundProviders.h"
+#include "Wallpapers/Resolver/WallpaperResolver.h"
 
 FeatureModules::List FeatureModules::production(AppState& state, CalendarSource& calendar)
 {
@@ -47,4 +47,3 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
     modules.push_back(std::make_unique<SettingsFeature>([&state] { return ProgramServices::settings(state); }));
     return modules;
 }
-

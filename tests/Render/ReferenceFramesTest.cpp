@@ -6,7 +6,6 @@
 #include "Render/LayerRenderer.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
-#include "Wallpapers/Scenes/PlaceholderScene.h"
 #include "support/BenchScenes.h"
 
 #include <QImage>
@@ -49,14 +48,6 @@ struct Scene {
 class ReferenceFrames : public ::testing::TestWithParam<Scene>
 {
 };
-
-// The scene shown for an id without a builder of its own.
-std::shared_ptr<Layer> placeholder(const QSizeF& size, double scale)
-{
-    WallpaperCanvas canvas(size, scale, WallpaperScenes::seed(LiveWallpaperID::aurora));
-    PlaceholderScene::build(canvas, LiveWallpaperID::aurora);
-    return canvas.root();
-}
 
 } // namespace
 
@@ -110,9 +101,7 @@ INSTANTIATE_TEST_SUITE_P(BenchmarkScenes, ReferenceFrames,
         Scene {"primitives small", QSizeF(960, 540), 1.0, BenchScenes::primitives},
         Scene {"primitives at scale 2", QSizeF(480, 270), 2.0, BenchScenes::primitives},
         Scene {"hundred layers", QSizeF(960, 540), 1.0, BenchScenes::hundredLayers},
-        Scene {"particle sheets", QSizeF(960, 540), 1.0, BenchScenes::particleSheets},
-        Scene {"placeholder", QSizeF(960, 540), 1.0, placeholder},
-        Scene {"placeholder at scale 2", QSizeF(480, 270), 2.0, placeholder}),
+        Scene {"particle sheets", QSizeF(960, 540), 1.0, BenchScenes::particleSheets}),
     [](const ::testing::TestParamInfo<Scene>& info) {
         QString name = QString::fromUtf8(info.param.name);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -142,5 +131,5 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ReferenceFrames,
         liveScene("snowfall", LiveWallpaperID::snowfall), liveScene("mist", LiveWallpaperID::mist),
         liveScene("rain", LiveWallpaperID::rain),
         liveScene("rain at scale 2", LiveWallpaperID::rain, QSizeF(480, 270), 2.0),
-        liveScene("ripple", LiveWallpaperID::ripple)),
+        liveScene("ripple", LiveWallpaperID::ripple), liveScene("aurora", LiveWallpaperID::aurora)),
     sceneName);

@@ -12,7 +12,6 @@
 #include "Wallpapers/Scenes/MistScene.h"
 #include "Wallpapers/Scenes/NightfallScene.h"
 #include "Wallpapers/Scenes/OrbitScene.h"
-#include "Wallpapers/Scenes/PlaceholderScene.h"
 #include "Wallpapers/Scenes/RainScene.h"
 #include "Wallpapers/Scenes/RippleScene.h"
 #include "Wallpapers/Scenes/SnowfallScene.h"
@@ -32,8 +31,6 @@ quint64 seed(LiveWallpaperID scene)
 
 Builder builder(LiveWallpaperID scene)
 {
-    // Scenes still without a builder of their own show the placeholder in
-    // their own colours.
     switch (scene) {
     case LiveWallpaperID::aurora:
         return AuroraScene::build;
@@ -64,7 +61,9 @@ Builder builder(LiveWallpaperID scene)
     case LiveWallpaperID::rain:
         return RainScene::build;
     }
-    return [](WallpaperCanvas& c) { PlaceholderScene::build(c, LiveWallpaperID::aurora); };
+    // A value outside the list (a damaged setting cast through) shows the
+    // first scene rather than nothing.
+    return AuroraScene::build;
 }
 
 std::shared_ptr<Layer> build(LiveWallpaperID scene, const QSizeF& size, double scale)
