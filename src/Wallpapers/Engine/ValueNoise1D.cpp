@@ -1,5 +1,7 @@
 #include "Wallpapers/Engine/ValueNoise1D.h"
 
+#include "Wallpapers/Engine/SceneEasing.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +21,21 @@ double ValueNoise1D::operator()(double x) const
     const long long i0 = ((i % n) + n) % n;
     const long long i1 = (i0 + 1) % n;
     const double t = x - base;
-    const double s = t * t * (3 - 2 * t);
+    const double s = SceneEasing::smoothstep(t);
     return m_values[size_t(i0)] + s * (m_values[size_t(i1)] - m_values[size_t(i0)]);
+}
+
+double ValueNoise1D::octaves(double x, double offset, int count) const
+{
+    double sum = 0;
+    double weights = 0;
+    double weight = 1;
+    double frequency = 1;
+    for (int i = 0; i < count; ++i) {
+        sum += weight * (*this)(frequency * x + offset);
+        weights += weight;
+        weight *= 0.5;
+        frequency *= 2.03;
+    }
+    return weights > 0 ? sum / weights : 0;
 }

@@ -4,6 +4,7 @@
 #include "Render/ImageLayer.h"
 #include "Render/ReplicatorLayer.h"
 #include "Render/ShapeLayer.h"
+#include "Wallpapers/Engine/SceneEasing.h"
 #include "Wallpapers/Engine/WPColor.h"
 
 #include <algorithm>
@@ -155,7 +156,7 @@ std::pair<std::vector<double>, std::vector<double>> WallpaperCanvas::glowRamp(do
         const double t = i / 10.0;
         const double s = 1.0 - t;
         locations.push_back(core + (1.0 - core) * t);
-        alphas.push_back(std::pow(s * s * (3 - 2 * s), 1.6));
+        alphas.push_back(std::pow(SceneEasing::smoothstep(s), 1.6));
     }
     return {locations, alphas};
 }

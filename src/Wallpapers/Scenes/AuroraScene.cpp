@@ -4,6 +4,7 @@
 #include "Render/ImageLayer.h"
 #include "Render/Layer.h"
 #include "Render/ShapeLayer.h"
+#include "Wallpapers/Engine/SceneEasing.h"
 #include "Wallpapers/Engine/SceneRNG.h"
 #include "Wallpapers/Engine/ValueNoise1D.h"
 #include "Wallpapers/Engine/WPAnim.h"
@@ -20,11 +21,6 @@
 namespace AuroraScene {
 
 namespace {
-
-double smoothstep(double x)
-{
-    return x * x * (3 - 2 * x);
-}
 
 double clamp01(double x)
 {
@@ -127,7 +123,7 @@ void farHills(WallpaperCanvas& canvas)
         const double ridge = std::pow(1 - std::abs(2 * v - 1), 1.6);
         const double across = x / w;
         const double s = clamp01((across - 0.35) / 0.65);
-        const double y = h * (0.85 - 0.02 * across) - h * (0.025 + 0.085 * smoothstep(s)) * ridge;
+        const double y = h * (0.85 - 0.02 * across) - h * (0.025 + 0.085 * SceneEasing::smoothstep(s)) * ridge;
         points.emplace_back(x, y);
     }
     path.moveTo(points.front().x(), h + 2);
@@ -150,7 +146,7 @@ void nearRidge(WallpaperCanvas& canvas)
         const double x = (w + 20) * i / 60.0 - 10;
         const double v = fbm(noise, offset + f * x);
         const double g = std::abs(x / w - 0.12) / 0.3;
-        const double bump = g >= 1 ? 0 : (1 - smoothstep(g)) * 0.03;
+        const double bump = g >= 1 ? 0 : (1 - SceneEasing::smoothstep(g)) * 0.03;
         points.emplace_back(x, h * (0.915 - bump) - 0.03 * h * v);
     }
     canvas.shape(WPPath::ridge(points, h + 2, true), wpColor(0x02050B));
@@ -178,7 +174,8 @@ QImage curtainImage(const Curtain& curtain, int divisor, quint64 raySeed, double
     std::vector<Premultiplied> pixels(size_t(width) * size_t(height));
     for (int j = 0; j < width; ++j) {
         const double R = double(j) / width;
-        double e = smoothstep(clamp01(R / 0.32)) * (1 - smoothstep(clamp01((R - 0.78) / 0.22)));
+        double e
+            = SceneEasing::smoothstep(clamp01(R / 0.32)) * (1 - SceneEasing::smoothstep(clamp01((R - 0.78) / 0.22)));
         const double S = 3 * R + 2;
         e *= ((waveNoise(S + 21.9) + 0.5 * waveNoise(2.03 * S + 21.9) + 0.25 * waveNoise(4.1209 * S + 21.9)) / 1.75)
                 * 0.45

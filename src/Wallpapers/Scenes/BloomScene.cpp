@@ -3,6 +3,7 @@
 #include "Render/GradientLayer.h"
 #include "Render/Layer.h"
 #include "Render/ShapeLayer.h"
+#include "Wallpapers/Engine/SceneEasing.h"
 #include "Wallpapers/Engine/ValueNoise1D.h"
 #include "Wallpapers/Engine/WPAnim.h"
 #include "Wallpapers/Engine/WPColor.h"
@@ -84,7 +85,7 @@ void rollingHills(WallpaperCanvas& canvas)
             const double a2 = noise(2.03 * v + 14.6);
             const double t = std::clamp((x / w - 0.2) / 0.7, 0.0, 1.0);
             // Gentler on the left, where the widgets sit.
-            const double envelope = 0.4 + 0.6 * t * t * (3 - 2 * t);
+            const double envelope = 0.4 + 0.6 * SceneEasing::smoothstep(t);
             points.emplace_back(x, h * hill.base - h * hill.amplitude * envelope * (a1 + 0.5 * a2) / 1.5);
         }
         canvas.gradientFill(WPPath::ridge(points, h + 4, true), {{0, wpColor(hill.top)}, {0.6, wpColor(hill.bottom)}},

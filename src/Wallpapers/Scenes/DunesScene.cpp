@@ -2,6 +2,7 @@
 
 #include "Render/GradientLayer.h"
 #include "Render/ShapeLayer.h"
+#include "Wallpapers/Engine/SceneEasing.h"
 #include "Wallpapers/Engine/WPAnim.h"
 #include "Wallpapers/Engine/WPColor.h"
 #include "Wallpapers/Engine/WallpaperCanvas.h"
@@ -96,7 +97,7 @@ DunePaths dune(WallpaperCanvas& canvas, const Layer& layer)
         const double ny = B + A * rng.range(0.1, 0.35);
         // Crests on the left are lower; full height from 55 % of the width.
         const double t = std::clamp(cx / (0.55 * w), 0.0, 1.0);
-        const double cy = B - A * g * (0.55 + 0.45 * t * t * (3 - 2 * t));
+        const double cy = B - A * g * (0.55 + 0.45 * SceneEasing::smoothstep(t));
         const double dx1 = cx - x;
         const double dy1 = y - cy;
         const double dx2 = nx - cx;

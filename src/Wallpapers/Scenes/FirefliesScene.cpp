@@ -2,6 +2,7 @@
 
 #include "Render/GradientLayer.h"
 #include "Render/ShapeLayer.h"
+#include "Wallpapers/Engine/SceneEasing.h"
 #include "Wallpapers/Engine/ValueNoise1D.h"
 #include "Wallpapers/Engine/WPAnim.h"
 #include "Wallpapers/Engine/WPColor.h"
@@ -141,7 +142,7 @@ void build(WallpaperCanvas& canvas)
     const ForestRow middle {[w, h](double x) { return h * (0.81 - 0.015 * std::sin(5 * x / w)); }, 50, 120,
         [](double t) {
             const double c = std::clamp((t - 0.2) / 0.7, 0.0, 1.0);
-            return 0.35 + 0.65 * c * c * (3 - 2 * c);
+            return 0.35 + 0.65 * SceneEasing::smoothstep(c);
         },
         0x0E1822};
     // The near row's right edge stands tall, framing the scene.

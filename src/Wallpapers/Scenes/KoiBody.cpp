@@ -1,5 +1,7 @@
 #include "Wallpapers/Scenes/KoiBody.h"
 
+#include "Wallpapers/Engine/SceneEasing.h"
+
 #include <array>
 #include <cmath>
 
@@ -43,7 +45,7 @@ double Pose::halfWidth(double s)
             const Station& a = profile[k - 1];
             const Station& b = profile[k];
             const double t = (s - a.s) / (b.s - a.s);
-            return a.w + (b.w - a.w) * t * t * (3 - 2 * t);
+            return a.w + (b.w - a.w) * SceneEasing::smoothstep(t);
         }
     }
     return profile.back().w;

@@ -3,6 +3,7 @@
 #include "Render/GradientLayer.h"
 #include "Render/Layer.h"
 #include "Render/ShapeLayer.h"
+#include "Wallpapers/Engine/SceneEasing.h"
 #include "Wallpapers/Engine/ValueNoise1D.h"
 #include "Wallpapers/Engine/WPAnim.h"
 #include "Wallpapers/Engine/WPColor.h"
@@ -106,11 +107,10 @@ void build(WallpaperCanvas& canvas)
         for (int j = 0; j <= 90; ++j) {
             const double x = (w + 40) * j / 90 - 20;
             const double t = o + (row.frequency / w) * x;
-            const double n
-                = (noise(t + 21.9) + 0.5 * noise(2.03 * t + 21.9) + 0.25 * noise(2.03 * 2.03 * t + 21.9)) / 1.75;
+            const double n = noise.octaves(t, 21.9, 3);
             const double r = std::pow(1 - std::abs(2 * n - 1), 1.6);
             const double k = std::clamp((x / w - 0.15) / (0.95 - 0.15), 0.0, 1.0);
-            const double s = k * k * (3 - 2 * k);
+            const double s = SceneEasing::smoothstep(k);
             points.emplace_back(x, H - row.lift * h - row.height * h * ((1 - row.rise) + row.rise * s) * r);
         }
         const QPainterPath path = WPPath::ridge(points, H + 1, true);

@@ -4,6 +4,7 @@
 #include "Render/ImageLayer.h"
 #include "Render/Layer.h"
 #include "Render/ShapeLayer.h"
+#include "Wallpapers/Engine/SceneEasing.h"
 #include "Wallpapers/Engine/ValueNoise1D.h"
 #include "Wallpapers/Engine/WPAnim.h"
 #include "Wallpapers/Engine/WPColor.h"
@@ -160,12 +161,10 @@ void ridges(WallpaperCanvas& canvas)
         for (int k = 0; k <= 180; ++k) {
             const double x = (w + 20) * k / 180 - 10;
             const double t = offset + row.cycles * x / w;
-            const double f = (noise(t + 29.2) + 0.5 * noise(2.03 * t + 29.2) + 0.25 * noise(4.1209 * t + 29.2)
-                                 + 0.125 * noise(8.365427 * t + 29.2))
-                / 1.875;
+            const double f = noise.octaves(t, 29.2, 4);
             const double q = i < 3 ? std::pow(1 - std::abs(2 * f - 1), 1.6) : f;
             const double s = std::clamp((x / w - 0.25) / 0.7, 0.0, 1.0);
-            const double y = row.base * h - row.height * h * (0.25 + 0.75 * s * s * (3 - 2 * s)) * q;
+            const double y = row.base * h - row.height * h * (0.25 + 0.75 * SceneEasing::smoothstep(s)) * q;
             profile.emplace_back(x, y);
         }
         const QPainterPath silhouette = WPPath::ridge(profile, h + 4, i == 3);
@@ -207,7 +206,7 @@ QImage milkyWayTexture(double height)
     for (int i = 0; i < 260; ++i) {
         const double fx = rng.unit();
         const double e = std::abs(fx - 0.5) / 0.55;
-        const double a = 0.07 * (1 - e * e * (3 - 2 * e));
+        const double a = 0.07 * (1 - SceneEasing::smoothstep(e));
         const double y1 = rng.unit();
         const double y2 = rng.unit();
         const double y = 0.5 * H + (y1 + y2 - 1) * 0.28 * H;

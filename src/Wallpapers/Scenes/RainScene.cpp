@@ -3,6 +3,7 @@
 #include "Render/GradientLayer.h"
 #include "Render/Layer.h"
 #include "Render/ShapeLayer.h"
+#include "Wallpapers/Engine/SceneEasing.h"
 #include "Wallpapers/Engine/ValueNoise1D.h"
 #include "Wallpapers/Engine/WPAnim.h"
 #include "Wallpapers/Engine/WPColor.h"
@@ -34,11 +35,9 @@ void farShore(WallpaperCanvas& canvas, double H)
     for (int j = 0; j <= 120; ++j) {
         const double x = (w + 40) * j / 120 - 20;
         const double t = o + (14 / w) * x;
-        const double n = (noise(t + 29.2) + 0.5 * noise(2.03 * t + 29.2) + 0.25 * noise(2.03 * 2.03 * t + 29.2)
-                             + 0.125 * noise(2.03 * 2.03 * 2.03 * t + 29.2))
-            / 1.875;
+        const double n = noise.octaves(t, 29.2, 4);
         const double k = std::clamp((x / w - 0.3) / (0.95 - 0.3), 0.0, 1.0);
-        const double s = k * k * (3 - 2 * k);
+        const double s = SceneEasing::smoothstep(k);
         points.emplace_back(x, H + 1 - h * (0.012 + 0.03 * s) * n);
     }
     const QPainterPath path = WPPath::ridge(points, H + std::max(0.0, 3 * u), true);

@@ -3,6 +3,7 @@
 #include "Render/GradientLayer.h"
 #include "Render/Layer.h"
 #include "Render/ShapeLayer.h"
+#include "Wallpapers/Engine/SceneEasing.h"
 #include "Wallpapers/Engine/ValueNoise1D.h"
 #include "Wallpapers/Engine/WPAnim.h"
 #include "Wallpapers/Engine/WPColor.h"
@@ -167,7 +168,7 @@ void hills(WallpaperCanvas& canvas)
             const double b = noise(2.03 * t + 14.6);
             const double s = std::clamp((x / w - 0.15) / 0.7, 0.0, 1.0);
             profile.emplace_back(
-                x, hill.base * h - hill.height * h * (0.3 + 0.7 * s * s * (3 - 2 * s)) * (a + 0.5 * b) / 1.5);
+                x, hill.base * h - hill.height * h * (0.3 + 0.7 * SceneEasing::smoothstep(s)) * (a + 0.5 * b) / 1.5);
         }
         profiles.push_back(profile);
 
