@@ -5,13 +5,16 @@
 #include "Platform/CommandRunner.h"
 #include "Platform/DesktopSettingsPages.h"
 #include "Platform/DesktopWindowing.h"
+#include "Platform/Linux/CanberraSound.h"
 #include "Platform/Linux/ControlCenterSettingsPages.h"
 #include "Platform/Linux/DesktopEnvironmentIcons.h"
 #include "Platform/Linux/DesktopReduceMotion.h"
 #include "Platform/Linux/EwmhSpacesBackend.h"
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
+#include "Platform/Linux/FreedesktopFileManager.h"
 #include "Platform/Linux/GeoClueLocationBackend.h"
 #include "Platform/Linux/LogindWakeNotifier.h"
+#include "Platform/Linux/MprisMediaPlayers.h"
 #include "Platform/Linux/PortalReduceMotion.h"
 #include "Platform/Linux/ProcessCommandRunner.h"
 #include "Platform/Linux/X11Connection.h"
@@ -100,6 +103,25 @@ WakeNotifier& WakeNotifier::system()
     // application object is gone.
     static auto* notifier = new LogindWakeNotifier;
     return *notifier;
+}
+
+MediaPlayers& MediaPlayers::system()
+{
+    // Never destroyed, like the wake notifier: it holds bus connections.
+    static auto* players = new MprisMediaPlayers(QDBusConnection::sessionBus());
+    return *players;
+}
+
+FileManager& FileManager::system()
+{
+    static FreedesktopFileManager manager(QDBusConnection::sessionBus());
+    return manager;
+}
+
+Sound& Sound::system()
+{
+    static CanberraSound sound(CommandRunner::system());
+    return sound;
 }
 
 LoginItem& LoginItem::system()
