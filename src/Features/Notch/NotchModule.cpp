@@ -1,6 +1,5 @@
 #include "Features/Notch/NotchModule.h"
 
-#include "Features/Notch/NotchDropTarget.h"
 #include "Features/Notch/NotchPanelController.h"
 #include "Features/Notch/NotchPanelView.h"
 #include "Features/Notch/NotchToastCenter.h"
@@ -16,6 +15,7 @@
 #include "State/AppState.h"
 #include "State/NotchToast.h"
 #include "State/PreferencesStore.h"
+#include "Surface/NotchDropTarget.h"
 #include "Surface/WidgetLayoutCatalog.h"
 #include "Surface/WidgetViewFactory.h"
 #include "Ui/BackgroundProviders.h"

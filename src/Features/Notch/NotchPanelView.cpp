@@ -1,12 +1,12 @@
 #include "Features/Notch/NotchPanelView.h"
 
 #include "Features/Notch/NotchAnimator.h"
-#include "Features/Notch/NotchDropTarget.h"
 #include "Features/Notch/NotchPanelHeader.h"
 #include "Features/Notch/NotchShape.h"
 #include "Platform/Coalescer.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
+#include "Surface/NotchDropTarget.h"
 #include "Surface/WallpaperContentView.h"
 #include "Ui/BackgroundProviders.h"
 #include "Ui/ColorHelpers.h"
