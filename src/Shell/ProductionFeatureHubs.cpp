@@ -45,6 +45,11 @@ void ProductionFeatureHubs::startInputMonitor()
         m_coordinator->input().start();
 }
 
+void ProductionFeatureHubs::startMedia(AppState&)
+{
+    startModule(QStringLiteral("media"));
+}
+
 void ProductionFeatureHubs::startStorage()
 {
     startModule(QStringLiteral("storage"));

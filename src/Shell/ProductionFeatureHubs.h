@@ -28,6 +28,7 @@ public:
     void startCoordinator() override;
     void persistCoordinator() override;
     void startInputMonitor() override;
+    void startMedia(AppState& state) override;
     void startStorage() override;
     void startEveryday(AppState& state) override;
     // Stops every feature; runs at quit.
