@@ -50,12 +50,18 @@ start_kivo
 
 first="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g' | head -n1)"
 [ -n "$first" ] || fail "xrandr lists no monitors"
-read_screen() {
-  xwd -root -silent | convert xwd:- -crop "$first" +repage "$SHOTS/$1.png" 2>/dev/null || return 1
+IFS='x+' read -r fw fh fx fy <<<"$first"
+# $1: shot name; $2: the region read (WxH+X+Y). The reader makes out text
+# best in a part of the screen, inverted (dark on white) and enlarged.
+read_region() {
+  xwd -root -silent | convert xwd:- -crop "$2" +repage "$SHOTS/$1.png" 2>/dev/null || return 1
   convert "$SHOTS/$1.png" -colorspace Gray -negate -resize 200% "$SHOTS/$1-ocr.png" 2>/dev/null || return 1
   tesseract "$SHOTS/$1-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$1.txt"
 }
-shows() { read_screen "$1" && grep -q "$2" "$SHOTS/$1.txt"; }
+# The widget column, at the top left of the first screen.
+column="$((fw * 2 / 5))x$((fh / 2))+$fx+$fy"
+shows() { read_region "$1" "$column" && grep -q "$2" "$SHOTS/$1.txt"; }
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 
 wait_until "shows playing 'Quiet Harbour'" 60 || fail "the player's title never showed (shot in $SHOTS/playing.png)"
 grep -q "Ada Lovelace" "$SHOTS/playing.txt" || fail "the artist does not show (shot in $SHOTS/playing.png)"
@@ -72,9 +78,17 @@ open_tray_menu
 xdotool key Down Down Right
 sleep 0.3
 xdotool key Return
-wait_until "shows counting '1 min'" 30 || fail "the started timer does not show (shot in $SHOTS/counting.png)"
+# The reader takes the label's 1 for an I or an l at times.
+wait_until "shows counting '[1Il|] min'" 30 || fail "the started timer does not show (shot in $SHOTS/counting.png)"
 echo "timer: counting down"
-wait_until "shows done \"Time's up\"" 90 || fail "no notice when the timer ended (shot in $SHOTS/done.png)"
+# The notice shows for a few seconds only: wait for its window, then read it.
+wait_until "[ -n \"\$(window_named 'Kivo toast')\" ]" 90 || fail "no notice when the timer ended"
+sleep 1
+toast="$(window_named 'Kivo toast')"
+read -r tx ty tw th < <(xwininfo -id "$toast" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+  /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+read_region done "${tw}x${th}+${tx}+${ty}"
+grep -q "Time's up" "$SHOTS/done.txt" || fail "the notice does not say the time is up (shot in $SHOTS/done.png)"
 echo "timer: the notice dropped from the notch"
 
 stop_kivo

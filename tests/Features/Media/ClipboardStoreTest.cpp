@@ -3,8 +3,8 @@
 #include "Features/Media/ClipboardOptions.h"
 #include "Features/Media/ClipboardWidget.h"
 #include "Features/Media/MediaRig.h"
-#include "support/PngBytes.h"
 #include "Surface/WidgetOptions.h"
+#include "support/PngBytes.h"
 
 #include <QBuffer>
 #include <QCheckBox>
