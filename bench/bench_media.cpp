@@ -13,6 +13,7 @@
 #include "Features/Media/MediaRig.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -65,10 +66,18 @@ void BM_ClipboardImageCopy(benchmark::State& bench)
     rig.prefs.set(WidgetKind::clipboard, WidgetPlacement::always);
     ClipboardStore& store = *rig.module->clipboard();
     store.start();
-    QByteArray image(ClipboardStore::maxImageBytes - 1024, Qt::Uninitialized);
-    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(image.data()), image.size() / 4);
-    image.replace(0, 8, QByteArray("\x89PNG\r\n\x1a\n", 8));
+    // Noise does not compress: a picture of this size makes a PNG file of
+    // nearly 12 MB, just under the history's limit.
+    QImage noise(2040, 1460, QImage::Format_RGB888);
+    for (int y = 0; y < noise.height(); ++y)
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(noise.scanLine(y)), noise.bytesPerLine() / 4);
+    QByteArray image;
+    QBuffer buffer(&image);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "PNG", 0);
+    bench.counters["image_mb"] = image.size() / 1e6;
     double worst = 0;
+    double copyWorst = 0;
     for (auto _ : bench) {
         auto* data = new QMimeData;
         data->setData(QStringLiteral("image/png"), image);
@@ -76,7 +85,7 @@ void BM_ClipboardImageCopy(benchmark::State& bench)
         QElapsedTimer copy;
         copy.start();
         rig.clipboard->setMimeData(data);
-        worst = std::max(worst, double(copy.nsecsElapsed()) / 1e6);
+        copyWorst = std::max(copyWorst, double(copy.nsecsElapsed()) / 1e6);
         const QString path = store.folder() + QLatin1Char('/') + *store.items().first().imageFile;
         QElapsedTimer guard;
         guard.start();
@@ -85,7 +94,8 @@ void BM_ClipboardImageCopy(benchmark::State& bench)
         worst = std::max(worst, probe.worst);
         store.waitForFiles();
     }
-    bench.counters["main_thread_worst_stall_ms"] = worst;
+    bench.counters["main_thread_worst_stall_ms"] = std::max(worst, copyWorst);
+    bench.counters["copy_ms"] = copyWorst;
 }
 BENCHMARK(BM_ClipboardImageCopy)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
