@@ -12,6 +12,8 @@
 #include "Features/Media/ClipboardStore.h"
 #include "Features/Media/MediaRig.h"
 
+#include "support/StallProbe.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -41,24 +43,6 @@ void BM_ClipboardHistoryLoad(benchmark::State& bench)
     bench.counters["entries"] = double(loaded);
 }
 BENCHMARK(BM_ClipboardHistoryLoad)->Unit(benchmark::kMillisecond);
-
-// The longest gap between two turns of the event loop while work runs elsewhere.
-struct StallProbe {
-    QTimer beat;
-    QElapsedTimer since;
-    double worst = 0;
-
-    StallProbe()
-    {
-        beat.setInterval(0);
-        QObject::connect(&beat, &QTimer::timeout, [this] {
-            worst = std::max(worst, double(since.nsecsElapsed()) / 1e6);
-            since.restart();
-        });
-        since.start();
-        beat.start();
-    }
-};
 
 void BM_ClipboardImageCopy(benchmark::State& bench)
 {
