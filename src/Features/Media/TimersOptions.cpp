@@ -129,9 +129,13 @@ void TimersOptions::rebuild()
     m_customStart->setEnabled(!full);
     m_limitNote->setVisible(full);
 
+    // A row's button may be the one being clicked: rows go once the event
+    // loop turns.
     while (QLayoutItem* item = m_runningRows->takeAt(0)) {
-        delete item->widget();
-        delete item->layout();
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
         delete item;
     }
     m_remainingLabels.clear();

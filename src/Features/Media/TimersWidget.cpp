@@ -90,9 +90,13 @@ QSize TimersWidget::sizeHint() const
 
 void TimersWidget::rebuild()
 {
+    // The clicked button may be among them, still inside its click: it goes
+    // once the event loop turns.
     for (const RowButtons& buttons : std::as_const(m_rowButtons)) {
-        delete buttons.addMinute;
-        delete buttons.cancel;
+        for (QWidget* button : {static_cast<QWidget*>(buttons.addMinute), static_cast<QWidget*>(buttons.cancel)}) {
+            button->hide();
+            button->deleteLater();
+        }
     }
     m_rowButtons.clear();
     const QList<QuickTimer>& timers = m_store.timers();

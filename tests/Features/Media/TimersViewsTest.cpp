@@ -1,6 +1,7 @@
 #include "Features/Media/MediaModule.h"
 #include "Features/Media/MediaRig.h"
 #include "Features/Media/MediaUI.h"
+#include "Features/Media/NotchIconButton.h"
 #include "Features/Media/NotchPillButton.h"
 #include "Features/Media/TimerPresets.h"
 #include "Features/Media/TimersOptions.h"
@@ -95,6 +96,16 @@ TEST(TimersWidget, NotchCopyOffersPillsUntilFiveRun)
     EXPECT_EQ(widget->headerText(), QStringLiteral("Timers"));
     for (NotchPillButton* pill : widget->presetPills())
         EXPECT_FALSE(pill->isEnabled());
+
+    // A row's own buttons act on it, and survive their own click.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<NotchIconButton*> cancels = widget->findChildren<NotchIconButton*>();
+    ASSERT_EQ(cancels.size(), 5);
+    const QUuid first = rig.timers().timers().first().id;
+    cancels.first()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(rig.timers().timers().first().id, first);
+    EXPECT_EQ(rig.timers().timers().size(), 4);
 
     // The countdown redraws every second while a timer runs.
     int redraws = 0;
