@@ -36,6 +36,7 @@
 
 #include "Ui/BackgroundProviders.h"
 #include "support/ProgramViews.h"
+#include "support/StallProbe.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -226,24 +227,6 @@ void BM_ClockMinuteTurn(benchmark::State& bench)
     bench.counters["core_share_percent"] = 100.0 * perMinute / 60000.0;
 }
 BENCHMARK(BM_ClockMinuteTurn)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-
-// The longest gap between two turns of the event loop while work runs elsewhere.
-struct StallProbe {
-    QTimer beat;
-    QElapsedTimer since;
-    double worst = 0;
-
-    StallProbe()
-    {
-        beat.setInterval(0);
-        QObject::connect(&beat, &QTimer::timeout, [this] {
-            worst = std::max(worst, double(since.nsecsElapsed()) / 1e6);
-            since.restart();
-        });
-        since.start();
-        beat.start();
-    }
-};
 
 void BM_BirthdaysLoad(benchmark::State& bench)
 {

@@ -15,6 +15,8 @@
 #   KIVO_IDLE_SETTLE / KIVO_IDLE_SECONDS change the 10 s / 60 s.
 #   KIVO_IDLE_SCENE=<scene> (a raw value: tide, rain, ...) plays that live
 #   scene, adaptive mode off, instead of the solid background.
+#   KIVO_IDLE_PLAYER=1 places the now-playing widget and runs a stand-in
+#   media player that plays throughout (tests/tool_fake_mpris_player).
 #   KIVO_SCREEN_SIZE=2560x1440 another screen size; KIVO_IDLE_CPU=N pins
 #   the program to core N.
 set -uo pipefail
@@ -44,6 +46,13 @@ if [ -n "${KIVO_IDLE_SCENE:-}" ]; then
   "zelt.wallpaper.live": {"type": "string", "value": "'"$KIVO_IDLE_SCENE"'"},
   "zelt.wallpaper.adaptive": {"type": "bool", "value": false}'
 fi
+if [ -n "${KIVO_IDLE_PLAYER:-}" ]; then
+  background+=',
+  "zelt.widgets.placements": {"type": "data", "value": "'"$(printf '{"nowPlaying":"always"}' | base64 -w0)"'"}'
+  "$(dirname "$KIVO_BIN")/../tests/tool_fake_mpris_player" idle "Quiet Harbour" "Ada Lovelace" >/dev/null 2>&1 &
+  PLAYER_PID=$!
+  trap 'stop_kivo; kill "$PLAYER_PID" 2>/dev/null; rm -rf "$E2E_HOME"' EXIT
+fi
 cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
 {"format": 1, "values": {
   "zelt.onboarded": {"type": "bool", "value": true},
@@ -71,7 +80,7 @@ conky.text = [[${time %H:%M:%S}]];
 CONKY
   conky -c "$E2E_HOME/conkyrc" >"$E2E_HOME/conky.log" 2>&1 &
   CONKY_PID=$!
-  trap 'stop_kivo; [ -n "$CONKY_PID" ] && kill "$CONKY_PID" 2>/dev/null; rm -rf "$E2E_HOME"' EXIT
+  trap 'stop_kivo; [ -n "$CONKY_PID" ] && kill "$CONKY_PID" 2>/dev/null; [ -n "${PLAYER_PID:-}" ] && kill "$PLAYER_PID" 2>/dev/null; rm -rf "$E2E_HOME"' EXIT
 fi
 sleep "$settle"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during start-up"

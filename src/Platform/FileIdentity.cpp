@@ -13,3 +13,12 @@ QByteArray FileIdentity::of(const QString& path)
         + QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.'
         + QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
 }
+
+std::optional<FileIdentity::Node> FileIdentity::node(const QString& path)
+{
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return Node {quint64(info.st_dev), quint64(info.st_ino)};
+}

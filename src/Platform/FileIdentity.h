@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // What tells whether a file is still the one seen before: its inode, size
 // and modification time. Another program's rewrite (a new file renamed into
@@ -11,4 +12,13 @@ class FileIdentity
 public:
     // The file's identity as comparable text; empty when it is missing.
     static QByteArray of(const QString& path);
+
+    // The file's device and inode: which file a path names, whatever its
+    // content. None when the path names nothing.
+    struct Node {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const Node&) const = default;
+    };
+    static std::optional<Node> node(const QString& path);
 };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
+
 // Short sounds of the desktop's sound theme. Plays overlap: a second call
-// while one sounds does not cut it off. The program uses system(); without
-// a sound service the calls do nothing.
+// while one sounds does not cut it off. A name the theme cannot play, or a
+// desktop without a sound service, plays nothing: a sound is never more
+// than a courtesy. The program uses system().
 class Sound
 {
 public:
@@ -12,6 +15,13 @@ public:
     // The soft confirmation sound (a finished focus session, a breath in)
     // at a volume from 0 to 1.
     virtual void playSoft(float volume) { (void)volume; }
+    // A notice sound by name ("Glass": a timer has run out), volume from 0
+    // to 1.
+    virtual void play(const QString& name, double volume)
+    {
+        (void)name;
+        (void)volume;
+    }
 
     static Sound& system();
 };

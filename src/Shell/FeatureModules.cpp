@@ -3,6 +3,7 @@
 #include "Features/Everyday/EverydayFeatureModule.h"
 #include "Features/GitHub/GitHubModule.h"
 #include "Features/Integrations/IntegrationsModule.h"
+#include "Features/Media/MediaModule.h"
 #include "Features/Notch/NotchModule.h"
 #include "Features/Revenue/RevenueModule.h"
 #include "Features/Settings/SettingsFeature.h"
@@ -12,6 +13,8 @@
 #include "Net/ServiceEndpoints.h"
 #include "Platform/AppPaths.h"
 #include "Platform/FileDragProbe.h"
+#include "Platform/FileManager.h"
+#include "Platform/MediaPlayers.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/PanelWindowing.h"
 #include "Platform/PointerSource.h"
@@ -26,6 +29,8 @@
 #include "Ui/BackgroundProviders.h"
 #include "Wallpapers/Resolver/WallpaperResolver.h"
 
+#include <QGuiApplication>
+
 FeatureModules::List FeatureModules::production(AppState& state, CalendarSource& calendar)
 {
     List modules;
@@ -35,13 +40,16 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
     modules.push_back(std::make_unique<RevenueModule>());
     modules.push_back(std::make_unique<GitHubModule>());
     modules.push_back(std::make_unique<IntegrationsModule>(state));
-    modules.push_back(std::make_unique<StorageModule>(
-        Volumes::createSystem(), MountWatcher::createSystem(), &WakeNotifier::system()));
+    modules.push_back(std::make_unique<MediaModule>(state,
+        MediaModule::Services {WakeNotifier::system(), Sound::system(), MediaPlayers::system(), FileManager::system(),
+            {}, QGuiApplication::clipboard(), AppPaths::applicationSupport() + QStringLiteral("/Clipboard")}));
     modules.push_back(std::make_unique<WellbeingModule>(
         WellbeingModule::Services {WakeNotifier::system(), WindowCoverage::system(), BackgroundProviders::shared(),
             WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar, &Sound::system()}));
     modules.push_back(std::make_unique<EverydayFeatureModule>(EverydayFeatureModule::Services {
         calendar, LocationManager::shared(), ServiceEndpoints::shared(), &WakeNotifier::system()}));
+    modules.push_back(std::make_unique<StorageModule>(
+        Volumes::createSystem(), MountWatcher::createSystem(), &WakeNotifier::system()));
     modules.push_back(std::make_unique<NotchModule>(NotchModule::Services {
         PointerSource::system(), FileDragProbe::system(), PanelWindowing::system(), BackgroundProviders::shared()}));
     modules.push_back(std::make_unique<SettingsFeature>([&state] { return ProgramServices::settings(state); }));

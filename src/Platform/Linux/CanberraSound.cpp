@@ -3,6 +3,7 @@
 #include <canberra.h>
 
 #include <QByteArray>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 
@@ -29,9 +30,28 @@ double CanberraSound::decibels(float volume)
 
 void CanberraSound::playSoft(float volume)
 {
+    playEvent(QStringLiteral("complete"), QStringLiteral("Done"), volume);
+}
+
+QString CanberraSound::eventFor(const QString& name)
+{
+    if (name == QLatin1String("Glass"))
+        return QStringLiteral("complete");
+    return {};
+}
+
+void CanberraSound::play(const QString& name, double volume)
+{
+    const QString event = eventFor(name);
+    if (!event.isEmpty())
+        playEvent(event, name, volume);
+}
+
+void CanberraSound::playEvent(const QString& event, const QString& description, double volume)
+{
     if (!m_context)
         return;
-    const QByteArray level = QByteArray::number(decibels(volume), 'f', 2);
-    ca_context_play(m_context, m_nextId++, CA_PROP_EVENT_ID, "complete", CA_PROP_EVENT_DESCRIPTION, "Done",
-        CA_PROP_CANBERRA_VOLUME, level.constData(), nullptr);
+    const QByteArray level = QByteArray::number(decibels(float(volume)), 'f', 2);
+    ca_context_play(m_context, m_nextId++, CA_PROP_EVENT_ID, event.toUtf8().constData(), CA_PROP_EVENT_DESCRIPTION,
+        description.toUtf8().constData(), CA_PROP_CANBERRA_VOLUME, level.constData(), nullptr);
 }

@@ -11,8 +11,10 @@
 #include "Platform/Linux/DesktopReduceMotion.h"
 #include "Platform/Linux/EwmhSpacesBackend.h"
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
+#include "Platform/Linux/FreedesktopFileManager.h"
 #include "Platform/Linux/GeoClueLocationBackend.h"
 #include "Platform/Linux/LogindWakeNotifier.h"
+#include "Platform/Linux/MprisMediaPlayers.h"
 #include "Platform/Linux/PortalReduceMotion.h"
 #include "Platform/Linux/ProcessCommandRunner.h"
 #include "Platform/Linux/X11Connection.h"
@@ -107,6 +109,19 @@ Sound& Sound::system()
 {
     static auto* sound = new CanberraSound;
     return *sound;
+}
+
+MediaPlayers& MediaPlayers::system()
+{
+    // Never destroyed, like the wake notifier: it holds bus connections.
+    static auto* players = new MprisMediaPlayers(QDBusConnection::sessionBus());
+    return *players;
+}
+
+FileManager& FileManager::system()
+{
+    static FreedesktopFileManager manager(QDBusConnection::sessionBus());
+    return manager;
 }
 
 LoginItem& LoginItem::system()

@@ -1,0 +1,186 @@
+#include "Features/Media/NowPlayingWidget.h"
+
+#include "Features/Media/MediaUI.h"
+#include "Features/Media/NotchIconButton.h"
+#include "Features/Media/NowPlayingStore.h"
+#include "Platform/Clock.h"
+#include "Platform/Scheduler.h"
+#include "Render/Fonts.h"
+#include "Render/Icons.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr double kGap = 14;
+constexpr double kTitleHeight = 22;
+constexpr double kSubtitleTop = kTitleHeight + 2;
+constexpr double kSubtitleHeight = 17;
+constexpr double kProgressTop = kSubtitleTop + kSubtitleHeight + 9;
+constexpr double kProgressHeight = 3 + 4 + 14;
+constexpr double kControlsTop = kProgressTop + kProgressHeight + 8;
+
+} // namespace
+
+NowPlayingWidget::NowPlayingWidget(
+    const Palette& palette, bool inNotch, NowPlayingStore& store, Clock& clock, Scheduler& scheduler, QWidget* parent)
+    : WidgetView(parent)
+    , m_palette(palette)
+    , m_inNotch(inNotch)
+    , m_store(store)
+    , m_clock(clock)
+    , m_scheduler(scheduler)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (m_inNotch) {
+        const double left = artworkSize() + kGap;
+        m_previous = new NotchIconButton(
+            QStringLiteral("backward.fill"), 30, 13, false, m_palette, QStringLiteral("Previous"), this);
+        m_playPause
+            = new NotchIconButton(QStringLiteral("play.fill"), 34, 14, true, m_palette, QStringLiteral("Play"), this);
+        m_next = new NotchIconButton(
+            QStringLiteral("forward.fill"), 30, 13, false, m_palette, QStringLiteral("Next"), this);
+        m_previous->move(int(left), int(kControlsTop + 2));
+        m_playPause->move(int(left + 30 + 10), int(kControlsTop));
+        m_next->move(int(left + 30 + 10 + 34 + 10), int(kControlsTop + 2));
+        connect(
+            m_previous, &QAbstractButton::clicked, this, [this] { m_store.send(NowPlayingStore::Command::previous); });
+        connect(m_playPause, &QAbstractButton::clicked, this,
+            [this] { m_store.send(NowPlayingStore::Command::playPause); });
+        connect(m_next, &QAbstractButton::clicked, this, [this] { m_store.send(NowPlayingStore::Command::next); });
+    }
+    connect(&m_store, &NowPlayingStore::changed, this, &NowPlayingWidget::follow);
+    follow();
+}
+
+NowPlayingWidget::~NowPlayingWidget() = default;
+
+QString NowPlayingWidget::subtitle() const
+{
+    if (!m_store.track())
+        return {};
+    QStringList parts;
+    for (const QString& part : {m_store.track()->artist, m_store.track()->album}) {
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    return parts.mid(0, m_inNotch ? 1 : 2).join(QStringLiteral(" \u00B7 "));
+}
+
+bool NowPlayingWidget::showsProgress() const
+{
+    return m_store.track() && m_store.track()->duration && m_store.anchorPosition();
+}
+
+QString NowPlayingWidget::statusText() const
+{
+    return m_store.isPlaying() ? QStringLiteral("Playing") : QStringLiteral("Paused");
+}
+
+QSize NowPlayingWidget::sizeHint() const
+{
+    const double height = m_inNotch ? std::max(artworkSize(), kControlsTop + 34)
+                                    : std::max(artworkSize(), kProgressTop + kProgressHeight);
+    return QSize(int(artworkSize() + kGap + textWidth() + 6), int(std::ceil(height + 6)));
+}
+
+void NowPlayingWidget::follow()
+{
+    if (m_playPause) {
+        const bool playing = m_store.isPlaying();
+        m_playPause->setSymbol(playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"),
+            playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    }
+    // The progress moves only while playing; paused, nothing needs a tick.
+    if (m_store.isPlaying() && showsProgress()) {
+        if (!m_ticker)
+            m_ticker = m_scheduler.repeating(std::chrono::seconds(1), [this] {
+                update();
+                Q_EMIT contentChanged();
+            });
+    } else {
+        m_ticker.reset();
+    }
+    update();
+    Q_EMIT contentChanged();
+}
+
+void NowPlayingWidget::paintArtwork(QPainter& painter, const QRectF& square) const
+{
+    const double radius = m_inNotch ? 14 : 12;
+    QPainterPath clip;
+    clip.addRoundedRect(square, radius, radius);
+    painter.save();
+    painter.setClipPath(clip);
+    if (!m_store.artwork().isNull()) {
+        const QImage& art = m_store.artwork();
+        const QSizeF filled = QSizeF(art.size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);
+        painter.drawImage(QRectF(square.center().x() - filled.width() / 2, square.center().y() - filled.height() / 2,
+                              filled.width(), filled.height()),
+            art);
+    } else {
+        QLinearGradient gradient(square.topLeft(), square.bottomRight());
+        gradient.setColorAt(0, MediaUI::faded(m_palette.accent, 0.35));
+        gradient.setColorAt(1, MediaUI::faded(m_palette.accent, 0.12));
+        painter.fillRect(square, gradient);
+        const double note = square.width() * 0.34;
+        Icons::paint(painter, QRectF(square.center().x() - note / 2, square.center().y() - note / 2, note, note),
+            QStringLiteral("music.note"), MediaUI::faded(m_palette.text, 0.75));
+    }
+    painter.restore();
+    if (!m_store.isPlaying()) {
+        const QRectF badge(square.center().x() - 15, square.center().y() - 15, 30, 30);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(MediaUI::faded(Qt::black, 0.45));
+        painter.drawEllipse(badge);
+        Icons::paint(
+            painter, badge.adjusted(8, 8, -8, -8), QStringLiteral("pause.fill"), MediaUI::faded(Qt::white, 0.9));
+    }
+}
+
+void NowPlayingWidget::paintEvent(QPaintEvent*)
+{
+    if (!m_store.track() || !m_store.player())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double art = artworkSize();
+    const double textHeight = m_inNotch ? kControlsTop + 34 : kProgressTop + kProgressHeight;
+    const double artTop = std::max(0.0, (textHeight - art) / 2);
+    paintArtwork(painter, QRectF(0, artTop, art, art));
+
+    const double left = art + kGap;
+    const double width = textWidth();
+    const QFont titleFont = Fonts::font(m_inNotch ? 15 : 17, QFont::Medium, Fonts::Design::rounded);
+    painter.setFont(titleFont);
+    painter.setPen(MediaUI::faded(m_palette.text, 0.95));
+    painter.drawText(QRectF(left, 0, width, kTitleHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetricsF(titleFont).elidedText(m_store.track()->title, Qt::ElideRight, width));
+    const QFont subtitleFont = Fonts::font(13, QFont::Normal, Fonts::Design::rounded);
+    painter.setFont(subtitleFont);
+    painter.setPen(MediaUI::faded(m_palette.text, 0.55));
+    painter.drawText(QRectF(left, kSubtitleTop, width, kSubtitleHeight),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetricsF(subtitleFont).elidedText(subtitle(), Qt::ElideRight, width));
+
+    if (showsProgress()) {
+        const double duration = *m_store.track()->duration;
+        const double position = m_store.position(m_clock.now()).value_or(0.0);
+        MediaUI::paintProgress(painter, QRectF(left, kProgressTop, width, 3), position / duration, m_palette);
+        const QFont timeFont = Fonts::withMonospacedDigits(Fonts::font(10.5, QFont::Medium, Fonts::Design::rounded));
+        painter.setFont(timeFont);
+        painter.setPen(MediaUI::faded(m_palette.text, 0.45));
+        const QRectF times(left, kProgressTop + 7, width, 14);
+        painter.drawText(times, Qt::AlignLeft | Qt::AlignVCenter, MediaUI::clock(position));
+        painter.drawText(times, Qt::AlignRight | Qt::AlignVCenter,
+            QStringLiteral("-") + MediaUI::clock(std::max(duration - position, 0.0)));
+    } else {
+        painter.setFont(Fonts::font(11, QFont::Medium, Fonts::Design::rounded));
+        painter.setPen(MediaUI::faded(m_palette.text, 0.4));
+        painter.drawText(QRectF(left, kProgressTop, width, 14), Qt::AlignLeft | Qt::AlignVCenter, statusText());
+    }
+}

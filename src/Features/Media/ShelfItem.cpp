@@ -1,0 +1,54 @@
+#include "Features/Media/ShelfItem.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimeZone>
+
+namespace {
+
+const QDateTime referenceDate(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+
+} // namespace
+
+QByteArray ShelfItem::encode(const QList<ShelfItem>& items)
+{
+    QJsonArray array;
+    for (const ShelfItem& item : items) {
+        array.append(QJsonObject {{QStringLiteral("id"), item.id.toString(QUuid::WithoutBraces).toUpper()},
+            {QStringLiteral("path"), item.path}, {QStringLiteral("device"), QString::number(item.device)},
+            {QStringLiteral("inode"), QString::number(item.inode)}, {QStringLiteral("name"), item.name},
+            {QStringLiteral("added"), referenceDate.msecsTo(item.added) / 1000.0}});
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+QList<ShelfItem> ShelfItem::decode(const QByteArray& data, int* damaged)
+{
+    QList<ShelfItem> items;
+    int bad = 0;
+    const QJsonDocument document = QJsonDocument::fromJson(data);
+    if (!document.isArray())
+        bad = data.isEmpty() ? 0 : 1;
+    for (const QJsonValue& value : document.array()) {
+        const QJsonObject object = value.toObject();
+        ShelfItem item;
+        item.id = QUuid::fromString(object.value(QStringLiteral("id")).toString());
+        item.path = object.value(QStringLiteral("path")).toString();
+        bool deviceOk = false;
+        bool inodeOk = false;
+        item.device = object.value(QStringLiteral("device")).toString().toULongLong(&deviceOk);
+        item.inode = object.value(QStringLiteral("inode")).toString().toULongLong(&inodeOk);
+        item.name = object.value(QStringLiteral("name")).toString();
+        const QJsonValue added = object.value(QStringLiteral("added"));
+        if (item.id.isNull() || !item.path.startsWith(QLatin1Char('/')) || !deviceOk || !inodeOk || !added.isDouble()) {
+            ++bad;
+            continue;
+        }
+        item.added = referenceDate.addMSecs(qint64(added.toDouble() * 1000.0)).toLocalTime();
+        items.append(item);
+    }
+    if (damaged)
+        *damaged = bad;
+    return items;
+}

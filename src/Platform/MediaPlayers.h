@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// What one media player on the desktop publishes about itself and its track.
+struct MediaPlayerState {
+    enum class Status { stopped, paused, playing };
+
+    // Stable while the player runs: its bus name, such as
+    // "org.mpris.MediaPlayer2.spotify".
+    QString id;
+    // The player's own name for itself ("Spotify", "Firefox").
+    QString identity;
+    // Its desktop file name without ".desktop", when it gives one.
+    QString desktopEntry;
+    Status status = Status::stopped;
+
+    // The track; every field may be empty.
+    QString trackId; // the player's object path for the track
+    QString title;
+    QString artist; // several artists joined with ", "
+    QString album;
+    std::optional<double> length; // seconds, only when positive
+    QString url; // the track's address (a page address for browsers)
+    QString artUrl;
+
+    bool operator==(const MediaPlayerState&) const = default;
+};
+
+// The desktop's media players and their remote controls. Players announce
+// their changes; the playback position is asked for only when needed, since
+// it changes continuously and players do not announce it.
+//
+// Main thread only; every answer arrives later on the main thread.
+class MediaPlayers : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Command { playPause, next, previous };
+
+    using QObject::QObject;
+
+    // The players known now, in the order they appeared.
+    virtual QList<MediaPlayerState> players() const = 0;
+    // The position in seconds, or none when the player does not say.
+    virtual void requestPosition(const QString& id, std::function<void(std::optional<double>)> done) = 0;
+    // done(false) when the player refused, failed or is gone.
+    virtual void send(const QString& id, Command command, std::function<void(bool)> done) = 0;
+    virtual void setPosition(const QString& id, const QString& trackId, double seconds, std::function<void(bool)> done)
+        = 0;
+
+    // The session's players (MPRIS on the session bus).
+    static MediaPlayers& system();
+
+Q_SIGNALS:
+    // A player appeared or something it publishes changed.
+    void playerChanged(const MediaPlayerState& state);
+    // The position jumped (a seek) to seconds.
+    void playerSeeked(const QString& id, double seconds);
+    void playerGone(const QString& id);
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Features/Media/MediaModule.h"
+#include "support/FakeFileManager.h"
+#include "support/FakeMediaPlayers.h"
+#include "support/FakeSound.h"
+#include "support/FeatureRig.h"
+
+#include <QTemporaryDir>
+
+class QClipboard;
+
+// The media module over a whole feature context of fakes. With a clipboard
+// it keeps its history in a folder of its own.
+struct MediaRig : FeatureRig {
+    QTemporaryDir data;
+    FakeSound sound;
+    FakeMediaPlayers players;
+    FakeFileManager files;
+    QClipboard* clipboard = nullptr;
+    std::unique_ptr<MediaModule> module;
+
+    explicit MediaRig(QClipboard* watched = nullptr)
+        : clipboard(watched)
+    {
+        build();
+    }
+
+    QString clipboardFolder() const { return data.filePath(QStringLiteral("Zelt/Clipboard")); }
+    // A fresh module over the same settings and files, as after a restart.
+    void build()
+    {
+        module.reset();
+        module = std::make_unique<MediaModule>(
+            state, MediaModule::Services {wake, sound, players, files, {}, clipboard, clipboardFolder()});
+        module->registerWith(context);
+    }
+    TimersStore& timers() { return *module->timers(); }
+};
