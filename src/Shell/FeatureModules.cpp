@@ -4,11 +4,15 @@
 #include "Features/GitHub/GitHubModule.h"
 #include "Features/Integrations/IntegrationConnectionsSource.h"
 #include "Features/Integrations/IntegrationsModule.h"
+#include "Features/Pet/PetModule.h"
 #include "Features/Revenue/RevenueModule.h"
 #include "Features/Storage/StorageModule.h"
 #include "Features/Storage/StorageStore.h"
 #include "Features/System/SystemModule.h"
+#include "Platform/WindowCoverage.h"
+#include "State/PetCues.h"
 #include "State/UsageStore.h"
+#include "Ui/BackgroundProviders.h"
 
 std::vector<std::unique_ptr<FeatureModule>> FeatureModules::production(AppState& state, CalendarSource& calendar)
 {
@@ -20,5 +24,7 @@ std::vector<std::unique_ptr<FeatureModule>> FeatureModules::production(AppState&
     modules.push_back(std::make_unique<IntegrationsModule>(state, IntegrationConnectionsSource::shared()));
     modules.push_back(std::make_unique<StorageModule>(StorageStore::shared()));
     modules.push_back(std::make_unique<EverydayFeatureModule>(state, calendar));
+    modules.push_back(
+        std::make_unique<PetModule>(PetCues::shared(), BackgroundProviders::shared(), WindowCoverage::system()));
     return modules;
 }

@@ -7,7 +7,7 @@
 #include "Core/Log.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Integrations/ServiceWidgetViews.h"
-#include "Features/Pet/PetRootView.h"
+#include "Features/Pet/PetModule.h"
 #include "Features/Settings/SettingsFeature.h"
 #include "Platform/ActivationPolicy.h"
 #include "Platform/AppPaths.h"
@@ -227,7 +227,7 @@ int KivoApplication::run(int argc, char** argv)
         hubs,
         Scheduler::system(),
         &Screens::system(),
-        [&prefs, &views, &renderer](AppState& model) {
+        [&prefs, &views, &renderer, &hubs](AppState& model) {
             return std::make_unique<DesktopWindowsController>(
                 model, prefs, Screens::system(), DesktopWindowing::system(), SpacesManager::shared(),
                 [&model, &prefs, &views, &renderer](const ScreenInfo&) {
@@ -235,7 +235,13 @@ int KivoApplication::run(int argc, char** argv)
                     root->setProperty(DesktopWindow::SceneGraphContentProperty, renderer.sceneGraph);
                     return root;
                 },
-                [&prefs](const ScreenInfo&) { return new PetRootView(prefs); });
+                [&hubs](const ScreenInfo& screen) -> QWidget* {
+                    for (const auto& module : hubs.modules()) {
+                        if (auto* pet = dynamic_cast<PetModule*>(module.get()))
+                            return pet->makeRootView(screen);
+                    }
+                    return nullptr;
+                });
         },
         [&](AppState& model) {
             MenuBarController::Services menuServices {prefs, defaults, center, analytics, Clock::system(),

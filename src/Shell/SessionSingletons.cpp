@@ -17,6 +17,7 @@
 #include "Platform/WakeNotifier.h"
 #include "State/Analytics.h"
 #include "State/PermissionsManager.h"
+#include "State/PetCues.h"
 #include "State/PreferencesStore.h"
 #include "State/UpdateChecker.h"
 #include "State/UpdaterController.h"
@@ -62,4 +63,10 @@ AnalyticsClient& AnalyticsClient::shared()
     static LocalAnalyticsClient client(
         LocalAnalyticsClient::defaultFilePath(), Clock::system(), LocalAnalyticsClient::buildEndpoint());
     return client;
+}
+
+PetCues& PetCues::shared()
+{
+    static auto* cues = new PetCues;
+    return *cues;
 }

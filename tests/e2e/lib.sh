@@ -62,6 +62,24 @@ only_in_notch() {
 JSON
 }
 
+# The stored settings of a user past onboarding and the tour with every
+# widget off, on a plain still background.
+every_widget_off() {
+  local map="" kind version
+  version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
+  read_widget_kinds
+  for kind in $kinds; do map+="\"$kind\":\"off\","; done
+  mkdir -p "$XDG_CONFIG_HOME/Zelt"
+  cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
+{"format": 1, "values": {
+  $(storage_alert_shown_today)
+  "zelt.onboarded": {"type": "bool", "value": true},
+  "zelt.tour.version": {"type": "string", "value": "$version"},
+  "zelt.background.mode": {"type": "string", "value": "solid"},
+  "zelt.widgets.placements": {"type": "data", "value": "$(printf '{%s}' "${map%,}" | base64 -w0)"}}}
+JSON
+}
+
 # Where the notch hangs: the primary monitor as PW PH PX PY, its centre CX
 # and the top of the work area TOP (a top panel reserves a strip above it).
 notch_position() {

@@ -222,11 +222,12 @@ double PetPainter::rimWidth(const PetParts& parts) const
 }
 
 void PetPainter::fillVertical(
-    const QGradientStops& stops, const PetParts& parts, QPainter& painter, const QRectF& box) const
+    const QGradientStops& stops, const PetParts& parts, QPainter& painter, const QPainterPath& area) const
 {
+    // Filling the shape itself costs far less than clipping to it.
     QLinearGradient gradient(QPointF(0, parts.groundY - 0.12 * parts.unit), QPointF(0, parts.topY + 0.1 * parts.unit));
     gradient.setStops(stops);
-    painter.fillRect(box, gradient);
+    painter.fillPath(area, gradient);
 }
 
 void PetPainter::draw(const PetParts& parts, double blink, QPainter& painter) const
@@ -259,18 +260,11 @@ void PetPainter::draw(const PetParts& parts, double blink, QPainter& painter) co
     } else {
         const double rim = rimWidth(parts);
         painter.save();
-        painter.setClipPath(figure);
-        if (m_edgeColor) {
-            // The edge colour stays as a band along the downward-facing edges.
-            painter.fillRect(box, *m_edgeColor);
-            painter.setClipPath(figure.translated(0, -std::max(0.006 * u, 0.5)), Qt::IntersectClip);
-        }
-        // The fill, moved down, leaves the rim colour along the upper edges.
-        painter.fillRect(box, m_rimColor);
+        bandsAndClip(figure, parts, painter);
         painter.translate(0, rim);
-        fillFigure(parts, painter, box);
+        fillFigure(parts, painter);
         if (m_style == PetStyle::natural)
-            drawMarkings(parts, painter, box);
+            drawMarkings(parts, painter);
         if (m_style != PetStyle::silhouette && m_shadeColor.alphaF() > 0) {
             painter.fillPath(parts.underside, m_shadeColor);
             painter.fillPath(parts.undersideCore, m_shadeColor);
@@ -278,7 +272,7 @@ void PetPainter::draw(const PetParts& parts, double blink, QPainter& painter) co
         drawScutes(parts, painter);
         painter.restore();
         if (parts.tailInFront)
-            fillTailInFront(parts, painter, box);
+            fillTailInFront(parts, painter);
         painter.save();
         painter.translate(0, rim);
         drawFace(parts, blink, painter);
@@ -301,21 +295,26 @@ void PetPainter::drawScutes(const PetParts& parts, QPainter& painter) const
     painter.restore();
 }
 
-void PetPainter::fillTailInFront(const PetParts& parts, QPainter& painter, const QRectF& box) const
+void PetPainter::fillTailInFront(const PetParts& parts, QPainter& painter) const
 {
     painter.save();
-    painter.setClipPath(parts.tail, Qt::IntersectClip);
-    if (m_edgeColor) {
-        painter.fillRect(box, *m_edgeColor);
-        painter.setClipPath(parts.tail.translated(0, -std::max(0.006 * parts.unit, 0.5)), Qt::IntersectClip);
-    }
-    painter.fillRect(box, m_rimColor);
+    bandsAndClip(parts.tail, parts, painter);
     painter.translate(0, rimWidth(parts));
-    painter.setClipPath(parts.tail, Qt::IntersectClip);
-    fillVertical(m_bodyGradient, parts, painter, box);
+    fillVertical(m_bodyGradient, parts, painter, parts.tail);
     if (m_style == PetStyle::natural)
         fillTip(parts, painter);
     painter.restore();
+}
+
+void PetPainter::bandsAndClip(const QPainterPath& shape, const PetParts& parts, QPainter& painter) const
+{
+    // The edge colour stays as a band along the downward-facing edges, the
+    // rim colour along the upper ones once the fill, moved down, covers the
+    // rest; the clip keeps that fill inside the shape.
+    if (m_edgeColor)
+        painter.fillPath(shape, *m_edgeColor);
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.fillPath(m_edgeColor ? shape.translated(0, -std::max(0.006 * parts.unit, 0.5)) : shape, m_rimColor);
 }
 
 void PetPainter::fillTip(const PetParts& parts, QPainter& painter) const
@@ -325,33 +324,20 @@ void PetPainter::fillTip(const PetParts& parts, QPainter& painter) const
     const double radius = (m_kind == PetKind::rabbit ? 0.1 : 0.17) * parts.unit;
     QRadialGradient tip(parts.tailTip, radius);
     tip.setStops(*m_tipGradient);
-    painter.save();
-    painter.setClipPath(parts.tail, Qt::IntersectClip);
-    painter.fillRect(QRectF(parts.tailTip - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)), tip);
-    painter.restore();
+    painter.fillPath(parts.tail, tip);
 }
 
-void PetPainter::fillFigure(const PetParts& parts, QPainter& painter, const QRectF& box) const
+void PetPainter::fillFigure(const PetParts& parts, QPainter& painter) const
 {
-    painter.save();
-    painter.setClipPath(united({&parts.farFront, &parts.farHind, &parts.earFar}), Qt::IntersectClip);
-    fillVertical(m_farGradient, parts, painter, box);
-    painter.restore();
-    painter.save();
-    painter.setClipPath(united({&parts.torso, &parts.neck, &parts.head, &parts.nearFront, &parts.nearHind,
-                            &parts.earNear, &parts.tail}),
-        Qt::IntersectClip);
-    fillVertical(m_bodyGradient, parts, painter, box);
-    painter.restore();
-    if (m_shellGradient) {
-        painter.save();
-        painter.setClipPath(parts.torso, Qt::IntersectClip);
-        fillVertical(*m_shellGradient, parts, painter, box);
-        painter.restore();
-    }
+    fillVertical(m_farGradient, parts, painter, united({&parts.farFront, &parts.farHind, &parts.earFar}));
+    fillVertical(m_bodyGradient, parts, painter,
+        united(
+            {&parts.torso, &parts.neck, &parts.head, &parts.nearFront, &parts.nearHind, &parts.earNear, &parts.tail}));
+    if (m_shellGradient)
+        fillVertical(*m_shellGradient, parts, painter, parts.torso);
 }
 
-void PetPainter::drawMarkings(const PetParts& parts, QPainter& painter, const QRectF& box) const
+void PetPainter::drawMarkings(const PetParts& parts, QPainter& painter) const
 {
     if (m_underAlpha > 0) {
         if (m_kind == PetKind::fox) {
@@ -390,18 +376,12 @@ void PetPainter::drawMarkings(const PetParts& parts, QPainter& painter, const QR
     }
     if (parts.tailInFront && (m_hasSocks || stripes)) {
         // The wrapped tail covers what was just drawn under it.
-        painter.save();
-        painter.setClipPath(parts.tail, Qt::IntersectClip);
-        fillVertical(m_bodyGradient, parts, painter, box);
-        painter.restore();
+        fillVertical(m_bodyGradient, parts, painter, parts.tail);
     }
     if (m_earGradient) {
-        painter.save();
-        painter.setClipPath(united({&parts.earNear, &parts.earFar}), Qt::IntersectClip);
         QLinearGradient ear(parts.earBase, parts.earTip);
         ear.setStops(*m_earGradient);
-        painter.fillRect(box, ear);
-        painter.restore();
+        painter.fillPath(united({&parts.earNear, &parts.earFar}), ear);
     }
     fillTip(parts, painter);
 }
@@ -435,7 +415,10 @@ void PetPainter::drawFace(const PetParts& parts, double blink, QPainter& painter
             continue;
         painter.save();
         painter.setOpacity(alpha);
-        painter.setClipPath(parts.head, Qt::IntersectClip);
+        // Clipping costs a raster of the head; an eye well inside it needs none.
+        const double reach = std::max(rx, ry) * 1.2;
+        if (!parts.head.contains(QRectF(centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))))
+            painter.setClipPath(parts.head, Qt::IntersectClip);
         painter.translate(centre);
         painter.rotate(radiansToDegrees(parts.eyeAngle));
         if (m_style == PetStyle::silhouette) {

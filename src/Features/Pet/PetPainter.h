@@ -35,15 +35,17 @@ public:
     PetStyle style() const { return m_style; }
 
 private:
-    void fillFigure(const PetParts& parts, QPainter& painter, const QRectF& box) const;
-    void drawMarkings(const PetParts& parts, QPainter& painter, const QRectF& box) const;
+    void fillFigure(const PetParts& parts, QPainter& painter) const;
+    void drawMarkings(const PetParts& parts, QPainter& painter) const;
     void drawFace(const PetParts& parts, double blink, QPainter& painter) const;
     void drawLineFace(const PetParts& parts, double blink, QPainter& painter) const;
     void drawDrop(const PetParts& parts, QPainter& painter) const;
     void drawLine(const PetParts& parts, const QRectF& box, QPainter& painter) const;
     void drawScutes(const PetParts& parts, QPainter& painter) const;
-    void fillTailInFront(const PetParts& parts, QPainter& painter, const QRectF& box) const;
-    void fillVertical(const QGradientStops& stops, const PetParts& parts, QPainter& painter, const QRectF& box) const;
+    void fillTailInFront(const PetParts& parts, QPainter& painter) const;
+    void bandsAndClip(const QPainterPath& shape, const PetParts& parts, QPainter& painter) const;
+    void fillVertical(
+        const QGradientStops& stops, const PetParts& parts, QPainter& painter, const QPainterPath& area) const;
     void fillTip(const PetParts& parts, QPainter& painter) const;
     double rimWidth(const PetParts& parts) const;
 

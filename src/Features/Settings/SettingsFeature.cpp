@@ -1,7 +1,9 @@
 #include "Features/Settings/SettingsFeature.h"
 
 #include "Features/Settings/AboutPane.h"
+#include "Features/Settings/DesktopsCard.h"
 #include "Features/Settings/DisplayPane.h"
+#include "Features/Settings/DisplaysCard.h"
 #include "Features/Settings/EventCountdownsCard.h"
 #include "Features/Settings/GeneralPane.h"
 #include "Features/Settings/PermissionsPane.h"
@@ -20,7 +22,10 @@
 #include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
 #include "State/UpdaterController.h"
+#include "Surface/Settings/SettingsAnchors.h"
+#include "Surface/Settings/SettingsPaneContext.h"
 #include "Surface/Settings/SettingsPaneRegistry.h"
+#include "Surface/Settings/SettingsServices.h"
 #include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetOptions.h"
 
@@ -81,6 +86,23 @@ void SettingsFeature::start()
     m_registry.registerPane(
         SettingsTab::permissions, [](const SettingsPaneContext& c) { return new PermissionsPane(c); });
     m_registry.registerPane(SettingsTab::about, [](const SettingsPaneContext& c) { return new AboutPane(c); });
+    // The pet pane places these two cards bound to the pet's own choices.
+    m_registry.registerCard(SettingsAnchors::petDisplays, [](const SettingsPaneContext& c) -> QWidget* {
+        PreferencesStore& prefs = c.services.prefs;
+        return new DisplaysCard(QStringLiteral("Show the pet on"),
+            QStringLiteral("One monitor, or let it roam every display."),
+            {[&prefs] { return prefs.petDisplaySelection(); },
+                [&prefs](const DisplaySelection& selection) { prefs.setPetDisplaySelection(selection); }},
+            prefs, c.services.screens);
+    });
+    m_registry.registerCard(SettingsAnchors::petDesktopsCard, [](const SettingsPaneContext& c) -> QWidget* {
+        PreferencesStore& prefs = c.services.prefs;
+        return new DesktopsCard(QStringLiteral("Show the pet on desktops"),
+            QStringLiteral("Every desktop, or only the ones you pick."),
+            {[&prefs] { return prefs.petDesktopSelection(); },
+                [&prefs](const DesktopSelection& selection) { prefs.setPetDesktopSelection(selection); }},
+            prefs, c.services.spaces, c.services.spacesBackend);
+    });
     WidgetOptions::registerPanel(WidgetKind::countdowns, [this] {
         SettingsServices& services = this->services();
         return new EventCountdownsCard(services.prefs, services.clock);
