@@ -13,6 +13,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// What the view paints, without a window background under it.
+QImage painted(QWidget& view)
+{
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
 // A pet window's stage on a 1920 x 1080 screen, driven by the virtual clock.
 struct Stage {
     Stage()
@@ -57,6 +66,39 @@ TEST(PetStage, FirstTickPlacesThePetAlongItsRangeAboveTheBottom)
     stage.view.apply(config);
     stage.view.tick();
     EXPECT_EQ(stage.view.canvasRect().size(), QSizeF(336, 196));
+}
+
+TEST(PetStage, DrawsThePetOnItsGroundLineAndNothingWhenOff)
+{
+    Stage stage;
+    stage.view.apply(stage.config());
+    stage.frames(3);
+    const QImage shown = painted(stage.view);
+    const QRect canvas = stage.view.canvasRect().toAlignedRect();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < shown.height(); y += 2) {
+        for (int x = 0; x < shown.width(); x += 2) {
+            if (qAlpha(shown.pixel(x, y)) > 100)
+                ++(canvas.contains(x, y) ? inside : outside);
+        }
+    }
+    EXPECT_GT(inside, 300);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(canvas.top(), 1080 - 200); // along the bottom of the screen
+
+    PetStageConfig off = stage.config();
+    off.enabled = false;
+    stage.view.apply(off);
+    const QImage hidden = painted(stage.view);
+    // The patch reaches a little below the screen's edge: look at what shows.
+    const QRect area = canvas & hidden.rect();
+    bool any = false;
+    for (int y = area.top(); y < area.bottom() && !any; ++y) {
+        for (int x = area.left(); x < area.right() && !any; ++x)
+            any = qAlpha(hidden.pixel(x, y)) > 0;
+    }
+    EXPECT_FALSE(any);
 }
 
 TEST(PetStage, NarrowScreenKeepsThePetWithinAPoint)

@@ -2,7 +2,7 @@
 # bottom of the screen and moves; clicks pass through it; switched off it
 # goes. A pet window is see-through only under a compositing manager (without
 # one it is not drawn at all), so the test runs picom beside the desktop.
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 for tool in xwd convert compare picom xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 0; }
@@ -62,7 +62,7 @@ pet_shown() {
   [ "$(changed_pixels "$SHOTS/pet-before.png" "$SHOTS/pet-on.png")" -gt 800 ]
 }
 toggle_pet
-wait_until pet_shown 15 || fail "switching the pet on showed nothing along the bottom of the screen"
+wait_until pet_shown 15 || fail "switching the pet on showed nothing along the bottom of the screen (defaults: $(cat "$XDG_CONFIG_HOME/Zelt/defaults.json" | grep -o "zelt.pet[^}]*"))"
 
 shot "$SHOTS/pet-a.png"
 sleep 1
