@@ -17,7 +17,9 @@ every_widget_off
 picom --backend xrender >"$E2E_HOME/picom.log" 2>&1 &
 PICOM_PID=$!
 trap 'kill "$PICOM_PID" 2>/dev/null' EXIT
-sleep 1
+# picom takes a moment to claim the compositing selection; the pet window
+# looks for it when it is made.
+sleep 4
 start_kivo
 
 first="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g' | head -n1)"
