@@ -52,7 +52,8 @@ TEST(PetPoseLibrary, StandingPoseComesFromTheSpecies)
 {
     for (PetKind kind : allCasesOf<PetKind>()) {
         const PetSpecies& sp = PetSpecies::of(kind);
-        const PetPose& stand = PetPoseLibrary(kind).pose(PetPoseID::stand);
+        const PetPoseLibrary library(kind);
+        const PetPose& stand = library.pose(PetPoseID::stand);
         EXPECT_EQ(stand, PetPoseLibrary::standing(sp));
         EXPECT_EQ(stand.nearFront.paw, (PV {sp.shoulder.x + sp.frontNeutralX, sp.frontPaw}))
             << qPrintable(rawValue(kind));
@@ -72,7 +73,8 @@ TEST(PetPoseLibrary, PairedLegsNeverCoincide)
         }
     }
     // The turtle's folded hind legs tuck forward: there the far one is in front.
-    const PetPose& crouch = PetPoseLibrary(PetKind::turtle).pose(PetPoseID::sit);
+    const PetPoseLibrary turtle(PetKind::turtle);
+    const PetPose& crouch = turtle.pose(PetPoseID::sit);
     EXPECT_GT(crouch.farHind.paw.x, crouch.nearHind.paw.x);
 }
 
