@@ -5,6 +5,7 @@
 #include "Features/Integrations/IntegrationsModule.h"
 #include "Features/Media/MediaModule.h"
 #include "Features/Notch/NotchModule.h"
+#include "Features/Pet/PetModule.h"
 #include "Features/Revenue/RevenueModule.h"
 #include "Features/Settings/SettingsFeature.h"
 #include "Features/Storage/StorageModule.h"
@@ -50,6 +51,8 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
         calendar, LocationManager::shared(), ServiceEndpoints::shared(), &WakeNotifier::system()}));
     modules.push_back(std::make_unique<StorageModule>(
         Volumes::createSystem(), MountWatcher::createSystem(), &WakeNotifier::system()));
+    modules.push_back(
+        std::make_unique<PetModule>(PetCues::shared(), BackgroundProviders::shared(), WindowCoverage::system()));
     modules.push_back(std::make_unique<NotchModule>(NotchModule::Services {
         PointerSource::system(), FileDragProbe::system(), PanelWindowing::system(), BackgroundProviders::shared()}));
     modules.push_back(std::make_unique<SettingsFeature>([&state] { return ProgramServices::settings(state); }));

@@ -8,7 +8,7 @@
 #include "Features/Everyday/EverydayFeatureModule.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Integrations/ServiceWidgetViews.h"
-#include "Features/Pet/PetRootView.h"
+#include "Features/Pet/PetModule.h"
 #include "Features/Settings/SettingsFeature.h"
 #include "Platform/ActivationPolicy.h"
 #include "Platform/AppPaths.h"
@@ -230,7 +230,7 @@ int KivoApplication::run(int argc, char** argv)
         hubs,
         Scheduler::system(),
         &Screens::system(),
-        [&prefs, &views, &renderer](AppState& model) {
+        [&prefs, &views, &renderer, &hubs](AppState& model) {
             return std::make_unique<DesktopWindowsController>(
                 model, prefs, Screens::system(), DesktopWindowing::system(), SpacesManager::shared(),
                 [&model, &prefs, &views, &renderer](const ScreenInfo&) {
@@ -238,7 +238,10 @@ int KivoApplication::run(int argc, char** argv)
                     root->setProperty(DesktopWindow::SceneGraphContentProperty, renderer.sceneGraph);
                     return root;
                 },
-                [&prefs](const ScreenInfo&) { return new PetRootView(prefs); });
+                [&hubs](const ScreenInfo& screen) -> QWidget* {
+                    auto* pet = FeatureModules::find<PetModule>(hubs.modules());
+                    return pet ? pet->makeRootView(screen) : nullptr;
+                });
         },
         [&](AppState& model) {
             MenuBarController::Services menuServices {prefs, defaults, center, analytics, Clock::system(),

@@ -1,36 +1,43 @@
 #pragma once
 
+#include "Core/RawValue.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <optional>
 
-// The box through which other features tell the desktop pet what to do:
-// the latest cue with the moment it was given, and whether a focus session
-// asks the pet to nap. The wellbeing features write it; the pet reads it.
+// The cue box through which the wellbeing features tell the desktop pet what
+// just happened (a break, a glass of water, something to celebrate) and
+// whether a focus session is running. One box per run, made by the Shell and
+// handed to both sides; nothing is kept between runs.
 //
-// Main thread only.
+// A reader recognises a new cue by its date, not its value: posting the same
+// cue twice is two cues. Only the last of several cues between two reads is
+// seen, and cues carry no expiry (the reader decides how old is too old).
 class PetCues : public QObject
 {
     Q_OBJECT
 public:
     enum class Cue { stretchBreak, drinkWater, celebrate };
-    Q_ENUM(Cue)
 
-    struct Latest {
-        Cue cue = Cue::celebrate;
+    struct Posted {
+        Cue cue;
         QDateTime at;
-        bool operator==(const Latest&) const = default;
+        bool operator==(const Posted&) const = default;
     };
 
     using QObject::QObject;
 
-    // The program's box (the Shell defines it).
+    // The run's box, which the Shell hands to the pet and the wellbeing
+    // features.
     static PetCues& shared();
 
-    const std::optional<Latest>& latest() const { return m_latest; }
-    void setLatest(Cue cue, const QDateTime& at);
+    const std::optional<Posted>& latest() const { return m_latest; }
+    // Replaces the latest cue, also with the same cue, and signals.
+    void post(Cue cue, const QDateTime& at);
 
     bool focusNap() const { return m_focusNap; }
+    // Signals only when the value changes.
     void setFocusNap(bool nap);
 
 Q_SIGNALS:
@@ -38,6 +45,10 @@ Q_SIGNALS:
     void focusNapChanged();
 
 private:
-    std::optional<Latest> m_latest;
+    std::optional<Posted> m_latest;
     bool m_focusNap = false;
 };
+
+QString rawValue(PetCues::Cue cue);
+template <> std::optional<PetCues::Cue> fromRawValue<PetCues::Cue>(const QString& text);
+template <> const std::vector<PetCues::Cue>& allCasesOf<PetCues::Cue>();

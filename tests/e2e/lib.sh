@@ -41,16 +41,11 @@ storage_alert_shown_today() {
   printf '"zelt.storage.lowAlertDay": {"type": "string", "value": "%s"},' "$(date +%F)"
 }
 
-# The stored settings of a user past onboarding and the tour, with only
-# widget kind $1 on, placed in the notch, on a plain background.
-only_in_notch() {
-  local only="$1" map="" kind version
+# The stored settings of a user past onboarding and the tour, on a plain
+# background, with the widget placements $1 (a JSON object).
+write_plain_settings() {
+  local version
   version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
-  read_widget_kinds
-  for kind in $kinds; do
-    [ "$kind" = "$only" ] && continue
-    map+="\"$kind\":\"off\","
-  done
   mkdir -p "$XDG_CONFIG_HOME/Zelt"
   cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
 {"format": 1, "values": {
@@ -58,8 +53,27 @@ only_in_notch() {
   "zelt.onboarded": {"type": "bool", "value": true},
   "zelt.tour.version": {"type": "string", "value": "$version"},
   "zelt.background.mode": {"type": "string", "value": "solid"},
-  "zelt.widgets.placements": {"type": "data", "value": "$(printf '{%s"%s":"notch"}' "$map" "$only" | base64 -w0)"}}}
+  "zelt.widgets.placements": {"type": "data", "value": "$(printf '%s' "$1" | base64 -w0)"}}}
 JSON
+}
+
+# Only widget kind $1 on, placed in the notch.
+only_in_notch() {
+  local only="$1" map="" kind
+  read_widget_kinds
+  for kind in $kinds; do
+    [ "$kind" = "$only" ] && continue
+    map+="\"$kind\":\"off\","
+  done
+  write_plain_settings "$(printf '{%s"%s":"notch"}' "$map" "$only")"
+}
+
+# Every widget off: nothing but the background (and the pet) moves.
+every_widget_off() {
+  local map="" kind
+  read_widget_kinds
+  for kind in $kinds; do map+="\"$kind\":\"off\","; done
+  write_plain_settings "$(printf '{%s}' "${map%,}")"
 }
 
 # Where the notch hangs: the primary monitor as PW PH PX PY, its centre CX

@@ -14,8 +14,8 @@
 #include "Features/Media/TimersWidget.h"
 #include "State/AppState.h"
 #include "Surface/FeatureContext.h"
-#include "Surface/NotchDropTarget.h"
 #include "Surface/MenuProviders.h"
+#include "Surface/NotchDropTarget.h"
 #include "Surface/WidgetOptions.h"
 #include "Surface/WidgetViewFactory.h"
 

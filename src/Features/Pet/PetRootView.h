@@ -1,21 +1,35 @@
 #pragma once
 
+#include "Core/PetSize.h"
+#include "Features/Pet/PetServices.h"
+#include "Features/Pet/PetStageConfig.h"
+#include "Platform/Screens.h"
+
 #include <QWidget>
 
-class PreferencesStore;
+class PetStageView;
 
-// The content of one pet window. The pet itself is drawn here; while it is
-// switched off the view stays fully transparent, so the window costs nothing
-// to show.
+// The content of one pet window: gathers the pet's configuration from the
+// preferences, the model, the screen and the cue box, and hands it to the
+// stage that fills the window, again whenever any of them changes. While the
+// pet is off the view stays fully transparent and runs no frames.
 class PetRootView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PetRootView(PreferencesStore& prefs, QWidget* parent = nullptr);
+    PetRootView(const PetServices& services, const ScreenInfo& screen, QWidget* parent = nullptr);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The configuration as the sources say now.
+    PetStageConfig currentConfig() const;
+    PetStageView* stage() const { return m_stage; }
+
+    // The pet height of a size, in points.
+    static double heightOf(PetSize size);
 
 private:
-    PreferencesStore& m_prefs;
+    void refresh();
+
+    PetServices m_services;
+    ScreenInfo m_screen;
+    PetStageView* m_stage = nullptr;
 };

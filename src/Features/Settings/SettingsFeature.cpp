@@ -1,13 +1,19 @@
 #include "Features/Settings/SettingsFeature.h"
 
 #include "Features/Settings/AboutPane.h"
+#include "Features/Settings/DesktopsCard.h"
 #include "Features/Settings/DisplayPane.h"
+#include "Features/Settings/DisplaysCard.h"
 #include "Features/Settings/EventCountdownsCard.h"
 #include "Features/Settings/GeneralPane.h"
 #include "Features/Settings/PermissionsPane.h"
 #include "Features/Settings/SettingsWindow.h"
+#include "State/PreferencesStore.h"
 #include "Surface/FeatureContext.h"
+#include "Surface/Settings/SettingsAnchors.h"
+#include "Surface/Settings/SettingsPaneContext.h"
 #include "Surface/Settings/SettingsPaneRegistry.h"
+#include "Surface/Settings/SettingsServices.h"
 #include "Surface/WidgetOptions.h"
 
 SettingsFeature::SettingsFeature(ServicesFactory services)
@@ -44,6 +50,23 @@ void SettingsFeature::registerPanes(SettingsPaneRegistry& registry)
     m_registry->registerPane(
         SettingsTab::permissions, [](const SettingsPaneContext& c) { return new PermissionsPane(c); });
     m_registry->registerPane(SettingsTab::about, [](const SettingsPaneContext& c) { return new AboutPane(c); });
+    // The pet pane places these two cards bound to the pet's own choices.
+    m_registry->registerCard(SettingsAnchors::petDisplays, [](const SettingsPaneContext& c) -> QWidget* {
+        PreferencesStore& prefs = c.services.prefs;
+        return new DisplaysCard(QStringLiteral("Show the pet on"),
+            QStringLiteral("One monitor, or let it roam every display."),
+            {[&prefs] { return prefs.petDisplaySelection(); },
+                [&prefs](const DisplaySelection& selection) { prefs.setPetDisplaySelection(selection); }},
+            prefs, c.services.screens);
+    });
+    m_registry->registerCard(SettingsAnchors::petDesktopsCard, [](const SettingsPaneContext& c) -> QWidget* {
+        PreferencesStore& prefs = c.services.prefs;
+        return new DesktopsCard(QStringLiteral("Show the pet on desktops"),
+            QStringLiteral("Every desktop, or only the ones you pick."),
+            {[&prefs] { return prefs.petDesktopSelection(); },
+                [&prefs](const DesktopSelection& selection) { prefs.setPetDesktopSelection(selection); }},
+            prefs, c.services.spaces, c.services.spacesBackend);
+    });
     WidgetOptions::registerPanel(WidgetKind::countdowns, [this] {
         SettingsServices& services = this->services();
         return new EventCountdownsCard(services.prefs, services.clock);

@@ -97,7 +97,7 @@ void BreatheSession::finish(bool early)
     // running this).
     m_work.clear();
     if (!early)
-        m_services.pet.setLatest(PetCues::Cue::celebrate, m_services.clock.now());
+        m_services.pet.post(PetCues::Cue::celebrate, m_services.clock.now());
     if (m_dismiss)
         m_dismiss(early);
     Q_EMIT changed();

@@ -212,7 +212,7 @@ void FocusSession::complete(bool announce)
     NotchToast::post(QStringLiteral("checkmark.circle"), QStringLiteral("Focus done"),
         QStringLiteral("%1 minutes, well spent. A short break would feel good.").arg(minutes),
         QStringLiteral("#7FD8B4"));
-    m_services.pet.setLatest(PetCues::Cue::celebrate, now);
+    m_services.pet.post(PetCues::Cue::celebrate, now);
     if (m_services.settings.focusSound() && m_services.chime)
         m_services.chime(0.35f);
     if (m_completionHook)

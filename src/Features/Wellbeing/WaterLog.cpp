@@ -58,7 +58,7 @@ void WaterLog::logGlass()
     NotchToast::post(QStringLiteral("drop.fill"), QStringLiteral("Water goal met"),
         days < 2 ? QStringLiteral("Nicely done today.") : QStringLiteral("%1 days in a row. Lovely.").arg(days),
         QStringLiteral("#6FC8F0"));
-    m_pet.setLatest(PetCues::Cue::celebrate, now);
+    m_pet.post(PetCues::Cue::celebrate, now);
 }
 
 void WaterLog::undo()

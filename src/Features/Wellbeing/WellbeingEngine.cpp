@@ -127,7 +127,7 @@ void WellbeingEngine::checkBreak(const QDateTime& now)
     m_lastToastAt = now;
     NotchToast::post(QStringLiteral("eye"), QStringLiteral("Look at something far away"),
         QStringLiteral("20 seconds, about 20 feet off. Your eyes will thank you."), QStringLiteral("#8CC8EC"));
-    m_services.pet.setLatest(PetCues::Cue::stretchBreak, now);
+    m_services.pet.post(PetCues::Cue::stretchBreak, now);
 }
 
 void WellbeingEngine::checkWater(const QDateTime& now)
@@ -155,7 +155,7 @@ void WellbeingEngine::checkWater(const QDateTime& now)
     m_lastToastAt = now;
     NotchToast::post(QStringLiteral("drop"), QStringLiteral("A glass of water?"),
         water.progressText() + QStringLiteral(" so far today."), QStringLiteral("#6FC8F0"));
-    m_services.pet.setLatest(PetCues::Cue::drinkWater, now);
+    m_services.pet.post(PetCues::Cue::drinkWater, now);
 }
 
 void WellbeingEngine::checkLimits()

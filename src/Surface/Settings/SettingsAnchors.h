@@ -35,6 +35,9 @@ inline const QString petAnimal = QStringLiteral("pet.animal");
 inline const QString petStyle = QStringLiteral("pet.style");
 inline const QString petSize = QStringLiteral("pet.size");
 inline const QString petDisplays = QStringLiteral("pet.displays");
+// The key of the pet's desktops card in the card registry; the search does
+// not jump to it.
+inline const QString petDesktopsCard = QStringLiteral("pet.desktops");
 
 // Wellbeing tab: "wellbeing." and the section title in lower case, spaces as
 // hyphens.

@@ -1,0 +1,244 @@
+#include "Features/Pet/PetStageView.h"
+
+#include "Features/Pet/PetPoseLibrary.h"
+#include "Features/Pet/PetRig.h"
+#include "Features/Pet/PetSpecies.h"
+#include "Platform/Clock.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A cue older than this when the stage first sees it is history, not news.
+constexpr qint64 kCueFreshMs = 20'000;
+
+} // namespace
+
+PetStageView::PetStageView(Mode mode, PetKind kind, Clock& clock, PetRandom& random, QWidget* parent)
+    : QWidget(parent)
+    , m_mode(mode)
+    , m_clock(clock)
+    , m_random(random)
+    , m_motion(std::make_unique<PetMotion>(kind, random))
+{
+    m_motion->setConfined(mode == Mode::portrait);
+    // The pet never takes the mouse.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &PetStageView::onFrame);
+}
+
+double PetStageView::frameRateCap(double drawCost)
+{
+    // Measured on the software rasteriser (bench_pet): a walking frame of
+    // the largest pet costs about 1 ms, 2.5 ms in the line style, so 60
+    // frames a second are the rule and the lower steps catch a machine that
+    // is struggling.
+    if (drawCost < 0.004)
+        return 60;
+    if (drawCost < 0.008)
+        return 45;
+    return 30;
+}
+
+double PetStageView::nowSeconds() const
+{
+    return double(m_clock.monotonicMs()) / 1000;
+}
+
+void PetStageView::apply(const PetStageConfig& config)
+{
+    const PetStageConfig previous = m_config;
+    const bool first = !m_applied;
+    m_applied = true;
+    m_config = config;
+    if (first || previous.accent != config.accent) {
+        const QColor rgb = config.accent.isValid() ? config.accent.toRgb() : QColor(Qt::white);
+        m_accentRGB = {rgb.redF(), rgb.greenF(), rgb.blueF()};
+        m_painter.reset();
+    }
+    if (!m_painter || previous.kind != config.kind || previous.style != config.style) {
+        m_painter.emplace(config.kind, config.style, m_accentRGB);
+        update();
+    }
+    if (m_mode == Mode::portrait && (previous.kind != config.kind || m_portraitCentre == 0)) {
+        if (previous.kind != config.kind) {
+            m_motion = std::make_unique<PetMotion>(config.kind, m_random);
+            m_motion->setConfined(true);
+        }
+        measurePortraitCentre();
+    }
+    if (m_mode == Mode::roam) {
+        m_motion->setFocusNap(config.focusNap);
+        // Each cue is news once: a stage acts on a cue date it has not seen,
+        // and only while the cue is fresh.
+        if (config.cue && config.cueAt && config.cueAt != previous.cueAt
+            && config.cueAt->msecsTo(m_clock.now()) < kCueFreshMs)
+            m_motion->perform(*config.cue);
+    }
+    if (previous.height != config.height || previous.enabled != config.enabled)
+        update();
+    updateRunning();
+    if (!isRunning())
+        tick();
+}
+
+void PetStageView::measurePortraitCentre()
+{
+    const PetSpecies& species = PetSpecies::of(m_config.kind);
+    PetFrame neutral;
+    neutral.pose = PetPoseLibrary::standing(species);
+    const PetParts parts = PetRig::build(species, neutral, QPointF(0, 0), 1);
+    m_portraitCentre = -(parts.minX + parts.maxX) / 2;
+}
+
+void PetStageView::setAnimated(bool animated)
+{
+    if (m_animated == animated)
+        return;
+    m_animated = animated;
+    updateRunning();
+}
+
+void PetStageView::setOccluded(bool occluded)
+{
+    if (m_occluded == occluded)
+        return;
+    m_occluded = occluded;
+    updateRunning();
+}
+
+void PetStageView::updateRunning()
+{
+    const bool shouldRun = isVisible() && m_config.enabled && (m_mode == Mode::roam ? !m_occluded : m_animated);
+    if (shouldRun && !m_timer.isActive()) {
+        m_currentFPS = 0;
+        m_timer.start(1000 / 30);
+    } else if (!shouldRun) {
+        m_timer.stop();
+    }
+}
+
+void PetStageView::onFrame()
+{
+    tick();
+    const double cap = m_mode == Mode::portrait ? 30 : frameRateCap(m_drawCost);
+    const double fps = std::min(m_motion->preferredFPS(), cap);
+    if (fps != m_currentFPS) {
+        m_currentFPS = fps;
+        m_timer.setInterval(int(std::lround(1000 / fps)));
+    }
+}
+
+void PetStageView::advance(double now, bool userIdle)
+{
+    double dt = 1.0 / 30;
+    if (!m_motion->lastDate()) {
+        // A new motion starts 30 % of the way along its range.
+        const double start = m_motion->minX() + 0.3 * (m_motion->maxX() - m_motion->minX());
+        m_motion->setX(start);
+        m_motion->setTargetX(start);
+    } else {
+        // A clock going backwards gives no step; a long gap at most 0.1 s.
+        dt = std::clamp(now - *m_motion->lastDate(), 0.0, 0.1);
+    }
+    m_motion->setLastDate(now);
+    m_motion->step(dt, userIdle);
+}
+
+void PetStageView::tick()
+{
+    if (!m_config.enabled || width() <= 0)
+        return;
+    const double now = nowSeconds();
+    if (m_config.kind != m_motion->kind())
+        m_motion->setKind(m_config.kind);
+    const double h = m_config.height;
+    m_motion->setUnit(h * m_motion->species().scale);
+    QElapsedTimer timer;
+    timer.start();
+    if (m_mode == Mode::roam)
+        tickRoam(now);
+    else
+        tickPortrait(now);
+    m_frame = m_motion->frame();
+    m_tickCost = double(timer.nsecsElapsed()) / 1e9;
+}
+
+void PetStageView::tickRoam(double now)
+{
+    const double h = m_config.height;
+    const double margin = 1.2 * h;
+    m_motion->setRange(margin, std::max(width() - margin, margin + 1));
+    if (!m_motion->confined())
+        m_motion->setX(std::clamp(m_motion->x(), m_motion->minX(), m_motion->maxX()));
+    advance(now, m_config.userIdle);
+
+    // The patch moves with the pet, snapped to whole device pixels; the pet
+    // itself keeps its exact place and its ground line 8 points above the
+    // bottom inset.
+    const double scale = devicePixelRatioF();
+    const double halfWidth = std::ceil(3 * h) / 2;
+    const double canvasHeight = std::ceil(1.75 * h);
+    const double bottom = m_config.bottomInset + 8 - 0.12 * h;
+    const double left = std::floor(scale * (m_motion->x() - halfWidth)) / scale;
+    const double snappedBottom = std::floor(scale * bottom) / scale;
+    const QRectF previous = m_canvas;
+    m_canvas = QRectF(left, height() - snappedBottom - canvasHeight, 2 * halfWidth, canvasHeight);
+    m_origin = QPointF(m_motion->x(), height() - m_config.bottomInset - 8);
+    update((previous | m_canvas).toAlignedRect());
+}
+
+void PetStageView::tickPortrait(double now)
+{
+    m_motion->setRange(0, 1);
+    advance(now, false);
+    // The portrait pet never travels and always faces right.
+    m_motion->place(width() / 2.0, true, now);
+    const double h = m_config.height;
+    m_canvas = rect();
+    m_origin = QPointF(
+        width() / 2.0 + h * PetSpecies::of(m_config.kind).scale * m_portraitCentre, height() - std::max(0.1 * h, 6.0));
+    update();
+}
+
+void PetStageView::paintEvent(QPaintEvent*)
+{
+    if (!m_frame || !m_painter || !m_config.enabled)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    const PetSpecies& species = PetSpecies::of(m_config.kind);
+    const PetParts parts = PetRig::build(species, *m_frame, m_origin, m_config.height * species.scale);
+    QPainter painter(this);
+    painter.setClipRect(m_canvas);
+    m_painter->draw(parts, m_frame->blink, painter);
+    painter.end();
+    // What a frame costs: its step and its drawing, as a moving average.
+    const double cost = m_tickCost + double(timer.nsecsElapsed()) / 1e9;
+    m_drawCost += (cost - m_drawCost) * 0.05;
+}
+
+void PetStageView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateRunning();
+    if (!isRunning())
+        tick();
+}
+
+void PetStageView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    updateRunning();
+}
+
+void PetStageView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!isRunning())
+        tick();
+}

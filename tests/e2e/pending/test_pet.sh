@@ -1,0 +1,102 @@
+# The desktop pet: switched on from the tray menu it appears along the
+# bottom of the screen and moves; clicks pass through it; switched off it
+# goes. A pet window is see-through only under a compositing manager (without
+# one it is not drawn at all), so the test runs picom beside the desktop.
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+
+for tool in xwd convert compare picom xdotool; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 0; }
+done
+
+make_private_home
+SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}"
+mkdir -p "$SHOTS"
+# Onboarded, every widget off, a plain still background: only the pet moves.
+every_widget_off
+
+picom --backend xrender >"$E2E_HOME/picom.log" 2>&1 &
+PICOM_PID=$!
+trap 'kill "$PICOM_PID" 2>/dev/null' EXIT
+# picom takes a moment to claim the compositing selection; the pet window
+# looks for it when it is made.
+sleep 4
+start_kivo
+
+first="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g' | head -n1)"
+IFS='x+' read -r fw fh fx fy <<<"$first"
+# The strip along the bottom of the first screen where the pet walks.
+strip_h=260
+region="${fw}x${strip_h}+${fx}+$((fy + fh - strip_h))"
+shot() {
+  xwd -root -silent | convert xwd:- -crop "$region" +repage "$1" 2>/dev/null
+}
+changed_pixels() {
+  compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 | awk '{print int($1)}'
+}
+
+tray=""
+find_tray() {
+  for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
+    if xwininfo -id "$w" | grep -q 'Width: 24' && xwininfo -id "$w" | grep -q 'Height: 24'; then
+      tray="$w"
+    fi
+  done
+  [ -n "$tray" ]
+}
+wait_until find_tray 20 || fail "no tray icon in the panel"
+sleep 2
+shot "$SHOTS/pet-before.png" || fail "no screenshot"
+
+# "Desktop Pet" is the fifth enabled entry from the bottom of the tray menu
+# (above Settings, the tour, updates and Quit).
+toggle_pet() {
+  local before
+  before="$(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort)"
+  xdotool mousemove --window "$tray" 12 12 click 1
+  wait_until "comm -13 <(echo \"$before\") <(xdotool search --onlyvisible --pid $KIVO_PID 2>/dev/null | sort) | grep -q ." 10 \
+    || fail "the tray menu did not open"
+  sleep 0.3
+  xdotool key Up Up Up Up Up Return
+}
+
+pet_shown() {
+  shot "$SHOTS/pet-on.png" || return 1
+  [ "$(changed_pixels "$SHOTS/pet-before.png" "$SHOTS/pet-on.png")" -gt 800 ]
+}
+toggle_pet
+wait_until pet_shown 15 || fail "switching the pet on showed nothing along the bottom of the screen (defaults: $(cat "$XDG_CONFIG_HOME/Zelt/defaults.json" | grep -o "zelt.pet[^}]*"))"
+
+shot "$SHOTS/pet-a.png"
+sleep 1
+shot "$SHOTS/pet-b.png"
+moved="$(changed_pixels "$SHOTS/pet-a.png" "$SHOTS/pet-b.png")"
+echo "pixels changed in a second: $moved"
+[ "$moved" -gt 20 ] || fail "the pet did not move in a second"
+
+# Where the pet stands, a click goes through to what lies below: the
+# window under the pointer is none of the pet's.
+read -r px py < <(compare -metric AE -fuzz 3% "$SHOTS/pet-before.png" "$SHOTS/pet-b.png" -compose Src \
+  -highlight-color white -lowlight-color black "$SHOTS/pet-diff.png" 2>/dev/null;
+  convert "$SHOTS/pet-diff.png" -trim -format '%[fx:page.x + w / 2] %[fx:page.y + h / 2]' info:)
+px="${px%.*}"; py="${py%.*}"
+xdotool mousemove "$((fx + px))" "$((fy + fh - strip_h + py))"
+sleep 0.2
+under="$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')"
+for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
+  [ "$w" != "$under" ] || fail "the pet window takes the pointer at $px,$py"
+done
+xdotool click 1
+kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo died on a click through the pet"
+
+pet_gone() {
+  shot "$SHOTS/pet-off.png" || return 1
+  [ "$(changed_pixels "$SHOTS/pet-before.png" "$SHOTS/pet-off.png")" -lt 50 ]
+}
+toggle_pet
+wait_until pet_gone 15 || fail "switching the pet off left it on the screen"
+
+stop_kivo
+[ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
+check_log_clean
+rm -rf "$E2E_HOME"
+echo "PASS: the pet shows along the bottom when switched on, moves, lets clicks through and goes when switched off"
