@@ -87,23 +87,6 @@ notch_position() {
   TOP="${TOP:-0}"
 }
 
-# Opens the tray menu of the running program: clicks its 24 x 24 icon in the
-# panel and waits until a new window (the menu) shows.
-open_tray_menu() {
-  local tray="" w before
-  for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
-    if xwininfo -id "$w" | grep -q 'Width: 24' && xwininfo -id "$w" | grep -q 'Height: 24'; then
-      tray="$w"
-    fi
-  done
-  [ -n "$tray" ] || fail "no tray icon in the panel"
-  before="$(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort)"
-  xdotool mousemove --window "$tray" 12 12 click 1
-  wait_until "comm -13 <(echo \"$before\") <(xdotool search --onlyvisible --pid $KIVO_PID 2>/dev/null | sort) | grep -q ." 10 \
-    || fail "the tray menu did not open"
-  sleep 0.3
-}
-
 start_kivo() {
   QT_QPA_PLATFORM=xcb "$KIVO_BIN" "$@" >"$KIVO_LOG" 2>&1 &
   KIVO_PID=$!
@@ -215,10 +198,12 @@ find_tray_icon() {
   [ -n "$TRAY" ]
 }
 
-# Clicks the tray icon and waits until the menu shows; nothing is selected
-# yet, so the first Down picks the first enabled entry.
+# Clicks the tray icon (found first when $TRAY is not set yet) and waits
+# until the menu shows; nothing is selected yet, so the first Down picks the
+# first enabled entry.
 open_tray_menu() {
   local before
+  [ -n "${TRAY:-}" ] || find_tray_icon || fail "no tray icon in the panel"
   before="$(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort)"
   xdotool mousemove --window "$TRAY" 12 12 click 1
   wait_until "comm -13 <(echo \"$before\") <(xdotool search --onlyvisible --pid $KIVO_PID 2>/dev/null | sort) | grep -q ." 10 \

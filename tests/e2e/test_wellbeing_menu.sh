@@ -42,9 +42,9 @@ PY
 
 wait_until find_tray_icon 30 || fail "no tray icon in the panel"
 
-# The enabled entries before the wellbeing ones: the wallpaper list and the
-# sticky note.
-to_focus() { xdotool key Down Down Down; }
+# The enabled entries before the wellbeing ones: the wallpaper list, the
+# timer submenu and the sticky note.
+to_focus() { xdotool key Down Down Down Down; }
 
 shot() {
   # The focus widget, alone in the column, sits at the top left of the first screen.

@@ -3,13 +3,32 @@
 #include <canberra.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Whether anything could play a sound: a sound server's socket or a sound
+// card. Without either, libcanberra's ALSA backend writes its failures to
+// the terminal on every play, so no context is made at all.
+bool hasSoundOutput()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()
+        && (QFileInfo::exists(runtime + QStringLiteral("/pulse/native"))
+            || QFileInfo::exists(runtime + QStringLiteral("/pipewire-0"))))
+        return true;
+    return !QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcm*")}, QDir::System).isEmpty();
+}
+
+} // namespace
+
 CanberraSound::CanberraSound()
 {
-    if (ca_context_create(&m_context) != CA_SUCCESS) {
+    if (!hasSoundOutput() || ca_context_create(&m_context) != CA_SUCCESS) {
         m_context = nullptr;
         return;
     }
