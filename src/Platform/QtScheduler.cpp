@@ -15,8 +15,8 @@ public:
         m_timer.setInterval(interval);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             // Copy first: the callback may destroy this handle.
-            auto callback = m_callback;
-            callback();
+            auto run = m_callback;
+            run();
         });
         m_timer.start();
     }

@@ -32,9 +32,9 @@ bool SystemSettingsLinks::open(const QString& link)
     if (url.scheme() == QLatin1String("kivo") && url.host() == QLatin1String("settings")) {
         const QString tab = tabOf(link);
         if (m_pages) {
-            const bool location = tab == tabOf(SystemSettingsLinks::location);
-            const auto page = location ? DesktopSettingsPages::Page::location : DesktopSettingsPages::Page::privacy;
-            if ((location || tab == tabOf(privacy)) && m_pages->canOpen(page) && m_pages->open(page))
+            const bool locationTab = tab == tabOf(SystemSettingsLinks::location);
+            const auto page = locationTab ? DesktopSettingsPages::Page::location : DesktopSettingsPages::Page::privacy;
+            if ((locationTab || tab == tabOf(privacy)) && m_pages->canOpen(page) && m_pages->open(page))
                 return true;
         }
         QVariantMap userInfo;

@@ -129,9 +129,9 @@ __attribute__((target("avx2"))) std::vector<Roughness> measureCells32(const QIma
             const __m256i curve = _mm256_max_epu16(curveLow, curveHigh);
             const auto gather = [&](int k, __m256i x, bool words) __attribute__((target("avx2")))
             {
-                __m256i* at = gatheredAt(s, k);
-                const __m256i was = _mm256_loadu_si256(at);
-                _mm256_storeu_si256(at, words ? _mm256_max_epu16(was, x) : _mm256_max_epu8(was, x));
+                __m256i* slot = gatheredAt(s, k);
+                const __m256i was = _mm256_loadu_si256(slot);
+                _mm256_storeu_si256(slot, words ? _mm256_max_epu16(was, x) : _mm256_max_epu8(was, x));
             };
             gather(0, value, false);
             gather(1, stepX, false);

@@ -166,8 +166,8 @@ void ReverseGeocoder::whenLoaded(std::function<void(const QList<Place>&)> job)
         m_loading->deleteLater();
         m_loading = nullptr;
         const auto waiting = std::exchange(m_waiting, {});
-        for (const auto& job : waiting)
-            job(*m_places);
+        for (const auto& pending : waiting)
+            pending(*m_places);
     });
     m_loading->setFuture(QtConcurrent::run(&BackgroundJobs::pool(), &ReverseGeocoder::loadFile, m_dataPath));
 }

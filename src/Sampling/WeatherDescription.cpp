@@ -2,11 +2,11 @@
 
 WeatherDescription WeatherDescription::describe(qint64 code, bool isDay)
 {
-    const auto same = [](const char* text, const char* symbol) {
-        return WeatherDescription {QString::fromUtf8(text), QString::fromLatin1(symbol)};
+    const auto same = [](const char* words, const char* glyph) {
+        return WeatherDescription {QString::fromUtf8(words), QString::fromLatin1(glyph)};
     };
-    const auto dayNight = [isDay](const char* text, const char* daySymbol, const char* nightSymbol) {
-        return WeatherDescription {QString::fromUtf8(text), QString::fromLatin1(isDay ? daySymbol : nightSymbol)};
+    const auto dayNight = [isDay](const char* words, const char* daySymbol, const char* nightSymbol) {
+        return WeatherDescription {QString::fromUtf8(words), QString::fromLatin1(isDay ? daySymbol : nightSymbol)};
     };
 
     if (code == 0)

@@ -89,12 +89,12 @@ void WeatherService::fetch(
             return;
         }
         WeatherService& service = **self;
-        const QDateTime now = service.m_clock.now();
+        const QDateTime fetched = service.m_clock.now();
         const std::optional<WeatherInfo> parsed
-            = response.failure ? std::nullopt : parse(response.body, placeName, now);
+            = response.failure ? std::nullopt : parse(response.body, placeName, fetched);
         if (parsed) {
             service.m_weather = parsed;
-            service.m_lastFetch = now;
+            service.m_lastFetch = fetched;
         }
         completion(service.m_weather);
     });

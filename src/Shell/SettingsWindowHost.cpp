@@ -55,8 +55,8 @@ void SettingsWindowHost::place(QWidget* window)
     QRect workArea;
     if (const std::optional<ScreenInfo> screen = Screens::system().primary())
         workArea = screen->workArea.isValid() ? screen->workArea : screen->geometry;
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        workArea = screen->availableGeometry();
+    else if (QScreen* qtScreen = QGuiApplication::primaryScreen())
+        workArea = qtScreen->availableGeometry();
     else
         return;
     const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();

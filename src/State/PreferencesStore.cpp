@@ -329,9 +329,9 @@ void PreferencesStore::reloadFromDefaults(const QStringList& keys)
         m_center.post(NotificationNames::zeltNotchWidgetsChanged);
 }
 
-void PreferencesStore::announceSetting(const QString& key)
+void PreferencesStore::announceSetting(const QString& settingKey)
 {
-    const SettingRow* row = settingRow(key);
+    const SettingRow* row = settingRow(settingKey);
     Q_ASSERT(row);
     announce(row->signal, row->notification);
 }

@@ -223,7 +223,7 @@ Q_SIGNALS:
 private:
     void load(const QLocale& locale);
     // The signal and notification of the setting's row.
-    void announceSetting(const QString& key);
+    void announceSetting(const QString& settingKey);
     void announce(void (PreferencesStore::*signal)(), const QString& notification);
 
     Defaults& m_defaults;

@@ -210,16 +210,16 @@ TEST_F(CalendarFiles, TheSearchNeverRunsOnTheCallersThread)
     // the caller gets the last verdict after a short wait.
     configure({write("big/item.ics")});
     QList<std::function<void()>> held;
-    CalendarFilesPermissionBackend backend(
+    CalendarFilesPermissionBackend slow(
         defaults, path("home"), path("data"), [&held](std::function<void()> job) { held.append(std::move(job)); },
         std::chrono::milliseconds(0));
 
-    EXPECT_EQ(backend.status(Entity::events), S::notDetermined) << "no verdict yet, and none found on this thread";
+    EXPECT_EQ(slow.status(Entity::events), S::notDetermined) << "no verdict yet, and none found on this thread";
     ASSERT_EQ(held.size(), 1);
-    EXPECT_EQ(backend.status(Entity::events), S::notDetermined);
+    EXPECT_EQ(slow.status(Entity::events), S::notDetermined);
     EXPECT_EQ(held.size(), 1) << "a search still running answers the next call too";
 
     std::thread(held.takeFirst()).join();
-    EXPECT_EQ(backend.status(Entity::events), S::granted) << "the finished search's verdict";
+    EXPECT_EQ(slow.status(Entity::events), S::granted) << "the finished search's verdict";
     ASSERT_EQ(held.size(), 1) << "and every call starts a fresh one";
 }

@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(BenchmarkScenes, ReferenceFrames,
         Scene {"primitives at scale 2", QSizeF(480, 270), 2.0, BenchScenes::primitives},
         Scene {"hundred layers", QSizeF(960, 540), 1.0, BenchScenes::hundredLayers},
         Scene {"particle sheets", QSizeF(960, 540), 1.0, BenchScenes::particleSheets}),
-    [](const ::testing::TestParamInfo<Scene>& info) {
-        QString name = QString::fromUtf8(info.param.name);
+    [](const ::testing::TestParamInfo<Scene>& tested) {
+        QString name = QString::fromUtf8(tested.param.name);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
         return name.toStdString();
     });
@@ -118,8 +118,8 @@ Scene liveScene(const char* name, LiveWallpaperID id, QSizeF size = QSizeF(960, 
 
 } // namespace
 
-const auto sceneName = [](const ::testing::TestParamInfo<Scene>& info) {
-    QString name = QString::fromUtf8(info.param.name);
+const auto sceneName = [](const ::testing::TestParamInfo<Scene>& tested) {
+    QString name = QString::fromUtf8(tested.param.name);
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     return name.toStdString();
 };

@@ -245,8 +245,8 @@ TEST_P(StrokeAgainstEngine, MatchesTheEnginesStrokeWithinEdgeCoverage)
 }
 
 INSTANTIATE_TEST_SUITE_P(StrokeRaster, StrokeAgainstEngine, testing::ValuesIn(strokeCases()),
-    [](const testing::TestParamInfo<StrokeCase>& info) {
-        std::string name = info.param.name;
+    [](const testing::TestParamInfo<StrokeCase>& tested) {
+        std::string name = tested.param.name;
         std::replace(name.begin(), name.end(), '.', '_');
         return name;
     });
@@ -378,6 +378,6 @@ INSTANTIATE_TEST_SUITE_P(StrokeRaster, StrokeDeclines,
             [](QPainter& painter, QPen&) { painter.setRenderHint(QPainter::Antialiasing, false); }},
         Declined {"not_premultiplied", QImage::Format_ARGB32, [](QPainter&, QPen&) {}},
         Declined {"opaque_format", QImage::Format_RGB32, [](QPainter&, QPen&) {}}),
-    [](const testing::TestParamInfo<Declined>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Declined>& tested) { return std::string(tested.param.name); });
 
 } // namespace

@@ -77,9 +77,9 @@ struct Rig {
 
     PermissionsManager& start()
     {
-        manager = std::make_unique<PermissionsManager>(accessibility, location, calendars, links, clock);
-        QObject::connect(manager.get(), &PermissionsManager::activationRequested, [this] { ++activations; });
-        return *manager;
+        built = std::make_unique<PermissionsManager>(accessibility, location, calendars, links, clock);
+        QObject::connect(built.get(), &PermissionsManager::activationRequested, [this] { ++activations; });
+        return *built;
     }
 
     NotificationCenter center;
@@ -90,7 +90,7 @@ struct Rig {
     FakeCalendars calendars;
     QStringList openedTabs;
     int activations = 0;
-    std::unique_ptr<PermissionsManager> manager;
+    std::unique_ptr<PermissionsManager> built;
 };
 
 class PermissionsManagerTest : public ::testing::Test, public Rig
@@ -99,7 +99,7 @@ protected:
     std::unique_ptr<PermissionsManager> makeManager()
     {
         start();
-        return std::move(manager);
+        return std::move(built);
     }
 };
 

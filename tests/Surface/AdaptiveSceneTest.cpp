@@ -221,4 +221,4 @@ INSTANTIATE_TEST_SUITE_P(Rows, AdaptiveSceneTable,
         TableCase {"CalmNight", 2, 13, LiveWallpaperID::aurora, "it's a calm night in Berlin"},
         TableCase {"CloudyDay", 2, 0, LiveWallpaperID::lumen, "the sun is out between clouds in Berlin"},
         TableCase {"ClearDawn", 0, -4, LiveWallpaperID::bloom, "the sun is coming up"}),
-    [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TableCase>& tested) { return std::string(tested.param.name); });

@@ -205,16 +205,17 @@ double HourlyWidget::render(QPainter* painter, QStringList* texts) const
     for (qsizetype i = 0; i < hours.size(); ++i) {
         const int chance = hours.at(i).precipitationChance;
         const bool likely = chance >= 20;
-        const EverydayText label(HourlyChart::chanceText(chance), EverydayStyle::font(9, QFont::DemiBold),
+        const EverydayText chanceLabel(HourlyChart::chanceText(chance), EverydayStyle::font(9, QFont::DemiBold),
             faded(blue, 0.9), 0, EverydayText::Digits::tabular);
         if (likely)
-            note(label.text());
+            note(chanceLabel.text());
         if (painter) {
             const double bar = HourlyChart::barHeight(chance);
             const double cx = column * (double(i) + 0.5);
             const QRectF capsule(cx - 2.5, y + 30 - bar, 5, bar);
             painter->fillPath(EverydayStyle::capsule(capsule), likely ? faded(blue, 0.75) : faded(text, 0.12));
-            label.paint(*painter, QPointF(cx - label.width() / 2, capsule.top() - 3 - label.height()));
+            chanceLabel.paint(
+                *painter, QPointF(cx - chanceLabel.width() / 2, capsule.top() - 3 - chanceLabel.height()));
         }
     }
     y += 30 + 8;
@@ -225,16 +226,16 @@ double HourlyWidget::render(QPainter* painter, QStringList* texts) const
         const bool first = i == 0;
         const QString shown = first ? tr("Now") : HourlyChart::hourLabel(hours.at(i).time, false, use24h);
         note(shown);
-        EverydayText label(shown, EverydayStyle::font(10, first ? QFont::Bold : QFont::Medium),
+        EverydayText hourText(shown, EverydayStyle::font(10, first ? QFont::Bold : QFont::Medium),
             first ? m_palette.accentText() : faded(text, 0.5));
-        if (label.width() > column) {
-            QFont smaller = label.font();
+        if (hourText.width() > column) {
+            QFont smaller = hourText.font();
             smaller.setPixelSize(std::max(1, int(std::floor(smaller.pixelSize() * 0.8))));
-            label = EverydayText(shown, smaller, label.colour()).elided(column);
+            hourText = EverydayText(shown, smaller, hourText.colour()).elided(column);
         }
-        labelHeight = std::max(labelHeight, label.height());
+        labelHeight = std::max(labelHeight, hourText.height());
         if (painter)
-            label.paint(*painter, QPointF(column * double(i) + (column - label.width()) / 2, y));
+            hourText.paint(*painter, QPointF(column * double(i) + (column - hourText.width()) / 2, y));
     }
     return y + labelHeight;
 }

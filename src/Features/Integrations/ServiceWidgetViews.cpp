@@ -69,8 +69,8 @@ void ServiceWidgetViews::registerIntegrationCards(
         return result;
     };
     WidgetViewFactory::CardCreator creator
-        = [&connections](const SimpleIntegrationStats& stats, WidgetKind kind, const WidgetViewContext& context) {
-              return IntegrationCards::followingCard(stats, kind, context.palette, context.state, connections);
+        = [&connections](const SimpleIntegrationStats& item, WidgetKind kind, const WidgetViewContext& context) {
+              return IntegrationCards::followingCard(item, kind, context.palette, context.state, connections);
           };
     factory.setIntegrationCards(std::move(stats), std::move(creator));
 }

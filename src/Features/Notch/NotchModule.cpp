@@ -112,7 +112,7 @@ NotchPanelController& NotchModule::panel()
     m_panel->setApplicationActive(QGuiApplication::applicationState() == Qt::ApplicationActive);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, m_panel.get(),
         [panel = m_panel.get()](
-            Qt::ApplicationState state) { panel->setApplicationActive(state == Qt::ApplicationActive); });
+            Qt::ApplicationState appState) { panel->setApplicationActive(appState == Qt::ApplicationActive); });
     return *m_panel;
 }
 

@@ -242,9 +242,9 @@ void NotchPanelView::mountContent(bool mounted)
     // once per turn however many announce a change, and the shape follows.
     connect(m_widgets, &WallpaperContentView::contentChanged, m_remeasure, &Coalescer::trigger);
     connect(&m_state, &AppState::nowChanged, m_widgets, [this] {
-        const Palette palette = panelPalette(Palette::resolve(m_prefs, m_state, m_backgrounds));
-        m_accent = palette.accent;
-        m_widgets->setPalette(palette);
+        const Palette resolved = panelPalette(Palette::resolve(m_prefs, m_state, m_backgrounds));
+        m_accent = resolved.accent;
+        m_widgets->setPalette(resolved);
     });
 
     m_proxy = new QGraphicsProxyWidget(m_body);
@@ -348,11 +348,11 @@ void NotchPanelView::resizeEvent(QResizeEvent* event)
     layoutScene();
 }
 
-bool NotchPanelView::dropIsValid(const QMimeData* data) const
+bool NotchPanelView::dropIsValid(const QMimeData* mime) const
 {
-    if (m_model.phase() != NotchPanelModel::Phase::open || !m_dropTarget || !m_dropTarget->acceptsDrops() || !data)
+    if (m_model.phase() != NotchPanelModel::Phase::open || !m_dropTarget || !m_dropTarget->acceptsDrops() || !mime)
         return false;
-    const QList<QUrl> urls = data->urls();
+    const QList<QUrl> urls = mime->urls();
     return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 

@@ -66,7 +66,7 @@ private:
     void mountContent(bool mounted);
     void measureContent();
     void layoutScene();
-    bool dropIsValid(const QMimeData* data) const;
+    bool dropIsValid(const QMimeData* mime) const;
 
     AppState& m_state;
     PreferencesStore& m_prefs;

@@ -45,19 +45,19 @@ PV polar(double angle)
 class Build
 {
 public:
-    Build(const PetSpecies& species, const PetFrame& frame, QPointF origin, double unit)
+    Build(const PetSpecies& species, const PetFrame& frame, QPointF origin, double scale)
         : sp(species)
         , fr(frame)
         , pose(frame.pose)
-        , unit(unit)
+        , unit(scale)
     {
         // Pitch turns the body about (0, 0.4), lift raises it, facing mirrors it.
         const double a = std::cos(frame.pitch);
         const double b = std::sin(frame.pitch);
         const double f = frame.facing;
-        world = QTransform(f * unit * a, -unit * b, -f * unit * b, -unit * a, f * unit * 0.4 * b + origin.x(),
-            -unit * (-0.4 * a + frame.lift + 0.4) + origin.y());
-        parts.unit = unit;
+        world = QTransform(f * scale * a, -scale * b, -f * scale * b, -scale * a, f * scale * 0.4 * b + origin.x(),
+            -scale * (-0.4 * a + frame.lift + 0.4) + origin.y());
+        parts.unit = scale;
         parts.groundY = origin.y();
         H = pose.hip;
         S = pose.shoulder;

@@ -153,8 +153,8 @@ void X11DesktopWindowing::applyNativeProperties(QWindow* window, quint32 desktop
             if (!visible)
                 return;
             writeTypeAndStates(window);
-            if (const auto desktop = X11Connection::requestedDesktop(window))
-                m_connection.setCardinals(window->winId(), "_NET_WM_DESKTOP", {*desktop});
+            if (const auto requested = X11Connection::requestedDesktop(window))
+                m_connection.setCardinals(window->winId(), "_NET_WM_DESKTOP", {*requested});
             m_connection.flush();
         });
     }

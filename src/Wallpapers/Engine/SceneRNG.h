@@ -8,8 +8,8 @@
 class SceneRNG
 {
 public:
-    explicit SceneRNG(quint64 state = 0)
-        : state(state)
+    explicit SceneRNG(quint64 seed = 0)
+        : state(seed)
     {
     }
 

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Countdowns, CountdownTextTable,
             "T · 2 days"},
         // Without a date there is nothing to count towards.
         CountdownCase {"invalidDate", QDateTime(), CountdownRecurrence::none, kThreePm, "T · done"}),
-    [](const testing::TestParamInfo<CountdownCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CountdownCase>& tested) { return std::string(tested.param.name); });
 
 TEST(Countdowns, OneTimeEventLeavesADayAfterItsTime)
 {
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Sun, SunTable,
         SunCase {"sunriseAhead", local(2026, 6, 11, 6, 45), local(2026, 6, 10, 18, 20), local(2026, 6, 11, 6, 0), false,
             QString("Sunrise in 45m · 6:45 AM")},
         SunCase {"noSunTimes", std::nullopt, std::nullopt, local(2026, 6, 10, 12, 0), false, std::nullopt}),
-    [](const testing::TestParamInfo<SunCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SunCase>& tested) { return std::string(tested.param.name); });
 
 TEST(Sun, LineFallsBackWithoutLocation)
 {
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, WifiText,
         RateCase {"negative", QString("Home"), -5.0, "Home · ↓–"},
         RateCase {"beyond64Bits", QString("Home"), 9223372036854775808.0, "Home · ↓–"},
         RateCase {"largestThatFits", QString("Home"), 9223372036854774784.0, "Home · ↓8589934592 GB/s"}),
-    [](const testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RateCase>& tested) { return std::string(tested.param.name); });
 
 TEST(MachineChips, AlwaysSixInOrderPluggedInWithoutBattery)
 {

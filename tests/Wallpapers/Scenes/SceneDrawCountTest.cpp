@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SceneDrawCount,
     ::testing::Values(SizeCase {"Reference", QSizeF(1440, 900)}, SizeCase {"Small", QSizeF(300, 180)},
         SizeCase {"Laptop", QSizeF(640, 400)}, SizeCase {"Large", QSizeF(6016, 3384)},
         SizeCase {"FullHD", QSizeF(1920, 1080)}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SizeCase>& tested) { return std::string(tested.param.name); });
 
 TEST(SceneDrawCounting, StepsAreCountedFromTheStates)
 {
