@@ -10,6 +10,7 @@
 #include "Features/System/SystemModule.h"
 #include "Features/Wellbeing/WellbeingModule.h"
 #include "Platform/AppPaths.h"
+#include "Platform/SecretStore.h"
 #include "Platform/Sound.h"
 #include "Platform/WakeNotifier.h"
 #include "Platform/WindowCoverage.h"
@@ -25,7 +26,8 @@ std::vector<std::unique_ptr<FeatureModule>> FeatureModules::production(AppState&
         SystemWidgetViews::Services {[] { return UsageStore::shared().averageActiveSeconds(14); }}));
     modules.push_back(std::make_unique<RevenueModule>());
     modules.push_back(std::make_unique<GitHubModule>());
-    modules.push_back(std::make_unique<IntegrationsModule>(state, IntegrationConnectionsSource::shared()));
+    modules.push_back(
+        std::make_unique<IntegrationsModule>(state, IntegrationConnectionsSource::shared(), SecretStore::system()));
     modules.push_back(std::make_unique<StorageModule>(StorageStore::shared()));
     modules.push_back(std::make_unique<EverydayFeatureModule>(state, calendar));
     modules.push_back(std::make_unique<WellbeingModule>(

@@ -1,16 +1,23 @@
 #include "Features/Integrations/IntegrationsModule.h"
 
+#include "Features/Integrations/IntegrationsStore.h"
 #include "Features/Integrations/ServiceWidgetViews.h"
 #include "Surface/FeatureContext.h"
 
-IntegrationsModule::IntegrationsModule(const AppState& state, const IntegrationConnectionsSource& connections)
+IntegrationsModule::IntegrationsModule(
+    const AppState& state, IntegrationConnectionsSource& connections, SecretStore& secrets)
     : m_state(state)
     , m_connections(connections)
+    , m_secrets(secrets)
 {
 }
 
+IntegrationsModule::~IntegrationsModule() = default;
+
 void IntegrationsModule::registerWith(FeatureContext& context)
 {
+    m_store = std::make_unique<IntegrationsStore>(
+        IntegrationsStore::Services {context.defaults, context.center, m_secrets, m_connections, &context.analytics});
     ServiceWidgetViews::registerAll(context.views, m_connections);
     ServiceWidgetViews::registerIntegrationCards(context.views, m_state, m_connections);
 }

@@ -12,6 +12,7 @@
 #include "Platform/Linux/EwmhSpacesBackend.h"
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
 #include "Platform/Linux/GeoClueLocationBackend.h"
+#include "Platform/Linux/LibsecretSecretStore.h"
 #include "Platform/Linux/LogindWakeNotifier.h"
 #include "Platform/Linux/PortalReduceMotion.h"
 #include "Platform/Linux/ProcessCommandRunner.h"
@@ -107,6 +108,12 @@ Sound& Sound::system()
 {
     static auto* sound = new CanberraSound;
     return *sound;
+}
+
+SecretStore& SecretStore::system()
+{
+    static LibsecretSecretStore store;
+    return store;
 }
 
 LoginItem& LoginItem::system()
