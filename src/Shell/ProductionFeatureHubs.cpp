@@ -29,6 +29,9 @@ void ProductionFeatureHubs::createCoordinator(AppState& state)
 
 void ProductionFeatureHubs::startCoordinator()
 {
+    // The integration keys are read from the keyring alongside the first
+    // pass; once they are in, the store asks for another.
+    startModule(QStringLiteral("integrations"));
     if (m_coordinator)
         m_coordinator->start();
 }

@@ -21,3 +21,9 @@ void IntegrationsModule::registerWith(FeatureContext& context)
     ServiceWidgetViews::registerAll(context.views, m_connections);
     ServiceWidgetViews::registerIntegrationCards(context.views, m_state, m_connections);
 }
+
+void IntegrationsModule::start()
+{
+    if (m_store)
+        m_store->start();
+}

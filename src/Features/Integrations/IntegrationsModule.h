@@ -21,6 +21,9 @@ public:
 
     QString name() const override { return QStringLiteral("integrations"); }
     void registerWith(FeatureContext& context) override;
+    // Reads the keys of ready connections from the keyring, off the main
+    // thread; not before, so merely building the program touches no keyring.
+    void start() override;
 
     // Built by registerWith(); null before.
     IntegrationsStore* store() const { return m_store.get(); }

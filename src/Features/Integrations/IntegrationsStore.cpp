@@ -37,7 +37,6 @@ IntegrationsStore::IntegrationsStore(Services services, QObject* parent)
         qCWarning(lcIntegrations) << dropped << "stored connections could not be read and were left out";
     removeRetiredConnections();
     publish();
-    loadSecrets();
 }
 
 IntegrationsStore::~IntegrationsStore()
@@ -60,7 +59,7 @@ QString IntegrationsStore::readyKey(const QUuid& id)
     return QStringLiteral("zelt.integrations.%1.configured").arg(id.toString(QUuid::WithoutBraces).toUpper());
 }
 
-void IntegrationsStore::loadSecrets()
+void IntegrationsStore::start()
 {
     // The earlier service name is emptied once; every ready connection's
     // secret is read into the cache, after which a full pass runs.

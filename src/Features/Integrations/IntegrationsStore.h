@@ -82,6 +82,11 @@ public:
     // write succeeded.
     QString secretError(const QUuid& id) const { return m_secretErrors.value(id); }
 
+    // Moves items left under the earlier service name (once) and reads the
+    // keys of ready connections into the cache, off the main thread; a full
+    // pass is asked for when they are in. Call once.
+    void start();
+
     // Waits until the queued keyring work is done (quit, tests).
     void waitForKeyring();
 
@@ -95,7 +100,6 @@ Q_SIGNALS:
     void secretFailed(const QUuid& id, const QString& message);
 
 private:
-    void loadSecrets();
     void removeRetiredConnections();
     void saveConnections();
     void notifyChanged();

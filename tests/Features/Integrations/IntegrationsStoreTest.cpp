@@ -33,6 +33,7 @@ struct StoreRig {
     {
         store = std::make_unique<IntegrationsStore>(
             IntegrationsStore::Services {defaults, center, secrets, published, nullptr});
+        store->start();
         settle();
         return *store;
     }
@@ -275,6 +276,25 @@ TEST(IntegrationsStore, QuoteSwitchPersists)
     reopened.defaults.setBool(
         IntegrationsStore::quoteEnabledKey, *rig.defaults.boolValue(IntegrationsStore::quoteEnabledKey));
     EXPECT_FALSE(reopened.open().quoteEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Registering the feature (as tests and tools that only draw the widgets
+// do) must not reach the user's keyring.
+TEST(IntegrationsStore, NoKeyringCallBeforeStart)
+{
+    StoreRig rig;
+    IntegrationConnection stripe;
+    stripe.provider = "stripe";
+    stripe.name = "Stripe";
+    rig.defaults.setData(IntegrationsStore::connectionsKey, IntegrationConnectionJson::encodeList({stripe}));
+    rig.defaults.setBool(IntegrationsStore::readyKey(stripe.id), true);
+    IntegrationsStore store({rig.defaults, rig.center, rig.secrets, rig.published, nullptr});
+    store.waitForKeyring();
+    EXPECT_TRUE(rig.secrets.log.isEmpty());
 }
 
 } // namespace
