@@ -19,6 +19,7 @@
 #include "Platform/MountWatcher.h"
 #include "Platform/PanelWindowing.h"
 #include "Platform/PointerSource.h"
+#include "Platform/SecretStore.h"
 #include "Platform/Sound.h"
 #include "Platform/Volumes.h"
 #include "Platform/WakeNotifier.h"
@@ -40,7 +41,7 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
         LocationManager::shared()));
     modules.push_back(std::make_unique<RevenueModule>());
     modules.push_back(std::make_unique<GitHubModule>());
-    modules.push_back(std::make_unique<IntegrationsModule>(state));
+    modules.push_back(std::make_unique<IntegrationsModule>(state, SecretStore::system()));
     modules.push_back(std::make_unique<MediaModule>(state,
         MediaModule::Services {WakeNotifier::system(), Sound::system(), MediaPlayers::system(), FileManager::system(),
             {}, QGuiApplication::clipboard(), AppPaths::applicationSupport() + QStringLiteral("/Clipboard")}));

@@ -13,6 +13,7 @@
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
 #include "Platform/Linux/FreedesktopFileManager.h"
 #include "Platform/Linux/GeoClueLocationBackend.h"
+#include "Platform/Linux/LibsecretSecretStore.h"
 #include "Platform/Linux/LogindWakeNotifier.h"
 #include "Platform/Linux/MprisMediaPlayers.h"
 #include "Platform/Linux/PortalReduceMotion.h"
@@ -122,6 +123,12 @@ FileManager& FileManager::system()
 {
     static FreedesktopFileManager manager(QDBusConnection::sessionBus());
     return manager;
+}
+
+SecretStore& SecretStore::system()
+{
+    static LibsecretSecretStore store;
+    return store;
 }
 
 LoginItem& LoginItem::system()

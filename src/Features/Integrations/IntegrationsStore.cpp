@@ -1,0 +1,261 @@
+#include "Features/Integrations/IntegrationsStore.h"
+
+#include "Core/NotificationNames.h"
+#include "Features/Integrations/IntegrationConnectionJson.h"
+#include "Features/Integrations/IntegrationConnectionsSource.h"
+#include "Platform/Defaults.h"
+#include "Platform/NotificationCenter.h"
+#include "Sampling/IntegrationFetcher.h"
+#include "State/Analytics.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcIntegrations, "com.zelt.Zelt.integrations")
+
+namespace {
+
+// Hands a worker's result back to the store on the main thread; dropped
+// when the store is gone.
+template <typename Apply> void onMainThread(QObject* store, Apply apply)
+{
+    QMetaObject::invokeMethod(store, std::move(apply), Qt::QueuedConnection);
+}
+
+} // namespace
+
+IntegrationsStore::IntegrationsStore(Services services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_keychain(services.secrets)
+{
+    m_keyring.setMaxThreadCount(1);
+    m_quoteEnabled = m_services.defaults.boolValue(quoteEnabledKey).value_or(true);
+    int dropped = 0;
+    m_connections = IntegrationConnectionJson::decodeList(
+        m_services.defaults.dataValue(connectionsKey).value_or(QByteArray()), &dropped);
+    if (dropped > 0)
+        qCWarning(lcIntegrations) << dropped << "stored connections could not be read and were left out";
+    removeRetiredConnections();
+    publish();
+}
+
+IntegrationsStore::~IntegrationsStore()
+{
+    waitForKeyring();
+}
+
+void IntegrationsStore::waitForKeyring()
+{
+    m_keyring.waitForDone();
+}
+
+QString IntegrationsStore::account(const QUuid& id)
+{
+    return QStringLiteral("integration.") + id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString IntegrationsStore::readyKey(const QUuid& id)
+{
+    return QStringLiteral("zelt.integrations.%1.configured").arg(id.toString(QUuid::WithoutBraces).toUpper());
+}
+
+void IntegrationsStore::start()
+{
+    // The earlier service name is emptied once; every ready connection's
+    // secret is read into the cache, after which a full pass runs.
+    const bool migrate = !m_services.defaults.boolValue(serviceMigratedKey).value_or(false);
+    QStringList accounts;
+    for (const IntegrationConnection& connection : m_connections) {
+        if (hasSecret(connection.id))
+            accounts.append(account(connection.id));
+    }
+    if (!migrate && accounts.isEmpty())
+        return;
+    m_keyring.start([this, migrate, accounts] {
+        const bool migrated = migrate && m_keychain.migrateLegacyService();
+        QString failure;
+        for (const QString& name : accounts) {
+            const SecretStore::Result result = m_keychain.get(name);
+            if (result.status == SecretStore::Status::failed)
+                failure = result.message;
+        }
+        onMainThread(this, [this, migrated, failure] {
+            if (migrated)
+                m_services.defaults.setBool(serviceMigratedKey, true);
+            if (!failure.isEmpty())
+                qCWarning(lcIntegrations).noquote() << "the keyring could not be read:" << failure;
+            notifyChanged();
+        });
+    });
+}
+
+void IntegrationsStore::removeRetiredConnections()
+{
+    if (m_services.defaults.boolValue(removedCursorKey).value_or(false))
+        return;
+    QList<QUuid> retired;
+    for (const IntegrationConnection& connection : std::as_const(m_connections)) {
+        if (connection.provider == QLatin1String("cursor"))
+            retired.append(connection.id);
+    }
+    m_services.defaults.setBool(removedCursorKey, true);
+    if (retired.isEmpty())
+        return;
+    for (const QUuid& id : retired) {
+        m_keyring.start([this, id] { m_keychain.set(std::nullopt, account(id)); });
+        m_services.defaults.remove(readyKey(id));
+    }
+    m_connections.removeIf([](const IntegrationConnection& c) { return c.provider == QLatin1String("cursor"); });
+    saveConnections();
+    notifyChanged();
+}
+
+bool IntegrationsStore::hasSecret(const QUuid& id) const
+{
+    return m_services.defaults.boolValue(readyKey(id)).value_or(false);
+}
+
+bool IntegrationsStore::isReady(const IntegrationConnection& connection) const
+{
+    const QString& provider = connection.provider;
+    const bool needsExtra = IntegrationConnectionJson::keylessProviders().contains(provider)
+        || provider == QLatin1String("github") || provider == QLatin1String("plausible")
+        || provider == QLatin1String("trustmrr") || provider == QLatin1String("ahrefs");
+    if (!hasSecret(connection.id))
+        return false;
+    return !needsExtra || !IntegrationFetcher::trimmedExtra(connection.extra).isEmpty();
+}
+
+std::optional<QString> IntegrationsStore::secret(const QString& account) const
+{
+    return m_keychain.cached(account);
+}
+
+QList<IntegrationConnection> IntegrationsStore::connectionsFor(const QString& provider) const
+{
+    QList<IntegrationConnection> matching;
+    for (const IntegrationConnection& connection : m_connections) {
+        if (connection.provider == provider)
+            matching.append(connection);
+    }
+    return matching;
+}
+
+std::optional<IntegrationConnection> IntegrationsStore::connection(const QUuid& id) const
+{
+    for (const IntegrationConnection& connection : m_connections) {
+        if (connection.id == id)
+            return connection;
+    }
+    return std::nullopt;
+}
+
+QString IntegrationsStore::nextDefaultName(const QString& provider) const
+{
+    const QString base = IntegrationConnectionJson::defaultName(provider);
+    const qsizetype count = connectionsFor(provider).size();
+    return count == 0 ? base : QStringLiteral("%1 %2").arg(base).arg(count + 1);
+}
+
+IntegrationConnection IntegrationsStore::addConnection(
+    const QString& provider, const std::optional<QString>& name, const std::optional<QString>& extra)
+{
+    IntegrationConnection connection;
+    connection.provider = provider;
+    const QString trimmedName = name.value_or(QString()).trimmed();
+    connection.name = trimmedName.isEmpty() ? nextDefaultName(provider) : trimmedName;
+    if (extra)
+        connection.extra = extra->trimmed();
+    m_connections.append(connection);
+    saveConnections();
+    notifyChanged();
+    if (m_services.analytics)
+        m_services.analytics->track(QStringLiteral("integration_added"), {{QStringLiteral("provider"), provider}});
+    return connection;
+}
+
+void IntegrationsStore::updateConnection(const IntegrationConnection& connection)
+{
+    for (IntegrationConnection& stored : m_connections) {
+        if (stored.id == connection.id) {
+            stored = connection;
+            saveConnections();
+            notifyChanged();
+            return;
+        }
+    }
+}
+
+void IntegrationsStore::deleteConnection(const QUuid& id)
+{
+    m_connections.removeIf([&id](const IntegrationConnection& c) { return c.id == id; });
+    m_secretErrors.remove(id);
+    m_keyring.start([this, id] { m_keychain.set(std::nullopt, account(id)); });
+    saveConnections();
+    notifyChanged();
+}
+
+void IntegrationsStore::setSecret(const std::optional<QString>& secret, const QUuid& id)
+{
+    Q_EMIT connectionsChanged();
+    const std::optional<QString> value = secret ? std::optional<QString>(secret->trimmed()) : std::nullopt;
+    const bool ready = value && !value->isEmpty();
+    m_keyring.start([this, id, value, ready] {
+        const SecretStore::Result result = m_keychain.set(value, account(id));
+        onMainThread(this, [this, id, ready, result] { finishSecret(id, ready, result); });
+    });
+}
+
+void IntegrationsStore::finishSecret(const QUuid& id, bool ready, const SecretStore::Result& result)
+{
+    if (!result.ok()) {
+        // A removal that failed still stops the key from being used.
+        if (!ready)
+            m_services.defaults.setBool(readyKey(id), false);
+        m_secretErrors.insert(id, result.message);
+        Q_EMIT secretFailed(id, result.message);
+        notifyChanged();
+        return;
+    }
+    m_secretErrors.remove(id);
+    m_services.defaults.setBool(readyKey(id), ready);
+    std::optional<IntegrationConnection> stored = connection(id);
+    if (ready && stored) {
+        stored->enabled = true;
+        updateConnection(*stored);
+    } else {
+        notifyChanged();
+    }
+    Q_EMIT secretSaved(id);
+}
+
+void IntegrationsStore::markReady(const QUuid& id)
+{
+    m_services.defaults.setBool(readyKey(id), true);
+    notifyChanged();
+}
+
+void IntegrationsStore::setQuoteEnabled(bool enabled)
+{
+    m_quoteEnabled = enabled;
+    Q_EMIT quoteEnabledChanged();
+    m_services.defaults.setBool(quoteEnabledKey, enabled);
+    notifyChanged();
+}
+
+void IntegrationsStore::saveConnections()
+{
+    m_services.defaults.setData(connectionsKey, IntegrationConnectionJson::encodeList(m_connections));
+    publish();
+}
+
+void IntegrationsStore::publish()
+{
+    m_services.published.setConnections(m_connections);
+    Q_EMIT connectionsChanged();
+}
+
+void IntegrationsStore::notifyChanged()
+{
+    onMainThread(this, [this] { m_services.center.post(NotificationNames::zeltIntegrationsChanged); });
+}

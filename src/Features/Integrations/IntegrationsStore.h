@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Features/Integrations/Keychain.h"
+#include "Models/IntegrationConnection.h"
+#include "Net/IntegrationSource.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QThreadPool>
+#include <QUuid>
+#include <optional>
+
+class Analytics;
+class Defaults;
+class IntegrationConnectionsSource;
+class NotificationCenter;
+
+// The user's service connections, their secrets and the quote switch. The
+// list is kept as JSON in the defaults, each secret in the keyring, and a
+// ready flag per connection in the defaults. Every change is announced with
+// "zelt.integrations.changed" on the next turn of the main loop, on which the
+// sampler fetches everything again.
+//
+// Main-thread object. Keyring work runs on one worker thread of its own, in
+// the order asked, so a later key never loses to an earlier one; the
+// integration passes read secrets only from the keychain's cache, which the
+// store fills at start.
+class IntegrationsStore : public QObject, public IntegrationSource
+{
+    Q_OBJECT
+public:
+    struct Services {
+        Defaults& defaults;
+        NotificationCenter& center;
+        SecretStore& secrets;
+        // Fed with every change of the list, for the widgets.
+        IntegrationConnectionsSource& published;
+        Analytics* analytics = nullptr;
+    };
+
+    static inline const QString connectionsKey = QStringLiteral("zelt.integrations.connections");
+    static inline const QString quoteEnabledKey = QStringLiteral("zelt.integrations.quote.enabled");
+    static inline const QString removedCursorKey = QStringLiteral("zelt.integrations.removedCursor");
+    static inline const QString serviceMigratedKey = QStringLiteral("kivo.keychain.serviceMigrated");
+
+    explicit IntegrationsStore(Services services, QObject* parent = nullptr);
+    ~IntegrationsStore() override;
+
+    // IntegrationSource.
+    QList<IntegrationConnection> connections() const override { return m_connections; }
+    QList<CustomAPIConfig> customAPIs() const override { return {}; }
+    bool quoteEnabled() const override { return m_quoteEnabled; }
+    bool hasSecret(const IntegrationConnection& connection) const override { return hasSecret(connection.id); }
+    bool isReady(const IntegrationConnection& connection) const override;
+    // From the cache only: the pass runs on the main thread and never waits
+    // for the keyring.
+    std::optional<QString> secret(const QString& account) const override;
+
+    QList<IntegrationConnection> connectionsFor(const QString& provider) const;
+    std::optional<IntegrationConnection> connection(const QUuid& id) const;
+    bool hasSecret(const QUuid& id) const;
+
+    // Appends a switched-on, not yet ready connection. A blank name takes the
+    // provider's name, numbered from the second one on.
+    IntegrationConnection addConnection(
+        const QString& provider, const std::optional<QString>& name, const std::optional<QString>& extra);
+    // Ignored for an identifier that is not stored.
+    void updateConnection(const IntegrationConnection& connection);
+    // Removes the connection and its secret.
+    void deleteConnection(const QUuid& id);
+    // Stores the trimmed secret (an empty one removes it) off the main
+    // thread. Stored: the ready flag follows, a stored key switches the
+    // connection on, secretSaved(). Refused or locked keyring: the flag and
+    // the old secret stay as they were and secretFailed() says why.
+    void setSecret(const std::optional<QString>& secret, const QUuid& id);
+    // For keyless providers and GitHub.
+    void markReady(const QUuid& id);
+    void setQuoteEnabled(bool enabled);
+
+    // The last keyring failure of a connection's secret; empty once a later
+    // write succeeded.
+    QString secretError(const QUuid& id) const { return m_secretErrors.value(id); }
+
+    // Moves items left under the earlier service name (once) and reads the
+    // keys of ready connections into the cache, off the main thread; a full
+    // pass is asked for when they are in. Call once.
+    void start();
+
+    // Waits until the queued keyring work is done (quit, tests).
+    void waitForKeyring();
+
+    static QString account(const QUuid& id);
+    static QString readyKey(const QUuid& id);
+
+Q_SIGNALS:
+    void connectionsChanged();
+    void quoteEnabledChanged();
+    void secretSaved(const QUuid& id);
+    void secretFailed(const QUuid& id, const QString& message);
+
+private:
+    void removeRetiredConnections();
+    void saveConnections();
+    void notifyChanged();
+    void publish();
+    QString nextDefaultName(const QString& provider) const;
+    void finishSecret(const QUuid& id, bool ready, const SecretStore::Result& result);
+
+    Services m_services;
+    QList<IntegrationConnection> m_connections;
+    bool m_quoteEnabled = true;
+    QHash<QUuid, QString> m_secretErrors;
+    Keychain m_keychain;
+    // Declared after the keychain: destroyed first, it waits for the work
+    // that uses the keychain.
+    QThreadPool m_keyring;
+};

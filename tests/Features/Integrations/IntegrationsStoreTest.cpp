@@ -1,0 +1,300 @@
+#include "Features/Integrations/IntegrationsStore.h"
+
+#include "Core/NotificationNames.h"
+#include "Features/Integrations/IntegrationConnectionJson.h"
+#include "Features/Integrations/IntegrationConnectionsSource.h"
+#include "Platform/Defaults.h"
+#include "Platform/NotificationCenter.h"
+#include "support/FakeSecretStore.h"
+#include "support/LogCapture.h"
+#include "support/WaitUntil.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct StoreRig {
+    Defaults defaults {QString()};
+    NotificationCenter center;
+    FakeSecretStore secrets;
+    IntegrationConnectionsSource published;
+    int posts = 0;
+    std::unique_ptr<IntegrationsStore> store;
+
+    StoreRig()
+    {
+        QObject::connect(&center, &NotificationCenter::posted, [this](const Notification& n) {
+            if (n.name == NotificationNames::zeltIntegrationsChanged)
+                ++posts;
+        });
+    }
+    IntegrationsStore& open()
+    {
+        store = std::make_unique<IntegrationsStore>(
+            IntegrationsStore::Services {defaults, center, secrets, published, nullptr});
+        store->start();
+        settle();
+        return *store;
+    }
+    // The keyring work and the deferred posts.
+    void settle()
+    {
+        store->waitForKeyring();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+const QString current = Keychain::service;
+const QString legacy = Keychain::legacyService;
+
+TEST(IntegrationsStore, AddTrimsAndNumbersDefaultNamesAndPersists)
+{
+    StoreRig rig;
+    IntegrationsStore& store = rig.open();
+    store.addConnection("stripe", std::nullopt, std::nullopt);
+    const IntegrationConnection second = store.addConnection("stripe", QString("   "), std::nullopt);
+    const IntegrationConnection named = store.addConnection("reddit", QString("  Mine\n"), QString("  "));
+    EXPECT_EQ(second.name, "Stripe 2");
+    EXPECT_EQ(named.name, "Mine");
+    EXPECT_EQ(named.extra, QString()); // kept, but empty
+    EXPECT_TRUE(second.enabled);
+    EXPECT_EQ(rig.published.connections().size(), 3);
+
+    StoreRig reopened;
+    reopened.defaults.setData(
+        IntegrationsStore::connectionsKey, *rig.defaults.dataValue(IntegrationsStore::connectionsKey));
+    EXPECT_EQ(reopened.open().connections(), store.connections());
+}
+
+TEST(IntegrationsStore, ChangesAreAnnouncedOnTheNextTurnOnePerChange)
+{
+    StoreRig rig;
+    IntegrationsStore& store = rig.open();
+    const int before = rig.posts;
+    const IntegrationConnection c = store.addConnection("vercel", std::nullopt, std::nullopt);
+    store.markReady(c.id);
+    EXPECT_EQ(rig.posts, before); // deferred
+    rig.settle();
+    EXPECT_EQ(rig.posts, before + 2);
+}
+
+TEST(IntegrationsStore, ReadinessByProvider)
+{
+    StoreRig rig;
+    IntegrationsStore& store = rig.open();
+    struct Case {
+        const char* provider;
+        std::optional<QString> extra;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"vercel", std::nullopt, true}, {"stripe", std::nullopt, true}, {"openai", std::nullopt, true},
+        {"reddit", QString(" \t"), false}, {"reddit", QString("spez"), true}, {"github", std::nullopt, false},
+        {"github", QString("octocat"), true}, {"plausible", QString(""), false},
+        {"plausible", QString("example.com"), true}, {"rss", QString("\n"), true}, // line breaks are not trimmed here
+    };
+    for (const Case& c : cases) {
+        IntegrationConnection connection = store.addConnection(c.provider, std::nullopt, std::nullopt);
+        connection.extra = c.extra;
+        EXPECT_FALSE(store.isReady(connection)) << c.provider;
+        store.markReady(connection.id);
+        EXPECT_EQ(store.isReady(connection), c.ready) << c.provider;
+    }
+}
+
+TEST(IntegrationsStore, SetSecretStoresTrimmedKeySetsFlagAndSwitchesOn)
+{
+    StoreRig rig;
+    IntegrationsStore& store = rig.open();
+    IntegrationConnection c = store.addConnection("stripe", std::nullopt, std::nullopt);
+    c.enabled = false;
+    store.updateConnection(c);
+    store.setSecret(QString("  sk_live_1\n"), c.id);
+    rig.settle();
+    EXPECT_EQ(rig.secrets.item(current, IntegrationsStore::account(c.id)), QString("sk_live_1"));
+    EXPECT_TRUE(store.hasSecret(c.id));
+    EXPECT_TRUE(store.connection(c.id)->enabled);
+    EXPECT_EQ(store.secret(IntegrationsStore::account(c.id)), QString("sk_live_1"));
+
+    // Blank: removed, not ready, still switched on.
+    store.setSecret(QString(" \n"), c.id);
+    rig.settle();
+    EXPECT_FALSE(rig.secrets.item(current, IntegrationsStore::account(c.id)).has_value());
+    EXPECT_FALSE(store.hasSecret(c.id));
+    EXPECT_TRUE(store.connection(c.id)->enabled);
+    EXPECT_FALSE(store.secret(IntegrationsStore::account(c.id)).has_value());
+}
+
+// Replacing a key stores the new one over the old in one step: at no point
+// is the connection left without a secret.
+TEST(IntegrationsStore, ReplacingAKeyNeverDeletesTheOldOneFirst)
+{
+    StoreRig rig;
+    IntegrationsStore& store = rig.open();
+    const IntegrationConnection c = store.addConnection("stripe", std::nullopt, std::nullopt);
+    const QString account = IntegrationsStore::account(c.id);
+    store.setSecret(QString("old"), c.id);
+    rig.settle();
+    rig.secrets.log.clear();
+    store.setSecret(QString("new"), c.id);
+    rig.settle();
+    ASSERT_FALSE(rig.secrets.log.isEmpty());
+    EXPECT_EQ(rig.secrets.log.first(), "store " + current + " " + account);
+    EXPECT_FALSE(rig.secrets.log.contains("remove " + current + " " + account));
+    EXPECT_EQ(rig.secrets.item(current, account), QString("new"));
+}
+
+TEST(IntegrationsStore, ALockedKeyringIsReportedAndTheConnectionStaysNotReady)
+{
+    StoreRig rig;
+    IntegrationsStore& store = rig.open();
+    const IntegrationConnection c = store.addConnection("stripe", std::nullopt, std::nullopt);
+    QString reported;
+    QObject::connect(&store, &IntegrationsStore::secretFailed,
+        [&reported](const QUuid&, const QString& message) { reported = message; });
+    rig.secrets.locked = true;
+    store.setSecret(QString("sk_live_1"), c.id);
+    rig.settle();
+    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_EQ(store.secretError(c.id), reported);
+    EXPECT_FALSE(store.hasSecret(c.id));
+    EXPECT_FALSE(store.secret(IntegrationsStore::account(c.id)).has_value());
+    EXPECT_FALSE(rig.secrets.items.contains({current, IntegrationsStore::account(c.id)}));
+
+    // A later key that the unlocked keyring takes clears the error.
+    rig.secrets.locked = false;
+    store.setSecret(QString("sk_live_1"), c.id);
+    rig.settle();
+    EXPECT_TRUE(store.secretError(c.id).isEmpty());
+    EXPECT_TRUE(store.hasSecret(c.id));
+}
+
+TEST(IntegrationsStore, AFailedReplacementKeepsTheOldKeyAndFlag)
+{
+    StoreRig rig;
+    IntegrationsStore& store = rig.open();
+    const IntegrationConnection c = store.addConnection("stripe", std::nullopt, std::nullopt);
+    store.setSecret(QString("old"), c.id);
+    rig.settle();
+    rig.secrets.locked = true;
+    store.setSecret(QString("new"), c.id);
+    rig.settle();
+    EXPECT_TRUE(store.hasSecret(c.id));
+    EXPECT_EQ(store.secret(IntegrationsStore::account(c.id)), QString("old"));
+    EXPECT_EQ(rig.secrets.item(current, IntegrationsStore::account(c.id)), QString("old"));
+}
+
+TEST(IntegrationsStore, DeleteRemovesTheSecretAndKeepsTheFlagKey)
+{
+    StoreRig rig;
+    IntegrationsStore& store = rig.open();
+    const IntegrationConnection c = store.addConnection("stripe", std::nullopt, std::nullopt);
+    store.setSecret(QString("key"), c.id);
+    rig.settle();
+    store.deleteConnection(c.id);
+    rig.settle();
+    EXPECT_TRUE(store.connections().isEmpty());
+    EXPECT_TRUE(rig.published.connections().isEmpty());
+    EXPECT_FALSE(rig.secrets.item(current, IntegrationsStore::account(c.id)).has_value());
+    EXPECT_TRUE(rig.defaults.contains(IntegrationsStore::readyKey(c.id)));
+}
+
+TEST(IntegrationsStore, StartReadsReadySecretsIntoTheCacheAndMovesLegacyItems)
+{
+    StoreRig rig;
+    IntegrationConnection stripe;
+    stripe.provider = "stripe";
+    stripe.name = "Stripe";
+    IntegrationConnection old = stripe;
+    old.id = QUuid::createUuid();
+    rig.defaults.setData(IntegrationsStore::connectionsKey, IntegrationConnectionJson::encodeList({stripe, old}));
+    rig.defaults.setBool(IntegrationsStore::readyKey(stripe.id), true);
+    rig.defaults.setBool(IntegrationsStore::readyKey(old.id), true);
+    rig.secrets.items.insert({current, IntegrationsStore::account(stripe.id)}, "k1");
+    rig.secrets.items.insert({legacy, IntegrationsStore::account(old.id)}, "k2");
+    rig.secrets.items.insert({legacy, "both"}, "legacy value");
+    rig.secrets.items.insert({current, "both"}, "current value");
+
+    IntegrationsStore& store = rig.open();
+    EXPECT_EQ(store.secret(IntegrationsStore::account(stripe.id)), QString("k1"));
+    EXPECT_EQ(store.secret(IntegrationsStore::account(old.id)), QString("k2"));
+    EXPECT_EQ(rig.secrets.item(current, IntegrationsStore::account(old.id)), QString("k2"));
+    EXPECT_FALSE(rig.secrets.item(legacy, IntegrationsStore::account(old.id)).has_value());
+    EXPECT_EQ(rig.secrets.item(current, "both"), QString("current value"));
+    EXPECT_FALSE(rig.secrets.item(legacy, "both").has_value());
+    EXPECT_EQ(rig.defaults.boolValue(IntegrationsStore::serviceMigratedKey), true);
+    EXPECT_GE(rig.posts, 1); // a full pass follows once the keys are known
+}
+
+TEST(IntegrationsStore, AKeyringThatCannotBeAskedLeavesTheMoveForTheNextStart)
+{
+    StoreRig rig;
+    rig.secrets.locked = true;
+    rig.open();
+    EXPECT_FALSE(rig.defaults.contains(IntegrationsStore::serviceMigratedKey));
+}
+
+TEST(IntegrationsStore, RetiredConnectionsAreRemovedOnce)
+{
+    StoreRig rig;
+    IntegrationConnection cursor;
+    cursor.provider = "cursor";
+    cursor.name = "Cursor";
+    IntegrationConnection kept;
+    kept.provider = "hackernews";
+    kept.name = "HN";
+    rig.defaults.setData(IntegrationsStore::connectionsKey, IntegrationConnectionJson::encodeList({cursor, kept}));
+    rig.defaults.setBool(IntegrationsStore::readyKey(cursor.id), true);
+    rig.secrets.items.insert({current, IntegrationsStore::account(cursor.id)}, "x");
+    IntegrationsStore& store = rig.open();
+    EXPECT_EQ(store.connections(), QList<IntegrationConnection> {kept});
+    EXPECT_FALSE(rig.defaults.contains(IntegrationsStore::readyKey(cursor.id)));
+    EXPECT_FALSE(rig.secrets.item(current, IntegrationsStore::account(cursor.id)).has_value());
+    EXPECT_EQ(rig.defaults.boolValue(IntegrationsStore::removedCursorKey), true);
+}
+
+TEST(IntegrationsStore, ADamagedStoredElementLeavesTheRestAndIsReported)
+{
+    StoreRig rig;
+    rig.defaults.setData(IntegrationsStore::connectionsKey,
+        R"([{"provider":"reddit","name":"R","extra":"spez"},{"provider":"stripe","enabled":"yes"}])");
+    LogCapture log;
+    IntegrationsStore& store = rig.open();
+    ASSERT_EQ(store.connections().size(), 1);
+    EXPECT_EQ(store.connections().first().provider, "reddit");
+    EXPECT_EQ(log.warnings().size(), 1);
+}
+
+TEST(IntegrationsStore, QuoteSwitchPersists)
+{
+    StoreRig rig;
+    EXPECT_TRUE(rig.open().quoteEnabled());
+    rig.store->setQuoteEnabled(false);
+    StoreRig reopened;
+    reopened.defaults.setBool(
+        IntegrationsStore::quoteEnabledKey, *rig.defaults.boolValue(IntegrationsStore::quoteEnabledKey));
+    EXPECT_FALSE(reopened.open().quoteEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Registering the feature (as tests and tools that only draw the widgets
+// do) must not reach the user's keyring.
+TEST(IntegrationsStore, NoKeyringCallBeforeStart)
+{
+    StoreRig rig;
+    IntegrationConnection stripe;
+    stripe.provider = "stripe";
+    stripe.name = "Stripe";
+    rig.defaults.setData(IntegrationsStore::connectionsKey, IntegrationConnectionJson::encodeList({stripe}));
+    rig.defaults.setBool(IntegrationsStore::readyKey(stripe.id), true);
+    IntegrationsStore store({rig.defaults, rig.center, rig.secrets, rig.published, nullptr});
+    store.waitForKeyring();
+    EXPECT_TRUE(rig.secrets.log.isEmpty());
+}
+
+} // namespace
