@@ -216,8 +216,6 @@ const std::vector<std::pair<QString, QString>>& Icons::rows()
         {QStringLiteral("plus.circle"), QStringLiteral("list-add-symbolic.svg")},
         {QStringLiteral("plus"), QStringLiteral("list-add-symbolic.svg")},
         {QStringLiteral("minus.circle"), QStringLiteral("list-remove-symbolic.svg")},
-        {QStringLiteral("play.fill"), QStringLiteral("media-playback-start-symbolic.svg")},
-        {QStringLiteral("pause.fill"), QStringLiteral("media-playback-pause-symbolic.svg")},
         {QStringLiteral("stop.fill"), QStringLiteral("media-playback-stop-symbolic.svg")},
         {QStringLiteral("bell"), QStringLiteral("preferences-system-notifications-symbolic.svg")},
         {QStringLiteral("circle.dotted"), QStringLiteral("kivo-circle-dotted-symbolic.svg")},
