@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <csignal>
@@ -70,12 +71,23 @@ FileOutcome fromResult(const CalendarReaderProtocol::FileResult& result, qint64 
 
 } // namespace
 
+#ifndef KIVO_READER_FROM_BIN
+#define KIVO_READER_FROM_BIN "../libexec/kivo"
+#endif
+
 QString CalendarReaderProcess::defaultProgram()
 {
     const QString overridden = qEnvironmentVariable("KIVO_ICAL_READER");
     if (!overridden.isEmpty())
         return overridden;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/kivo-ical-reader");
+    // Beside the program in a build folder; in an install it is a private
+    // helper under libexec, found relative to the program so a moved prefix
+    // still finds it.
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/kivo-ical-reader");
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+        + QStringLiteral(KIVO_READER_FROM_BIN) + QStringLiteral("/kivo-ical-reader"));
 }
 
 QList<FileOutcome> CalendarReaderProcess::read(const QString& program, CalendarReaderProtocol::Request request,

@@ -55,6 +55,6 @@ public:
         const Limits& limits, const std::atomic<bool>& cancel);
 
     // $KIVO_ICAL_READER when set, else kivo-ical-reader beside the running
-    // program.
+    // program, else the installed one under libexec.
     static QString defaultProgram();
 };

@@ -16,6 +16,9 @@ public:
 
     virtual ~LoginItem() = default;
 
+    // False where there is nothing to start at login (a copy that is not
+    // installed); registerItem then fails and says why.
+    virtual bool canRegister() const { return true; }
     virtual Status status() const = 0;
     // Both return false on failure and set error to a description.
     virtual bool registerItem(QString& error) = 0;

@@ -58,6 +58,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QSocketNotifier>
 #include <QThreadPool>
 #include <QTimer>
@@ -134,6 +135,9 @@ int KivoApplication::run(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Zelt"));
     QApplication::setApplicationVersion(QStringLiteral(KIVO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("kivo"));
+    // Every window (settings, wizard, sheets) carries the app's own icon in
+    // task bars and window switchers.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/app-logo.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     // The raster engine splits each large fill over Qt's global pool and
     // waits for the pieces; waking other threads for each costs more than
@@ -276,6 +280,12 @@ int KivoApplication::run(int argc, char** argv)
     // URLs given to the first launch itself open the settings too.
     delegate.openUrls(SingleInstance::appUrls(arguments));
     qCInfo(lcApp) << "Kivo" << KIVO_VERSION << "started";
+    // Some desktops (GNOME without an extension) show no tray: the menu has
+    // nowhere to go, so the way to the settings is said once.
+    if (!statusItem.isAvailable()) {
+        qCWarning(lcApp) << "this desktop shows no system tray, so Kivo's tray menu is hidden;"
+                            " start Kivo again (or open kivo://settings) to open its settings";
+    }
     reportUnsavableFolders();
     QTimer saveRetry;
     QObject::connect(&saveRetry, &QTimer::timeout, &saveRetry, [&defaults] { defaults.savePending(); });

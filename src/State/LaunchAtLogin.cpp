@@ -43,6 +43,12 @@ void LaunchAtLogin::enableAtFirstLaunch(Defaults& defaults)
 {
     if (defaults.boolValue(didSetDefaultKey).value_or(false))
         return;
+    // A copy that is not installed is being tried: it asks again once an
+    // installed one runs, and the flag stays unset until then.
+    if (!m_item.canRegister()) {
+        qCInfo(lcLaunchAtLogin) << "not installed: not starting at login";
+        return;
+    }
     if (setEnabled(true))
         defaults.setBool(didSetDefaultKey, true);
 }

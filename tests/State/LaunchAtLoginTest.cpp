@@ -116,4 +116,27 @@ TEST(LaunchAtLogin, FirstLaunchWithAnAutostartFolderThatCannotBeMadeIsRetried)
     EXPECT_EQ(defaults.boolValue(LaunchAtLogin::didSetDefaultKey), true);
 }
 
+TEST(LaunchAtLogin, ACopyThatIsNotInstalledWritesNoLoginItemAtFirstLaunch)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    Defaults defaults {QString()};
+    // Run from a build folder: nothing installed to point the entry at.
+    XdgAutostart item(config.filePath(QStringLiteral("autostart/kivo.desktop")), QString());
+    LaunchAtLogin launch(item);
+
+    launch.enableAtFirstLaunch(defaults);
+    EXPECT_FALSE(QFile::exists(item.filePath()));
+    EXPECT_EQ(item.status(), Status::NotRegistered);
+    // Asked again once an installed copy runs.
+    EXPECT_FALSE(defaults.contains(LaunchAtLogin::didSetDefaultKey));
+
+    // The settings switch says why it cannot.
+    LogCapture log;
+    EXPECT_FALSE(launch.setEnabled(true));
+    ASSERT_EQ(log.warnings().size(), 1);
+    EXPECT_TRUE(log.warnings().first().contains(QStringLiteral("not installed")));
+    EXPECT_FALSE(QFile::exists(item.filePath()));
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 class FakeLoginItem : public LoginItem
 {
 public:
+    bool canRegister() const override { return installed; }
     Status status() const override { return current; }
     bool registerItem(QString& error) override
     {
@@ -29,6 +30,7 @@ public:
     }
 
     Status current = Status::NotRegistered;
+    bool installed = true;
     QString failure; // non-empty: every change fails with this text
     int registerCalls = 0;
     int unregisterCalls = 0;

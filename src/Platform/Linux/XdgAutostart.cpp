@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -50,10 +51,30 @@ QString XdgAutostart::defaultFilePath()
 
 QString XdgAutostart::currentProgram()
 {
-    const QString appImage = qEnvironmentVariable("APPIMAGE");
+    return programToStart(qEnvironmentVariable("APPIMAGE"), QCoreApplication::applicationFilePath(),
+        QStandardPaths::findExecutable(QStringLiteral("kivo")));
+}
+
+QString XdgAutostart::programToStart(const QString& appImage, const QString& running, const QString& onPath)
+{
     if (!appImage.isEmpty() && QDir::isAbsolutePath(appImage))
         return appImage;
-    return QCoreApplication::applicationFilePath();
+    if (isInstalled(running))
+        return running;
+    if (isInstalled(onPath))
+        return QFileInfo(onPath).absoluteFilePath();
+    return {};
+}
+
+bool XdgAutostart::isInstalled(const QString& program)
+{
+    if (program.isEmpty() || !QDir::isAbsolutePath(program))
+        return false;
+    const QFileInfo info(program);
+    const QDir bin = info.absoluteDir();
+    if (bin.dirName() != QLatin1String("bin") || !info.isExecutable())
+        return false;
+    return QFileInfo::exists(bin.absoluteFilePath(QStringLiteral("../share/applications/kivo.desktop")));
 }
 
 std::optional<QString> XdgAutostart::execValue(const QString& program)
@@ -115,6 +136,10 @@ LoginItem::Status XdgAutostart::status() const
 
 bool XdgAutostart::registerItem(QString& error)
 {
+    if (m_program.isEmpty()) {
+        error = QStringLiteral("Kivo is not installed, so it cannot start at login; install it with cmake --install");
+        return false;
+    }
     const std::optional<QString> exec = execValue(m_program);
     if (!exec) {
         error = QStringLiteral("the program path cannot be written in an autostart entry: %1").arg(m_program);

@@ -15,9 +15,17 @@ public:
     explicit XdgAutostart(const QString& filePath = defaultFilePath(), const QString& program = currentProgram());
 
     static QString defaultFilePath();
-    // The file to start: the AppImage when running from one (its mounted
-    // path changes every run), else the running executable.
+    // The file to start at login: the AppImage when running from one (its
+    // mounted path changes every run), else the running executable when it is
+    // installed, else an installed kivo on PATH. Empty when there is none: a
+    // copy run from its build folder is tried, not installed, and starting it
+    // at every login would outlive the try.
     static QString currentProgram();
+    // The choice above over given facts.
+    static QString programToStart(const QString& appImage, const QString& running, const QString& onPath);
+    // Whether program sits in an installed prefix: <prefix>/bin/<name> with
+    // the desktop entry at <prefix>/share/applications/kivo.desktop.
+    static bool isInstalled(const QString& program);
 
     // The Exec value for program: one argument in double quotes, escaped as
     // the Desktop Entry rules ask (quoting, then the string-value escapes,
@@ -27,6 +35,7 @@ public:
     // The whole entry written for an Exec value.
     static QByteArray entryContents(const QString& exec);
 
+    bool canRegister() const override { return !m_program.isEmpty(); }
     Status status() const override;
     bool registerItem(QString& error) override;
     bool unregisterItem(QString& error) override;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -212,12 +213,53 @@ TEST(XdgAutostartPaths, FollowTheEnvironment)
 
     qputenv("APPIMAGE", "/home/ann/Kivo.AppImage");
     EXPECT_EQ(XdgAutostart::currentProgram(), QStringLiteral("/home/ann/Kivo.AppImage"));
-    qunsetenv("APPIMAGE");
-    EXPECT_EQ(XdgAutostart::currentProgram(), QCoreApplication::applicationFilePath());
 
     qputenv("XDG_CONFIG_HOME", savedConfig);
     if (!savedAppImage.isEmpty())
         qputenv("APPIMAGE", savedAppImage);
+}
+
+// Which copy starts at login: an installed one only, never a build folder's.
+TEST(XdgAutostartPaths, OnlyAnInstalledCopyStartsAtLogin)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto makeProgram = [&](const QString& relative) {
+        const QString path = root.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    };
+    const QString installed = makeProgram(QStringLiteral("usr/bin/kivo"));
+    makeProgram(QStringLiteral("usr/share/applications/kivo.desktop"));
+    const QString otherPrefix = makeProgram(QStringLiteral("home/ann/.local/bin/kivo"));
+    makeProgram(QStringLiteral("home/ann/.local/share/applications/kivo.desktop"));
+    const QString buildTree = makeProgram(QStringLiteral("src/kivo/build/src/kivo"));
+    const QString binWithoutEntry = makeProgram(QStringLiteral("opt/bin/kivo"));
+
+    struct Case {
+        const char* name;
+        QString appImage;
+        QString running;
+        QString onPath;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"installed and running", {}, installed, {}, installed},
+        {"installed in the home prefix", {}, otherPrefix, installed, otherPrefix},
+        {"AppImage wins", QStringLiteral("/home/ann/Kivo.AppImage"), buildTree, installed,
+            QStringLiteral("/home/ann/Kivo.AppImage")},
+        {"build folder, installed copy on PATH", {}, buildTree, installed, installed},
+        {"build folder, nothing installed", {}, buildTree, {}, {}},
+        {"build folder, PATH copy without its entry", {}, buildTree, binWithoutEntry, {}},
+        {"relative AppImage ignored", QStringLiteral("Kivo.AppImage"), buildTree, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(XdgAutostart::programToStart(c.appImage, c.running, c.onPath), c.expected);
+    }
 }
 
 } // namespace
