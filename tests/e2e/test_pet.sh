@@ -2,9 +2,9 @@
 # bottom of the screen and moves; clicks pass through it; switched off it
 # goes. A pet window is see-through only under a compositing manager (without
 # one it is not drawn at all), so the test runs picom beside the desktop.
-source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-for tool in xwd convert compare picom xdotool; do
+for tool in import convert compare picom xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 0; }
 done
 
@@ -27,8 +27,10 @@ IFS='x+' read -r fw fh fx fy <<<"$first"
 # The strip along the bottom of the first screen where the pet walks.
 strip_h=260
 region="${fw}x${strip_h}+${fx}+$((fy + fh - strip_h))"
+# ImageMagick's import reads what the compositor shows; xwd -root reads the
+# root window beneath it, where a see-through window never appears.
 shot() {
-  xwd -root -silent | convert xwd:- -crop "$region" +repage "$1" 2>/dev/null
+  import -window root -crop "$region" +repage "$1" 2>/dev/null
 }
 changed_pixels() {
   compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 | awk '{print int($1)}'
