@@ -4,9 +4,12 @@
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 
+#include <QLoggingCategory>
 #include <QTimeZone>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcWallpaperChoice, "kivo.wallpaper")
 
 // Far enough back that the first waits are always over.
 const QDateTime& distantPast()
@@ -45,14 +48,26 @@ void WallpaperResolver::track(PreferencesStore& prefs, AppState& state)
     connect(&prefs, &PreferencesStore::liveWallpaperChanged, this, redecide);
     connect(&prefs, &PreferencesStore::liveWallpaperAdaptiveChanged, this, redecide);
     // Disconnect when either source goes away before the resolver.
-    connect(&state, &QObject::destroyed, this, [this, &prefs] { disconnect(&prefs, nullptr, this, nullptr); });
-    connect(&prefs, &QObject::destroyed, this, [this, &state] { disconnect(&state, nullptr, this, nullptr); });
+    connect(&state, &QObject::destroyed, this, [this, &prefs] {
+        disconnect(&prefs, nullptr, this, nullptr);
+        m_redecide = nullptr;
+    });
+    connect(&prefs, &QObject::destroyed, this, [this, &state] {
+        disconnect(&state, nullptr, this, nullptr);
+        m_redecide = nullptr;
+    });
+    m_redecide = redecide;
     decide(prefs, state);
 }
 
 void WallpaperResolver::setFocusCalm(bool calm)
 {
+    if (m_focusCalm == calm)
+        return;
     m_focusCalm = calm;
+    // Otherwise the calm scene would wait for the next minute's tick.
+    if (m_redecide)
+        m_redecide();
 }
 
 WallpaperResolver::Decision WallpaperResolver::decide(const PreferencesStore& prefs, const AppState& state)
@@ -81,6 +96,12 @@ void WallpaperResolver::publish(const Decision& decision)
 {
     if (decision == m_current)
         return;
+    // Which scene shows and why, so a user wondering at a change can read it.
+    if (decision.scene != m_current.scene || decision.because != m_current.because) {
+        qCInfo(lcWallpaperChoice).noquote()
+            << "live wallpaper:" << rawValue(decision.scene)
+            << (decision.because ? QStringLiteral("(%1)").arg(*decision.because) : QString());
+    }
     m_current = decision;
     Q_EMIT decisionChanged();
 }

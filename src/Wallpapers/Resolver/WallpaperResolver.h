@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class AppState;
@@ -47,7 +48,8 @@ public:
     // is destroyed.
     void track(PreferencesStore& prefs, AppState& state);
 
-    // Whether a running focus session asks for the calm wallpaper.
+    // Whether a running focus session asks for the calm wallpaper. A change
+    // re-decides at once when the resolver tracks a model.
     void setFocusCalm(bool calm);
     bool focusCalm() const { return m_focusCalm; }
 
@@ -78,4 +80,6 @@ private:
     QDateTime m_pendingSince;
     bool m_focusCalm = false;
     Decision m_current;
+    // Decides again from the tracked settings and model; empty when none.
+    std::function<void()> m_redecide;
 };

@@ -1,6 +1,7 @@
 #include "Wallpapers/Resolver/WallpaperResolver.h"
 #include "Models/WeatherInfo.h"
 #include "State/AppState.h"
+#include "support/EditingFixture.h"
 #include "support/VirtualClock.h"
 
 #include <gtest/gtest.h>
@@ -239,4 +240,29 @@ TEST_F(ResolverMemory, SwitchingAdaptiveOffForgets)
     resolver.decide(ID::orbit, false, state);
     // Back on: the match shows at once.
     EXPECT_EQ(decideAt(10, 1, 61).scene, ID::rain);
+}
+
+// A focus session starting or ending changes the scene at once, not at the
+// next minute's tick; the wallpaper views read the current decision.
+TEST(WallpaperResolver, FocusChangesTheTrackedDecisionAtOnce)
+{
+    EditingFixture fixture;
+    fixture.prefs.setLiveWallpaperAdaptive(false);
+    fixture.prefs.setLiveWallpaper(ID::dunes);
+    WallpaperResolver resolver;
+    resolver.track(fixture.prefs, fixture.state);
+    ASSERT_EQ(resolver.current().scene, ID::dunes);
+    int changes = 0;
+    QObject::connect(&resolver, &WallpaperResolver::decisionChanged, [&changes] { ++changes; });
+
+    resolver.setFocusCalm(true);
+    EXPECT_EQ(
+        resolver.current(), (WallpaperResolver::Decision {ID::ripple, Source::focus, "you're focusing", "scope"}));
+    EXPECT_EQ(changes, 1);
+    resolver.setFocusCalm(true); // no change, no new decision
+    EXPECT_EQ(changes, 1);
+
+    resolver.setFocusCalm(false);
+    EXPECT_EQ(resolver.current().scene, ID::dunes);
+    EXPECT_EQ(changes, 2);
 }
