@@ -42,7 +42,8 @@ storage_alert_shown_today() {
 }
 
 # The stored settings of a user past onboarding and the tour, on a plain
-# background, with the widget placements $1 (a JSON object).
+# background ($E2E_BACKGROUND chooses another mode), with the widget
+# placements $1 (a JSON object) and further entries $2 (each ending in a comma).
 write_plain_settings() {
   local version
   version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
@@ -50,9 +51,10 @@ write_plain_settings() {
   cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
 {"format": 1, "values": {
   $(storage_alert_shown_today)
+  ${2:-}
   "zelt.onboarded": {"type": "bool", "value": true},
   "zelt.tour.version": {"type": "string", "value": "$version"},
-  "zelt.background.mode": {"type": "string", "value": "solid"},
+  "zelt.background.mode": {"type": "string", "value": "${E2E_BACKGROUND:-solid}"},
   "zelt.widgets.placements": {"type": "data", "value": "$(printf '%s' "$1" | base64 -w0)"}}}
 JSON
 }
@@ -68,12 +70,13 @@ only_in_notch() {
   write_plain_settings "$(printf '{%s"%s":"notch"}' "$map" "$only")"
 }
 
-# Every widget off: nothing but the background (and the pet) moves.
+# Every widget off: nothing but the background (and the pet) moves. $1:
+# further entries, as for write_plain_settings.
 every_widget_off() {
   local map="" kind
   read_widget_kinds
   for kind in $kinds; do map+="\"$kind\":\"off\","; done
-  write_plain_settings "$(printf '{%s}' "${map%,}")"
+  write_plain_settings "$(printf '{%s}' "${map%,}")" "${1:-}"
 }
 
 # Where the notch hangs: the primary monitor as PW PH PX PY, its centre CX

@@ -5,23 +5,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 make_private_home
 SHOTS="$E2E_HOME/shots"
-mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt"
-version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
-read_widget_kinds
-map=""
-for kind in $kinds; do map+="\"$kind\":\"off\","; done
-placements="$(printf '{%s}' "${map%,}" | base64 -w0)"
+mkdir -p "$SHOTS"
 # The dunes, warm in every light, so the cool calm scene tells apart.
-cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
-{"format": 1, "values": {
-  $(storage_alert_shown_today)
-  "zelt.onboarded": {"type": "bool", "value": true},
-  "zelt.tour.version": {"type": "string", "value": "$version"},
-  "zelt.widgets.placements": {"type": "data", "value": "$placements"},
-  "zelt.background.mode": {"type": "string", "value": "live"},
+E2E_BACKGROUND=live every_widget_off '
   "zelt.wallpaper.adaptive": {"type": "bool", "value": true},
-  "zelt.wallpaper.live": {"type": "string", "value": "dunes"}}}
-JSON
+  "zelt.wallpaper.live": {"type": "string", "value": "dunes"},'
 start_kivo
 
 first="$(xrandr --listmonitors | awk 'NR==2 {print $3}' | sed -E 's#/[0-9]+##g')"
