@@ -30,6 +30,10 @@ public:
     virtual ~DesktopWindowing() = default;
 
     virtual bool isAvailable() const = 0;
+    // Whether a window carrying OverlayOnlyProperty is drawn now, that is,
+    // whether a compositing manager runs. Where none does, what such a window
+    // would show goes into the desktop window itself.
+    virtual bool canShowOverlays() const { return true; }
 
     // Makes a top-level widget a desktop-level window covering `geometry`
     // (device-independent pixels, normally a screen's geometry) on `desktop`

@@ -1,5 +1,6 @@
 #include "Shell/DesktopWindowsController.h"
 
+#include "Platform/DesktopWindowing.h"
 #include "Shell/DesktopWindow.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
@@ -39,6 +40,7 @@ DesktopWindowsController::DesktopWindowsController(AppState& state, PreferencesS
 
 DesktopWindowsController::~DesktopWindowsController()
 {
+    tearDownPetLayers();
     tearDown(m_petWindows);
     tearDown(m_desktopWindows);
 }
@@ -131,14 +133,59 @@ void DesktopWindowsController::rebuildPetWindows()
 {
     // Only while the pet is on: a window over the whole screen costs the X
     // server work for every frame under it, even when it shows nothing.
-    if (!m_prefs.petEnabled()) {
+    if (!m_prefs.petEnabled() || !m_windowing.canShowOverlays()) {
         tearDown(m_petWindows);
         m_builtPetScreenIDs.clear();
+        rebuildPetLayers();
         return;
     }
+    tearDownPetLayers();
     // Being shown after the wallpaper windows, at the same level, they stack above them.
     rebuild(m_petWindows, m_builtPetScreenIDs, m_prefs.petDisplaySelection(), m_petView, true);
     repinPetWindows();
+}
+
+void DesktopWindowsController::rebuildPetLayers()
+{
+    tearDownPetLayers();
+    if (!m_prefs.petEnabled() || !m_petView)
+        return;
+    // Without a compositing manager a see-through window would cover the
+    // screen in black, so the pet walks inside the wallpaper window instead:
+    // above the wallpaper and its widgets, where its own window would be.
+    const QStringList petScreens = idsOf(screensFor(m_prefs.petDisplaySelection()));
+    for (DesktopWindow* window : std::as_const(m_desktopWindows)) {
+        if (!petScreens.contains(window->targetScreen().id))
+            continue;
+        QWidget* layer = m_petView(window->targetScreen());
+        if (!layer)
+            continue;
+        layer->setParent(window);
+        layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layer->setGeometry(window->rect());
+        layer->show();
+        layer->raise();
+        m_petLayers << layer;
+    }
+}
+
+void DesktopWindowsController::tearDownPetLayers()
+{
+    for (const QPointer<QWidget>& layer : std::as_const(m_petLayers)) {
+        if (layer)
+            layer->deleteLater();
+    }
+    m_petLayers.clear();
+}
+
+QList<QWidget*> DesktopWindowsController::petLayers() const
+{
+    QList<QWidget*> layers;
+    for (const QPointer<QWidget>& layer : m_petLayers) {
+        if (layer)
+            layers << layer.data();
+    }
+    return layers;
 }
 
 void DesktopWindowsController::updateInsets()

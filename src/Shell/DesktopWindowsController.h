@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -49,6 +50,9 @@ public:
 
     const QList<DesktopWindow*>& desktopWindows() const { return m_desktopWindows; }
     const QList<DesktopWindow*>& petWindows() const { return m_petWindows; }
+    // The pet drawn inside the wallpaper windows, where no compositing
+    // manager could show a see-through pet window.
+    QList<QWidget*> petLayers() const;
     const QStringList& builtScreenIDs() const { return m_builtScreenIDs; }
     const QStringList& builtPetScreenIDs() const { return m_builtPetScreenIDs; }
 
@@ -65,6 +69,8 @@ private:
         const ViewFactory& factory, bool orderFrontOnRetarget);
     void repin(const QList<DesktopWindow*>& windows, const DesktopSelection& selection);
     static void tearDown(QList<DesktopWindow*>& windows);
+    void rebuildPetLayers();
+    void tearDownPetLayers();
 
     AppState& m_state;
     PreferencesStore& m_prefs;
@@ -76,6 +82,7 @@ private:
     std::function<void()> m_beforeRebuild;
     QList<DesktopWindow*> m_desktopWindows;
     QList<DesktopWindow*> m_petWindows;
+    QList<QPointer<QWidget>> m_petLayers;
     QStringList m_builtScreenIDs;
     QStringList m_builtPetScreenIDs;
 };

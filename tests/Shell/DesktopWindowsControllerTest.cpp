@@ -10,6 +10,7 @@
 #include "support/FakeSpacesBackend.h"
 #include "support/VirtualClock.h"
 
+#include <QCoreApplication>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -168,6 +169,34 @@ TEST_F(WindowsFixture, PetWindowsExistOnlyWhileThePetIsOn)
     EXPECT_EQ(controller.petWindows().size(), controller.desktopWindows().size());
     prefs.setPetEnabled(false);
     EXPECT_TRUE(controller.petWindows().isEmpty());
+}
+
+TEST_F(WindowsFixture, WithoutACompositorThePetWalksInsideTheWallpaperWindows)
+{
+    screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), {}, true),
+        FakeScreens::make(QStringLiteral("B"), QRect(1920, 0, 1280, 800))});
+    windowing.compositing = false;
+    prefs.setPetDisplaySelection(DisplaySelection::screen(QStringLiteral("B")));
+    prefs.setPetEnabled(true);
+    controller.rebuildDesktopWindows();
+
+    // No see-through window, which would show black; one layer, on the pet's screen.
+    EXPECT_TRUE(controller.petWindows().isEmpty());
+    ASSERT_EQ(controller.petLayers().size(), 1);
+    QWidget* layer = controller.petLayers().first();
+    EXPECT_EQ(layer->parentWidget(), controller.desktopWindows()[1]);
+    EXPECT_EQ(layer->geometry(), QRect(0, 0, 1280, 800));
+    EXPECT_TRUE(layer->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    prefs.setPetEnabled(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(controller.petLayers().isEmpty());
+
+    // A compositing manager that has come meanwhile gets pet windows again.
+    windowing.compositing = true;
+    prefs.setPetEnabled(true);
+    EXPECT_TRUE(controller.petLayers().isEmpty());
+    EXPECT_EQ(windowScreens(controller.petWindows()), (QStringList {"B"}));
 }
 
 TEST_F(WindowsFixture, DockInsetsFollowTheFirstWallpaperScreen)

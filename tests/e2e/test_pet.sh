@@ -1,7 +1,8 @@
 # The desktop pet: switched on from the tray menu it appears along the
 # bottom of the screen and moves; clicks pass through it; switched off it
-# goes. A pet window is see-through only under a compositing manager (without
-# one it is not drawn at all), so the test runs picom beside the desktop.
+# goes. Under a compositing manager (picom here) the pet has see-through
+# windows of its own; with E2E_NO_COMPOSITOR=1 none runs, and the pet walks
+# inside the wallpaper windows instead.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 for tool in import convert compare picom xdotool; do
@@ -14,12 +15,14 @@ mkdir -p "$SHOTS"
 # Onboarded, every widget off, a plain still background: only the pet moves.
 every_widget_off
 
-picom --backend xrender >"$E2E_HOME/picom.log" 2>&1 &
-PICOM_PID=$!
-trap 'kill "$PICOM_PID" 2>/dev/null' EXIT
-# picom takes a moment to claim the compositing selection; the pet window
-# looks for it when it is made.
-sleep 4
+if [ "${E2E_NO_COMPOSITOR:-0}" != 1 ]; then
+  picom --backend xrender >"$E2E_HOME/picom.log" 2>&1 &
+  PICOM_PID=$!
+  trap 'kill "$PICOM_PID" 2>/dev/null' EXIT
+  # picom takes a moment to claim the compositing selection; the pet window
+  # looks for it when it is made.
+  sleep 4
+fi
 start_kivo
 
 first="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g' | head -n1)"

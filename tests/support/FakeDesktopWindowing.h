@@ -21,10 +21,12 @@ public:
     };
 
     bool available = true;
+    bool compositing = true;
     QList<Made> made;
     QHash<const QWindow*, quint32> desktops;
 
     bool isAvailable() const override { return available; }
+    bool canShowOverlays() const override { return compositing; }
     void setDesktop(QWindow* window, quint32 desktop) override { desktops.insert(window, desktop); }
 
 protected:

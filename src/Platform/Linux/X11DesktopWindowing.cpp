@@ -90,7 +90,7 @@ void X11DesktopWindowing::clearInputShape(unsigned long window)
     XFixesDestroyRegion(display, empty);
 }
 
-bool X11DesktopWindowing::hasCompositor()
+bool X11DesktopWindowing::hasCompositor() const
 {
     Display* display = m_connection.display();
     const int screen = DefaultScreen(display);

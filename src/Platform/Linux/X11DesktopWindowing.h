@@ -37,7 +37,8 @@ private:
     void clearInputShape(unsigned long window);
     void clearBoundingShape(unsigned long window);
     // Whether a compositing manager runs on the default screen.
-    bool hasCompositor();
+    bool hasCompositor() const;
+    bool canShowOverlays() const override { return hasCompositor(); }
     QList<unsigned long> framesAround(unsigned long window) const;
 
     X11Connection& m_connection;
