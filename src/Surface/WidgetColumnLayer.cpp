@@ -23,11 +23,6 @@ constexpr double kOpacityEpsilon = 0.01;
 // (a sampled figure) mostly draws what it drew before: only changed cells
 // need the scene under them drawn again. The image before is known by a
 // hash of each cell, not kept whole.
-struct ColumnCells {
-    QRegion occupied;
-    QRegion changed;
-};
-
 constexpr int kCell = 32;
 // Independent hash lanes per cell, so one pixel waits on no other.
 constexpr int kLanes = 8;
@@ -53,43 +48,66 @@ QRegion regionOf(const std::vector<char>& flags, int columns, double ratio)
     return region;
 }
 
-// hashes holds kLanes values per cell of the image before (empty when
-// there was none of this size) and is brought up to this image.
-ColumnCells scanCells(const QImage& image, std::vector<quint32>& hashes)
+// The cells of cellRect (in cells) scanned again: hashes holds kLanes values
+// per cell of the whole image and is brought up to this image there; filled
+// and changed are flagged per cell of the whole image. With hashes of
+// another size (no image before, or another size) every cell counts as
+// changed and the hashes are made anew.
+void scanCells(const QImage& image, const QRect& cellRect, std::vector<quint32>& hashes, std::vector<char>& filled,
+    std::vector<char>& changed)
 {
     const int columns = (image.width() + kCell - 1) / kCell;
     const int rows = (image.height() + kCell - 1) / kCell;
     const size_t cells = size_t(columns) * size_t(rows);
-    std::vector<char> filled(cells, 0);
-    std::vector<quint32> now(cells * kLanes, 0x811C9DC5u);
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        const size_t rowCells = size_t(y / kCell) * size_t(columns);
-        for (int c = 0; c < columns; ++c) {
-            const int from = c * kCell;
-            const int count = std::min(kCell, image.width() - from);
-            quint32* lanes = now.data() + (rowCells + size_t(c)) * kLanes;
-            // Premultiplied: a transparent pixel is all zero.
-            quint32 any = 0;
-            for (int x = 0; x < count; x += kLanes) {
-                for (int j = 0; j < std::min(kLanes, count - x); ++j) {
-                    const quint32 pixel = line[from + x + j];
-                    any |= pixel;
-                    lanes[j] = (lanes[j] ^ pixel) * 0x01000193u;
+    const bool known = hashes.size() == cells * kLanes;
+    if (!known)
+        hashes.assign(cells * kLanes, 0);
+    filled.assign(cells, 0);
+    changed.assign(cells, 0);
+    const QRect area = cellRect & QRect(0, 0, columns, rows);
+    if (area.isEmpty())
+        return;
+    std::vector<quint32> now(size_t(area.width()) * kLanes);
+    std::vector<char> any(size_t(area.width()));
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        std::fill(now.begin(), now.end(), 0x811C9DC5u);
+        std::fill(any.begin(), any.end(), 0);
+        const int yEnd = std::min(image.height(), (row + 1) * kCell);
+        for (int y = row * kCell; y < yEnd; ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+            for (int c = area.left(); c <= area.right(); ++c) {
+                const int from = c * kCell;
+                const int count = std::min(kCell, image.width() - from);
+                quint32* lanes = now.data() + size_t(c - area.left()) * kLanes;
+                // Premultiplied: a transparent pixel is all zero.
+                quint32 bits = 0;
+                for (int x = 0; x < count; x += kLanes) {
+                    for (int j = 0; j < std::min(kLanes, count - x); ++j) {
+                        const quint32 pixel = line[from + x + j];
+                        bits |= pixel;
+                        lanes[j] = (lanes[j] ^ pixel) * 0x01000193u;
+                    }
                 }
+                any[size_t(c - area.left())] |= char(bits != 0);
             }
-            filled[rowCells + size_t(c)] |= char(any != 0);
+        }
+        for (int c = area.left(); c <= area.right(); ++c) {
+            const size_t cell = size_t(row) * size_t(columns) + size_t(c);
+            const auto fresh = now.begin() + std::ptrdiff_t(size_t(c - area.left()) * kLanes);
+            const auto stored = hashes.begin() + std::ptrdiff_t(cell * kLanes);
+            filled[cell] = any[size_t(c - area.left())];
+            changed[cell] = !known || !std::equal(fresh, fresh + kLanes, stored);
+            std::copy(fresh, fresh + kLanes, stored);
         }
     }
-    std::vector<char> changed(cells, 1);
-    if (hashes.size() == now.size()) {
-        for (size_t i = 0; i < cells; ++i)
-            changed[i] = !std::equal(now.begin() + std::ptrdiff_t(i * kLanes),
-                now.begin() + std::ptrdiff_t((i + 1) * kLanes), hashes.begin() + std::ptrdiff_t(i * kLanes));
-    }
-    hashes = std::move(now);
-    const double ratio = image.devicePixelRatio();
-    return {regionOf(filled, columns, ratio), regionOf(changed, columns, ratio)};
+}
+
+// The cells (in cell units) that a rectangle of the layer touches.
+QRect cellsOf(const QRect& rect, double ratio)
+{
+    const QRect pixels = QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect();
+    return QRect(
+        QPoint(pixels.left() / kCell, pixels.top() / kCell), QPoint(pixels.right() / kCell, pixels.bottom() / kCell));
 }
 } // namespace
 
@@ -144,6 +162,9 @@ void WidgetColumnLayer::rearrange(bool animate)
     }
     const LayoutArrangement arrangement = m_content->arrangement();
     const bool moving = animate && m_built;
+    // Whether any widget comes, goes or is to move: then the whole column is
+    // drawn again, else only the widgets whose pictures changed.
+    bool rearranged = !m_built || !m_leaving.empty() || m_timer.isActive();
     QSet<QString> present;
     for (qsizetype i = 0; i < items.size() && i < arrangement.frames.size(); ++i) {
         const QString& id = items[i].identifier;
@@ -158,8 +179,11 @@ void WidgetColumnLayer::rearrange(bool animate)
             placement.opacity.setTarget(1.0);
             placement.item = items[i].widget;
             m_placements.insert(id, placement);
+            rearranged = true;
             continue;
         }
+        rearranged
+            = rearranged || it->item != items[i].widget || it->x.target() != target.x() || it->y.target() != target.y();
         it->item = items[i].widget;
         it->x.setTarget(target.x());
         it->y.setTarget(target.y());
@@ -175,6 +199,7 @@ void WidgetColumnLayer::rearrange(bool animate)
             ++it;
             continue;
         }
+        rearranged = true;
         if (moving && !it->last.empty()) {
             Leaving leaving;
             leaving.at = QPointF(it->x.value(), it->y.value());
@@ -186,7 +211,8 @@ void WidgetColumnLayer::rearrange(bool animate)
         it = m_placements.erase(it);
     }
     m_built = true;
-    renderColumn();
+    if (rearranged || !renderChangedSlots())
+        renderColumn();
     bool settled = m_leaving.empty();
     for (const Placement& placement : std::as_const(m_placements))
         settled = settled && placement.x.isSettled() && placement.y.isSettled()
@@ -269,12 +295,92 @@ void WidgetColumnLayer::renderColumn()
             }
         }
     }
-    const ColumnCells cells = scanCells(m_column, m_cellHashes);
-    m_occupied = cells.occupied;
+    if (resized) {
+        m_cellHashes.clear();
+        m_occupied = QRegion();
+    }
+    rescan(QRegion());
     if (resized)
         update();
-    else if (!cells.changed.isEmpty())
-        update(cells.changed);
+}
+
+bool WidgetColumnLayer::renderChangedSlots()
+{
+    const double ratio = devicePixelRatioF();
+    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (m_column.isNull() || m_column.size() != pixels || m_column.devicePixelRatio() != ratio)
+        return false;
+    // Where the changed widgets stood and stand now.
+    QRegion dirty;
+    for (const auto& item : m_content->items()) {
+        const auto it = m_placements.find(item.identifier);
+        if (it == m_placements.end())
+            return false;
+        const QList<WidgetSlot*> slotList = WallpaperContentView::slotsOf(item.widget);
+        if (it->last.size() != size_t(slotList.size()))
+            return false;
+        const QPointF origin(it->x.value(), it->y.value());
+        for (qsizetype i = 0; i < slotList.size(); ++i) {
+            WidgetSlot* slot = slotList[i];
+            const QPoint offset = slot == item.widget ? QPoint() : slot->mapTo(item.widget, QPoint());
+            auto& [lastOffset, lastImage] = it->last[size_t(i)];
+            if (slot->isImageCurrent() && lastOffset == offset)
+                continue;
+            dirty += QRectF(origin + lastOffset, lastImage.deviceIndependentSize()).toAlignedRect();
+            lastImage = slot->image(ratio);
+            lastOffset = offset;
+            dirty += QRectF(origin + offset, lastImage.deviceIndependentSize()).toAlignedRect();
+        }
+    }
+    ++m_renderCount;
+    dirty &= rect();
+    if (dirty.isEmpty())
+        return true;
+    // Cleared and drawn again within the changed places only; a neighbour
+    // reaching into them is drawn there again from its cached picture.
+    QPainter painter(&m_column);
+    painter.setClipRegion(dirty);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const auto& item : m_content->items()) {
+        const auto it = m_placements.constFind(item.identifier);
+        painter.setOpacity(std::clamp(it->opacity.value(), 0.0, 1.0));
+        const QPointF origin(it->x.value(), it->y.value());
+        for (const auto& [offset, image] : it->last) {
+            if (dirty.intersects(QRectF(origin + offset, image.deviceIndependentSize()).toAlignedRect()))
+                painter.drawImage(origin + offset, image);
+        }
+    }
+    painter.end();
+    rescan(dirty);
+    return true;
+}
+
+void WidgetColumnLayer::rescan(const QRegion& region)
+{
+    const double ratio = m_column.devicePixelRatio();
+    const int columns = (m_column.width() + kCell - 1) / kCell;
+    const int rows = (m_column.height() + kCell - 1) / kCell;
+    const QRegion area = region.isEmpty() ? QRegion(rect()) : region;
+    std::vector<char> filled;
+    std::vector<char> changed;
+    QRegion occupied = m_occupied;
+    QRegion repaint;
+    for (const QRect& part : area) {
+        const QRect cellRect = cellsOf(part, ratio) & QRect(0, 0, columns, rows);
+        scanCells(m_column, cellRect, m_cellHashes, filled, changed);
+        // Within the scanned cells, what holds anything now replaces what
+        // held anything before.
+        const QRectF pixels(
+            cellRect.x() * kCell, cellRect.y() * kCell, cellRect.width() * kCell, cellRect.height() * kCell);
+        occupied -= QRectF(pixels.topLeft() / ratio, pixels.size() / ratio).toAlignedRect();
+        occupied += regionOf(filled, columns, ratio);
+        repaint += regionOf(changed, columns, ratio);
+    }
+    m_occupied = occupied;
+    if (!repaint.isEmpty())
+        update(repaint);
 }
 
 void WidgetColumnLayer::paintEvent(QPaintEvent* event)

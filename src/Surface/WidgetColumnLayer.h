@@ -75,6 +75,13 @@ private:
     void rearrange(bool animate);
     void tick();
     void scheduleRender();
+    // Draws again only the widgets whose pictures changed, where nothing
+    // moves; false (and nothing drawn) when the whole column must be.
+    bool renderChangedSlots();
+    // Brings the cell hashes and the occupied region up to the column image
+    // within region (layer coordinates; everywhere when empty) and repaints
+    // the cells that look different.
+    void rescan(const QRegion& region);
 
     WallpaperContentView* m_content;
     QHash<QString, Placement> m_placements;

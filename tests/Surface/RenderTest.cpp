@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QPaintEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,6 +170,62 @@ TEST_F(Render, ColumnIsRenderedAgainOnlyWhenAWidgetChangesAndRepaintedWhereItLoo
     const QRect grown = recorder.painted.boundingRect();
     EXPECT_FALSE(grown.isEmpty());
     EXPECT_LT(qint64(grown.width()) * grown.height(), qint64(layer->width()) * layer->height() / 10);
+}
+
+// A widget that announces a change while nothing moves is drawn again in
+// its own place only; the column must end up as a whole drawing makes it,
+// the places it left clear and the occupied region exact.
+TEST_F(Render, AChangedWidgetDrawnInPlaceLeavesTheColumnAsAWholeDrawingWould)
+{
+    prefs.setBackgroundMode(BackgroundMode::solid);
+    SolidTestView* clock = nullptr;
+    SolidTestView* moon = nullptr;
+    factory.registerKind(WidgetKind::clock, [&clock](const WidgetViewContext&) {
+        clock = new SolidTestView(QSize(200, 100), Qt::blue);
+        return clock;
+    });
+    factory.registerKind(WidgetKind::moon, [&moon](const WidgetViewContext&) {
+        moon = new SolidTestView(QSize(100, 50), Qt::red);
+        return moon;
+    });
+    prefs.set(WidgetKind::clock, WidgetPlacement::always);
+    prefs.set(WidgetKind::moon, WidgetPlacement::always);
+    RootWallpaperView root(state, prefs, factory, providers);
+    root.resize(800, 600);
+    render(root);
+    WidgetColumnLayer& layer = *root.widgetLayer();
+    ASSERT_NE(clock, nullptr);
+    ASSERT_NE(moon, nullptr);
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"recoloured", [&] { moon->setColour(Qt::green); }},
+        {"shrunk", [&] { moon->setSize(QSize(60, 30)); }},
+        {"grown", [&] { moon->setSize(QSize(180, 90)); }},
+        {"the one above grown, moving the other", [&] { clock->setSize(QSize(220, 140)); }},
+        {"both at once",
+            [&] {
+                clock->setColour(Qt::yellow);
+                moon->setColour(Qt::cyan);
+            }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        // Only a move animates (and is then drawn whole at its end).
+        if (layer.isAnimating())
+            layer.finishAnimations();
+        const QImage inPlace = layer.columnImage().copy();
+        const QRegion occupiedInPlace = layer.occupiedRegion();
+        layer.renderColumn();
+        EXPECT_EQ(inPlace, layer.columnImage());
+        EXPECT_EQ(occupiedInPlace, layer.occupiedRegion());
+    }
 }
 
 TEST_F(Render, AmbientPictureHasAGradientAndGlows)

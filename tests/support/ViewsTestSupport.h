@@ -27,6 +27,11 @@ public:
         m_size = size;
         Q_EMIT contentChanged();
     }
+    void setColour(const QColor& colour)
+    {
+        m_colour = colour;
+        Q_EMIT contentChanged();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
