@@ -83,7 +83,9 @@ QList<MenuItem> MenuModel::build(AppState* state, const QDateTime& now) const
     items.append(entry(QStringLiteral("Take the tour") + ellipsis, showTourAction));
     items.append(entry(QStringLiteral("Check for Updates") + ellipsis, checkForUpdatesAction));
     items.append(MenuItem::separator());
-    items.append(entry(QStringLiteral("Everything stays on your computer")));
+    // Weather, integrations and feeds do reach web services, so the note
+    // promises only what holds: what Kivo samples of the user's activity.
+    items.append(entry(QStringLiteral("Your activity stays on your computer")));
     items.append(MenuItem::separator());
     MenuItem quit = entry(QStringLiteral("Quit Kivo"), quitAction);
     quit.keyEquivalent = QStringLiteral("q");

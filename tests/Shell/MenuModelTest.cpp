@@ -59,7 +59,7 @@ TEST_F(MenuModelTest, WithNothingRegisteredOnlyTheMenusOwnEntriesShow)
         "Take the tour" + E,
         "Check for Updates" + E,
         "---",
-        "Everything stays on your computer (disabled)",
+        "Your activity stays on your computer (disabled)",
         "---",
         "Quit Kivo ^q",
     };
@@ -93,7 +93,7 @@ TEST_F(MenuModelTest, RegisteredEntriesTakeTheirPlaces)
         "Take the tour" + E,
         "Check for Updates" + E,
         "---",
-        "Everything stays on your computer (disabled)",
+        "Your activity stays on your computer (disabled)",
         "---",
         "Quit Kivo ^q",
     };

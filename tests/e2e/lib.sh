@@ -3,6 +3,11 @@
 
 set -uo pipefail
 
+# tesseract (the OCR of the screen-reading tests) starts a thread per core and
+# spins them; on a loaded machine one picture then takes a minute. One thread
+# reads it in a second or two.
+export OMP_THREAD_LIMIT=1
+
 fail() {
   echo "FAIL: $*" >&2
   if [ -n "${KIVO_LOG:-}" ] && [ -f "$KIVO_LOG" ]; then

@@ -1,10 +1,12 @@
-# One desktop-type, click-through window per screen and per role (wallpaper
-# and, with the pet on, pet) on all desktops; a second launch with a kivo://
-# URL opens the settings in the running instance.
+# One desktop-type, click-through window per screen on all desktops (no
+# compositing manager runs here, so the pet walks inside the wallpaper
+# windows rather than in see-through windows of its own; test_pet.sh covers
+# those); a second launch with a kivo:// URL opens the settings in the
+# running instance.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 make_private_home
-# The pet's windows exist only while it is on.
+# The pet on: still no window of its own without a compositor.
 mkdir -p "$XDG_CONFIG_HOME/Zelt"
 cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
 {"format": 1, "values": {"zelt.pet.enabled": {"type": "bool", "value": true}}}
@@ -14,7 +16,7 @@ wait_until 'xdotool search --name "Welcome to Kivo"' 15 || fail "the wizard did 
 
 # Monitor geometries as WxH+X+Y ("1920/508x1080/286+0+0" loses its millimetres).
 screens="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g')"
-expected=$(( $(echo "$screens" | grep -c .) * 2 ))
+expected=$(echo "$screens" | grep -c .)
 
 desktop_windows=()
 for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
@@ -23,7 +25,7 @@ for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
   fi
 done
 [ "${#desktop_windows[@]}" -eq "$expected" ] \
-  || fail "expected $expected desktop windows (wallpaper and pet per screen), found ${#desktop_windows[@]}"
+  || fail "expected $expected desktop windows (one per screen), found ${#desktop_windows[@]}"
 
 for w in "${desktop_windows[@]}"; do
   xprop -id "$w" _NET_WM_DESKTOP | grep -q '4294967295' || fail "window $w is not on all desktops"

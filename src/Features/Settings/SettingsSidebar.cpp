@@ -96,7 +96,8 @@ SettingsSidebar::SettingsSidebar(QWidget* parent)
 
 QString SettingsSidebar::footerText()
 {
-    return QStringLiteral("Everything stays on your computer.");
+    // Not "everything": weather, integrations and feeds reach web services.
+    return QStringLiteral("Your activity stays on your computer.");
 }
 
 bool SettingsSidebar::showsResults() const
