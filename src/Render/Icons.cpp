@@ -212,6 +212,8 @@ const std::vector<std::pair<QString, QString>>& Icons::rows()
         {QStringLiteral("square.and.pencil"), QStringLiteral("accessories-text-editor-symbolic.svg")},
         {QStringLiteral("magnifyingglass"), QStringLiteral("edit-find-symbolic.svg")},
         {QStringLiteral("chevron.up"), QStringLiteral("go-up-symbolic.svg")},
+        {QStringLiteral("chevron.down"), QStringLiteral("go-down-symbolic.svg")},
+        {QStringLiteral("square.and.arrow.up"), QStringLiteral("share-symbolic.svg")},
         {QStringLiteral("minus.circle.fill"), QStringLiteral("list-remove-symbolic.svg")},
         {QStringLiteral("plus.circle"), QStringLiteral("list-add-symbolic.svg")},
         {QStringLiteral("plus"), QStringLiteral("list-add-symbolic.svg")},

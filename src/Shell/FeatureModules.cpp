@@ -1,5 +1,6 @@
 #include "Shell/FeatureModules.h"
 
+#include "Features/Connected/ConnectedModule.h"
 #include "Features/Everyday/EverydayFeatureModule.h"
 #include "Features/GitHub/GitHubModule.h"
 #include "Features/Integrations/IntegrationsModule.h"
@@ -20,6 +21,7 @@
 #include "Platform/PanelWindowing.h"
 #include "Platform/PointerSource.h"
 #include "Platform/SecretStore.h"
+#include "Platform/ShareService.h"
 #include "Platform/Sound.h"
 #include "Platform/Volumes.h"
 #include "Platform/WakeNotifier.h"
@@ -27,8 +29,10 @@
 #include "Sampling/LocationManager.h"
 #include "Shell/ProgramServices.h"
 #include "State/PetCues.h"
+#include "State/PreferencesStore.h"
 #include "State/UsageStore.h"
 #include "Ui/BackgroundProviders.h"
+#include "Ui/Palette.h"
 #include "Wallpapers/Resolver/WallpaperResolver.h"
 
 #include <QGuiApplication>
@@ -50,6 +54,10 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
             WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar, &Sound::system()}));
     modules.push_back(std::make_unique<EverydayFeatureModule>(EverydayFeatureModule::Services {
         calendar, LocationManager::shared(), ServiceEndpoints::shared(), &WakeNotifier::system()}));
+    modules.push_back(std::make_unique<ConnectedModule>(ConnectedModule::Services {ServiceEndpoints::shared(),
+        &WakeNotifier::system(), AppPaths::caches() + QStringLiteral("/TeamLogos"),
+        [&state] { return Palette::resolve(PreferencesStore::shared(), state, BackgroundProviders::shared()); },
+        &ShareService::system(), QGuiApplication::clipboard()}));
     modules.push_back(std::make_unique<StorageModule>(
         Volumes::createSystem(), MountWatcher::createSystem(), &WakeNotifier::system()));
     modules.push_back(

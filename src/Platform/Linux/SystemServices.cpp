@@ -17,6 +17,7 @@
 #include "Platform/Linux/LogindWakeNotifier.h"
 #include "Platform/Linux/MprisMediaPlayers.h"
 #include "Platform/Linux/PortalReduceMotion.h"
+#include "Platform/Linux/PortalShareService.h"
 #include "Platform/Linux/ProcessCommandRunner.h"
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11DesktopWindowing.h"
@@ -123,6 +124,12 @@ FileManager& FileManager::system()
 {
     static FreedesktopFileManager manager(QDBusConnection::sessionBus());
     return manager;
+}
+
+ShareService& ShareService::system()
+{
+    static PortalShareService service(QDBusConnection::sessionBus(), FileManager::system());
+    return service;
 }
 
 SecretStore& SecretStore::system()
