@@ -119,6 +119,11 @@ void DayCardWindow::present(const DayCardData& data)
     show();
     raise();
     activateWindow();
+    // The default button takes the keyboard, as in a dialog.
+    if (m_share->isVisible())
+        m_share->setFocus();
+    else
+        m_save->setFocus();
 }
 
 bool DayCardWindow::showApps() const
