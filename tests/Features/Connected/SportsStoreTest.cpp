@@ -131,6 +131,21 @@ TEST(SportsStore, ErrorAnswersChangeNothingButTheRefreshTime)
         rig.waitIdle();
         EXPECT_EQ(rig.store->snapshot(), before);
         EXPECT_EQ(rig.store->lastFetch(), rig.clock.now());
+
+        rig.server.on("GET", "/apis/site/v2/sports/soccer/eng.1/teams", error.answer);
+        std::optional<QList<SportsTeam>> teams;
+        rig.store->teams(SportsLeague::fallback(), [&](QList<SportsTeam> list) { teams = list; });
+        ASSERT_TRUE(waitUntil([&] { return teams.has_value(); }));
+        EXPECT_TRUE(teams->isEmpty());
+
+        TeamLogoCache logos(rig.endpoints, QString());
+        rig.server.on("GET", "/combiner/i", error.answer);
+        const QString logo = rig.server.baseUrl().toString() + "/i/teamlogos/359.png";
+        const int requests = rig.server.requestCount();
+        logos.load(logo);
+        ASSERT_TRUE(waitUntil([&] { return rig.server.requestCount() > requests; }));
+        waitUntil([] { return false; }, 50);
+        EXPECT_TRUE(logos.image(logo).isNull());
     }
 }
 
