@@ -214,6 +214,7 @@ const std::vector<std::pair<QString, QString>>& Icons::rows()
         {QStringLiteral("chevron.up"), QStringLiteral("go-up-symbolic.svg")},
         {QStringLiteral("chevron.down"), QStringLiteral("go-down-symbolic.svg")},
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("share-symbolic.svg")},
+        {QStringLiteral("heart.fill"), QStringLiteral("heart-symbolic.svg")},
         {QStringLiteral("minus.circle.fill"), QStringLiteral("list-remove-symbolic.svg")},
         {QStringLiteral("plus.circle"), QStringLiteral("list-add-symbolic.svg")},
         {QStringLiteral("plus"), QStringLiteral("list-add-symbolic.svg")},

@@ -19,6 +19,7 @@
 #include "Platform/MediaPlayers.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/PanelWindowing.h"
+#include "Platform/PhotoLibrary.h"
 #include "Platform/PointerSource.h"
 #include "Platform/SecretStore.h"
 #include "Platform/ShareService.h"
@@ -27,6 +28,7 @@
 #include "Platform/WakeNotifier.h"
 #include "Platform/WindowCoverage.h"
 #include "Sampling/LocationManager.h"
+#include "Sampling/ReverseGeocoder.h"
 #include "Shell/ProgramServices.h"
 #include "State/PetCues.h"
 #include "State/PreferencesStore.h"
@@ -36,6 +38,7 @@
 #include "Wallpapers/Resolver/WallpaperResolver.h"
 
 #include <QGuiApplication>
+#include <QStandardPaths>
 
 FeatureModules::List FeatureModules::production(AppState& state, CalendarSource& calendar)
 {
@@ -57,7 +60,19 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
     modules.push_back(std::make_unique<ConnectedModule>(ConnectedModule::Services {ServiceEndpoints::shared(),
         &WakeNotifier::system(), AppPaths::caches() + QStringLiteral("/TeamLogos"),
         [&state] { return Palette::resolve(PreferencesStore::shared(), state, BackgroundProviders::shared()); },
-        &ShareService::system(), QGuiApplication::clipboard()}));
+        &ShareService::system(), QGuiApplication::clipboard(), &PhotoLibrary::system(),
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        [](const GeoCoordinate& where, std::function<void(std::optional<QString>)> done) {
+            ReverseGeocoder::shared().reverseGeocode(
+                where, [done](const std::optional<ReverseGeocoder::Placemark>& mark) {
+                    QStringList parts;
+                    if (mark && mark->locality)
+                        parts.append(*mark->locality);
+                    if (mark && mark->administrativeArea)
+                        parts.append(*mark->administrativeArea);
+                    done(parts.isEmpty() ? std::nullopt : std::optional<QString>(parts.join(QStringLiteral(", "))));
+                });
+        }}));
     modules.push_back(std::make_unique<StorageModule>(
         Volumes::createSystem(), MountWatcher::createSystem(), &WakeNotifier::system()));
     modules.push_back(

@@ -3,6 +3,8 @@
 #include "Core/NotificationNames.h"
 #include "Features/Connected/DayCardData.h"
 #include "Features/Connected/DayCardWindow.h"
+#include "Features/Connected/MemoriesStore.h"
+#include "Features/Connected/MemoriesWidget.h"
 #include "Features/Connected/SportsFeed.h"
 #include "Features/Connected/SportsOptions.h"
 #include "Features/Connected/SportsStore.h"
@@ -13,6 +15,7 @@
 #include "Features/Connected/StocksWidget.h"
 #include "Features/Connected/TeamLogoCache.h"
 #include "Platform/Coalescer.h"
+#include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/WakeNotifier.h"
 #include "State/Analytics.h"
@@ -23,7 +26,10 @@
 #include "Surface/WidgetOptions.h"
 #include "Surface/WidgetViewFactory.h"
 
+#include <QJsonArray>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 ConnectedModule::ConnectedModule(Services services)
     : m_services(std::move(services))
@@ -73,6 +79,8 @@ void ConnectedModule::registerWith(FeatureContext& context)
     });
     WidgetOptions::registerPanel(WidgetKind::sports, [sports, logos] { return new SportsOptions(*sports, *logos); });
 
+    registerMemories(context);
+
     context.menus.connectedItems = [this](AppState* state) {
         MenuItem share;
         share.title = QStringLiteral("Share my day\u2026");
@@ -94,6 +102,8 @@ void ConnectedModule::start()
         return;
     m_stocks->start();
     m_sports->start();
+    if (m_memories)
+        m_memories->start();
 
     // However many settings one action writes, the stores are asked once.
     m_observers = std::make_unique<QObject>();
@@ -115,6 +125,48 @@ void ConnectedModule::refreshAll()
 {
     m_stocks->preferencesChanged();
     m_sports->preferencesChanged();
+    if (m_memories)
+        m_memories->preferencesChanged();
+}
+
+void ConnectedModule::registerMemories(FeatureContext& context)
+{
+    if (!m_services.photos)
+        return;
+    Defaults* defaults = &context.defaults;
+    const QString pictures = m_services.picturesFolder;
+    MemoriesStore::Services services {*m_services.photos,
+        [defaults, pictures] {
+            QStringList folders;
+            if (!pictures.isEmpty())
+                folders.append(pictures);
+            for (const QJsonValue& folder : defaults->arrayValue(MemoriesStore::foldersKey).value_or(QJsonArray()))
+                if (folder.isString() && !folders.contains(folder.toString()))
+                    folders.append(folder.toString());
+            return folders;
+        },
+        [this](std::function<void(bool)> answer) { askPhotoAccess(std::move(answer)); }, m_services.placeName};
+    m_memories = std::make_unique<MemoriesStore>(
+        context.defaults, context.prefs, context.scheduler, context.clock, context.analytics, std::move(services));
+    MemoriesStore* memories = m_memories.get();
+    context.views.registerKind(
+        WidgetKind::memories,
+        [memories](const WidgetViewContext& view) { return new MemoriesWidget(view.palette, view.inNotch, *memories); },
+        [memories](
+            const AppState&, const PreferencesStore& prefs) { return MemoriesWidget::hasContent(*memories, prefs); });
+}
+
+void ConnectedModule::askPhotoAccess(std::function<void(bool)> answer)
+{
+    // Not modal: the desktop keeps running while the question waits.
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Photo memories"),
+        QStringLiteral("Kivo can show a photo you took on this day in past years. It reads the dates, places and "
+                       "ratings of the pictures in your Pictures folder, on this computer only."));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* allow = box->addButton(QStringLiteral("Allow"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Don't Allow"), QMessageBox::RejectRole);
+    QObject::connect(box, &QMessageBox::finished, box, [box, allow, answer] { answer(box->clickedButton() == allow); });
+    box->open();
 }
 
 DayCardWindow* ConnectedModule::dayCardWindow() const

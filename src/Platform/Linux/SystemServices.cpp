@@ -2,6 +2,7 @@
 // file decides which desktop service backs an interface and only the Shell,
 // which assembles the program, reaches it.
 #include "Core/Log.h"
+#include "Platform/AppPaths.h"
 #include "Platform/CommandRunner.h"
 #include "Platform/DesktopSettingsPages.h"
 #include "Platform/DesktopWindowing.h"
@@ -10,6 +11,7 @@
 #include "Platform/Linux/DesktopEnvironmentIcons.h"
 #include "Platform/Linux/DesktopReduceMotion.h"
 #include "Platform/Linux/EwmhSpacesBackend.h"
+#include "Platform/Linux/Exiv2PhotoLibrary.h"
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
 #include "Platform/Linux/FreedesktopFileManager.h"
 #include "Platform/Linux/GeoClueLocationBackend.h"
@@ -124,6 +126,12 @@ FileManager& FileManager::system()
 {
     static FreedesktopFileManager manager(QDBusConnection::sessionBus());
     return manager;
+}
+
+PhotoLibrary& PhotoLibrary::system()
+{
+    static Exiv2PhotoLibrary library(AppPaths::caches() + QStringLiteral("/photos.sqlite"));
+    return library;
 }
 
 ShareService& ShareService::system()

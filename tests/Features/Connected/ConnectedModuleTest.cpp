@@ -28,7 +28,7 @@ struct ModuleRig {
         pointAt(endpoints, server.baseUrl());
         rig.defaults.setArray(StocksStore::symbolsKey, QJsonArray {"AAPL"});
         module = std::make_unique<ConnectedModule>(
-            ConnectedModule::Services {endpoints, &wake, QString(), {}, nullptr, nullptr});
+            ConnectedModule::Services {endpoints, &wake, QString(), {}, nullptr, nullptr, nullptr, QString(), {}});
         module->registerWith(rig.context);
     }
 };
