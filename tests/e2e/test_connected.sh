@@ -29,20 +29,8 @@ printf '{"yahooFinance": "http://127.0.0.1:%s"}' "$PORT" >"$E2E_HOME/endpoints.j
 export KIVO_ENDPOINTS="$E2E_HOME/endpoints.json"
 
 # Only the stocks widget, on the desktop, watching AAPL.
-read_widget_kinds
-map=""
-for kind in $kinds; do
-  [ "$kind" = stocks ] && continue
-  map+="\"$kind\":\"off\","
-done
-write_plain_settings "$(printf '{%s"stocks":"always"}' "$map")"
-python3 - "$XDG_CONFIG_HOME/Zelt/defaults.json" <<'PY'
-import json, sys
-path = sys.argv[1]
-data = json.load(open(path))
-data["values"]["zelt.stocks.symbols"] = {"type": "array", "value": ["AAPL"]}
-json.dump(data, open(path, "w"))
-PY
+only_on_desktop stocks
+add_setting zelt.stocks.symbols array '["AAPL"]'
 start_kivo
 
 wait_until "grep -q 'GET /v8/finance/chart/AAPL?range=1d&interval=5m' $E2E_HOME/fixture.log" 20 \
@@ -51,12 +39,7 @@ wait_until "grep -q 'GET /v8/finance/chart/AAPL?range=1d&interval=5m' $E2E_HOME/
 # The widget sits at the top left of the first screen; its price is read
 # back from the screen.
 price_shown() {
-  local first fw fh fx fy
-  first="$(xrandr --listmonitors | awk 'NR==2 {print $3}' | sed -E 's#/[0-9]+##g')"
-  IFS='x+' read -r fw fh fx fy <<<"$first"
-  xwd -root -silent | convert xwd:- -crop "$((fw / 2))x$((fh / 3))+$fx+$fy" +repage -resize 300% \
-    -colorspace Gray -negate "$SHOTS/stocks.png" 2>/dev/null
-  tesseract "$SHOTS/stocks.png" - 2>/dev/null >"$SHOTS/stocks.txt"
+  screen_text stocks 3
   grep -q '4,321.50' "$SHOTS/stocks.txt"
 }
 wait_until price_shown 30 || fail "the stock's price is not on the desktop; read: $(cat "$SHOTS/stocks.txt")"

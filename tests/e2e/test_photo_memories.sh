@@ -32,29 +32,12 @@ assert jpeg[:2] == b"\xff\xd8"
 open(target, "wb").write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(app1) + 2) + app1 + jpeg[2:])
 PY
 
-read_widget_kinds
-map=""
-for kind in $kinds; do
-  [ "$kind" = memories ] && continue
-  map+="\"$kind\":\"off\","
-done
-write_plain_settings "$(printf '{%s"memories":"always"}' "$map")"
-python3 - "$XDG_CONFIG_HOME/Zelt/defaults.json" <<'PY'
-import json, sys
-path = sys.argv[1]
-data = json.load(open(path))
-data["values"]["zelt.memories.access"] = {"type": "bool", "value": True}
-json.dump(data, open(path, "w"))
-PY
+only_on_desktop memories
+add_setting zelt.memories.access bool true
 start_kivo
 
 caption_shown() {
-  local first fw fh fx fy
-  first="$(xrandr --listmonitors | awk 'NR==2 {print $3}' | sed -E 's#/[0-9]+##g')"
-  IFS='x+' read -r fw fh fx fy <<<"$first"
-  xwd -root -silent | convert xwd:- -crop "$((fw / 2))x$((fh / 2))+$fx+$fy" +repage -resize 300% \
-    -colorspace Gray "$SHOTS/memory.png" 2>/dev/null
-  tesseract "$SHOTS/memory.png" - 2>/dev/null >"$SHOTS/memory.txt"
+  screen_text memory 2
   grep -qi '2 years ago' "$SHOTS/memory.txt"
 }
 wait_until caption_shown 40 || fail "no memory captioned '2 years ago' on the desktop; read: $(cat "$SHOTS/memory.txt")"
