@@ -57,27 +57,22 @@ write_plain_settings() {
 JSON
 }
 
-# Only widget kind $1 on, placed in the notch.
-only_in_notch() {
-  local only="$1" map="" kind
+# Only widget kind $1 on, placed where $2 says ("always": the desktop).
+only_placed() {
+  local only="$1" where="$2" map="" kind
   read_widget_kinds
   for kind in $kinds; do
     [ "$kind" = "$only" ] && continue
     map+="\"$kind\":\"off\","
   done
-  write_plain_settings "$(printf '{%s"%s":"notch"}' "$map" "$only")"
+  write_plain_settings "$(printf '{%s"%s":"%s"}' "$map" "$only" "$where")"
 }
 
+# Only widget kind $1 on, placed in the notch.
+only_in_notch() { only_placed "$1" notch; }
+
 # Only widget kind $1 on, placed on the desktop.
-only_on_desktop() {
-  local only="$1" map="" kind
-  read_widget_kinds
-  for kind in $kinds; do
-    [ "$kind" = "$only" ] && continue
-    map+="\"$kind\":\"off\","
-  done
-  write_plain_settings "$(printf '{%s"%s":"always"}' "$map" "$only")"
-}
+only_on_desktop() { only_placed "$1" always; }
 
 # Adds stored value $1 of type $2 with the JSON value $3 to the settings file.
 add_setting() {
