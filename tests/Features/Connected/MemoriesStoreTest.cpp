@@ -1,6 +1,7 @@
 #include "Features/Connected/MemoriesStore.h"
 #include "Features/Connected/MemoriesWidget.h"
 #include "Platform/Linux/Exiv2PhotoLibrary.h"
+#include "support/ExifJpeg.h"
 #include "support/FeatureRig.h"
 #include "support/WaitUntil.h"
 
@@ -10,63 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <exiv2/exiv2.hpp>
-#pragma GCC diagnostic pop
-
 namespace {
 
 const QDate kToday(2026, 3, 4);
-
-struct Photo {
-    Photo(const QString& n, const QDateTime& t, bool f = false, std::optional<GeoCoordinate> w = std::nullopt)
-        : name(n)
-        , taken(t)
-        , favourite(f)
-        , where(w)
-    {
-    }
-
-    QString name;
-    QDateTime taken;
-    bool favourite;
-    std::optional<GeoCoordinate> where;
-};
-
-// A small JPEG carrying its capture date, and its place and rating when
-// given, written the way a camera or a photo manager writes them.
-void writeJpeg(const QString& path, const Photo& photo)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(int(qHash(photo.name) % 360), 160, 200));
-    ASSERT_TRUE(image.save(path, "JPEG"));
-    auto file = Exiv2::ImageFactory::open(path.toStdString());
-    file->readMetadata();
-    Exiv2::ExifData exif;
-    exif["Exif.Photo.DateTimeOriginal"] = photo.taken.toString("yyyy:MM:dd HH:mm:ss").toStdString();
-    if (photo.where) {
-        const auto dms = [](double degrees) {
-            const double value = std::abs(degrees);
-            const int d = int(value);
-            const int m = int((value - d) * 60);
-            const int s = int(std::round(((value - d) * 60 - m) * 60 * 100));
-            return QString("%1/1 %2/1 %3/100").arg(d).arg(m).arg(s).toStdString();
-        };
-        exif["Exif.GPSInfo.GPSLatitudeRef"] = photo.where->latitude < 0 ? "S" : "N";
-        exif["Exif.GPSInfo.GPSLatitude"] = dms(photo.where->latitude);
-        exif["Exif.GPSInfo.GPSLongitudeRef"] = photo.where->longitude < 0 ? "W" : "E";
-        exif["Exif.GPSInfo.GPSLongitude"] = dms(photo.where->longitude);
-    }
-    file->setExifData(exif);
-    if (photo.favourite) {
-        Exiv2::XmpData xmp;
-        xmp["Xmp.xmp.Rating"] = 5;
-        file->setXmpData(xmp);
-    }
-    file->writeMetadata();
-}
 
 QDateTime yearsBack(int years, int days = 0)
 {
@@ -75,47 +22,11 @@ QDateTime yearsBack(int years, int days = 0)
 
 } // namespace
 
-TEST(PhotoLibrary, ReadsDatesPlacesAndRatingsFromTheFiles)
-{
-    QTemporaryDir folder;
-    writeJpeg(folder.filePath("a.jpg"), {"a", yearsBack(2), true, GeoCoordinate {38.7223, -9.1393}});
-    const auto asset = Exiv2PhotoLibrary::read(folder.filePath("a.jpg"));
-    ASSERT_TRUE(asset);
-    EXPECT_EQ(asset->created, yearsBack(2));
-    EXPECT_TRUE(asset->favourite);
-    ASSERT_TRUE(asset->location);
-    EXPECT_NEAR(asset->location->latitude, 38.7223, 1e-3);
-    EXPECT_NEAR(asset->location->longitude, -9.1393, 1e-3);
-    QFile junk(folder.filePath("junk.jpg"));
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write("not a picture");
-    junk.close();
-    EXPECT_FALSE(Exiv2PhotoLibrary::read(folder.filePath("junk.jpg")).has_value());
-}
-
-TEST(PhotoLibrary, TheIndexFollowsTheFolder)
-{
-    QTemporaryDir folder;
-    QTemporaryDir cache;
-    Exiv2PhotoLibrary library(cache.filePath("photos.sqlite"));
-    writeJpeg(folder.filePath("one.jpg"), {"one", yearsBack(1)});
-    writeJpeg(folder.filePath("Screenshots/shot.jpg"), {"shot", yearsBack(1)});
-    library.update({folder.path()});
-    const QDateTime start(kToday.addYears(-1), QTime(0, 0));
-    EXPECT_EQ(library.assets(start, start.addDays(1), 200).size(), 1) << "screenshots are left out";
-    QFile::remove(folder.filePath("one.jpg"));
-    writeJpeg(folder.filePath("two.jpg"), {"two", yearsBack(1)});
-    library.update({folder.path()});
-    const auto assets = library.assets(start, start.addDays(1), 200);
-    ASSERT_EQ(assets.size(), 1);
-    EXPECT_TRUE(assets.first().id.endsWith("two.jpg"));
-}
-
 TEST(MemoriesStore, PicksTheDaysPhotoFromPastYears)
 {
     struct Case {
         const char* name;
-        QList<Photo> photos;
+        QList<ExifPhoto> photos;
         std::optional<QString> picked;
         QString caption;
     };
@@ -134,7 +45,7 @@ TEST(MemoriesStore, PicksTheDaysPhotoFromPastYears)
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         QTemporaryDir cache;
-        for (const Photo& photo : c.photos)
+        for (const ExifPhoto& photo : c.photos)
             writeJpeg(folder.filePath(photo.name + ".jpg"), photo);
         Exiv2PhotoLibrary library(cache.filePath("photos.sqlite"));
         library.update({folder.path()});
