@@ -58,6 +58,7 @@ ServiceEndpoints::ServiceEndpoints()
         {issPosition, "https://api.wheretheiss.at/v1"},
         {espn, "https://site.api.espn.com/apis"},
         {espnLogos, "https://a.espncdn.com"},
+        {yahooFinance, "https://query1.finance.yahoo.com"},
     };
     for (const auto& [name, address] : builtIn)
         m_urls.insert(name, QUrl(QString::fromLatin1(address)));

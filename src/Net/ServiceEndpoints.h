@@ -51,6 +51,7 @@ public:
     static inline const QString issPosition = QStringLiteral("issPosition");
     static inline const QString espn = QStringLiteral("espn");
     static inline const QString espnLogos = QStringLiteral("espnLogos");
+    static inline const QString yahooFinance = QStringLiteral("yahooFinance");
 
     // The built-in addresses only.
     ServiceEndpoints();

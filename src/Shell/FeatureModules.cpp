@@ -1,5 +1,6 @@
 #include "Shell/FeatureModules.h"
 
+#include "Features/Connected/ConnectedModule.h"
 #include "Features/Everyday/EverydayFeatureModule.h"
 #include "Features/GitHub/GitHubModule.h"
 #include "Features/Integrations/IntegrationsModule.h"
@@ -18,20 +19,26 @@
 #include "Platform/MediaPlayers.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/PanelWindowing.h"
+#include "Platform/PhotoLibrary.h"
 #include "Platform/PointerSource.h"
 #include "Platform/SecretStore.h"
+#include "Platform/ShareService.h"
 #include "Platform/Sound.h"
 #include "Platform/Volumes.h"
 #include "Platform/WakeNotifier.h"
 #include "Platform/WindowCoverage.h"
 #include "Sampling/LocationManager.h"
+#include "Sampling/ReverseGeocoder.h"
 #include "Shell/ProgramServices.h"
 #include "State/PetCues.h"
+#include "State/PreferencesStore.h"
 #include "State/UsageStore.h"
 #include "Ui/BackgroundProviders.h"
+#include "Ui/Palette.h"
 #include "Wallpapers/Resolver/WallpaperResolver.h"
 
 #include <QGuiApplication>
+#include <QStandardPaths>
 
 FeatureModules::List FeatureModules::production(AppState& state, CalendarSource& calendar)
 {
@@ -50,6 +57,22 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
             WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar, &Sound::system()}));
     modules.push_back(std::make_unique<EverydayFeatureModule>(EverydayFeatureModule::Services {
         calendar, LocationManager::shared(), ServiceEndpoints::shared(), &WakeNotifier::system()}));
+    modules.push_back(std::make_unique<ConnectedModule>(ConnectedModule::Services {ServiceEndpoints::shared(),
+        &WakeNotifier::system(), AppPaths::caches() + QStringLiteral("/TeamLogos"),
+        [&state] { return Palette::resolve(PreferencesStore::shared(), state, BackgroundProviders::shared()); },
+        &ShareService::system(), QGuiApplication::clipboard(), &PhotoLibrary::system(),
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        [](const GeoCoordinate& where, std::function<void(std::optional<QString>)> done) {
+            ReverseGeocoder::shared().reverseGeocode(
+                where, [done](const std::optional<ReverseGeocoder::Placemark>& mark) {
+                    QStringList parts;
+                    if (mark && mark->locality)
+                        parts.append(*mark->locality);
+                    if (mark && mark->administrativeArea)
+                        parts.append(*mark->administrativeArea);
+                    done(parts.isEmpty() ? std::nullopt : std::optional<QString>(parts.join(QStringLiteral(", "))));
+                });
+        }}));
     modules.push_back(std::make_unique<StorageModule>(
         Volumes::createSystem(), MountWatcher::createSystem(), &WakeNotifier::system()));
     modules.push_back(

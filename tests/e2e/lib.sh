@@ -64,15 +64,43 @@ write_plain_settings() {
 JSON
 }
 
-# Only widget kind $1 on, placed in the notch.
-only_in_notch() {
-  local only="$1" map="" kind
+# Only widget kind $1 on, placed where $2 says ("always": the desktop).
+only_placed() {
+  local only="$1" where="$2" map="" kind
   read_widget_kinds
   for kind in $kinds; do
     [ "$kind" = "$only" ] && continue
     map+="\"$kind\":\"off\","
   done
-  write_plain_settings "$(printf '{%s"%s":"notch"}' "$map" "$only")"
+  write_plain_settings "$(printf '{%s"%s":"%s"}' "$map" "$only" "$where")"
+}
+
+# Only widget kind $1 on, placed in the notch.
+only_in_notch() { only_placed "$1" notch; }
+
+# Only widget kind $1 on, placed on the desktop.
+only_on_desktop() { only_placed "$1" always; }
+
+# Adds stored value $1 of type $2 with the JSON value $3 to the settings file.
+add_setting() {
+  python3 - "$XDG_CONFIG_HOME/Zelt/defaults.json" "$1" "$2" "$3" <<'PY'
+import json, sys
+path, key, kind, value = sys.argv[1:5]
+data = json.load(open(path))
+data["values"][key] = {"type": kind, "value": json.loads(value)}
+json.dump(data, open(path, "w"))
+PY
+}
+
+# The text on the top-left quarter (half the width, $2 of the height, 2 for
+# half) of the first screen, read back with OCR into $SHOTS/$1.txt.
+screen_text() {
+  local name="$1" part="${2:-2}" first fw fh fx fy
+  first="$(xrandr --listmonitors | awk 'NR==2 {print $3}' | sed -E 's#/[0-9]+##g')"
+  IFS='x+' read -r fw fh fx fy <<<"$first"
+  xwd -root -silent | convert xwd:- -crop "$((fw / 2))x$((fh / part))+$fx+$fy" +repage -resize 300% \
+    -colorspace Gray "$SHOTS/$name.png" 2>/dev/null
+  tesseract "$SHOTS/$name.png" - 2>/dev/null >"$SHOTS/$name.txt"
 }
 
 # Every widget off: nothing but the background (and the pet) moves. $1:

@@ -134,6 +134,7 @@ void HttpFixtureServer::read(QTcpSocket* socket)
 
     Recorded recorded;
     recorded.method = requestLine[0];
+    recorded.target = requestLine[1];
     const QUrl target = QUrl::fromEncoded(requestLine[1]);
     recorded.path = target.path();
     recorded.query = QUrlQuery(target);

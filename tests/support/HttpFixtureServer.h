@@ -35,6 +35,7 @@ public:
 
     struct Recorded {
         QByteArray method;
+        QByteArray target; // the request target exactly as it came on the wire
         QString path;
         QUrlQuery query;
         QMap<QByteArray, QByteArray> headers; // names in lower case

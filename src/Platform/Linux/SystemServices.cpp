@@ -2,6 +2,7 @@
 // file decides which desktop service backs an interface and only the Shell,
 // which assembles the program, reaches it.
 #include "Core/Log.h"
+#include "Platform/AppPaths.h"
 #include "Platform/CommandRunner.h"
 #include "Platform/DesktopSettingsPages.h"
 #include "Platform/DesktopWindowing.h"
@@ -10,6 +11,7 @@
 #include "Platform/Linux/DesktopEnvironmentIcons.h"
 #include "Platform/Linux/DesktopReduceMotion.h"
 #include "Platform/Linux/EwmhSpacesBackend.h"
+#include "Platform/Linux/Exiv2PhotoLibrary.h"
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
 #include "Platform/Linux/FreedesktopFileManager.h"
 #include "Platform/Linux/GeoClueLocationBackend.h"
@@ -17,6 +19,7 @@
 #include "Platform/Linux/LogindWakeNotifier.h"
 #include "Platform/Linux/MprisMediaPlayers.h"
 #include "Platform/Linux/PortalReduceMotion.h"
+#include "Platform/Linux/PortalShareService.h"
 #include "Platform/Linux/ProcessCommandRunner.h"
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11DesktopWindowing.h"
@@ -123,6 +126,18 @@ FileManager& FileManager::system()
 {
     static FreedesktopFileManager manager(QDBusConnection::sessionBus());
     return manager;
+}
+
+PhotoLibrary& PhotoLibrary::system()
+{
+    static Exiv2PhotoLibrary library(AppPaths::caches() + QStringLiteral("/photos.sqlite"));
+    return library;
+}
+
+ShareService& ShareService::system()
+{
+    static PortalShareService service(QDBusConnection::sessionBus(), FileManager::system());
+    return service;
 }
 
 SecretStore& SecretStore::system()

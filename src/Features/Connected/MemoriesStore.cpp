@@ -1,0 +1,201 @@
+#include "Features/Connected/MemoriesStore.h"
+
+#include "Catalogue/WidgetKind.h"
+#include "Core/BackgroundJobs.h"
+#include "Platform/Clock.h"
+#include "Platform/Defaults.h"
+#include "State/Analytics.h"
+#include "State/PreferencesStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <algorithm>
+
+namespace {
+
+constexpr int kFetchLimit = 200;
+constexpr int kMaxPlaces = 60;
+
+} // namespace
+
+MemoriesStore::MemoriesStore(Defaults& defaults, const PreferencesStore& prefs, Scheduler& scheduler,
+    const Clock& clock, Analytics& analytics, Services services, QObject* parent)
+    : ConnectedStore(scheduler, kTickInterval, parent)
+    , m_defaults(defaults)
+    , m_prefs(prefs)
+    , m_clock(clock)
+    , m_analytics(analytics)
+    , m_services(std::move(services))
+{
+    readAccess();
+}
+
+bool MemoriesStore::isEnabled() const
+{
+    return m_prefs.placement(WidgetKind::memories) != WidgetPlacement::off;
+}
+
+void MemoriesStore::readAccess()
+{
+    const auto agreed = m_defaults.boolValue(accessKey);
+    Access access = Access::notDetermined;
+    if (agreed == false) {
+        access = Access::denied;
+    } else if (agreed == true) {
+        // Agreeing counts only while some picture folder can be read.
+        const QStringList folders = m_services.folders ? m_services.folders() : QStringList();
+        const bool readable = std::any_of(folders.begin(), folders.end(), [](const QString& folder) {
+            const QFileInfo info(folder);
+            return info.isDir() && info.isReadable();
+        });
+        access = readable ? Access::authorized : Access::denied;
+    }
+    if (access != m_access) {
+        m_access = access;
+        Q_EMIT accessChanged();
+    }
+}
+
+void MemoriesStore::preferencesChanged(bool force)
+{
+    if (!isEnabled())
+        return;
+    readAccess();
+    if (m_access == Access::authorized) {
+        loadIfNeeded();
+        return;
+    }
+    if (m_access == Access::denied || m_asking || !m_services.askAccess)
+        return;
+    if (!force && !m_defaults.boolValue(PreferencesStore::onboardedKey).value_or(false))
+        return;
+    m_asking = true;
+    QPointer<MemoriesStore> self(this);
+    m_services.askAccess([self](bool granted) {
+        if (!self)
+            return;
+        self->m_asking = false;
+        self->m_defaults.setBool(accessKey, granted);
+        self->readAccess();
+        self->m_analytics.track(QStringLiteral("photos_permission"),
+            {{QStringLiteral("granted"),
+                self->m_access == Access::authorized ? QStringLiteral("yes") : QStringLiteral("no")}});
+        self->loadIfNeeded();
+    });
+}
+
+std::optional<MemoriesStore::Pick> MemoriesStore::candidates(const PhotoLibrary& library, const QDate& day, int spread)
+{
+    QList<Pick> list;
+    for (int years = 1; years <= 25; ++years) {
+        const QDate past = day.addYears(-years);
+        if (!past.isValid())
+            continue;
+        const QDateTime start(past.addDays(-spread), QTime(0, 0));
+        const QDateTime end(past.addDays(spread + 1), QTime(0, 0));
+        for (const PhotoLibrary::Asset& asset : library.assets(start, end, kFetchLimit))
+            list.append(Pick {asset, years});
+    }
+    if (list.isEmpty())
+        return std::nullopt;
+    QList<Pick> pool;
+    for (const Pick& pick : list) {
+        if (pick.asset.favourite)
+            pool.append(pick);
+    }
+    if (pool.isEmpty())
+        pool = list;
+    std::stable_sort(pool.begin(), pool.end(), [](const Pick& a, const Pick& b) { return a.asset.id < b.asset.id; });
+    const qint64 ordinal = std::max<qint64>(day.toJulianDay(), 0);
+    return pool.at(qsizetype(ordinal % pool.size()));
+}
+
+QImage MemoriesStore::render(const QString& path, int side)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && !size.isEmpty())
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatioByExpanding));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return image;
+    const QSize filled = image.size().scaled(side, side, Qt::KeepAspectRatioByExpanding);
+    const QImage scaled
+        = image.size() == filled ? image : image.scaled(filled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return scaled.copy((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side);
+}
+
+void MemoriesStore::loadIfNeeded()
+{
+    const QDate today = m_clock.now().date();
+    if (m_access != Access::authorized || m_builtForDay == today || m_loading)
+        return;
+    m_loading = true;
+    QPointer<MemoriesStore> self(this);
+    PhotoLibrary* library = &m_services.library;
+    const QStringList folders = m_services.folders ? m_services.folders() : QStringList();
+    BackgroundJobs::pool().start([self, library, folders, today] {
+        library->update(folders);
+        bool sameWeek = false;
+        auto pick = candidates(*library, today, 0);
+        if (!pick) {
+            pick = candidates(*library, today, 3);
+            sameWeek = pick.has_value();
+        }
+        const QImage image = pick ? render(pick->asset.id, kImageSide) : QImage();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, pick, sameWeek, image, today] {
+                if (!self)
+                    return;
+                self->m_loading = false;
+                self->m_builtForDay = today;
+                std::optional<PhotoMemory> memory;
+                if (pick && !image.isNull()) {
+                    memory = PhotoMemory {pick->asset.id, image,
+                        pick->asset.created.value_or(QDateTime(today, QTime(0, 0))), pick->yearsAgo, sameWeek,
+                        pick->asset.favourite, self->cachedPlace(pick->asset.id)};
+                }
+                const bool changed = memory != self->m_memory;
+                self->m_memory = memory;
+                if (changed)
+                    Q_EMIT self->memoryChanged();
+                if (memory && !memory->place && pick->asset.location)
+                    self->lookUpPlace(*pick->asset.location, memory->assetID);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::optional<QString> MemoriesStore::cachedPlace(const QString& assetID) const
+{
+    const QJsonValue value = m_defaults.dictionaryValue(placesKey).value_or(QJsonObject()).value(assetID);
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+void MemoriesStore::lookUpPlace(const GeoCoordinate& location, const QString& assetID)
+{
+    if (!m_services.lookUpPlace)
+        return;
+    QPointer<MemoriesStore> self(this);
+    m_services.lookUpPlace(location, [self, assetID](std::optional<QString> place) {
+        if (!self || !place || place->isEmpty())
+            return;
+        QJsonObject cache = self->m_defaults.dictionaryValue(placesKey).value_or(QJsonObject());
+        // The cache stays small: past its limit it starts over.
+        if (cache.size() > kMaxPlaces)
+            cache = QJsonObject();
+        cache.insert(assetID, *place);
+        self->m_defaults.setDictionary(placesKey, cache);
+        if (self->m_memory && self->m_memory->assetID == assetID) {
+            self->m_memory->place = place;
+            Q_EMIT self->memoryChanged();
+        }
+    });
+}

@@ -1,0 +1,123 @@
+#include "Features/Connected/MemoriesStore.h"
+#include "Features/Connected/MemoriesWidget.h"
+#include "Platform/Linux/Exiv2PhotoLibrary.h"
+#include "support/ExifJpeg.h"
+#include "support/FeatureRig.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kToday(2026, 3, 4);
+
+QDateTime yearsBack(int years, int days = 0)
+{
+    return QDateTime(kToday.addYears(-years).addDays(days), QTime(14, 30));
+}
+
+} // namespace
+
+TEST(MemoriesStore, PicksTheDaysPhotoFromPastYears)
+{
+    struct Case {
+        const char* name;
+        QList<ExifPhoto> photos;
+        std::optional<QString> picked;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"one year ago today", {{"a", yearsBack(1)}}, "a", "1 year ago"},
+        {"two years ago today", {{"a", yearsBack(2)}, {"old", yearsBack(26)}}, "a", "2 years ago"},
+        {"twenty-five years", {{"a", yearsBack(25)}}, "a", "25 years ago"},
+        {"only twenty-six years", {{"a", yearsBack(26)}}, std::nullopt, ""},
+        {"within three days", {{"a", yearsBack(4, -3)}, {"far", yearsBack(4, 4)}}, "a", "This week, 4 years ago"},
+        {"favourites win whatever the year", {{"a", yearsBack(1)}, {"b", yearsBack(3), true}, {"c", yearsBack(5)}}, "b",
+            "3 years ago"},
+        {"the day itself before the week", {{"a", yearsBack(6)}, {"b", yearsBack(2, 1), true}}, "a", "6 years ago"},
+        {"last year, not this year", {{"a", QDateTime(kToday, QTime(9, 0))}}, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        QTemporaryDir cache;
+        for (const ExifPhoto& photo : c.photos)
+            writeJpeg(folder.filePath(photo.name + ".jpg"), photo);
+        Exiv2PhotoLibrary library(cache.filePath("photos.sqlite"));
+        library.update({folder.path()});
+        bool sameWeek = false;
+        auto pick = MemoriesStore::candidates(library, kToday, 0);
+        if (!pick) {
+            pick = MemoriesStore::candidates(library, kToday, 3);
+            sameWeek = pick.has_value();
+        }
+        ASSERT_EQ(pick.has_value(), c.picked.has_value());
+        if (!pick)
+            continue;
+        EXPECT_EQ(QFileInfo(pick->asset.id).baseName(), *c.picked);
+        EXPECT_EQ((PhotoMemory {pick->asset.id, {}, {}, pick->yearsAgo, sameWeek, false, {}}).caption(), c.caption);
+    }
+}
+
+TEST(MemoriesStore, AsksOnlyAfterOnboardingAndShowsTheMemoryWithItsPlace)
+{
+    QTemporaryDir pictures;
+    QTemporaryDir cache;
+    writeJpeg(pictures.filePath("lisbon.jpg"), {"lisbon", yearsBack(3), false, GeoCoordinate {38.72, -9.14}});
+    Exiv2PhotoLibrary library(cache.filePath("photos.sqlite"));
+    FeatureRig rig(QDateTime(kToday, QTime(10, 0)));
+    int asked = 0;
+    std::function<void(bool)> pending;
+    MemoriesStore::Services services {library, [&] { return QStringList {pictures.path()}; },
+        [&](std::function<void(bool)> answer) {
+            ++asked;
+            pending = std::move(answer);
+        },
+        [](const GeoCoordinate&, std::function<void(std::optional<QString>)> done) {
+            done(QString("Lisbon, Portugal"));
+        }};
+    MemoriesStore store(rig.defaults, rig.prefs, rig.clock, rig.clock, rig.analytics, std::move(services));
+
+    store.preferencesChanged(true);
+    EXPECT_EQ(asked, 0) << "placed nowhere: no question, even from the wizard";
+    rig.prefs.set(WidgetKind::memories, WidgetPlacement::always);
+    store.preferencesChanged(false);
+    EXPECT_EQ(asked, 0) << "not onboarded yet";
+    EXPECT_FALSE(MemoriesWidget::hasContent(store, rig.prefs));
+    store.preferencesChanged(true);
+    ASSERT_EQ(asked, 1);
+    pending(true);
+    ASSERT_TRUE(waitUntil([&] { return store.memory().has_value() && store.memory()->place.has_value(); }));
+    EXPECT_EQ(store.memory()->caption(), "3 years ago");
+    EXPECT_EQ(store.memory()->place, "Lisbon, Portugal");
+    EXPECT_EQ(store.memory()->image.size(), QSize(720, 720));
+    EXPECT_TRUE(MemoriesWidget::hasContent(store, rig.prefs));
+    EXPECT_EQ(rig.defaults.dictionaryValue(MemoriesStore::placesKey)->value(store.memory()->assetID).toString(),
+        "Lisbon, Portugal");
+
+    MemoriesWidget widget(Palette::sceneStandIn(), true, store);
+    EXPECT_EQ(widget.cardSize(), QSize(260, 170));
+    EXPECT_FALSE(widget.showsHint());
+}
+
+TEST(MemoriesStore, ARefusalShowsTheHintOnlyWhereTheWidgetIsPlaced)
+{
+    QTemporaryDir pictures;
+    QTemporaryDir cache;
+    Exiv2PhotoLibrary library(cache.filePath("photos.sqlite"));
+    FeatureRig rig(QDateTime(kToday, QTime(10, 0)));
+    rig.defaults.setBool(PreferencesStore::onboardedKey, true);
+    rig.prefs.set(WidgetKind::memories, WidgetPlacement::always);
+    MemoriesStore store(rig.defaults, rig.prefs, rig.clock, rig.clock, rig.analytics,
+        {library, [&] { return QStringList {pictures.path()}; },
+            [](std::function<void(bool)> answer) { answer(false); }, {}});
+    store.preferencesChanged(false);
+    EXPECT_TRUE(store.isDenied());
+    EXPECT_TRUE(MemoriesWidget::hasContent(store, rig.prefs));
+    rig.prefs.set(WidgetKind::memories, WidgetPlacement::off);
+    EXPECT_FALSE(MemoriesWidget::hasContent(store, rig.prefs));
+}
