@@ -103,10 +103,15 @@ WelcomeStep::WelcomeStep(bool tourOnly, const QColor& accent, QWidget* parent)
     privacy->setSpacing(6);
     auto* lock = new SymbolView(QStringLiteral("lock.fill"), 10, SettingsStyle::Tone::secondary, this);
     lock->setFixedColor(OnboardingStyle::white(0.45));
-    auto* line = OnboardingStyle::label(OnboardingTexts::privacyLine(), 11.5, QFont::Normal, 0.45, this, true);
+    auto* line = OnboardingStyle::label(
+        OnboardingTexts::privacyLine(), 11.5, QFont::Normal, 0.45, this, true, Qt::AlignLeft | Qt::AlignTop);
     line->setObjectName(QStringLiteral("privacyLine"));
+    // The lock stays beside the first line of the text, the pair centred.
+    line->setFixedWidth(380);
+    privacy->addStretch(1);
     privacy->addWidget(lock, 0, Qt::AlignTop);
-    privacy->addWidget(line, 1);
+    privacy->addWidget(line);
+    privacy->addStretch(1);
     column->addLayout(privacy);
     column->addStretch(1);
 }
