@@ -4,8 +4,11 @@
 // the medians:
 //   bench_onboarding --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 #include "Features/Onboarding/OnboardingRig.h"
+#include "Features/Onboarding/OnboardingWallpapersPage.h"
+#include "Wallpapers/Engine/LiveWallpaperView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <unistd.h>
 
@@ -47,6 +50,29 @@ void BM_WizardPageChange(benchmark::State& bench)
     bench.SetLabel(QStringLiteral("step %1").arg(step).toStdString());
 }
 BENCHMARK(BM_WizardPageChange)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
+
+// The wallpapers page until its scene has drawn its first frame: the
+// preview is built after the page shows, so the page-change figure alone
+// would leave it out.
+void BM_WallpapersPageFirstSceneFrame(benchmark::State& bench)
+{
+    OnboardingRig o;
+    OnboardingView* view = o.open(false);
+    const int wallpapers = 4;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        showScreen(o, view, 0);
+        bench.ResumeTiming();
+        showScreen(o, view, wallpapers);
+        auto* page = qobject_cast<OnboardingWallpapersPage*>(view->content());
+        auto* scene = page ? qobject_cast<LiveWallpaperView*>(page->sceneView()) : nullptr;
+        QElapsedTimer guard;
+        guard.start();
+        while (scene && scene->framesPainted() == 0 && guard.elapsed() < 2000)
+            QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_WallpapersPageFirstSceneFrame)->Unit(benchmark::kMillisecond);
 
 void BM_WizardMemory(benchmark::State& bench)
 {
