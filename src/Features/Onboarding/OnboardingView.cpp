@@ -13,9 +13,11 @@
 #include "Features/Onboarding/PersonaStep.h"
 #include "Features/Onboarding/SurfacesStep.h"
 #include "Features/Onboarding/WelcomeStep.h"
+#include "Platform/Defaults.h"
 #include "Platform/Scheduler.h"
 #include "Platform/SystemSettingsLinks.h"
 #include "State/PermissionsManager.h"
+#include "State/PreferencesStore.h"
 #include "Surface/ReminderSwitches.h"
 
 #include <QHBoxLayout>
@@ -107,8 +109,11 @@ void OnboardingView::advance()
         Personas::apply(*m_navigator.appliedPersona(), m_services.prefs, m_services.defaults, m_services.analytics);
         break;
     case OnboardingNavigator::Effect::finish:
-        if (!m_navigator.tourOnly() && m_services.beforeFinish)
-            m_services.beforeFinish();
+        if (!m_navigator.tourOnly()) {
+            keepShownBackground();
+            if (m_services.beforeFinish)
+                m_services.beforeFinish();
+        }
         if (m_onDone)
             m_onDone();
         return;
@@ -116,6 +121,16 @@ void OnboardingView::advance()
         break;
     }
     showScreen();
+}
+
+void OnboardingView::keepShownBackground()
+{
+    // Someone who passed the wallpapers page without a tap has been looking
+    // at the live background all along; without a stored choice, the next
+    // start would give an onboarded user the plain colour instead.
+    const std::optional<QString> stored = m_services.defaults.stringValue(PreferencesStore::backgroundModeKey);
+    if (!stored || !fromRawValue<BackgroundMode>(*stored))
+        m_services.prefs.setBackgroundMode(m_services.prefs.backgroundMode());
 }
 
 void OnboardingView::back()

@@ -52,6 +52,7 @@ private:
     void refreshPermissions();
     void refreshFooter();
     void personaChosen(Persona persona);
+    void keepShownBackground();
 
     OnboardingServices m_services;
     std::function<void()> m_onDone;

@@ -158,7 +158,24 @@ TEST_F(OnboardingWizard, ReturnWalksToTheEndAndTheLastPressFinishes)
     press(view->primaryButton(), Qt::Key_Return);
     EXPECT_EQ(o.beforeFinish, 1);
     EXPECT_EQ(o.done, 1);
-    EXPECT_EQ(o.rig.prefs.placements().size(), 0) << "a user who skipped everything changed nothing";
+    EXPECT_EQ(o.rig.prefs.placements().size(), 0) << "a user who skipped everything changed no widget";
+
+    // The live background shown all along is kept: an onboarded user
+    // without a stored choice would otherwise start on the plain colour.
+    EXPECT_EQ(o.rig.defaults.stringValue(PreferencesStore::backgroundModeKey), QStringLiteral("live"));
+    o.rig.defaults.setBool(PreferencesStore::onboardedKey, true);
+    PreferencesStore restarted(o.rig.defaults, o.rig.center);
+    EXPECT_EQ(restarted.backgroundMode(), BackgroundMode::live);
+}
+
+TEST_F(OnboardingWizard, AStoredBackgroundChoiceIsLeftAsItWas)
+{
+    o.rig.prefs.setBackgroundMode(BackgroundMode::transparent);
+    OnboardingView* view = o.open(false);
+    view->goTo(10);
+    view->advance();
+    EXPECT_EQ(o.done, 1);
+    EXPECT_EQ(o.rig.prefs.backgroundMode(), BackgroundMode::transparent);
 }
 
 TEST_F(OnboardingWizard, TheTourFollowsTheStoredPersonaAndEscapeClosesIt)
