@@ -36,6 +36,7 @@ OnboardingView::OnboardingView(
     , m_onDone(std::move(onDone))
     , m_navigator(tourOnly, Personas::stored(m_services.defaults))
     , m_drift(new QVariantAnimation(this))
+    , m_slide(new QVariantAnimation(this))
 {
     setFixedSize(520, 640);
     setAutoFillBackground(false);
@@ -83,6 +84,13 @@ OnboardingView::OnboardingView(
     connect(m_drift, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_side = value.toDouble();
         update();
+    });
+
+    m_slide->setDuration(350);
+    m_slide->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const int offset = value.toInt();
+        m_contentArea->layout()->setContentsMargins(30 + offset, 6, 30 - offset, 0);
     });
 
     connect(&m_services.permissions, &PermissionsManager::accessibilityGrantedChanged, this,
@@ -157,6 +165,10 @@ void OnboardingView::showScreen()
     m_content = buildScreen();
     area->addWidget(m_content);
     m_content->show();
+    m_slide->stop();
+    m_slide->setStartValue(m_navigator.forward() ? 26 : -26);
+    m_slide->setEndValue(0);
+    m_slide->start();
     const double side = m_navigator.step() % 2 == 0 ? 0.0 : 1.0;
     m_drift->stop();
     m_drift->setStartValue(m_side);

@@ -66,4 +66,6 @@ private:
     // The backdrop's glows drift between sides as steps change.
     double m_side = 0;
     QVariantAnimation* m_drift;
+    // The arriving screen slides in from the side it comes from.
+    QVariantAnimation* m_slide;
 };
