@@ -1,11 +1,11 @@
 #include "Features/Onboarding/FinishStep.h"
 
-#include "Features/Onboarding/OnboardingCard.h"
 #include "Features/Onboarding/OnboardingChip.h"
 #include "Features/Onboarding/OnboardingStepIcon.h"
 #include "Features/Onboarding/OnboardingStyle.h"
 #include "Features/Onboarding/OnboardingTexts.h"
 #include "Features/Onboarding/OnboardingTip.h"
+#include "Surface/Settings/SettingsCard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,8 +58,8 @@ FinishStep::FinishStep(std::optional<Persona> persona, QWidget* parent)
         column->addLayout(chips);
     }
 
-    auto* card = new OnboardingCard(14, 0.05, 0, this);
-    auto* tips = new QVBoxLayout(card);
+    auto* card = new SettingsCard(14, 0.05, 0, this);
+    QVBoxLayout* tips = card->contentLayout();
     tips->setContentsMargins(14, 14, 14, 14);
     tips->setSpacing(10);
     auto* heading = OnboardingStyle::label(

@@ -1,8 +1,8 @@
 #include "Features/Onboarding/IntegrationsStep.h"
 
-#include "Features/Onboarding/OnboardingCard.h"
 #include "Features/Onboarding/OnboardingStepIcon.h"
 #include "Features/Onboarding/OnboardingStyle.h"
+#include "Surface/Settings/SettingsCard.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -19,8 +19,8 @@ IntegrationsStep::IntegrationsStep(const QColor& accent, QWidget* parent)
     column->addWidget(new OnboardingStepIcon(look, this), 0, Qt::AlignHCenter);
     column->addWidget(OnboardingStyle::label(QStringLiteral("Your numbers, live"), 22, QFont::DemiBold, 1, this));
 
-    auto* card = new OnboardingCard(14, 0.05, 0.07, this);
-    auto* lines = new QVBoxLayout(card);
+    auto* card = new SettingsCard(14, 0.05, 0.07, this);
+    QVBoxLayout* lines = card->contentLayout();
     lines->setContentsMargins(14, 14, 14, 14);
     lines->setSpacing(10);
     const std::pair<const char*, const char*> rows[] = {
@@ -44,6 +44,9 @@ IntegrationsStep::IntegrationsStep(const QColor& accent, QWidget* parent)
             QString::fromUtf8(text), 12.5, QFont::Normal, 0.82, card, true, Qt::AlignLeft | Qt::AlignTop));
         lines->addLayout(line);
     }
+    // Wrapped lines may leave the card taller than its text: the room goes
+    // below the last line, not between them.
+    lines->addStretch(1);
     column->addWidget(card);
     column->addWidget(OnboardingStyle::label(
         QStringLiteral("Add them anytime in Settings, under Integrations."), 11.5, QFont::Light, 0.45, this));

@@ -1,10 +1,10 @@
 #include "Features/Onboarding/OnboardingWellbeingPage.h"
 
-#include "Features/Onboarding/OnboardingCard.h"
 #include "Features/Onboarding/OnboardingStyle.h"
 #include "Features/Onboarding/OnboardingTourLayout.h"
 #include "Surface/ReminderSwitches.h"
 #include "Surface/Settings/IconTile.h"
+#include "Surface/Settings/SettingsCard.h"
 #include "Surface/Settings/SymbolView.h"
 #include "Surface/Settings/ToggleSwitch.h"
 
@@ -16,9 +16,9 @@ namespace {
 
 QWidget* tile(const QString& symbol, const QString& label, const QColor& color, QWidget* parent)
 {
-    auto* box = new OnboardingCard(14, 0.05, 0.07, parent);
+    auto* box = new SettingsCard(14, 0.05, 0.07, parent);
     box->setFixedSize(104, 96);
-    auto* column = new QVBoxLayout(box);
+    QVBoxLayout* column = box->contentLayout();
     column->setSpacing(8);
     column->addStretch(1);
     column->addWidget(new IconTile(symbol, color, 40, box), 0, Qt::AlignHCenter);
@@ -50,8 +50,9 @@ OnboardingWellbeingPage::OnboardingWellbeingPage(const QColor& tint, ReminderSwi
     column->setContentsMargins(10, 0, 10, 0);
     column->setSpacing(8);
     auto toggleRow = [&](const QString& symbol, const QString& title, const QString& name) {
-        auto* row = new OnboardingCard(10, 0.05, 0, controls);
-        auto* line = new QHBoxLayout(row);
+        auto* row = new SettingsCard(10, 0.05, 0, controls);
+        auto* line = new QHBoxLayout;
+        row->contentLayout()->addLayout(line);
         line->setContentsMargins(12, 7, 12, 7);
         line->setSpacing(10);
         auto* mark = new SymbolView(symbol, 12, SettingsStyle::Tone::accent, row);
