@@ -195,6 +195,12 @@ const std::vector<std::pair<QString, QString>>& Icons::rows()
         {QStringLiteral("battery.100.bolt"), QStringLiteral("battery-level-100-charged-symbolic.svg")},
         {QStringLiteral("powerplug"), QStringLiteral("ac-adapter-symbolic.svg")},
         {QStringLiteral("eject"), QStringLiteral("media-eject-symbolic.svg")},
+        // The wizard and the persona presets.
+        {QStringLiteral("lock.fill"), QStringLiteral("preferences-system-privacy-symbolic.svg")},
+        {QStringLiteral("graduationcap.fill"), QStringLiteral("accessories-dictionary-symbolic.svg")},
+        {QStringLiteral("paintbrush.pointed.fill"), QStringLiteral("applications-graphics-symbolic.svg")},
+        {QStringLiteral("menubar.arrow.up.rectangle"), QStringLiteral("goa-panel-symbolic.svg")},
+        {QStringLiteral("square.and.arrow.up"), QStringLiteral("send-to-symbolic.svg")},
         // Everyday widgets.
         {QStringLiteral("gift"), QStringLiteral("kivo-gift-symbolic.svg")},
         {QStringLiteral("gift.fill"), QStringLiteral("kivo-gift-symbolic.svg")},

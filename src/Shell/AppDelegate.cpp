@@ -2,7 +2,6 @@
 
 #include "Core/Log.h"
 #include "Core/NotificationNames.h"
-#include "Features/Onboarding/OnboardingView.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Scheduler.h"
@@ -15,39 +14,7 @@
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QVBoxLayout>
-
 using namespace std::chrono_literals;
-
-namespace {
-
-// The wizard and tour window: reports its closing to the delegate.
-class OnboardingWindow : public QWidget
-{
-public:
-    OnboardingWindow(std::function<void(QWidget*)> onClose)
-        : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-        , m_onClose(std::move(onClose))
-    {
-        setAttribute(Qt::WA_DeleteOnClose);
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        if (m_onClose)
-            m_onClose(this);
-        event->accept();
-    }
-
-private:
-    std::function<void(QWidget*)> m_onClose;
-};
-
-} // namespace
 
 AppDelegate::AppDelegate(AppState& state, Services services, QObject* parent)
     : QObject(parent)
@@ -213,29 +180,33 @@ void AppDelegate::showOnboarding(bool tourOnly)
     m_services.policy.setPolicy(ActivationPolicy::Policy::Regular);
     if (m_onboardingWindow) {
         // The open window keeps the mode it was opened with.
-        ActivationPolicy::activate(m_onboardingWindow);
+        bringForward(m_onboardingWindow);
         return;
     }
+    if (!m_services.makeOnboardingWindow)
+        return;
+    QWidget* window = m_services.makeOnboardingWindow(
+        tourOnly, [this, tourOnly] { onboardingDone(tourOnly); },
+        [this](QWidget* closing) { onboardingWindowClosed(closing); });
+    if (!window)
+        return;
     m_showingTourOnly = tourOnly;
-    auto* window = new OnboardingWindow([this](QWidget* closing) { onboardingWindowClosed(closing); });
-    window->setWindowTitle(tourOnly ? tr("What's new in Kivo") : tr("Welcome to Kivo"));
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new OnboardingView(
-        tourOnly, [this, tourOnly] { onboardingDone(tourOnly); }, window));
-    window->setFixedSize(520, 640);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
     m_services.policy.manage(window);
     m_onboardingWindow = window;
     window->show();
     // Brought forward once more after a moment, when the window manager has
     // placed it (it may otherwise open behind the window that had focus).
-    m_activateTimer
-        = m_services.scheduler.singleShot(300ms, [this] { ActivationPolicy::activate(m_onboardingWindow); });
+    m_activateTimer = m_services.scheduler.singleShot(300ms, [this] { bringForward(m_onboardingWindow); });
+}
+
+void AppDelegate::bringForward(QWidget* window)
+{
+    if (!window)
+        return;
+    if (m_services.bringForward)
+        m_services.bringForward(window);
+    else
+        ActivationPolicy::activate(window);
 }
 
 void AppDelegate::onboardingDone(bool tourOnly)

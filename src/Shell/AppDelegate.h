@@ -57,6 +57,12 @@ public:
         std::function<bool()> inputAccessGranted;
         // The running version, e.g. "1.4.2".
         QString version;
+        // Builds the wizard's (or the tour's) window, not yet shown: onDone
+        // runs when the user finishes it, onClosed whenever it closes.
+        std::function<QWidget*(bool tourOnly, std::function<void()> onDone, std::function<void(QWidget*)> onClosed)>
+            makeOnboardingWindow;
+        // Brings a window forward; shown and raised through Qt when empty.
+        std::function<void(QWidget*)> bringForward;
     };
 
     AppDelegate(AppState& state, Services services, QObject* parent = nullptr);
@@ -88,6 +94,7 @@ private:
     void observeScreenChanges();
     void onboardingDone(bool tourOnly);
     void onboardingWindowClosed(QWidget* window);
+    void bringForward(QWidget* window);
 
     AppState& m_state;
     Services m_services;

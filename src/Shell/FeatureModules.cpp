@@ -6,7 +6,10 @@
 #include "Features/Integrations/IntegrationsModule.h"
 #include "Features/Media/MediaModule.h"
 #include "Features/Notch/NotchModule.h"
+#include "Features/Onboarding/OnboardingModule.h"
 #include "Features/Pet/PetModule.h"
+#include "Features/Pet/PetPortraitView.h"
+#include "Features/Pet/SystemPetRandom.h"
 #include "Features/Revenue/RevenueModule.h"
 #include "Features/Settings/SettingsFeature.h"
 #include "Features/Storage/StorageModule.h"
@@ -14,6 +17,8 @@
 #include "Features/Wellbeing/WellbeingModule.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/AppPaths.h"
+#include "Platform/Clock.h"
+#include "Platform/DisplayActivity.h"
 #include "Platform/FileDragProbe.h"
 #include "Platform/FileManager.h"
 #include "Platform/MediaPlayers.h"
@@ -26,10 +31,12 @@
 #include "Platform/Sound.h"
 #include "Platform/Volumes.h"
 #include "Platform/WakeNotifier.h"
+#include "Platform/WindowActivation.h"
 #include "Platform/WindowCoverage.h"
 #include "Sampling/LocationManager.h"
 #include "Sampling/ReverseGeocoder.h"
 #include "Shell/ProgramServices.h"
+#include "Shell/WellbeingReminderSwitches.h"
 #include "State/PetCues.h"
 #include "State/PreferencesStore.h"
 #include "State/UsageStore.h"
@@ -52,9 +59,11 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
     modules.push_back(std::make_unique<MediaModule>(state,
         MediaModule::Services {WakeNotifier::system(), Sound::system(), MediaPlayers::system(), FileManager::system(),
             {}, QGuiApplication::clipboard(), AppPaths::applicationSupport() + QStringLiteral("/Clipboard")}));
-    modules.push_back(std::make_unique<WellbeingModule>(
+    auto wellbeing = std::make_unique<WellbeingModule>(
         WellbeingModule::Services {WakeNotifier::system(), WindowCoverage::system(), BackgroundProviders::shared(),
-            WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar, &Sound::system()}));
+            WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar, &Sound::system()});
+    WellbeingModule* wellbeingModule = wellbeing.get();
+    modules.push_back(std::move(wellbeing));
     modules.push_back(std::make_unique<EverydayFeatureModule>(EverydayFeatureModule::Services {
         calendar, LocationManager::shared(), ServiceEndpoints::shared(), &WakeNotifier::system()}));
     modules.push_back(std::make_unique<ConnectedModule>(ConnectedModule::Services {ServiceEndpoints::shared(),
@@ -79,6 +88,23 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
         std::make_unique<PetModule>(PetCues::shared(), BackgroundProviders::shared(), WindowCoverage::system()));
     modules.push_back(std::make_unique<NotchModule>(NotchModule::Services {
         PointerSource::system(), FileDragProbe::system(), PanelWindowing::system(), BackgroundProviders::shared()}));
+    // The wizard switches the running wellbeing settings, which exist once
+    // that feature has registered.
+    auto reminders = std::make_shared<std::unique_ptr<WellbeingReminderSwitches>>();
+    auto petRandom = std::make_shared<SystemPetRandom>();
+    modules.push_back(std::make_unique<OnboardingModule>(OnboardingModule::Services {BackgroundProviders::shared(),
+        WindowCoverage::system(), DisplayActivity::system(), WindowActivation::system(),
+        [wellbeingModule, reminders]() -> ReminderSwitches* {
+            if (!*reminders && wellbeingModule->settings())
+                *reminders = std::make_unique<WellbeingReminderSwitches>(*wellbeingModule->settings());
+            return reminders->get();
+        },
+        [petRandom](PetKind kind, const QColor& accent, QWidget* parent) -> QWidget* {
+            auto* portrait = new PetPortraitView(Clock::system(), *petRandom, parent);
+            portrait->showPet(kind, PetStyle::natural, accent, 70, true);
+            return portrait;
+        },
+        {}}));
     modules.push_back(std::make_unique<SettingsFeature>([&state] { return ProgramServices::settings(state); }));
     return modules;
 }

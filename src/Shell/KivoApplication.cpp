@@ -8,6 +8,7 @@
 #include "Features/Everyday/EverydayFeatureModule.h"
 #include "Features/Everyday/EverydaySettings.h"
 #include "Features/Integrations/ServiceWidgetViews.h"
+#include "Features/Onboarding/OnboardingModule.h"
 #include "Features/Pet/PetModule.h"
 #include "Features/Settings/SettingsFeature.h"
 #include "Platform/ActivationPolicy.h"
@@ -264,6 +265,11 @@ int KivoApplication::run(int argc, char** argv)
         [] { UpdaterController::shared(); },
         [] { return PermissionsManager::shared().accessibilityGranted(); },
         QStringLiteral(KIVO_VERSION),
+        [&hubs](bool tourOnly, std::function<void()> onDone, std::function<void(QWidget*)> onClosed) -> QWidget* {
+            auto* onboarding = FeatureModules::find<OnboardingModule>(hubs.modules());
+            return onboarding ? onboarding->makeWindow(tourOnly, std::move(onDone), std::move(onClosed)) : nullptr;
+        },
+        [](QWidget* window) { WindowActivation::system().bringForward(window); },
     };
     AppDelegate delegate(state, services);
 

@@ -13,7 +13,10 @@
 #include "support/FakeAnalyticsClient.h"
 #include "support/VirtualClock.h"
 
+#include <QCloseEvent>
+#include <QPushButton>
 #include <QUrl>
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -34,6 +37,32 @@ public:
     void startFeatures() override { calls << QStringLiteral("features"); }
 };
 
+// A stand-in for the onboarding feature's window: a title, one button that
+// finishes, and the close report the delegate relies on.
+class StandInOnboardingWindow : public QWidget
+{
+public:
+    StandInOnboardingWindow(bool tourOnly, std::function<void()> onDone, std::function<void(QWidget*)> onClosed)
+        : m_onClosed(std::move(onClosed))
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(tourOnly ? QStringLiteral("What's new in Kivo") : QStringLiteral("Welcome to Kivo"));
+        auto* done = new QPushButton(QStringLiteral("Done"), this);
+        done->setObjectName(QStringLiteral("onboardingDone"));
+        QObject::connect(done, &QPushButton::clicked, this, [onDone = std::move(onDone)] { onDone(); });
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        m_onClosed(this);
+        event->accept();
+    }
+
+private:
+    std::function<void(QWidget*)> m_onClosed;
+};
+
 class StartupFixture : public ::testing::Test
 {
 protected:
@@ -45,8 +74,8 @@ protected:
 
     std::unique_ptr<AppDelegate> makeDelegate(const QString& version = QStringLiteral("1.4.2"))
     {
-        AppDelegate::Services services {
-            defaults, prefs, center, analytics, policy, hubs, clock, nullptr, {}, {}, {}, {}, {}, {}, {}, QString()};
+        AppDelegate::Services services {defaults, prefs, center, analytics, policy, hubs, clock, nullptr, {}, {}, {},
+            {}, {}, {}, {}, QString(), {}, {}};
         services.makeMenuBar = [this](AppState&) { hubs.calls << QStringLiteral("menuBar"); };
         services.openSettings = [this] { ++settingsOpened; };
         services.applyDesktopIcons = [this] { hubs.calls << QStringLiteral("desktopIcons"); };
@@ -54,6 +83,10 @@ protected:
         services.startUpdater = [this] { hubs.calls << QStringLiteral("updater"); };
         services.inputAccessGranted = [] { return true; };
         services.version = version;
+        services.makeOnboardingWindow
+            = [](bool tourOnly, std::function<void()> onDone, std::function<void(QWidget*)> onClosed) -> QWidget* {
+            return new StandInOnboardingWindow(tourOnly, std::move(onDone), std::move(onClosed));
+        };
         return std::make_unique<AppDelegate>(state, services);
     }
 
@@ -115,8 +148,9 @@ TEST_F(StartupFixture, FirstLaunchRunsTheStepsInOrderAndOpensTheWizard)
     EXPECT_EQ(client.events.value(1).properties.value(QStringLiteral("onboarded")), QStringLiteral("no"));
     EXPECT_EQ(policy.policy(), ActivationPolicy::Policy::Regular);
     ASSERT_NE(delegate->onboardingWindow(), nullptr);
+    // The wizard, not the tour (the window's own look is the onboarding
+    // feature's, tested there).
     EXPECT_EQ(delegate->onboardingWindow()->windowTitle(), QStringLiteral("Welcome to Kivo"));
-    EXPECT_EQ(delegate->onboardingWindow()->size(), QSize(520, 640));
 }
 
 TEST_F(StartupFixture, NotchWidgetsStartTheNotchPanelBeforeTheWindowsAreBuilt)

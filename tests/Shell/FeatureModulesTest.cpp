@@ -1,8 +1,13 @@
 #include "Shell/FeatureModules.h"
 #include "Catalogue/WidgetKindInfo.h"
+#include "Features/Onboarding/OnboardingModule.h"
+#include "Features/Onboarding/OnboardingView.h"
+#include "Features/Wellbeing/WellbeingModule.h"
+#include "Features/Wellbeing/WellbeingSettings.h"
 #include "Platform/CalendarSource.h"
 #include "State/AppState.h"
 #include "Surface/MenuProviders.h"
+#include "Surface/Settings/ToggleSwitch.h"
 #include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetViewFactory.h"
 #include "support/FeatureRig.h"
@@ -51,4 +56,25 @@ TEST(FeatureModules, EveryKindPlacedByDefaultHasAView)
                 << info.rawValue << " is placed on a fresh install but has no view";
         }
     }
+}
+
+TEST(FeatureModules, TheWizardSwitchesTheRunningWellbeingReminders)
+{
+    AssembledProgram program;
+    auto* onboarding = FeatureModules::find<OnboardingModule>(program.modules);
+    auto* wellbeing = FeatureModules::find<WellbeingModule>(program.modules);
+    ASSERT_NE(onboarding, nullptr);
+    ASSERT_NE(wellbeing, nullptr);
+    std::unique_ptr<QWidget> window(onboarding->makeWindow(false, {}, {}));
+    auto* view = window->findChild<OnboardingView*>();
+    ASSERT_NE(view, nullptr);
+    view->goTo(6);
+    ASSERT_EQ(view->navigator().current().page, OnboardingTourPage::wellbeing);
+    auto* water = window->findChild<ToggleSwitch*>(QStringLiteral("waterReminders"));
+    ASSERT_NE(water, nullptr) << "the wellbeing page has its switches";
+    EXPECT_EQ(water->isChecked(), wellbeing->settings()->waterReminders());
+    water->click();
+    EXPECT_FALSE(wellbeing->settings()->waterReminders()) << "the reminder engine's own settings follow";
+    wellbeing->settings()->setWaterReminders(true);
+    EXPECT_TRUE(water->isChecked()) << "and the page follows the settings window";
 }
