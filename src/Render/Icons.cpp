@@ -200,7 +200,6 @@ const std::vector<std::pair<QString, QString>>& Icons::rows()
         {QStringLiteral("graduationcap.fill"), QStringLiteral("accessories-dictionary-symbolic.svg")},
         {QStringLiteral("paintbrush.pointed.fill"), QStringLiteral("applications-graphics-symbolic.svg")},
         {QStringLiteral("menubar.arrow.up.rectangle"), QStringLiteral("goa-panel-symbolic.svg")},
-        {QStringLiteral("square.and.arrow.up"), QStringLiteral("send-to-symbolic.svg")},
         // Everyday widgets.
         {QStringLiteral("gift"), QStringLiteral("kivo-gift-symbolic.svg")},
         {QStringLiteral("gift.fill"), QStringLiteral("kivo-gift-symbolic.svg")},
