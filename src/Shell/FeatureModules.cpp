@@ -1,6 +1,7 @@
 #include "Shell/FeatureModules.h"
 
 #include "Features/Connected/ConnectedModule.h"
+#include "Features/Connected/MemoriesStore.h"
 #include "Features/Everyday/EverydayFeatureModule.h"
 #include "Features/GitHub/GitHubModule.h"
 #include "Features/Integrations/IntegrationsModule.h"
@@ -66,7 +67,7 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
     modules.push_back(std::move(wellbeing));
     modules.push_back(std::make_unique<EverydayFeatureModule>(EverydayFeatureModule::Services {
         calendar, LocationManager::shared(), ServiceEndpoints::shared(), &WakeNotifier::system()}));
-    modules.push_back(std::make_unique<ConnectedModule>(ConnectedModule::Services {ServiceEndpoints::shared(),
+    auto connected = std::make_unique<ConnectedModule>(ConnectedModule::Services {ServiceEndpoints::shared(),
         &WakeNotifier::system(), AppPaths::caches() + QStringLiteral("/TeamLogos"),
         [&state] { return Palette::resolve(PreferencesStore::shared(), state, BackgroundProviders::shared()); },
         &ShareService::system(), QGuiApplication::clipboard(), &PhotoLibrary::system(),
@@ -81,7 +82,9 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
                         parts.append(*mark->administrativeArea);
                     done(parts.isEmpty() ? std::nullopt : std::optional<QString>(parts.join(QStringLiteral(", "))));
                 });
-        }}));
+        }});
+    ConnectedModule* connectedModule = connected.get();
+    modules.push_back(std::move(connected));
     modules.push_back(std::make_unique<StorageModule>(
         Volumes::createSystem(), MountWatcher::createSystem(), &WakeNotifier::system()));
     modules.push_back(
@@ -104,7 +107,11 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
             portrait->showPet(kind, PetStyle::natural, accent, 70, true);
             return portrait;
         },
-        {}}));
+        // Photo memories ask for the Pictures folder as the wizard ends.
+        [connectedModule] {
+            if (MemoriesStore* memories = connectedModule->memories())
+                memories->preferencesChanged(true);
+        }}));
     modules.push_back(std::make_unique<SettingsFeature>([&state] { return ProgramServices::settings(state); }));
     return modules;
 }
