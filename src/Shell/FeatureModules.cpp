@@ -1,5 +1,7 @@
 #include "Shell/FeatureModules.h"
 
+#include "Core/BackgroundJobs.h"
+#include "Features/CustomWallpapers/CustomWallpapersModule.h"
 #include "Features/Everyday/EverydayFeatureModule.h"
 #include "Features/GitHub/GitHubModule.h"
 #include "Features/Integrations/IntegrationsModule.h"
@@ -13,12 +15,16 @@
 #include "Features/Wellbeing/WellbeingModule.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/AppPaths.h"
+#include "Platform/Clock.h"
+#include "Platform/DisplayActivity.h"
 #include "Platform/FileDragProbe.h"
 #include "Platform/FileManager.h"
 #include "Platform/MediaPlayers.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/PanelWindowing.h"
 #include "Platform/PointerSource.h"
+#include "Platform/ReduceMotion.h"
+#include "Platform/Scheduler.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Sound.h"
 #include "Platform/Volumes.h"
@@ -31,7 +37,9 @@
 #include "Ui/BackgroundProviders.h"
 #include "Wallpapers/Resolver/WallpaperResolver.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QUrl>
 
 FeatureModules::List FeatureModules::production(AppState& state, CalendarSource& calendar)
 {
@@ -56,6 +64,12 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
         std::make_unique<PetModule>(PetCues::shared(), BackgroundProviders::shared(), WindowCoverage::system()));
     modules.push_back(std::make_unique<NotchModule>(NotchModule::Services {
         PointerSource::system(), FileDragProbe::system(), PanelWindowing::system(), BackgroundProviders::shared()}));
+    modules.push_back(std::make_unique<CustomWallpapersModule>(CustomWallpapersModule::Services {
+        AppPaths::applicationSupport() + QStringLiteral("/Wallpapers"),
+        LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(), &ReduceMotion::system(),
+            &Clock::system(), &Scheduler::system(), {}, {}, false},
+        BackgroundProviders::shared(), WallpaperResolver::shared(), FileManager::system(), QGuiApplication::clipboard(),
+        [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }, BackgroundJobs::pool(), {}}));
     modules.push_back(std::make_unique<SettingsFeature>([&state] { return ProgramServices::settings(state); }));
     return modules;
 }
