@@ -317,7 +317,7 @@ void CustomWallpaperStore::ensureStill(const CustomWallpaper& wallpaper)
         return;
     // A failed still waits for its retry timer (or has used up its tries).
     if (const auto retry = m_retries.value(wallpaper.id);
-        retry && (retry->timer || retry->failures >= kMaxStillAttempts))
+        retry && (retry->waiting || retry->failures >= kMaxStillAttempts))
         return;
     m_stillQueue.append(wallpaper.id);
     startNextStill();
@@ -360,12 +360,12 @@ void CustomWallpaperStore::stillEnded(const QString& id, bool ok)
         if (retry->failures < kMaxStillAttempts) {
             const auto delay = std::chrono::milliseconds(kRetryDelayMs << (retry->failures - 1));
             std::weak_ptr<Retry> weak = retry;
+            retry->waiting = true;
             retry->timer = m_services.scheduler.singleShot(delay, [this, id, weak] {
                 const auto held = weak.lock();
                 if (!held)
                     return;
-                // The handle is being fired; it is dropped after this call.
-                held->timer.release();
+                held->waiting = false;
                 if (const CustomWallpaper* again = find(id))
                     ensureStill(*again);
             });

@@ -123,6 +123,7 @@ private:
     std::unique_ptr<StillRenderer> m_stillJob;
     struct Retry {
         int failures = 0;
+        bool waiting = false;
         std::unique_ptr<TimerHandle> timer;
     };
     QHash<QString, std::shared_ptr<Retry>> m_retries;
