@@ -80,9 +80,9 @@ std::optional<double> seconds(QString text)
     return value;
 }
 
-std::optional<QList<double>> easing(const QString& text)
+std::optional<SvgAnimations::Curve> easing(const QString& text)
 {
-    static const QHash<QString, QList<double>> named {
+    static const QHash<QString, SvgAnimations::Curve> named {
         {QStringLiteral("linear"), {0, 0, 1, 1}},
         {QStringLiteral("ease"), {0.25, 0.1, 0.25, 1}},
         {QStringLiteral("ease-in"), {0.42, 0, 1, 1}},
@@ -102,7 +102,7 @@ std::optional<QList<double>> easing(const QString& text)
                 return std::nullopt;
         }
         if (values.size() == 4)
-            return values;
+            return SvgAnimations::Curve {values[0], values[1], values[2], values[3]};
     }
     return std::nullopt;
 }
@@ -500,7 +500,7 @@ void SvgAnimations::readSmil(const QList<SvgTree::Node*>& elements)
                           .replace(QLatin1Char(' '), QLatin1Char(','))
                           .replace(QStringLiteral(",,"), QStringLiteral(","))
                     + QLatin1Char(')'));
-                track.splines.append(curve.value_or(QList<double> {0, 0, 1, 1}));
+                track.splines.append(curve.value_or(Curve {0, 0, 1, 1}));
             }
         }
         m_tracks.append(track);
@@ -541,9 +541,9 @@ std::optional<double> SvgAnimations::progress(const Timing& timing, double t)
     return reversed ? 1.0 - fraction : fraction;
 }
 
-double SvgAnimations::ease(const QList<double>& b, double x)
+double SvgAnimations::ease(const Curve& b, double x)
 {
-    if (b.size() != 4 || (b[0] == b[1] && b[2] == b[3]))
+    if (b[0] == b[1] && b[2] == b[3])
         return x;
     // Solve bx(s) = x for s by bisection, then return by(s).
     const auto curve = [](double p1, double p2, double s) {

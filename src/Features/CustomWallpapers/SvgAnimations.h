@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+#include <array>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -28,6 +29,8 @@ public:
     // An element's box in its own user space, for origins relative to it
     // ("transform-box: fill-box", percentages, "center").
     using BoxOf = std::function<QRectF(int element)>;
+    // The control points x1, y1, x2, y2 of a cubic Bézier timing curve.
+    using Curve = std::array<double, 4>;
 
     struct Timing {
         double duration = 0; // seconds
@@ -36,7 +39,7 @@ public:
         enum class Direction { normal, reverse, alternate, alternateReverse } direction = Direction::normal;
         bool freeze = false; // keeps the last value after the end
         // Where a keyframe interval maps its time: a cubic Bézier, or steps.
-        QList<double> bezier {0, 0, 1, 1};
+        Curve bezier {0, 0, 1, 1};
         bool discrete = false;
     };
 
@@ -71,7 +74,7 @@ public:
     // Progress (0..1) within the current interval's iteration, or nothing
     // before the start and after an unfrozen end. Public for the tests.
     static std::optional<double> progress(const Timing& timing, double t);
-    static double ease(const QList<double>& bezier, double x);
+    static double ease(const Curve& bezier, double x);
 
 private:
     struct Key {
@@ -86,7 +89,7 @@ private:
         bool css = false;
         bool additive = false;
         QString smilType; // animateTransform's type
-        QList<QList<double>> splines; // per interval for calcMode="spline"
+        QList<Curve> splines; // per interval for calcMode="spline"
         QString origin; // CSS transform-origin
         bool fillBox = false;
         double baseOpacity = 1;

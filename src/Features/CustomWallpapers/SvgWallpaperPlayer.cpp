@@ -169,8 +169,9 @@ void SvgWallpaperPlayer::prepare(const QSize& pixelSize)
         if (!any && !opaque)
             return;
         SvgTree slab = m_tree.clone();
-        SvgAnimations::strip(slab);
+        // Indices count the animation elements: hide first, strip after.
         keepOnly(slab, first, end);
+        SvgAnimations::strip(slab);
         auto item = std::make_unique<Item>();
         item->bounds = screen;
         item->picture = render(slab.serialize(), pixelSize, screen, opaque);

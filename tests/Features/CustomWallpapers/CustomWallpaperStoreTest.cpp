@@ -1,6 +1,6 @@
+#include "Features/CustomWallpapers/CustomWallpaperStore.h"
 #include "Core/BackgroundJobs.h"
 #include "Core/BackgroundMode.h"
-#include "Features/CustomWallpapers/CustomWallpaperStore.h"
 #include "Features/CustomWallpapers/StillRenderer.h"
 #include "support/FeatureRig.h"
 #include "support/PngBytes.h"
@@ -41,8 +41,8 @@ struct Library {
                 return std::make_unique<StillRenderer>(svg, output, std::move(done), BackgroundJobs::pool());
             };
         }
-        store = std::make_unique<CustomWallpaperStore>(folder(),
-            CustomWallpaperStore::Services {rig.prefs, rig.analytics, rig.clock, rig.clock, factory});
+        store = std::make_unique<CustomWallpaperStore>(
+            folder(), CustomWallpaperStore::Services {rig.prefs, rig.analytics, rig.clock, rig.clock, factory});
     }
 
     QString folder() const { return root.path() + QStringLiteral("/Zelt/Wallpapers"); }
@@ -234,8 +234,8 @@ TEST(CustomWallpaperStoreTest, DamagedAndHostileRecordsAreDroppedOneByOne)
         record(QStringLiteral("55555555-2222-3333-4444-555555555555"), QStringLiteral("../victim.png")),
         record(QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"), kGoodId + QStringLiteral(".png")),
         record(linkId, linkId + QStringLiteral(".png")),
-        record(QStringLiteral("66666666-2222-3333-4444-555555555555"), QStringLiteral("x.png"),
-            QStringLiteral("video")),
+        record(
+            QStringLiteral("66666666-2222-3333-4444-555555555555"), QStringLiteral("x.png"), QStringLiteral("video")),
         missingKey,
         wrongType,
         QJsonValue(42),
@@ -315,7 +315,8 @@ TEST(CustomWallpaperStoreTest, AnimationChoiceIsKeptAndUnknownRecordsChangeNothi
     library.store->setAnimated(*svg, true);
     EXPECT_EQ(library.store->wallpapers()[0].animated, true);
     EXPECT_EQ(library.rig.analyticsClient.events.last(),
-        (FakeAnalyticsClient::Event {QStringLiteral("custom_wallpaper_animate"), {{QStringLiteral("on"), QStringLiteral("yes")}}}));
+        (FakeAnalyticsClient::Event {
+            QStringLiteral("custom_wallpaper_animate"), {{QStringLiteral("on"), QStringLiteral("yes")}}}));
     library.makeStore(false);
     EXPECT_EQ(library.store->wallpapers()[0].animated, true);
 
