@@ -83,8 +83,8 @@ void CustomWallpapersModule::registerWith(FeatureContext& context)
     const WallpaperPane::Services pane {context.state, context.prefs, context.defaults, context.analytics, *store,
         m_services.resolver, backgrounds, m_services.views, m_services.files, m_services.clipboard, m_services.openUrl,
         pool, m_services.pickFile};
-    context.panes.registerPane(SettingsTab::wallpaper,
-        [pane](const SettingsPaneContext& settings) { return new WallpaperPane(pane, settings); });
+    context.panes.registerPane(
+        SettingsTab::wallpaper, [pane](const SettingsPaneContext&) { return new WallpaperPane(pane); });
 }
 
 void CustomWallpapersModule::start()

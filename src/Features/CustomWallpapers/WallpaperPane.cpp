@@ -62,7 +62,7 @@ SettingsCard* card(int spacing)
 
 } // namespace
 
-WallpaperPane::WallpaperPane(const Services& services, const SettingsPaneContext&, QWidget* parent)
+WallpaperPane::WallpaperPane(const Services& services, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
     , m_refresh(new Coalescer([this] { refresh(); }, this))

@@ -21,7 +21,6 @@ class ScenePreview;
 class SettingsText;
 class SymbolView;
 class ToggleSwitch;
-struct SettingsPaneContext;
 
 // The Wallpaper tab of the settings window: what sits behind the widgets.
 // From top to bottom: the scene the desktop shows now with the motion
@@ -37,7 +36,7 @@ public:
     using Services = WallpaperPaneServices;
     static inline const QString filterKey = QStringLiteral("zelt.wallpaper.filter");
 
-    WallpaperPane(const Services& services, const SettingsPaneContext& context, QWidget* parent = nullptr);
+    explicit WallpaperPane(const Services& services, QWidget* parent = nullptr);
     ~WallpaperPane() override;
 
     // The scenes the gallery shows for a filter text: the six calm ones
