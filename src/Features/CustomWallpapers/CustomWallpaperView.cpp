@@ -3,6 +3,7 @@
 #include "Features/CustomWallpapers/CustomWallpaperStore.h"
 #include "Features/CustomWallpapers/SvgWallpaperPlayer.h"
 #include "Platform/Clock.h"
+#include "Platform/Coalescer.h"
 #include "Platform/DisplayActivity.h"
 #include "Platform/ReduceMotion.h"
 #include "Platform/Scheduler.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
+#include <ctime>
 
 CustomWallpaperView::CustomWallpaperView(CustomWallpaperStore& store, const CustomWallpaper& wallpaper, bool animate,
     LiveWallpaperView::Environment environment, QThreadPool& pool, QWidget* parent)
@@ -23,6 +25,12 @@ CustomWallpaperView::CustomWallpaperView(CustomWallpaperStore& store, const Cust
     , m_animate(animate)
     , m_env(std::move(environment))
     , m_pool(pool)
+    , m_resize(new Coalescer(
+          [this] {
+              if (pixelSize() != m_builtSize)
+                  rebuild();
+          },
+          this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -95,8 +103,18 @@ void CustomWallpaperView::rebuild()
 {
     ++m_generation;
     m_shownKey = key();
+    m_pacer.reset();
+    m_lastWorkNs = 0;
     m_player.reset();
     m_frameTimer.reset();
+    // A window is sized before it is shown: decoding for a size it is
+    // about to leave would hold two pictures at once.
+    if (!isVisible()) {
+        m_builtSize = QSize();
+        m_picture = QImage();
+        return;
+    }
+    m_builtSize = pixelSize();
     // The still shows at once; a live SVG takes over once its player is ready.
     loadPicture();
     if (isLive())
@@ -170,19 +188,40 @@ void CustomWallpaperView::updateFrames()
     const bool run = m_player && m_player->isAnimated() && isSeen() && m_env.scheduler;
     if (!run) {
         m_frameTimer.reset();
+        m_lastWorkNs = 0;
         return;
     }
     if (m_frameTimer)
         return;
     if (m_env.clock && m_startMs == 0)
         m_startMs = m_env.clock->monotonicMs();
-    m_frameTimer = m_env.scheduler->repeating(std::chrono::milliseconds(1000 / kFramesPerSecond), [this] { tick(); });
+    m_frameTimer = m_env.scheduler->repeating(m_pacer.interval(), [this] { tick(); });
+}
+
+qint64 CustomWallpaperView::workNs() const
+{
+    if (m_env.workClockNs)
+        return m_env.workClockNs();
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 void CustomWallpaperView::tick()
 {
     if (!m_player)
         return;
+    // What the program spent since the last frame (drawing, the layers
+    // above, sending the picture to the screen): frames that cost more than
+    // a tenth of a core come at half the rate, as for the scenes.
+    const qint64 work = workNs();
+    if (m_lastWorkNs > 0 && m_pacer.record(double(work - m_lastWorkNs) / 1e6)) {
+        m_lastWorkNs = 0;
+        m_frameTimer.reset();
+        updateFrames();
+        return;
+    }
+    m_lastWorkNs = work;
     const double t = now();
     const QRegion damage = m_player->damage(m_shownTime, t);
     if (damage.isEmpty())
@@ -226,13 +265,16 @@ void CustomWallpaperView::paintEvent(QPaintEvent* event)
 void CustomWallpaperView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // New pixels: decode and prepare again for them.
-    rebuild();
+    // New pixels: decode and prepare again for them, once the window has
+    // settled on its size (it is resized several times while it is made).
+    m_resize->trigger();
 }
 
 void CustomWallpaperView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (m_builtSize != pixelSize())
+        rebuild();
     updateFrames();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/CustomWallpapers/CustomWallpaper.h"
+#include "Wallpapers/Engine/FramePacer.h"
 #include "Wallpapers/Engine/LiveWallpaperView.h"
 
 #include <QFutureWatcher>
@@ -8,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+class Coalescer;
 class CustomWallpaperStore;
 class QThreadPool;
 class SvgWallpaperPlayer;
@@ -21,7 +23,8 @@ class TimerHandle;
 // a missing still. The view is rebuilt when its key (the wallpaper, whether
 // it plays, and that wallpaper's still version) changes.
 //
-// While playing, frames come at 30 per second and repaint only what moved;
+// While playing, frames come at 30 per second (15 while they are costly, as
+// for the scenes) and repaint only what moved;
 // none while the view is hidden or covered, the screens sleep, the session
 // is away, or the desktop asks for reduced motion (then the still shows).
 // Clicks pass through.
@@ -29,7 +32,6 @@ class CustomWallpaperView : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kFramesPerSecond = 30;
     static inline const QColor kBackground = QColor::fromRgbF(0.02f, 0.02f, 0.05f);
 
     CustomWallpaperView(CustomWallpaperStore& store, const CustomWallpaper& wallpaper, bool animate,
@@ -43,6 +45,7 @@ public:
     QString key() const;
     bool isLive() const;
     bool isPlaying() const;
+    std::chrono::milliseconds frameInterval() const { return m_pacer.interval(); }
     bool hasPicture() const { return !m_picture.isNull(); }
     int framesPainted() const { return m_frames; }
     // The player's picture cache once ready (the benchmark's memory figure).
@@ -69,6 +72,7 @@ private:
     bool isSeen() const;
     void tick();
     double now() const;
+    qint64 workNs() const;
     QSize pixelSize() const;
 
     CustomWallpaperStore& m_store;
@@ -77,6 +81,8 @@ private:
     LiveWallpaperView::Environment m_env;
     QThreadPool& m_pool;
     QString m_shownKey;
+    QSize m_builtSize;
+    Coalescer* m_resize;
 
     QImage m_picture;
     QFutureWatcher<QImage> m_pictureJob;
@@ -87,4 +93,6 @@ private:
     qint64 m_startMs = 0;
     double m_shownTime = 0;
     int m_frames = 0;
+    FramePacer m_pacer;
+    qint64 m_lastWorkNs = 0;
 };

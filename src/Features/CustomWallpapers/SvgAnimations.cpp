@@ -398,6 +398,7 @@ void SvgAnimations::readCss(const SvgTree&, const QList<SvgTree::Node*>& element
                     track.keys.prepend({0, base});
                 if (track.keys.last().offset < 1)
                     track.keys.append({1, base});
+                readKeys(track);
                 m_tracks.append(track);
             }
         }
@@ -503,6 +504,7 @@ void SvgAnimations::readSmil(const QList<SvgTree::Node*>& elements)
                 track.splines.append(curve.value_or(Curve {0, 0, 1, 1}));
             }
         }
+        readKeys(track);
         m_tracks.append(track);
     }
 }
@@ -561,13 +563,26 @@ double SvgAnimations::ease(const Curve& b, double x)
     return curve(b[1], b[3], s);
 }
 
-QString SvgAnimations::valueAt(const Track& track, double t, bool* ok) const
+void SvgAnimations::readKeys(Track& track)
 {
-    *ok = false;
+    for (Key& key : track.keys) {
+        if (track.attribute == QLatin1String("transform")) {
+            key.transform = track.css ? SvgTransformList::parse(key.value)
+                                      : SvgTransformList::fromSmil(track.smilType, key.value);
+        } else {
+            bool ok = false;
+            const double value = key.value.trimmed().toDouble(&ok);
+            if (ok && std::isfinite(value))
+                key.number = value;
+        }
+    }
+}
+
+bool SvgAnimations::sampleAt(const Track& track, double t, Sample* sample) const
+{
     const auto p = progress(track.timing, t);
     if (!p || track.keys.isEmpty())
-        return QString();
-    *ok = true;
+        return false;
     const double at = std::clamp(*p, 0.0, 1.0);
     qsizetype i = 0;
     while (i + 1 < track.keys.size() - 1 && track.keys[i + 1].offset <= at)
@@ -576,43 +591,43 @@ QString SvgAnimations::valueAt(const Track& track, double t, bool* ok) const
     const Key& b = track.keys[std::min(i + 1, track.keys.size() - 1)];
     const double span = b.offset - a.offset;
     double local = span > 0 ? std::clamp((at - a.offset) / span, 0.0, 1.0) : 1.0;
-    if (track.timing.discrete)
-        return local >= 1.0 ? b.value : a.value;
-    if (i < track.splines.size())
-        local = ease(track.splines[i], local);
-    else
-        local = ease(track.timing.bezier, local);
+    if (!track.timing.discrete)
+        local = ease(i < track.splines.size() ? track.splines[i] : track.timing.bezier, local);
+    const bool late = local >= 1.0;
 
     if (track.attribute == QLatin1String("transform")) {
-        const auto list = [&](const QString& text) {
-            return track.css ? SvgTransformList::parse(text) : SvgTransformList::fromSmil(track.smilType, text);
-        };
-        const SvgTransformList mixed = SvgTransformList::interpolate(list(a.value), list(b.value), local);
-        const QTransform m = mixed.matrix();
-        return QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
-            .arg(m.m11())
-            .arg(m.m12())
-            .arg(m.m21())
-            .arg(m.m22())
-            .arg(m.dx())
-            .arg(m.dy());
+        sample->matrix = track.timing.discrete
+            ? (late ? b.transform : a.transform).matrix()
+            : SvgTransformList::interpolate(a.transform, b.transform, local).matrix();
+        return true;
     }
-    // Numbers (and lists of them) blend; anything else changes at the end.
+    if (a.number && b.number && !track.timing.discrete) {
+        sample->number = *a.number + (*b.number - *a.number) * local;
+        sample->text = QString::number(*sample->number);
+        return true;
+    }
+    // Lists of numbers blend too; anything else changes at the end.
+    const Key& near = late ? b : a;
+    sample->number = near.number;
+    sample->text = near.value;
+    if (track.timing.discrete)
+        return true;
     static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
     const QStringList from = a.value.split(separators, Qt::SkipEmptyParts);
     const QStringList to = b.value.split(separators, Qt::SkipEmptyParts);
     if (from.size() != to.size() || from.isEmpty())
-        return local >= 1.0 ? b.value : a.value;
+        return true;
     QStringList out;
     for (qsizetype k = 0; k < from.size(); ++k) {
         bool okA = false, okB = false;
         const double x = from[k].toDouble(&okA);
         const double y = to[k].toDouble(&okB);
         if (!okA || !okB)
-            return local >= 1.0 ? b.value : a.value;
+            return true;
         out.append(QString::number(x + (y - x) * local));
     }
-    return out.join(QLatin1Char(' '));
+    sample->text = out.join(QLatin1Char(' '));
+    return true;
 }
 
 QTransform SvgAnimations::originShift(const Track& track, const BoxOf& box, QPointF* origin) const
@@ -676,26 +691,24 @@ SvgAnimations::Frame SvgAnimations::frameAt(int element, double t, const BoxOf& 
     for (const Track& track : m_tracks) {
         if (track.element != element)
             continue;
-        bool ok = false;
-        const QString value = valueAt(track, t, &ok);
-        if (!ok)
+        Sample sample;
+        if (!sampleAt(track, t, &sample))
             continue;
         if (track.attribute == QLatin1String("opacity")) {
-            frame.opacity = std::clamp(number(value, track.baseOpacity), 0.0, 1.0);
+            frame.opacity = std::clamp(sample.number.value_or(track.baseOpacity), 0.0, 1.0);
         } else if (track.attribute == QLatin1String("transform")) {
-            const QTransform animated = SvgTransformList::parse(value).matrix();
             if (track.css) {
                 QPointF origin;
                 const QTransform shift = originShift(track, box, &origin);
-                frame.transform = shift * animated * QTransform::fromTranslate(origin.x(), origin.y());
+                frame.transform = shift * sample.matrix * QTransform::fromTranslate(origin.x(), origin.y());
             } else if (track.additive) {
                 const QTransform base = frame.transform.value_or(track.baseTransform.matrix());
-                frame.transform = animated * base;
+                frame.transform = sample.matrix * base;
             } else {
-                frame.transform = animated;
+                frame.transform = sample.matrix;
             }
         } else {
-            frame.attributes.insert(track.attribute, value);
+            frame.attributes.insert(track.attribute, sample.text);
         }
     }
     return frame;

@@ -78,8 +78,21 @@ public:
 
 private:
     struct Key {
-        double offset = 0;
+        Key(double at = 0, const QString& text = QString())
+            : offset(at)
+            , value(text)
+        {
+        }
+        double offset;
         QString value;
+        // Read once, when the track is made: frames only blend them.
+        SvgTransformList transform;
+        std::optional<double> number;
+    };
+    struct Sample {
+        QString text;
+        std::optional<double> number;
+        QTransform matrix;
     };
     struct Track {
         int element = -1;
@@ -98,7 +111,8 @@ private:
 
     void readCss(const SvgTree& tree, const QList<SvgTree::Node*>& elements);
     void readSmil(const QList<SvgTree::Node*>& elements);
-    QString valueAt(const Track& track, double t, bool* ok) const;
+    static void readKeys(Track& track);
+    bool sampleAt(const Track& track, double t, Sample* sample) const;
     QTransform originShift(const Track& track, const BoxOf& box, QPointF* origin) const;
 
     QList<Track> m_tracks;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QSvgRenderer>
+#include <cmath>
 
 struct SvgWallpaperPlayer::Item {
     bool layer = false;
@@ -255,14 +256,20 @@ QTransform SvgWallpaperPlayer::layerTransform(const Item& item, double t) const
 
 double SvgWallpaperPlayer::layerOpacity(const Item& item, double t) const
 {
-    return m_animations->frameAt(item.element, t, m_boxOf).opacity.value_or(item.baseOpacity);
+    // In the steps a pixel can show, so a slow fade repaints only when it
+    // visibly changes.
+    const double opacity = m_animations->frameAt(item.element, t, m_boxOf).opacity.value_or(item.baseOpacity);
+    return std::round(opacity * 255) / 255;
 }
 
 QRect SvgWallpaperPlayer::deviceBounds(const Item& item, double t) const
 {
     if (!item.layer || item.dynamic)
         return item.bounds;
-    return layerTransform(item, t).mapRect(QRectF(item.bounds)).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QTransform transform = layerTransform(item, t);
+    if (transform.type() <= QTransform::TxTranslate)
+        return item.bounds.translated(int(std::lround(transform.dx())), int(std::lround(transform.dy())));
+    return transform.mapRect(QRectF(item.bounds)).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 QImage SvgWallpaperPlayer::renderDynamic(const Item& item, double t) const
@@ -294,13 +301,18 @@ void SvgWallpaperPlayer::paint(QPainter& painter, double t, const QRegion& clip)
             continue;
         painter.save();
         painter.setOpacity(opacity);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QTransform transform = layerTransform(*item, t);
-        painter.setTransform(transform, true);
-        if (item->dynamic)
-            painter.drawImage(item->bounds.topLeft(), renderDynamic(*item, t));
-        else
-            painter.drawImage(item->bounds.topLeft(), item->picture);
+        const QImage picture = item->dynamic ? renderDynamic(*item, t) : item->picture;
+        if (transform.type() <= QTransform::TxTranslate) {
+            // A slow drift moves a fraction of a pixel per frame: whole
+            // pixels are a plain copy, where resampling would cost a pass.
+            const QPoint offset(int(std::lround(transform.dx())), int(std::lround(transform.dy())));
+            painter.drawImage(item->bounds.topLeft() + offset, picture);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setTransform(transform, true);
+            painter.drawImage(item->bounds.topLeft(), picture);
+        }
         painter.restore();
     }
     painter.restore();
@@ -316,8 +328,10 @@ QRegion SvgWallpaperPlayer::damage(double from, double to) const
             region += item->bounds;
             continue;
         }
-        const bool moved = layerTransform(*item, from) != layerTransform(*item, to);
-        const bool faded = layerOpacity(*item, from) != layerOpacity(*item, to);
+        const bool moved = deviceBounds(*item, from) != deviceBounds(*item, to)
+            || (layerTransform(*item, from).type() > QTransform::TxTranslate
+                && layerTransform(*item, from) != layerTransform(*item, to));
+        const bool faded = std::lround(layerOpacity(*item, from) * 255) != std::lround(layerOpacity(*item, to) * 255);
         if (moved || faded)
             region += deviceBounds(*item, from) | deviceBounds(*item, to);
     }

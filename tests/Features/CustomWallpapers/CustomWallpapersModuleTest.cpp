@@ -33,6 +33,7 @@ TEST(CustomWallpapersModuleTest, DesktopShowsTheChosenWallpaper)
     prefs.setCustomWallpaperID(svg->id);
     RootWallpaperView root(w.rig.state, prefs, w.rig.views, w.backgrounds);
     root.resize(200, 100);
+    root.show();
     root.reevaluate();
     ASSERT_TRUE(customView(root));
     EXPECT_EQ(customView(root)->wallpaper().id, svg->id);
