@@ -19,6 +19,7 @@
 #include "Platform/DisplayActivity.h"
 #include "Platform/FileDragProbe.h"
 #include "Platform/FileManager.h"
+#include "Platform/HeifDecoder.h"
 #include "Platform/MediaPlayers.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/PanelWindowing.h"
@@ -64,12 +65,13 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
         std::make_unique<PetModule>(PetCues::shared(), BackgroundProviders::shared(), WindowCoverage::system()));
     modules.push_back(std::make_unique<NotchModule>(NotchModule::Services {
         PointerSource::system(), FileDragProbe::system(), PanelWindowing::system(), BackgroundProviders::shared()}));
-    modules.push_back(std::make_unique<CustomWallpapersModule>(CustomWallpapersModule::Services {
-        AppPaths::applicationSupport() + QStringLiteral("/Wallpapers"),
-        LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(), &ReduceMotion::system(),
-            &Clock::system(), &Scheduler::system(), {}, {}, false},
-        BackgroundProviders::shared(), WallpaperResolver::shared(), FileManager::system(), QGuiApplication::clipboard(),
-        [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }, BackgroundJobs::pool(), {}}));
+    modules.push_back(std::make_unique<CustomWallpapersModule>(
+        CustomWallpapersModule::Services {AppPaths::applicationSupport() + QStringLiteral("/Wallpapers"),
+            LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(),
+                &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}, {}, false},
+            BackgroundProviders::shared(), WallpaperResolver::shared(), FileManager::system(),
+            QGuiApplication::clipboard(), [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); },
+            BackgroundJobs::pool(), {}, &HeifDecoder::system()}));
     modules.push_back(std::make_unique<SettingsFeature>([&state] { return ProgramServices::settings(state); }));
     return modules;
 }

@@ -4,6 +4,7 @@
 #include "Core/DateCoding.h"
 #include "Features/CustomWallpapers/StillRenderer.h"
 #include "Platform/Clock.h"
+#include "Platform/HeifDecoder.h"
 #include "Platform/Scheduler.h"
 #include "State/Analytics.h"
 #include "State/PreferencesStore.h"
@@ -201,7 +202,8 @@ CustomWallpaperStore::ImportResult CustomWallpaperStore::importFile(const QStrin
     if (svg) {
         if (!bytes || !looksLikeSvg(*bytes))
             return {std::nullopt, ImportError::notSVG};
-    } else if (!bytes || !loadsAsImage(*bytes)) {
+    } else if (!bytes
+        || !(loadsAsImage(*bytes) || (m_services.heif && !m_services.heif->decode(*bytes, QSize(256, 256)).isNull()))) {
         return {std::nullopt, ImportError::notImage};
     }
 

@@ -13,6 +13,7 @@
 
 class Analytics;
 class Clock;
+class HeifDecoder;
 class PreferencesStore;
 class Scheduler;
 class StillRenderer;
@@ -53,6 +54,8 @@ public:
         Clock& clock;
         Scheduler& scheduler;
         StillRendererFactory stills;
+        // HEIC photos; none refuses them like any file that is no picture.
+        const HeifDecoder* heif = nullptr;
     };
 
     // The largest file import takes.
@@ -69,6 +72,7 @@ public:
     QString folder() const { return m_folder; }
     QString libraryPath() const;
     QString pathOf(const QString& fileName) const;
+    const HeifDecoder* heif() const { return m_services.heif; }
     // Raised each time a still render ends, whatever its outcome.
     int stillsVersion() const { return m_stillsVersion; }
     // Raised for one wallpaper when a new still of it was written, so only

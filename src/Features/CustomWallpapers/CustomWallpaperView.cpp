@@ -5,6 +5,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Coalescer.h"
 #include "Platform/DisplayActivity.h"
+#include "Platform/HeifDecoder.h"
 #include "Platform/ReduceMotion.h"
 #include "Platform/Scheduler.h"
 #include "Platform/WindowCoverage.h"
@@ -124,10 +125,17 @@ void CustomWallpaperView::rebuild()
     update();
 }
 
-QImage CustomWallpaperView::loadCovering(const QString& path, const QSize& size)
+QImage CustomWallpaperView::loadCovering(const QString& path, const QSize& size, const HeifDecoder* heif)
 {
     if (path.isEmpty() || size.isEmpty())
         return QImage();
+    if (heif) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && HeifDecoder::looksLikeHeif(file.read(16))) {
+            file.seek(0);
+            return heif->decode(file.read(CustomWallpaperStore::kMaxBytes), size).convertToFormat(QImage::Format_RGB32);
+        }
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
@@ -146,7 +154,8 @@ void CustomWallpaperView::loadPicture()
         return;
     }
     m_pictureJob.setProperty("generation", m_generation);
-    m_pictureJob.setFuture(QtConcurrent::run(&m_pool, &CustomWallpaperView::loadCovering, path, pixelSize()));
+    m_pictureJob.setFuture(
+        QtConcurrent::run(&m_pool, &CustomWallpaperView::loadCovering, path, pixelSize(), m_store.heif()));
 }
 
 void CustomWallpaperView::preparePlayer()

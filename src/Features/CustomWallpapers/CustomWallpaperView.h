@@ -10,6 +10,7 @@
 #include <memory>
 
 class Coalescer;
+class HeifDecoder;
 class CustomWallpaperStore;
 class QThreadPool;
 class SvgWallpaperPlayer;
@@ -51,8 +52,9 @@ public:
     // The player's picture cache once ready (the benchmark's memory figure).
     qint64 playerBytes() const;
 
-    // Decodes an image file scaled to cover at most size (any thread).
-    static QImage loadCovering(const QString& path, const QSize& size);
+    // Decodes an image file scaled to cover at most size (any thread); HEIF
+    // files through heif when given.
+    static QImage loadCovering(const QString& path, const QSize& size, const HeifDecoder* heif = nullptr);
 
 Q_SIGNALS:
     void pictureReady();

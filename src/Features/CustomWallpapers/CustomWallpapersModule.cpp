@@ -52,7 +52,8 @@ void CustomWallpapersModule::registerWith(FeatureContext& context)
         CustomWallpaperStore::Services {context.prefs, context.analytics, context.clock, context.scheduler,
             [&pool](const QString& svg, const QString& output, std::function<void(bool)> done) {
                 return std::make_unique<StillRenderer>(svg, output, std::move(done), pool);
-            }});
+            },
+            m_services.heif});
     CustomWallpaperStore* store = m_store.get();
 
     BackgroundProviders& backgrounds = m_services.backgrounds;

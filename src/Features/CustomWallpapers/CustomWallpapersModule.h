@@ -10,6 +10,7 @@
 class BackgroundProviders;
 class CustomWallpaperStore;
 class FileManager;
+class HeifDecoder;
 class QClipboard;
 class QThreadPool;
 class QWidget;
@@ -40,6 +41,8 @@ public:
         // Asks for a file to import; empty when the user cancels. A file
         // dialog when not given.
         std::function<QString(QWidget* parent)> pickFile;
+        // HEIC photos; none refuses them.
+        const HeifDecoder* heif = nullptr;
     };
 
     explicit CustomWallpapersModule(Services services);

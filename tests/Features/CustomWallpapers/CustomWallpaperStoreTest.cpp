@@ -1,11 +1,14 @@
 #include "Features/CustomWallpapers/CustomWallpaperStore.h"
 #include "Core/BackgroundJobs.h"
 #include "Core/BackgroundMode.h"
+#include "Features/CustomWallpapers/CustomWallpaperView.h"
 #include "Features/CustomWallpapers/StillRenderer.h"
+#include "Platform/Linux/LibheifDecoder.h"
 #include "support/FeatureRig.h"
 #include "support/PngBytes.h"
 #include "support/WaitUntil.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -25,7 +28,8 @@ const QByteArray kSvg = QByteArrayLiteral(
 // A library over a temporary data folder, with the real still renderer (on
 // the program's pool) or one that only counts.
 struct Library {
-    explicit Library(bool renderStills = true)
+    explicit Library(bool renderStills = true, const HeifDecoder* heifDecoder = nullptr)
+        : heif(heifDecoder)
     {
         rig.analytics.start();
         makeStore(renderStills);
@@ -42,7 +46,7 @@ struct Library {
             };
         }
         store = std::make_unique<CustomWallpaperStore>(
-            folder(), CustomWallpaperStore::Services {rig.prefs, rig.analytics, rig.clock, rig.clock, factory});
+            folder(), CustomWallpaperStore::Services {rig.prefs, rig.analytics, rig.clock, rig.clock, factory, heif});
     }
 
     QString folder() const { return root.path() + QStringLiteral("/Zelt/Wallpapers"); }
@@ -85,6 +89,7 @@ struct Library {
         return QString();
     }
 
+    const HeifDecoder* heif;
     QTemporaryDir root;
     QTemporaryDir sources;
     FeatureRig rig;
@@ -102,6 +107,19 @@ const QString kGoodId = QStringLiteral("0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
 
 } // namespace
 
+// The bytes of a picture in one of Qt's formats; empty when the program
+// has no writer for it.
+QByteArray encoded(const char* format)
+{
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 // Every kind of file, and the ones refused, with what the library keeps.
 TEST(CustomWallpaperStoreTest, ImportsEachKindAndRefusesWhatItCannotShow)
 {
@@ -118,7 +136,7 @@ TEST(CustomWallpaperStoreTest, ImportsEachKindAndRefusesWhatItCannotShow)
         const char* extension;
         const char* name;
     };
-    const QList<Case> cases {
+    QList<Case> cases {
         {"sunset_glow-2.png", pngBytes(40, 30), std::nullopt, CustomWallpaper::Kind::image, "png", "Sunset Glow 2"},
         {"kivo-wallpaper.svg", kSvg, std::nullopt, CustomWallpaper::Kind::svg, "svg", "My Wallpaper"},
         {"LOUD.SVG", kSvg, std::nullopt, CustomWallpaper::Kind::svg, "svg", "Loud"},
@@ -129,7 +147,13 @@ TEST(CustomWallpaperStoreTest, ImportsEachKindAndRefusesWhatItCannotShow)
         {"fake.svg", pngBytes(8, 8), Error::notSVG, {}, "", ""},
         {"notes.png", QByteArrayLiteral("plain words, no picture"), Error::notImage, {}, "", ""},
         {"missing.png", QByteArray(), Error::notImage, {}, "", ""},
+        {"Beach.JPG", encoded("JPG"), std::nullopt, CustomWallpaper::Kind::image, "jpg", "Beach"},
     };
+    // WebP where Qt's image plugins are installed (scripts/setup adds them).
+    if (const QByteArray webp = encoded("WEBP"); !webp.isEmpty())
+        cases.append({"dunes.webp", webp, std::nullopt, CustomWallpaper::Kind::image, "webp", "Dunes"});
+    else
+        ADD_FAILURE() << "no WebP support: install qt6-image-formats-plugins";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);
         Library library(false);
@@ -159,6 +183,34 @@ TEST(CustomWallpaperStoreTest, ImportsEachKindAndRefusesWhatItCannotShow)
         EXPECT_EQ(library.store->wallpapers().first(), wallpaper);
         EXPECT_EQ(library.rig.analyticsClient.events.last().name, QStringLiteral("custom_wallpaper_added"));
     }
+}
+
+// HEIC photos come in through libheif, and are shown decoded to the screen.
+TEST(CustomWallpaperStoreTest, ImportsHeicPhotos)
+{
+    QFile fixture(qEnvironmentVariable("KIVO_SOURCE_DIR") + QStringLiteral("/tests/fixtures/wallpapers/meadow.heic"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray heic = fixture.readAll();
+
+    Library without(false);
+    EXPECT_EQ(without.store->importFile(without.source(QStringLiteral("meadow.heic"), heic)).error,
+        CustomWallpaperStore::ImportError::notImage);
+
+    const LibheifDecoder decoder;
+    Library library(false, &decoder);
+    const auto wallpaper = library.store->importFile(library.source(QStringLiteral("meadow.heic"), heic)).wallpaper;
+    ASSERT_TRUE(wallpaper);
+    EXPECT_EQ(wallpaper->kind, CustomWallpaper::Kind::image);
+    EXPECT_TRUE(wallpaper->fileName.endsWith(QLatin1String(".heic")));
+    const QImage shown
+        = CustomWallpaperView::loadCovering(library.store->stillPath(*wallpaper), QSize(48, 48), &decoder);
+    ASSERT_EQ(shown.size(), QSize(72, 48));
+    const QColor centre = shown.pixelColor(36, 24);
+    EXPECT_GT(centre.green(), 150);
+    EXPECT_LT(centre.red(), 80);
+    // A file named .heic that is something else is still refused.
+    EXPECT_EQ(library.store->importFile(library.source(QStringLiteral("fake.heic"), QByteArray(64, 'x'))).error,
+        CustomWallpaperStore::ImportError::notImage);
 }
 
 TEST(CustomWallpaperStoreTest, SizeLimitIsCheckedBeforeTheType)
