@@ -36,8 +36,16 @@ CustomWallpaperView::CustomWallpaperView(CustomWallpaperStore& store, const Cust
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_store, &CustomWallpaperStore::stillReady, this, [this](const QString& id) {
-        if (id == m_wallpaper.id && key() != m_shownKey)
-            rebuild();
+        if (id != m_wallpaper.id || key() == m_shownKey)
+            return;
+        // A playing drawing keeps playing: only the still under it (shown
+        // until the player is ready) is read again.
+        if (isLive() && m_builtSize.isValid()) {
+            m_shownKey = key();
+            loadPicture();
+            return;
+        }
+        rebuild();
     });
     connect(&m_pictureJob, &QFutureWatcher<QImage>::finished, this, [this] {
         if (m_pictureJob.property("generation").toInt() != m_generation)

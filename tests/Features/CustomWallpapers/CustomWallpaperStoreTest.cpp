@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -34,6 +35,9 @@ struct Library {
         rig.analytics.start();
         makeStore(renderStills);
     }
+
+    // Stills still being drawn write into the folder: let them finish first.
+    ~Library() { BackgroundJobs::pool().waitForDone(); }
 
     void makeStore(bool renderStills = true)
     {

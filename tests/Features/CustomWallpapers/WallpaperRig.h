@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 // The custom wallpapers module over a feature rig: a temporary wallpaper
 // folder, the rig's virtual clock as the scene and frame timer, fake
@@ -22,6 +23,9 @@ struct WallpaperRig {
         rig.analytics.start();
         module.registerWith(rig.context);
     }
+
+    // Stills still being drawn write into the folder: let them finish first.
+    ~WallpaperRig() { BackgroundJobs::pool().waitForDone(); }
 
     CustomWallpaperStore& store() { return *module.store(); }
 
