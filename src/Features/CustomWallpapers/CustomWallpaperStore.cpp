@@ -139,9 +139,20 @@ void CustomWallpaperStore::load()
     QFile file(libraryPath());
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(kMaxBytes));
-    if (!document.isArray())
+    const QByteArray bytes = file.read(kMaxBytes);
+    file.close();
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isArray()) {
+        // Not a list at all (cut short, overwritten): kept beside under
+        // another name, since the next save would replace it, and with it
+        // whatever of the records could still be recovered by hand.
+        if (!bytes.trimmed().isEmpty()) {
+            const QString aside = libraryPath() + QStringLiteral(".corrupt-")
+                + m_services.clock.now().toUTC().toString(QStringLiteral("yyyyMMddTHHmmss"));
+            QFile::rename(libraryPath(), aside);
+        }
         return;
+    }
     QList<CustomWallpaper> wallpapers;
     for (const QJsonValue& value : document.array()) {
         // One damaged record costs that record alone.

@@ -306,6 +306,27 @@ TEST(CustomWallpaperStoreTest, DamagedAndHostileRecordsAreDroppedOneByOne)
     EXPECT_TRUE(QFile::exists(victim));
 }
 
+// A file that is no list at all is kept aside, not overwritten by the
+// next save.
+TEST(CustomWallpaperStoreTest, UnreadableLibraryIsKeptAside)
+{
+    Library library(false);
+    QDir().mkpath(library.folder());
+    QFile file(library.folder() + QStringLiteral("/library.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArrayLiteral("[{\"id\":\"0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0\",\"na"));
+    file.close();
+    library.makeStore(false);
+    EXPECT_TRUE(library.store->wallpapers().isEmpty());
+    library.store->importFile(library.source(QStringLiteral("n.png"), pngBytes(4, 4)));
+    const QStringList aside = QDir(library.folder()).entryList({QStringLiteral("library.json.corrupt-*")});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(library.folder() + QLatin1Char('/') + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().startsWith("[{\"id\""));
+    EXPECT_EQ(library.libraryJson().size(), 1);
+}
+
 // Removal goes through the record's own files only: a record made up by a
 // caller cannot delete anything outside the folder, and a link is removed
 // as a link.
