@@ -108,9 +108,15 @@ SvgTree SvgTree::parse(const QByteArray& bytes)
     reader.setEntityExpansionLimit(0);
     std::unique_ptr<Node> root;
     Node* current = nullptr;
+    int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
+            // Copying and writing walk the tree recursively: a drawing
+            // nested deeper than any real one is refused, not followed
+            // down to the end of the stack.
+            if (++depth > kMaxDepth)
+                return tree;
             auto node = std::make_unique<Node>();
             node->name = reader.qualifiedName().toString();
             node->attributes = reader.attributes();
@@ -131,6 +137,7 @@ SvgTree SvgTree::parse(const QByteArray& bytes)
             break;
         }
         case QXmlStreamReader::EndElement:
+            --depth;
             if (current)
                 current = current->parent;
             break;

@@ -33,7 +33,11 @@ public:
         QString allText() const;
     };
 
-    // Empty (root() null) when the bytes are not well-formed XML.
+    // Elements nested deeper than this make the file unreadable.
+    static constexpr int kMaxDepth = 512;
+
+    // Empty (root() null) when the bytes are not well-formed XML or nest
+    // too deep.
     static SvgTree parse(const QByteArray& bytes);
 
     SvgTree() = default;

@@ -216,12 +216,22 @@ TEST(SvgAnimationTest, TransformListsParseAndBlend)
 }
 
 // An entity that expands into more entities would take the renderer's
-// memory; such a file is no drawing at all.
-TEST(SvgAnimationTest, RefusesExpandingEntities)
+// memory, and groups nested a million deep the stack: such a file is no
+// drawing at all.
+TEST(SvgAnimationTest, RefusesHostileDocuments)
 {
     const QByteArray bomb = QByteArrayLiteral(R"(<?xml version="1.0"?>
 <!DOCTYPE svg [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">]>
 <svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><text>&c;&c;&c;&c;</text></svg>)");
     EXPECT_EQ(SvgTree::parse(bomb).root(), nullptr);
     EXPECT_FALSE(SvgWallpaperPlayer(bomb).isValid());
+
+    const int levels = 1'000'000;
+    QByteArray deep = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">");
+    deep += QByteArrayLiteral("<g>").repeated(levels) + QByteArrayLiteral("</g>").repeated(levels) + "</svg>";
+    EXPECT_EQ(SvgTree::parse(deep).root(), nullptr);
+    EXPECT_TRUE(SvgWallpaperPlayer::renderFlat(deep, QSize(20, 20), 0).isNull());
+    QByteArray fine = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">");
+    fine += QByteArrayLiteral("<g>").repeated(100) + QByteArrayLiteral("</g>").repeated(100) + "</svg>";
+    EXPECT_NE(SvgTree::parse(fine).root(), nullptr);
 }
