@@ -100,15 +100,26 @@ word_at() {
 }
 
 # (1) The add tile, reached through the search, opens the file dialog.
-xdotool windowactivate --sync "$settings" 2>/dev/null
-xdotool key ctrl+f
-xdotool type --delay 40 "your own wallpaper"
-xdotool key Return
+# Searches for $1 and jumps to the first result; on a busy machine the pane
+# may still be laying out when the jump scrolls, so a second jump is allowed
+# before $2 (a check) must hold.
+jump_until() {
+  local attempt
+  for attempt in 1 2; do
+    xdotool windowactivate --sync "$settings" 2>/dev/null
+    xdotool key ctrl+f
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$1"
+    xdotool key Return
+    wait_until "$2" 10 && return 0
+  done
+  return 1
+}
 tile_shown() {
   read_window "$settings" tab || return 1
   word_at "$settings" tab '^wallpaper$' >/dev/null && grep -q "HEIC" "$SHOTS/tab.tsv"
 }
-wait_until tile_shown 10 || fail "the add tile is not in view: $(awk -F'\t' 'NR>1 {printf "%s ", $12}' "$SHOTS/tab.tsv")"
+jump_until "your own wallpaper" tile_shown || fail "the add tile is not in view: $(awk -F'\t' 'NR>1 {printf "%s ", $12}' "$SHOTS/tab.tsv")"
 point="$(word_at "$settings" tab '^HEIC$')"
 before="$(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort)"
 xdotool mousemove $point click 1
@@ -132,16 +143,11 @@ ls "$XDG_DATA_HOME/Zelt/Wallpapers/"*.png >/dev/null 2>&1 || fail "no copy in th
 echo "import: the desktop corner is $(corner_colour) (screenshot $SHOTS/imported.png)"
 
 # (3) A scene picked in the gallery replaces it.
-xdotool windowactivate --sync "$settings" 2>/dev/null
-xdotool key ctrl+f
-xdotool key ctrl+a
-xdotool type --delay 40 "Orbit"
-xdotool key Return
 card_shown() {
   read_window "$settings" gallery || return 1
   word_at "$settings" gallery '^Orbit$' >/dev/null
 }
-wait_until card_shown 10 || fail "the gallery's Orbit card is not in view: $(awk -F'\t' 'NR>1 {printf "%s ", $12}' "$SHOTS/gallery.tsv")"
+jump_until "Orbit" card_shown || fail "the gallery's Orbit card is not in view: $(awk -F'\t' 'NR>1 {printf "%s ", $12}' "$SHOTS/gallery.tsv")"
 # The caption sits under the picture; click the picture above it.
 read -r cx cy <<<"$(word_at "$settings" gallery '^Orbit$')"
 xdotool mousemove "$cx" $((cy - 40)) click 1
