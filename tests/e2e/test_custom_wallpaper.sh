@@ -111,7 +111,11 @@ jump_until() {
     xdotool key ctrl+a
     xdotool type --delay 40 "$1"
     xdotool key Return
-    wait_until "$2" 10 && return 0
+    if wait_until "$2" 10; then
+      # The jump scrolls smoothly: read the place again once it has stopped.
+      sleep 1
+      eval "$2" && return 0
+    fi
   done
   return 1
 }
