@@ -204,6 +204,7 @@ const std::vector<std::pair<QString, QString>>& Icons::rows()
         {QStringLiteral("gift"), QStringLiteral("kivo-gift-symbolic.svg")},
         {QStringLiteral("gift.fill"), QStringLiteral("kivo-gift-symbolic.svg")},
         {QStringLiteral("sparkles"), QStringLiteral("kivo-sparkles-symbolic.svg")},
+        {QStringLiteral("sparkles.rectangle.stack"), QStringLiteral("emblem-photos-symbolic.svg")},
         {QStringLiteral("flame"), QStringLiteral("kivo-flame-symbolic.svg")},
         {QStringLiteral("leaf"), QStringLiteral("emoji-nature-symbolic.svg")},
         {QStringLiteral("flag"), QStringLiteral("emoji-flags-symbolic.svg")},

@@ -1,7 +1,9 @@
 #include "Shell/FeatureModules.h"
 
+#include "Core/BackgroundJobs.h"
 #include "Features/Connected/ConnectedModule.h"
 #include "Features/Connected/MemoriesStore.h"
+#include "Features/CustomWallpapers/CustomWallpapersModule.h"
 #include "Features/Everyday/EverydayFeatureModule.h"
 #include "Features/GitHub/GitHubModule.h"
 #include "Features/Integrations/IntegrationsModule.h"
@@ -22,11 +24,14 @@
 #include "Platform/DisplayActivity.h"
 #include "Platform/FileDragProbe.h"
 #include "Platform/FileManager.h"
+#include "Platform/HeifDecoder.h"
 #include "Platform/MediaPlayers.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/PanelWindowing.h"
 #include "Platform/PhotoLibrary.h"
 #include "Platform/PointerSource.h"
+#include "Platform/ReduceMotion.h"
+#include "Platform/Scheduler.h"
 #include "Platform/SecretStore.h"
 #include "Platform/ShareService.h"
 #include "Platform/Sound.h"
@@ -45,8 +50,10 @@
 #include "Ui/Palette.h"
 #include "Wallpapers/Resolver/WallpaperResolver.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QUrl>
 
 FeatureModules::List FeatureModules::production(AppState& state, CalendarSource& calendar)
 {
@@ -91,6 +98,13 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
         std::make_unique<PetModule>(PetCues::shared(), BackgroundProviders::shared(), WindowCoverage::system()));
     modules.push_back(std::make_unique<NotchModule>(NotchModule::Services {
         PointerSource::system(), FileDragProbe::system(), PanelWindowing::system(), BackgroundProviders::shared()}));
+    modules.push_back(std::make_unique<CustomWallpapersModule>(
+        CustomWallpapersModule::Services {AppPaths::applicationSupport() + QStringLiteral("/Wallpapers"),
+            LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(),
+                &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}, {}, false},
+            BackgroundProviders::shared(), WallpaperResolver::shared(), FileManager::system(),
+            QGuiApplication::clipboard(), [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); },
+            BackgroundJobs::pool(), {}, &HeifDecoder::system()}));
     // The wizard switches the running wellbeing settings, which exist once
     // that feature has registered.
     auto reminders = std::make_shared<std::unique_ptr<WellbeingReminderSwitches>>();

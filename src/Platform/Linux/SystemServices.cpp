@@ -15,6 +15,7 @@
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
 #include "Platform/Linux/FreedesktopFileManager.h"
 #include "Platform/Linux/GeoClueLocationBackend.h"
+#include "Platform/Linux/LibheifDecoder.h"
 #include "Platform/Linux/LibsecretSecretStore.h"
 #include "Platform/Linux/LogindWakeNotifier.h"
 #include "Platform/Linux/MprisMediaPlayers.h"
@@ -120,6 +121,12 @@ MediaPlayers& MediaPlayers::system()
     // Never destroyed, like the wake notifier: it holds bus connections.
     static auto* players = new MprisMediaPlayers(QDBusConnection::sessionBus());
     return *players;
+}
+
+HeifDecoder& HeifDecoder::system()
+{
+    static LibheifDecoder decoder;
+    return decoder;
 }
 
 FileManager& FileManager::system()

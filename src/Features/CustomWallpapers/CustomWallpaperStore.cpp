@@ -1,0 +1,392 @@
+#include "Features/CustomWallpapers/CustomWallpaperStore.h"
+
+#include "Core/BackgroundMode.h"
+#include "Core/DateCoding.h"
+#include "Features/CustomWallpapers/StillRenderer.h"
+#include "Platform/Clock.h"
+#include "Platform/HeifDecoder.h"
+#include "Platform/Scheduler.h"
+#include "State/Analytics.h"
+#include "State/PreferencesStore.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QUuid>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// Reads at most limit + 1 bytes, so a larger file (or one whose size the
+// file system does not know) is told apart without reading it whole.
+std::optional<QByteArray> readBounded(const QString& path, qint64 limit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes;
+    while (bytes.size() <= limit) {
+        const QByteArray chunk = file.read(std::min<qint64>(1 << 20, limit + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes.append(chunk);
+    }
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+bool isRegularFile(const QString& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(path.toStdString()), error);
+}
+
+bool looksLikeSvg(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return false;
+    return text.left(4096).toLower().contains(QLatin1String("<svg"));
+}
+
+bool loadsAsImage(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // A small decode proves the file is an image without holding its
+    // full size in memory.
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > 256 || size.height() > 256))
+        reader.setScaledSize(size.scaled(256, 256, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return !reader.read().isNull();
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+QString CustomWallpaperStore::describe(ImportError error)
+{
+    switch (error) {
+    case ImportError::tooBig:
+        return QStringLiteral("That file is over 15 MB. Ask for a simpler design and try again.");
+    case ImportError::notSVG:
+        return QStringLiteral("That doesn't look like an SVG file.");
+    case ImportError::notImage:
+        return QStringLiteral("Kivo can use SVG, PNG, JPEG or HEIC files.");
+    case ImportError::copyFailed:
+        return QStringLiteral("Kivo couldn't copy the file. Try saving it somewhere else first.");
+    }
+    return QString();
+}
+
+CustomWallpaperStore::CustomWallpaperStore(const QString& folder, Services services, QObject* parent)
+    : QObject(parent)
+    , m_folder(QDir::cleanPath(folder))
+    , m_services(std::move(services))
+{
+    QDir().mkpath(m_folder);
+    load();
+}
+
+CustomWallpaperStore::~CustomWallpaperStore() = default;
+
+QString CustomWallpaperStore::libraryPath() const
+{
+    return pathOf(QStringLiteral("library.json"));
+}
+
+QString CustomWallpaperStore::pathOf(const QString& fileName) const
+{
+    return m_folder + QLatin1Char('/') + fileName;
+}
+
+QStringList CustomWallpaperStore::acceptedPatterns()
+{
+    QStringList patterns {QStringLiteral("*.svg"), QStringLiteral("*.png"), QStringLiteral("*.jpg"),
+        QStringLiteral("*.jpeg"), QStringLiteral("*.heic"), QStringLiteral("*.heif")};
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+        if (!patterns.contains(pattern))
+            patterns.append(pattern);
+    }
+    return patterns;
+}
+
+void CustomWallpaperStore::load()
+{
+    QFile file(libraryPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.read(kMaxBytes);
+    file.close();
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isArray()) {
+        // Not a list at all (cut short, overwritten): kept beside under
+        // another name, since the next save would replace it, and with it
+        // whatever of the records could still be recovered by hand.
+        if (!bytes.trimmed().isEmpty()) {
+            const QString aside = libraryPath() + QStringLiteral(".corrupt-")
+                + m_services.clock.now().toUTC().toString(QStringLiteral("yyyyMMddTHHmmss"));
+            QFile::rename(libraryPath(), aside);
+        }
+        return;
+    }
+    QList<CustomWallpaper> wallpapers;
+    for (const QJsonValue& value : document.array()) {
+        // One damaged record costs that record alone.
+        const auto wallpaper = CustomWallpaper::fromJson(value.toObject());
+        if (!wallpaper)
+            continue;
+        const QFileInfo info(pathOf(wallpaper->fileName));
+        // A link could lead the view (or a removal) out of the folder.
+        if (info.isSymLink() || !info.isFile())
+            continue;
+        if (find(wallpaper->id)
+            || std::any_of(wallpapers.cbegin(), wallpapers.cend(),
+                [&](const CustomWallpaper& other) { return other.id == wallpaper->id; }))
+            continue;
+        wallpapers.append(*wallpaper);
+    }
+    m_wallpapers = wallpapers;
+}
+
+void CustomWallpaperStore::save()
+{
+    QJsonArray array;
+    for (const CustomWallpaper& wallpaper : std::as_const(m_wallpapers))
+        array.append(wallpaper.toJson());
+    writeAtomically(libraryPath(), QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+QByteArray CustomWallpaperStore::pageFor(const CustomWallpaper& wallpaper)
+{
+    return QByteArrayLiteral("<!doctype html><html><head><meta charset=\"utf-8\">\n"
+                             "<style>html,body{margin:0;height:100%;overflow:hidden;background:#05060c}\n"
+                             "img{display:block;width:100vw;height:100vh;object-fit:cover}</style></head>\n"
+                             "<body><img src=\"")
+        + wallpaper.fileName.toUtf8() + QByteArrayLiteral("\" alt=\"\"></body></html>");
+}
+
+void CustomWallpaperStore::writePage(const CustomWallpaper& wallpaper)
+{
+    writeAtomically(pathOf(wallpaper.pageName()), pageFor(wallpaper));
+}
+
+CustomWallpaperStore::ImportResult CustomWallpaperStore::importFile(const QString& sourcePath)
+{
+    const QFileInfo source(sourcePath);
+    // A pipe or a device has no end to read to; only plain files come in.
+    if (!isRegularFile(sourcePath)) {
+        if (source.exists())
+            return {std::nullopt, ImportError::copyFailed};
+    } else if (source.size() > kMaxBytes) {
+        return {std::nullopt, ImportError::tooBig};
+    }
+    const auto bytes = isRegularFile(sourcePath) ? readBounded(sourcePath, kMaxBytes) : std::nullopt;
+    if (bytes && bytes->size() > kMaxBytes)
+        return {std::nullopt, ImportError::tooBig};
+
+    const QString extension = source.suffix().toLower();
+    const bool svg = extension == QLatin1String("svg");
+    if (svg) {
+        if (!bytes || !looksLikeSvg(*bytes))
+            return {std::nullopt, ImportError::notSVG};
+    } else if (!bytes
+        || !(loadsAsImage(*bytes) || (m_services.heif && !m_services.heif->decode(*bytes, QSize(256, 256)).isNull()))) {
+        return {std::nullopt, ImportError::notImage};
+    }
+
+    CustomWallpaper wallpaper;
+    wallpaper.id = DateCoding::uuidString(QUuid::createUuid());
+    QString stored = svg ? QStringLiteral("svg") : extension;
+    // An extension the library could not read back (odd characters, very
+    // long) is kept as "png", like a file without one.
+    if (!CustomWallpaper::isLibraryFileName(wallpaper.id + QLatin1Char('.') + stored, wallpaper.id))
+        stored = QStringLiteral("png");
+    wallpaper.fileName = wallpaper.id + QLatin1Char('.') + stored;
+    if (!writeAtomically(pathOf(wallpaper.fileName), *bytes))
+        return {std::nullopt, ImportError::copyFailed};
+
+    wallpaper.name = CustomWallpaper::displayName(source.fileName());
+    wallpaper.kind = svg ? CustomWallpaper::Kind::svg : CustomWallpaper::Kind::image;
+    wallpaper.added = m_services.clock.now();
+    if (svg)
+        writePage(wallpaper);
+    m_wallpapers.prepend(wallpaper);
+    save();
+    Q_EMIT wallpapersChanged();
+    ensureStill(wallpaper);
+    m_services.analytics.track(QStringLiteral("custom_wallpaper_added"),
+        {{QStringLiteral("kind"), CustomWallpaper::kindText(wallpaper.kind)}});
+    return {wallpaper, std::nullopt};
+}
+
+void CustomWallpaperStore::removeFile(const QString& fileName) const
+{
+    // QFile::remove unlinks a link itself, never what it points to.
+    QFile::remove(pathOf(fileName));
+}
+
+void CustomWallpaperStore::remove(const CustomWallpaper& wallpaper)
+{
+    // A record handed in from outside the library gets no say over paths.
+    if (CustomWallpaper::isLibraryId(wallpaper.id)) {
+        if (CustomWallpaper::isLibraryFileName(wallpaper.fileName, wallpaper.id))
+            removeFile(wallpaper.fileName);
+        removeFile(wallpaper.pageName());
+        removeFile(wallpaper.stillName());
+    }
+    m_wallpapers.removeIf([&](const CustomWallpaper& other) { return other.id == wallpaper.id; });
+    m_stillQueue.removeAll(wallpaper.id);
+    m_retries.remove(wallpaper.id);
+    save();
+    Q_EMIT wallpapersChanged();
+
+    PreferencesStore& prefs = m_services.prefs;
+    if (prefs.customWallpaperID() == wallpaper.id) {
+        prefs.setCustomWallpaperID(std::nullopt);
+        if (prefs.backgroundMode() == BackgroundMode::custom)
+            prefs.setBackgroundMode(BackgroundMode::live);
+    }
+}
+
+void CustomWallpaperStore::setAnimated(const CustomWallpaper& wallpaper, bool animated)
+{
+    auto it = std::find_if(m_wallpapers.begin(), m_wallpapers.end(),
+        [&](const CustomWallpaper& other) { return other.id == wallpaper.id; });
+    if (it == m_wallpapers.end())
+        return;
+    it->animated = animated;
+    save();
+    Q_EMIT wallpapersChanged();
+    m_services.analytics.track(QStringLiteral("custom_wallpaper_animate"),
+        {{QStringLiteral("on"), animated ? QStringLiteral("yes") : QStringLiteral("no")}});
+}
+
+std::optional<CustomWallpaper> CustomWallpaperStore::active(const PreferencesStore& prefs) const
+{
+    const auto id = prefs.customWallpaperID();
+    if (!id)
+        return std::nullopt;
+    if (const CustomWallpaper* wallpaper = find(*id))
+        return *wallpaper;
+    return std::nullopt;
+}
+
+const CustomWallpaper* CustomWallpaperStore::find(const QString& id) const
+{
+    for (const CustomWallpaper& wallpaper : m_wallpapers) {
+        if (wallpaper.id == id)
+            return &wallpaper;
+    }
+    return nullptr;
+}
+
+QString CustomWallpaperStore::stillPath(const CustomWallpaper& wallpaper) const
+{
+    if (!CustomWallpaper::isLibraryFileName(wallpaper.fileName, wallpaper.id))
+        return QString();
+    const QString path
+        = pathOf(wallpaper.kind == CustomWallpaper::Kind::image ? wallpaper.fileName : wallpaper.stillName());
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink() ? path : QString();
+}
+
+void CustomWallpaperStore::ensureStills()
+{
+    for (const CustomWallpaper& wallpaper : std::as_const(m_wallpapers))
+        ensureStill(wallpaper);
+}
+
+void CustomWallpaperStore::ensureStill(const CustomWallpaper& wallpaper)
+{
+    if (wallpaper.kind != CustomWallpaper::Kind::svg || !find(wallpaper.id))
+        return;
+    if (m_stillJobId == wallpaper.id || m_stillQueue.contains(wallpaper.id))
+        return;
+    if (QFileInfo::exists(pathOf(wallpaper.stillName())))
+        return;
+    // A failed still waits for its retry timer (or has used up its tries).
+    if (const auto retry = m_retries.value(wallpaper.id);
+        retry && (retry->waiting || retry->failures >= kMaxStillAttempts))
+        return;
+    m_stillQueue.append(wallpaper.id);
+    startNextStill();
+}
+
+void CustomWallpaperStore::startNextStill()
+{
+    if (m_stillJob || m_stillQueue.isEmpty() || !m_services.stills)
+        return;
+    const QString id = m_stillQueue.takeFirst();
+    const CustomWallpaper* wallpaper = find(id);
+    if (!wallpaper) {
+        startNextStill();
+        return;
+    }
+    m_stillJobId = id;
+    m_stillJob = m_services.stills(
+        pathOf(wallpaper->fileName), pathOf(wallpaper->stillName()), [this, id](bool ok) { stillEnded(id, ok); });
+    m_stillJob->start();
+}
+
+void CustomWallpaperStore::stillEnded(const QString& id, bool ok)
+{
+    // The renderer is done with its callback by now; drop it after this turn.
+    if (m_stillJob)
+        m_stillJob.release()->deleteLater();
+    m_stillJobId.clear();
+    const CustomWallpaper* wallpaper = find(id);
+    if (!wallpaper) {
+        // Removed while it rendered: its still would be left untracked.
+        removeFile(id + QStringLiteral("-still.jpg"));
+    } else if (ok) {
+        m_retries.remove(id);
+        ++m_stillVersions[id];
+    } else {
+        auto& retry = m_retries[id];
+        if (!retry)
+            retry = std::make_shared<Retry>();
+        ++retry->failures;
+        if (retry->failures < kMaxStillAttempts) {
+            const auto delay = std::chrono::milliseconds(kRetryDelayMs << (retry->failures - 1));
+            std::weak_ptr<Retry> weak = retry;
+            retry->waiting = true;
+            retry->timer = m_services.scheduler.singleShot(delay, [this, id, weak] {
+                const auto held = weak.lock();
+                if (!held)
+                    return;
+                held->waiting = false;
+                if (const CustomWallpaper* again = find(id))
+                    ensureStill(*again);
+            });
+        }
+    }
+    ++m_stillsVersion;
+    Q_EMIT stillsVersionChanged();
+    if (wallpaper && ok)
+        Q_EMIT stillReady(id);
+    startNextStill();
+}

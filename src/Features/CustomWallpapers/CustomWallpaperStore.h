@@ -1,0 +1,134 @@
+#pragma once
+
+#include "Features/CustomWallpapers/CustomWallpaper.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Analytics;
+class Clock;
+class HeifDecoder;
+class PreferencesStore;
+class Scheduler;
+class StillRenderer;
+class TimerHandle;
+
+// The library of the user's own wallpapers: validates and imports files into
+// the wallpaper folder, keeps the list in "library.json", writes the page of
+// every SVG, has a still picture made of every SVG, and says which wallpaper
+// is active.
+//
+// The folder is the user's, and "library.json" may have been edited or
+// damaged: each record is decoded on its own (a bad one is dropped, the rest
+// kept), every write replaces its file atomically, and no id or file name
+// read from it reaches the file system unless it has the library's own form.
+// Stills are made one at a time; a still that fails is tried again after a
+// growing pause, a few times at most.
+//
+// Main thread only; the stills render on the pool the renderer is given.
+class CustomWallpaperStore : public QObject
+{
+    Q_OBJECT
+public:
+    enum class ImportError { tooBig, notSVG, notImage, copyFailed };
+    static QString describe(ImportError error);
+
+    struct ImportResult {
+        std::optional<CustomWallpaper> wallpaper;
+        std::optional<ImportError> error;
+    };
+
+    // Makes the still of one SVG wallpaper; calls done(ok) on the main thread.
+    using StillRendererFactory = std::function<std::unique_ptr<StillRenderer>(
+        const QString& svgPath, const QString& outputPath, std::function<void(bool ok)> done)>;
+
+    struct Services {
+        PreferencesStore& prefs;
+        Analytics& analytics;
+        Clock& clock;
+        Scheduler& scheduler;
+        StillRendererFactory stills;
+        // HEIC photos; none refuses them like any file that is no picture.
+        const HeifDecoder* heif = nullptr;
+    };
+
+    // The largest file import takes.
+    static constexpr qint64 kMaxBytes = 14'999'999;
+    // Failed stills are tried again this many times, the first after
+    // kRetryDelayMs, each pause twice the one before.
+    static constexpr int kMaxStillAttempts = 4;
+    static constexpr qint64 kRetryDelayMs = 30'000;
+
+    CustomWallpaperStore(const QString& folder, Services services, QObject* parent = nullptr);
+    ~CustomWallpaperStore() override;
+
+    const QList<CustomWallpaper>& wallpapers() const { return m_wallpapers; }
+    QString folder() const { return m_folder; }
+    QString libraryPath() const;
+    QString pathOf(const QString& fileName) const;
+    const HeifDecoder* heif() const { return m_services.heif; }
+    // Raised each time a still render ends, whatever its outcome.
+    int stillsVersion() const { return m_stillsVersion; }
+    // Raised for one wallpaper when a new still of it was written, so only
+    // the views of that wallpaper rebuild.
+    int stillVersion(const QString& id) const { return m_stillVersions.value(id); }
+    // The name filters of the file picker, in the order SVG, PNG, JPEG,
+    // HEIC, then any other image the program can read.
+    static QStringList acceptedPatterns();
+
+    ImportResult importFile(const QString& sourcePath);
+    void remove(const CustomWallpaper& wallpaper);
+    void setAnimated(const CustomWallpaper& wallpaper, bool animated);
+    std::optional<CustomWallpaper> active(const PreferencesStore& prefs) const;
+
+    // Queues a still for an SVG that has none, unless one is queued or being
+    // made, or the last attempt failed and its pause has not run out.
+    void ensureStill(const CustomWallpaper& wallpaper);
+    // ensureStill for the whole library (once the program has started).
+    void ensureStills();
+    // The file to show as the wallpaper's still picture: the image itself,
+    // or the SVG's still; empty when there is none yet.
+    QString stillPath(const CustomWallpaper& wallpaper) const;
+    bool isRenderingStill(const QString& id) const { return m_stillJobId == id; }
+    int queuedStills() const { return int(m_stillQueue.size()); }
+
+    // The page an SVG is shown through: the file scaled to cover the window
+    // on a near-black background.
+    static QByteArray pageFor(const CustomWallpaper& wallpaper);
+
+Q_SIGNALS:
+    void wallpapersChanged();
+    void stillsVersionChanged();
+    void stillReady(const QString& id);
+
+private:
+    void load();
+    void save();
+    void writePage(const CustomWallpaper& wallpaper);
+    void startNextStill();
+    void stillEnded(const QString& id, bool ok);
+    const CustomWallpaper* find(const QString& id) const;
+    void removeFile(const QString& fileName) const;
+
+    QString m_folder;
+    Services m_services;
+    QList<CustomWallpaper> m_wallpapers;
+    int m_stillsVersion = 0;
+    QHash<QString, int> m_stillVersions;
+
+    QStringList m_stillQueue;
+    QString m_stillJobId;
+    std::unique_ptr<StillRenderer> m_stillJob;
+    struct Retry {
+        int failures = 0;
+        bool waiting = false;
+        std::unique_ptr<TimerHandle> timer;
+    };
+    QHash<QString, std::shared_ptr<Retry>> m_retries;
+};

@@ -1,0 +1,348 @@
+#include "Features/CustomWallpapers/SvgWallpaperPlayer.h"
+
+#include <QPainter>
+#include <QSet>
+#include <QSvgRenderer>
+#include <cmath>
+
+struct SvgWallpaperPlayer::Item {
+    bool layer = false;
+    int element = -1; // the animated element of a layer
+    bool dynamic = false; // drawn again for every frame
+    QImage picture;
+    QRect bounds; // where picture sits at its own (base) placement
+    QTransform placement; // the element's user space to the device, without its own transform
+    double baseOpacity = 1;
+    QTransform baseTransform;
+    QByteArray dynamicDocument; // the layer's document, for dynamic layers
+};
+
+namespace {
+
+const QString kIdPrefix = QStringLiteral("kivo-layer-");
+
+// Hides every shape whose index is outside [first, end), so one pass of
+// the renderer draws just that stretch of the document.
+void keepOnly(SvgTree& tree, int first, int end)
+{
+    const QList<SvgTree::Node*> elements = tree.elements();
+    for (int i = 0; i < elements.size(); ++i) {
+        SvgTree::Node& node = *elements[i];
+        if (SvgTree::isShape(node) && !SvgTree::isInsideDefinitions(node) && (i < first || i >= end))
+            node.setAttribute(QStringLiteral("display"), QStringLiteral("none"));
+    }
+}
+
+int subtreeEnd(const QList<SvgTree::Node*>& elements, int index)
+{
+    const SvgTree::Node* node = elements[index];
+    int end = index + 1;
+    while (end < elements.size()) {
+        const SvgTree::Node* up = elements[end]->parent;
+        while (up && up != node)
+            up = up->parent;
+        if (!up)
+            break;
+        ++end;
+    }
+    return end;
+}
+
+QImage render(const QByteArray& document, const QSize& size, const QRect& area, bool opaque)
+{
+    QImage image(area.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    image.fill(opaque ? SvgWallpaperPlayer::kPageColor : QColor(Qt::transparent));
+    QSvgRenderer renderer(document);
+    if (!renderer.isValid())
+        return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-area.topLeft());
+    renderer.render(&painter, SvgWallpaperPlayer::coverRect(renderer.viewBoxF(), size));
+    return image;
+}
+
+} // namespace
+
+SvgWallpaperPlayer::SvgWallpaperPlayer(const QByteArray& svg)
+    : m_tree(SvgTree::parse(svg))
+{
+    if (!m_tree.root())
+        return;
+    m_animations = std::make_unique<SvgAnimations>(m_tree);
+    // Layers are found by id in Qt's renderer; give the ones without one
+    // a name of ours.
+    const QList<SvgTree::Node*> elements = m_tree.elements();
+    for (const int index : m_animations->targets()) {
+        if (elements[index]->attribute(QStringLiteral("id")).isEmpty())
+            elements[index]->setAttribute(QStringLiteral("id"), kIdPrefix + QString::number(index));
+    }
+    SvgTree base = m_tree.clone();
+    SvgAnimations::strip(base);
+    QSvgRenderer renderer(base.serialize());
+    m_valid = renderer.isValid();
+    m_viewBox = renderer.viewBoxF();
+    if (!m_valid)
+        return;
+    for (const int index : m_animations->targets())
+        m_boxes.insert(index, renderer.boundsOnElement(elements[index]->attribute(QStringLiteral("id"))));
+    // Qt's bounds include the element's own transform; origins are asked
+    // in the element's own space, which that transform maps from.
+    for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it) {
+        const QTransform own
+            = SvgTransformList::parse(elements[it.key()]->attribute(QStringLiteral("transform"))).matrix();
+        if (own.isInvertible())
+            it.value() = own.inverted().mapRect(it.value());
+    }
+    m_boxOf = [boxes = m_boxes](int element) { return boxes.value(element); };
+}
+
+SvgWallpaperPlayer::~SvgWallpaperPlayer() = default;
+
+QRectF SvgWallpaperPlayer::coverRect(const QRectF& viewBox, const QSize& size)
+{
+    if (viewBox.isEmpty() || size.isEmpty())
+        return QRectF(QPointF(0, 0), size);
+    const double scale = std::max(size.width() / viewBox.width(), size.height() / viewBox.height());
+    const QSizeF scaled = viewBox.size() * scale;
+    return QRectF(QPointF((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2), scaled);
+}
+
+QImage SvgWallpaperPlayer::renderFlat(const QByteArray& svg, const QSize& size, double t)
+{
+    SvgTree tree = SvgTree::parse(svg);
+    if (!tree.root())
+        return QImage();
+    const SvgAnimations animations(tree);
+    // Origins relative to an element's box need the renderer's bounds.
+    SvgTree base = tree.clone();
+    SvgAnimations::strip(base);
+    QSvgRenderer measure(base.serialize());
+    if (!measure.isValid())
+        return QImage();
+    const QList<SvgTree::Node*> elements = base.elements();
+    const QList<SvgTree::Node*> original = tree.elements();
+    SvgAnimations::BoxOf box = [&](int element) -> QRectF {
+        const QString id = element < original.size() ? original[element]->attribute(QStringLiteral("id")) : QString();
+        if (id.isEmpty())
+            return QRectF();
+        const QTransform own
+            = SvgTransformList::parse(original[element]->attribute(QStringLiteral("transform"))).matrix();
+        const QRectF bounds = measure.boundsOnElement(id);
+        return own.isInvertible() ? own.inverted().mapRect(bounds) : bounds;
+    };
+    Q_UNUSED(elements);
+    animations.apply(tree, t, box);
+    return render(tree.serialize(), size, QRect(QPoint(0, 0), size), true);
+}
+
+void SvgWallpaperPlayer::prepare(const QSize& pixelSize)
+{
+    m_items.clear();
+    m_size = pixelSize;
+    if (!m_valid || pixelSize.isEmpty())
+        return;
+    const QRectF cover = coverRect(m_viewBox, pixelSize);
+    m_viewTransform = QTransform::fromTranslate(-m_viewBox.x(), -m_viewBox.y())
+        * QTransform::fromScale(cover.width() / m_viewBox.width(), cover.height() / m_viewBox.height())
+        * QTransform::fromTranslate(cover.x(), cover.y());
+
+    SvgTree work = m_tree.clone();
+    const QList<SvgTree::Node*> elements = work.elements();
+    // The outermost animated elements become layers; animations inside one
+    // make it dynamic.
+    QList<int> layers;
+    QSet<int> animated(m_animations->targets().cbegin(), m_animations->targets().cend());
+    for (const int index : m_animations->targets()) {
+        bool nested = false;
+        for (const SvgTree::Node* up = elements[index]->parent; up; up = up->parent)
+            nested = nested || animated.contains(int(elements.indexOf(up)));
+        if (!nested)
+            layers.append(index);
+    }
+
+    const QRect screen(QPoint(0, 0), pixelSize);
+    const auto addSlab = [&](int first, int end, bool opaque) {
+        bool any = false;
+        for (int i = first; i < end && !any; ++i)
+            any = SvgTree::isShape(*elements[i]) && !SvgTree::isInsideDefinitions(*elements[i]);
+        if (!any && !opaque)
+            return;
+        SvgTree slab = m_tree.clone();
+        // Indices count the animation elements: hide first, strip after.
+        keepOnly(slab, first, end);
+        SvgAnimations::strip(slab);
+        auto item = std::make_unique<Item>();
+        item->bounds = screen;
+        item->picture = render(slab.serialize(), pixelSize, screen, opaque);
+        m_items.push_back(std::move(item));
+    };
+
+    int cursor = 0;
+    bool first = true;
+    for (const int index : layers) {
+        const int end = subtreeEnd(elements, index);
+        addSlab(cursor, index, first);
+        first = false;
+        cursor = end;
+
+        auto item = std::make_unique<Item>();
+        item->layer = true;
+        item->element = index;
+        item->dynamic = false;
+        for (int i = index; i < end; ++i)
+            item->dynamic = item->dynamic || m_animations->changesRaster(i) || (i > index && animated.contains(i));
+        SvgTree layer = m_tree.clone();
+        SvgTree::Node& node = *layer.elements()[index];
+        item->baseTransform = SvgTransformList::parse(node.attribute(QStringLiteral("transform"))).matrix();
+        bool ok = false;
+        item->baseOpacity = node.attribute(QStringLiteral("opacity")).toDouble(&ok);
+        if (!ok)
+            item->baseOpacity = 1;
+        QString styled = node.styleProperty(QStringLiteral("opacity"));
+        if (!styled.isEmpty())
+            item->baseOpacity = styled.toDouble();
+        node.removeAttribute(QStringLiteral("transform"));
+        node.removeAttribute(QStringLiteral("opacity"));
+        node.removeStyleProperty(QStringLiteral("opacity"));
+        // The element's own space to the device, through its ancestors.
+        QTransform ancestors;
+        for (const SvgTree::Node* up = node.parent; up; up = up->parent)
+            ancestors = ancestors * SvgTransformList::parse(up->attribute(QStringLiteral("transform"))).matrix();
+        item->placement = ancestors * m_viewTransform;
+        keepOnly(layer, index, end);
+        if (item->dynamic) {
+            item->dynamicDocument = layer.serialize();
+            item->bounds = screen;
+        } else {
+            SvgAnimations::strip(layer);
+            const QRectF box = m_boxes.value(index);
+            // A margin for strokes, which the renderer's bounds leave out.
+            QRect bounds = item->placement.mapRect(box).toAlignedRect().adjusted(-24, -24, 24, 24);
+            bounds &= screen.adjusted(
+                -pixelSize.width() / 2, -pixelSize.height() / 2, pixelSize.width() / 2, pixelSize.height() / 2);
+            if (box.isEmpty())
+                bounds = screen;
+            item->bounds = bounds;
+            item->picture = render(layer.serialize(), pixelSize, bounds, false);
+        }
+        m_items.push_back(std::move(item));
+    }
+    addSlab(cursor, int(elements.size()), first);
+}
+
+qint64 SvgWallpaperPlayer::cachedBytes() const
+{
+    qint64 bytes = 0;
+    for (const auto& item : m_items)
+        bytes += item->picture.sizeInBytes();
+    return bytes;
+}
+
+int SvgWallpaperPlayer::layerCount() const
+{
+    return int(std::count_if(m_items.cbegin(), m_items.cend(), [](const auto& item) { return item->layer; }));
+}
+
+QTransform SvgWallpaperPlayer::layerTransform(const Item& item, double t) const
+{
+    const SvgAnimations::Frame frame = m_animations->frameAt(item.element, t, m_boxOf);
+    const QTransform own = frame.transform.value_or(item.baseTransform);
+    // The picture was drawn without the element's own transform: take the
+    // device back to the element's space, apply it there, and return.
+    return item.placement.inverted() * own * item.placement;
+}
+
+double SvgWallpaperPlayer::layerOpacity(const Item& item, double t) const
+{
+    // In the steps a pixel can show, so a slow fade repaints only when it
+    // visibly changes.
+    const double opacity = m_animations->frameAt(item.element, t, m_boxOf).opacity.value_or(item.baseOpacity);
+    return std::round(opacity * 255) / 255;
+}
+
+QRect SvgWallpaperPlayer::deviceBounds(const Item& item, double t) const
+{
+    if (!item.layer || item.dynamic)
+        return item.bounds;
+    const QTransform transform = layerTransform(item, t);
+    if (transform.type() <= QTransform::TxTranslate)
+        return item.bounds.translated(int(std::lround(transform.dx())), int(std::lround(transform.dy())));
+    return transform.mapRect(QRectF(item.bounds)).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+QImage SvgWallpaperPlayer::renderDynamic(const Item& item, double t) const
+{
+    SvgTree tree = SvgTree::parse(item.dynamicDocument);
+    // Its own transform and opacity are applied when it is stacked.
+    const SvgAnimations::Frame own = m_animations->frameAt(item.element, t, m_boxOf);
+    m_animations->apply(tree, t, m_boxOf);
+    SvgTree::Node& node = *tree.elements()[item.element];
+    Q_UNUSED(own);
+    node.removeAttribute(QStringLiteral("transform"));
+    node.removeAttribute(QStringLiteral("opacity"));
+    return render(tree.serialize(), m_size, item.bounds, false);
+}
+
+void SvgWallpaperPlayer::paint(QPainter& painter, double t, const QRegion& clip) const
+{
+    painter.save();
+    painter.setClipRegion(clip);
+    if (m_items.empty())
+        painter.fillRect(QRect(QPoint(0, 0), m_size), kPageColor);
+    for (const auto& item : m_items) {
+        if (!item->layer) {
+            painter.drawImage(item->bounds.topLeft(), item->picture);
+            continue;
+        }
+        const double opacity = layerOpacity(*item, t);
+        if (opacity <= 0)
+            continue;
+        painter.save();
+        painter.setOpacity(opacity);
+        const QTransform transform = layerTransform(*item, t);
+        const QImage picture = item->dynamic ? renderDynamic(*item, t) : item->picture;
+        if (transform.type() <= QTransform::TxTranslate) {
+            // A slow drift moves a fraction of a pixel per frame: whole
+            // pixels are a plain copy, where resampling would cost a pass.
+            const QPoint offset(int(std::lround(transform.dx())), int(std::lround(transform.dy())));
+            painter.drawImage(item->bounds.topLeft() + offset, picture);
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setTransform(transform, true);
+            painter.drawImage(item->bounds.topLeft(), picture);
+        }
+        painter.restore();
+    }
+    painter.restore();
+}
+
+QRegion SvgWallpaperPlayer::damage(double from, double to) const
+{
+    QRegion region;
+    for (const auto& item : m_items) {
+        if (!item->layer)
+            continue;
+        if (item->dynamic) {
+            region += item->bounds;
+            continue;
+        }
+        const bool moved = deviceBounds(*item, from) != deviceBounds(*item, to)
+            || (layerTransform(*item, from).type() > QTransform::TxTranslate
+                && layerTransform(*item, from) != layerTransform(*item, to));
+        const bool faded = std::lround(layerOpacity(*item, from) * 255) != std::lround(layerOpacity(*item, to) * 255);
+        if (moved || faded)
+            region += deviceBounds(*item, from) | deviceBounds(*item, to);
+    }
+    return region & QRect(QPoint(0, 0), m_size);
+}
+
+QImage SvgWallpaperPlayer::frame(double t) const
+{
+    QImage image(m_size, QImage::Format_RGB32);
+    image.fill(kPageColor);
+    QPainter painter(&image);
+    paint(painter, t, QRegion(QRect(QPoint(0, 0), m_size)));
+    return image;
+}

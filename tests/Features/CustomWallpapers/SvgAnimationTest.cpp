@@ -1,0 +1,237 @@
+#include "Features/CustomWallpapers/StillRenderer.h"
+#include "Features/CustomWallpapers/SvgAnimations.h"
+#include "Features/CustomWallpapers/SvgTransformList.h"
+#include "Features/CustomWallpapers/SvgTree.h"
+#include "Features/CustomWallpapers/SvgWallpaperPlayer.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+// A red square slid by a CSS keyframe, a green one moved by SMIL, a blue dot
+// fading in through CSS, and a white square drawn above the red one's path.
+const QByteArray kMoving = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">
+<style>
+@keyframes slide { from { transform: translate(0px, 0px) } to { transform: translate(100px, 0px) } }
+@keyframes appear { 0% { opacity: 0 } 100% { opacity: 1 } }
+#box { animation: slide 10s linear infinite }
+.dot { animation: appear 10s linear infinite }
+</style>
+<rect width="200" height="100" fill="#000000"/>
+<rect id="box" x="0" y="0" width="50" height="50" fill="#ff0000"/>
+<rect x="150" y="50" width="50" height="50" fill="#00ff00">
+  <animateTransform attributeName="transform" type="translate" from="0 0" to="-100 0" dur="10s" repeatCount="indefinite"/>
+</rect>
+<circle class="dot" cx="25" cy="75" r="15" fill="#0000ff"/>
+<rect x="65" y="15" width="20" height="20" fill="#ffffff"/>
+</svg>)");
+
+const QSize kSize(200, 100);
+
+QColor at(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+
+// Mean difference per channel, and the share of pixels off by more than 48.
+std::pair<double, double> difference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    int far = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            const int d = std::max(
+                {std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
+            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
+            far += d > 48;
+        }
+    }
+    const double pixels = double(a.width()) * a.height();
+    return {sum / (pixels * 3), far / pixels};
+}
+
+} // namespace
+
+// The CSS keyframe and the SMIL transform both move, so two times give two
+// different frames; the square drawn after the red one stays above it.
+TEST(SvgAnimationTest, CssKeyframesAndSmilTransformsMove)
+{
+    const QImage start = SvgWallpaperPlayer::renderFlat(kMoving, kSize, 0);
+    const QImage middle = SvgWallpaperPlayer::renderFlat(kMoving, kSize, 5);
+    ASSERT_FALSE(start.isNull());
+    EXPECT_EQ(at(start, 25, 25), QColor(Qt::red));
+    EXPECT_EQ(at(middle, 25, 10), QColor(Qt::black));
+    EXPECT_EQ(at(middle, 95, 10), QColor(Qt::red));
+    EXPECT_EQ(at(start, 175, 75), QColor(Qt::green));
+    EXPECT_EQ(at(middle, 175, 75), QColor(Qt::black));
+    EXPECT_EQ(at(middle, 125, 75), QColor(Qt::green));
+    // Opacity 0 at the start, half at the middle.
+    EXPECT_EQ(at(start, 25, 75), QColor(Qt::black));
+    EXPECT_NEAR(at(middle, 25, 75).blue(), 128, 3);
+    EXPECT_EQ(at(middle, 75, 25), QColor(Qt::white));
+}
+
+// The layered player shows what the whole document shows at the same time.
+TEST(SvgAnimationTest, LayeredFramesMatchTheWholeDocument)
+{
+    SvgWallpaperPlayer player(kMoving);
+    ASSERT_TRUE(player.isValid());
+    ASSERT_TRUE(player.isAnimated());
+    player.prepare(kSize);
+    EXPECT_EQ(player.layerCount(), 3);
+    for (const double t : {0.0, 0.6, 2.5, 7.3, 13.0}) {
+        SCOPED_TRACE(t);
+        const auto [mean, far] = difference(player.frame(t), SvgWallpaperPlayer::renderFlat(kMoving, kSize, t));
+        EXPECT_LT(mean, 2.0);
+        EXPECT_LT(far, 0.01);
+    }
+    const QImage middle = player.frame(5);
+    EXPECT_EQ(at(middle, 75, 25), QColor(Qt::white));
+}
+
+TEST(SvgAnimationTest, RepaintsOnlyWhereSomethingMoved)
+{
+    SvgWallpaperPlayer player(kMoving);
+    player.prepare(kSize);
+    EXPECT_TRUE(player.damage(3, 3).isEmpty());
+    const QRegion moved = player.damage(0, 5);
+    EXPECT_TRUE(moved.contains(QPoint(25, 25)));
+    EXPECT_TRUE(moved.contains(QPoint(95, 25)));
+    EXPECT_TRUE(moved.contains(QPoint(175, 75)));
+
+    SvgWallpaperPlayer still(QByteArrayLiteral(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)"));
+    still.prepare(kSize);
+    EXPECT_FALSE(still.isAnimated());
+    EXPECT_TRUE(still.damage(0, 100).isEmpty());
+}
+
+// The still is the frame the page shows a moment after loading, at 1280 by
+// 800, as a JPEG.
+TEST(SvgAnimationTest, StillIsTheFrameAfterLoading)
+{
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(QStringLiteral("w.svg"));
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kMoving);
+    file.close();
+    const QString output = dir.filePath(QStringLiteral("w-still.jpg"));
+    ASSERT_TRUE(StillRenderer::render(svg, output));
+    const QImage still(output);
+    ASSERT_EQ(still.size(), StillRenderer::kSize);
+    const QImage expected
+        = SvgWallpaperPlayer::renderFlat(kMoving, StillRenderer::kSize, SvgWallpaperPlayer::kStillTime);
+    const auto [mean, far] = difference(still.convertToFormat(QImage::Format_RGB32), expected);
+    EXPECT_LT(mean, 3.0);
+    EXPECT_LT(far, 0.01);
+    EXPECT_FALSE(StillRenderer::render(dir.filePath(QStringLiteral("none.svg")), output + QStringLiteral("2")));
+    EXPECT_FALSE(QFile::exists(output + QStringLiteral("2")));
+}
+
+// Covering, not stretching: a square drawing on a wide screen is cropped
+// top and bottom, centred.
+TEST(SvgAnimationTest, CoversTheScreen)
+{
+    EXPECT_EQ(SvgWallpaperPlayer::coverRect(QRectF(0, 0, 100, 100), QSize(200, 100)), QRectF(0, -50, 200, 200));
+    EXPECT_EQ(SvgWallpaperPlayer::coverRect(QRectF(0, 0, 1920, 1200), QSize(1920, 1080)), QRectF(0, -60, 1920, 1200));
+}
+
+TEST(SvgAnimationTest, TimingFollowsIterationsDirectionsDelaysAndFill)
+{
+    using Timing = SvgAnimations::Timing;
+    using Direction = Timing::Direction;
+    const double endless = std::numeric_limits<double>::infinity();
+    struct Case {
+        Timing timing;
+        double t;
+        std::optional<double> progress;
+    };
+    const auto timing = [](double duration, double delay, double iterations, Direction direction, bool freeze) {
+        Timing made;
+        made.duration = duration;
+        made.delay = delay;
+        made.iterations = iterations;
+        made.direction = direction;
+        made.freeze = freeze;
+        return made;
+    };
+    const QList<Case> cases {
+        {timing(10, 0, endless, Direction::normal, false), 25, 0.5},
+        {timing(10, 2, endless, Direction::normal, false), 1, std::nullopt},
+        {timing(10, 2, endless, Direction::normal, false), 7, 0.5},
+        {timing(10, 0, endless, Direction::alternate, false), 12.5, 0.75},
+        {timing(10, 0, endless, Direction::reverse, false), 2.5, 0.75},
+        {timing(10, 0, endless, Direction::alternateReverse, false), 2.5, 0.75},
+        {timing(10, 0, 1, Direction::normal, false), 15, std::nullopt},
+        {timing(10, 0, 1, Direction::normal, true), 15, 1.0},
+        {timing(10, 0, 1.5, Direction::normal, true), 40, 0.5},
+        {timing(0, 0, endless, Direction::normal, false), 3, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        const auto p = SvgAnimations::progress(c.timing, c.t);
+        ASSERT_EQ(bool(p), bool(c.progress));
+        if (p) {
+            EXPECT_NEAR(*p, *c.progress, 1e-9);
+        }
+    }
+    // ease-in-out is slow at the ends, half way at the middle.
+    const SvgAnimations::Curve easeInOut {0.42, 0, 0.58, 1};
+    EXPECT_NEAR(SvgAnimations::ease(easeInOut, 0.5), 0.5, 1e-6);
+    EXPECT_LT(SvgAnimations::ease(easeInOut, 0.1), 0.05);
+}
+
+TEST(SvgAnimationTest, TransformListsParseAndBlend)
+{
+    struct Case {
+        const char* text;
+        QPointF from;
+        QPointF to;
+    };
+    const QList<Case> cases {
+        {"translate(10 20)", {0, 0}, {10, 20}},
+        {"translate(10px, 20px) scale(2)", {1, 1}, {12, 22}},
+        {"rotate(90 10 10)", {20, 10}, {10, 20}},
+        {"translateX(5px) translateY(-5px)", {0, 0}, {5, -5}},
+        {"rotate(0.25turn)", {1, 0}, {0, 1}},
+        {"matrix(1 0 0 1 3 4)", {0, 0}, {3, 4}},
+        {"scale(2", {1, 1}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QPointF mapped = SvgTransformList::parse(QString::fromLatin1(c.text)).matrix().map(c.from);
+        EXPECT_NEAR(mapped.x(), c.to.x(), 1e-9);
+        EXPECT_NEAR(mapped.y(), c.to.y(), 1e-9);
+    }
+    const auto half = SvgTransformList::interpolate(SvgTransformList::parse(QStringLiteral("rotate(0)")),
+        SvgTransformList::parse(QStringLiteral("rotate(180)")), 0.5);
+    EXPECT_NEAR(half.matrix().map(QPointF(1, 0)).y(), 1, 1e-9);
+}
+
+// An entity that expands into more entities would take the renderer's
+// memory, and groups nested a million deep the stack: such a file is no
+// drawing at all.
+TEST(SvgAnimationTest, RefusesHostileDocuments)
+{
+    const QByteArray bomb = QByteArrayLiteral(R"(<?xml version="1.0"?>
+<!DOCTYPE svg [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">]>
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><text>&c;&c;&c;&c;</text></svg>)");
+    EXPECT_EQ(SvgTree::parse(bomb).root(), nullptr);
+    EXPECT_FALSE(SvgWallpaperPlayer(bomb).isValid());
+
+    const int levels = 1'000'000;
+    QByteArray deep = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">");
+    deep += QByteArrayLiteral("<g>").repeated(levels) + QByteArrayLiteral("</g>").repeated(levels) + "</svg>";
+    EXPECT_EQ(SvgTree::parse(deep).root(), nullptr);
+    EXPECT_TRUE(SvgWallpaperPlayer::renderFlat(deep, QSize(20, 20), 0).isNull());
+    QByteArray fine = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">");
+    fine += QByteArrayLiteral("<g>").repeated(100) + QByteArrayLiteral("</g>").repeated(100) + "</svg>";
+    EXPECT_NE(SvgTree::parse(fine).root(), nullptr);
+}
