@@ -13,6 +13,7 @@
 #include "Features/Wellbeing/WellbeingModule.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/AppPaths.h"
+#include "Platform/DesktopSources.h"
 #include "Platform/FileDragProbe.h"
 #include "Platform/FileManager.h"
 #include "Platform/MediaPlayers.h"
@@ -48,8 +49,8 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
     modules.push_back(std::make_unique<WellbeingModule>(
         WellbeingModule::Services {WakeNotifier::system(), WindowCoverage::system(), BackgroundProviders::shared(),
             WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar, &Sound::system()}));
-    modules.push_back(std::make_unique<EverydayFeatureModule>(EverydayFeatureModule::Services {
-        calendar, LocationManager::shared(), ServiceEndpoints::shared(), &WakeNotifier::system()}));
+    modules.push_back(std::make_unique<EverydayFeatureModule>(EverydayFeatureModule::Services {calendar,
+        LocationManager::shared(), ServiceEndpoints::shared(), &WakeNotifier::system(), &DesktopSources::system()}));
     modules.push_back(std::make_unique<StorageModule>(
         Volumes::createSystem(), MountWatcher::createSystem(), &WakeNotifier::system()));
     modules.push_back(
