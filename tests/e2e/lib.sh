@@ -31,6 +31,12 @@ make_private_home() {
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   export KIVO_INSTANCE_NAME="kivo-e2e-$$"
   KIVO_LOG="$E2E_HOME/kivo.log"
+  # Services the session bus starts on demand (the desktop's calendar data
+  # service, which Kivo asks for its sources) live in this home too.
+  if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-update-activation-environment >/dev/null 2>&1; then
+    dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME \
+      XDG_RUNTIME_DIR >/dev/null 2>&1 || true
+  fi
 }
 
 # The stored value that says the low-space toast was shown today. The
