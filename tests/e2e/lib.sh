@@ -133,6 +133,15 @@ $bad"
 # is on the clock, not on the number of tries: a try that reads the screen
 # back takes seconds, and counting tries would outlast the test's time-out,
 # which kills the test before it can say what it was waiting for.
+# Saves the screen area $2 (WxH+X+Y) as $SHOTS/$1.png and the text read
+# from it, inverted and enlarged for the reader (light text on a dark
+# background reads best as dark on white), as $SHOTS/$1.txt.
+read_screen_text() {
+  xwd -root -silent | convert xwd:- -crop "$2" +repage "$SHOTS/$1.png" 2>/dev/null || return 1
+  convert "$SHOTS/$1.png" -colorspace Gray -negate -resize 200% "$SHOTS/$1-ocr.png" 2>/dev/null || return 1
+  tesseract "$SHOTS/$1-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$1.txt"
+}
+
 wait_until() {
   local cmd="$1" limit="${2:-10}" deadline
   deadline=$((SECONDS + limit))

@@ -52,13 +52,8 @@ start_kivo
 
 first="$(xrandr --listmonitors | awk 'NR==2 {print $3}' | sed -E 's#/[0-9]+##g')"
 [ -n "$first" ] || fail "xrandr lists no monitors"
-read_screen() {
-  xwd -root -silent | convert xwd:- -crop "$first" +repage "$SHOTS/$1.png" 2>/dev/null || return 1
-  convert "$SHOTS/$1.png" -colorspace Gray -negate -resize 200% "$SHOTS/$1-ocr.png" 2>/dev/null || return 1
-  tesseract "$SHOTS/$1-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$1.txt"
-}
 shown() {
-  read_screen desktop || return 1
+  read_screen_text desktop "$first" || return 1
   grep -qi "orthodontist" "$SHOTS/desktop.txt" && grep -qi "hypatia" "$SHOTS/desktop.txt"
 }
 wait_until shown 60 || {
