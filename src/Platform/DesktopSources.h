@@ -16,7 +16,8 @@
 // The list is kept current away from the caller's thread: sources() only
 // copies it, so it may be asked from any thread, the GUI thread included.
 // Before the service first answered, or where there is none, the list is
-// empty. sourcesChanged() comes on the main thread.
+// empty. sourcesChanged() comes on the main thread when the list changes
+// and when a card of an address book is added, changed or removed.
 class DesktopSources : public QObject
 {
     Q_OBJECT

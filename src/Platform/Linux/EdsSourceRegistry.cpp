@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStandardPaths>
 #include <condition_variable>
@@ -51,6 +52,72 @@ struct EdsSourceRegistry::Shared {
     GCancellable* cancellable = nullptr;
     QPointer<EdsSourceRegistry> owner;
 
+    // The address books watched for changes of their cards, by address;
+    // only touched on the registry thread.
+    struct Watch {
+        EClient* client = nullptr;
+        EBookClientView* view = nullptr;
+    };
+    QHash<QString, Watch> watches;
+
+    void announce()
+    {
+        if (owner)
+            QMetaObject::invokeMethod(owner.data(), &DesktopSources::sourcesChanged, Qt::QueuedConnection);
+    }
+
+    static void onCards(EBookClientView*, gpointer, gpointer data) { static_cast<Shared*>(data)->announce(); }
+
+    void unwatch(Watch& watch)
+    {
+        g_signal_handlers_disconnect_by_data(watch.view, this);
+        e_book_client_view_stop(watch.view, nullptr);
+        g_object_unref(watch.view);
+        g_object_unref(watch.client);
+    }
+
+    // A card added, changed or removed in an address book is a change of
+    // the contacts, as a changed vCard file is.
+    void watchBooks(const QStringList& addresses)
+    {
+        for (auto it = watches.begin(); it != watches.end();) {
+            if (addresses.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            unwatch(it.value());
+            it = watches.erase(it);
+        }
+        for (const QString& address : addresses) {
+            if (watches.contains(address))
+                continue;
+            const auto parsed = parseAddress(address);
+            ESource* source
+                = parsed ? e_source_registry_ref_source(registry, parsed->second.toUtf8().constData()) : nullptr;
+            if (!source)
+                continue;
+            GError* error = nullptr;
+            EClient* client = e_book_client_connect_sync(source, -1, cancellable, &error);
+            g_object_unref(source);
+            EBookClientView* view = nullptr;
+            if (!client
+                || !e_book_client_get_view_sync(E_BOOK_CLIENT(client), kBirthdayQuery, &view, cancellable, &error)) {
+                qCDebug(lcPlatform) << "cannot follow address book" << address << (error ? error->message : "");
+                g_clear_error(&error);
+                if (client)
+                    g_object_unref(client);
+                continue;
+            }
+            // Only changes from now on; the cards there are read when asked.
+            e_book_client_view_set_flags(view, E_BOOK_CLIENT_VIEW_FLAGS_NONE, nullptr);
+            for (const char* signal : {"objects-added", "objects-modified", "objects-removed"})
+                g_signal_connect(view, signal, G_CALLBACK(onCards), this);
+            e_book_client_view_start(view, &error);
+            g_clear_error(&error);
+            watches.insert(address, Watch {client, view});
+        }
+    }
+
     void refresh()
     {
         QStringList newCalendars = enabledSources(registry, E_SOURCE_EXTENSION_CALENDAR, Kind::calendar);
@@ -66,8 +133,16 @@ struct EdsSourceRegistry::Shared {
             known = true;
         }
         answered.notify_all();
-        if (changed && owner)
-            QMetaObject::invokeMethod(owner.data(), &DesktopSources::sourcesChanged, Qt::QueuedConnection);
+        if (changed) {
+            watchBooks(sources(Kind::contacts));
+            announce();
+        }
+    }
+
+    QStringList sources(Kind kind) const
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return kind == Kind::calendar ? calendars : kind == Kind::tasks ? tasks : contacts;
     }
 
     static void onChange(ESourceRegistry*, ESource*, gpointer data) { static_cast<Shared*>(data)->refresh(); }
@@ -105,6 +180,9 @@ struct EdsSourceRegistry::Shared {
             refresh();
         }
         g_main_loop_run(loop);
+        for (Watch& watch : watches)
+            unwatch(watch);
+        watches.clear();
         if (made) {
             g_signal_handlers_disconnect_by_data(made, this);
             {
@@ -154,16 +232,7 @@ EdsSourceRegistry::~EdsSourceRegistry()
 
 QStringList EdsSourceRegistry::sources(Kind kind) const
 {
-    const std::lock_guard<std::mutex> lock(m_shared->mutex);
-    switch (kind) {
-    case Kind::calendar:
-        return m_shared->calendars;
-    case Kind::tasks:
-        return m_shared->tasks;
-    case Kind::contacts:
-        return m_shared->contacts;
-    }
-    return {};
+    return m_shared->sources(kind);
 }
 
 bool EdsSourceRegistry::waitForSources(std::chrono::milliseconds timeout) const

@@ -9,7 +9,8 @@
 // of its own, which runs a glib main loop on a main context of its own, so
 // neither the registry's signals nor its start-up ever reach Qt's main
 // thread. Calendars and task lists count while enabled and selected (as the
-// desktop's calendar shows them), address books while enabled.
+// desktop's calendar shows them), address books while enabled; the address
+// books are followed there too, for changes of their cards.
 //
 // Where the service is missing, the list stays empty and that is said once
 // in the log.

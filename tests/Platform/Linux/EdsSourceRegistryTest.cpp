@@ -257,6 +257,14 @@ void eventAndContact(EvolutionDataServer& server)
     const QList<BirthdayEntry> birthdays = BirthdayLoader::load(cards.contacts, now.toLocalTime(), 30);
     ASSERT_EQ(birthdays.size(), 1);
     EXPECT_EQ(birthdays[0].date.date(), today);
+
+    // A card added in the desktop's contacts is a change, as a new vCard file is.
+    int changes = 0;
+    QObject::connect(&contacts, &ContactsSource::contactsChanged, [&changes] { ++changes; });
+    EvolutionDataServer::addContact(
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:grace\r\nFN:Grace Hopper\r\nBDAY:1906-12-09\r\nEND:VCARD\r\n");
+    EXPECT_TRUE(waitUntil([&changes] { return changes > 0; }));
+    EXPECT_EQ(contacts.read(contacts.sources()).contacts.size(), 2);
 }
 
 void sourceThatCannotBeOpened(EvolutionDataServer&)
