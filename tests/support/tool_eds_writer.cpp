@@ -23,11 +23,14 @@ int failed(const char* what, GError* error)
     return 1;
 }
 
+// The local calendar and address book take writes at once; waiting for
+// them to report "connected" (-1: not at all) would only wait for a network
+// monitor a test desktop does not have.
 int writeEvent(ESourceRegistry* registry, const QByteArray& text)
 {
     GError* error = nullptr;
     ESource* source = e_source_registry_ref_builtin_calendar(registry);
-    EClient* client = e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, 30, nullptr, &error);
+    EClient* client = e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, -1, nullptr, &error);
     g_object_unref(source);
     if (!client)
         return failed("cannot open the calendar", error);
@@ -45,7 +48,7 @@ int writeContact(ESourceRegistry* registry, const QByteArray& text)
 {
     GError* error = nullptr;
     ESource* source = e_source_registry_ref_builtin_address_book(registry);
-    EClient* client = e_book_client_connect_sync(source, 30, nullptr, &error);
+    EClient* client = e_book_client_connect_sync(source, -1, nullptr, &error);
     g_object_unref(source);
     if (!client)
         return failed("cannot open the address book", error);
