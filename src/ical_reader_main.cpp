@@ -5,9 +5,13 @@
 // CPU time and memory and which Kivo stops when a file takes too long.
 //
 // Kivo starts it with the request on standard input (CalendarReaderProtocol)
-// and reads the answer frames from standard output.
+// and reads the answer frames from standard output. Besides files, the
+// request may name calendars of the desktop's data service by address
+// (DesktopSources), which are fetched here and read the same way.
 #include "Platform/CalendarReaderProtocol.h"
+#include "Platform/DesktopSources.h"
 #include "Platform/ICalendarFile.h"
+#include "Platform/Linux/EdsCalendarReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -115,12 +120,58 @@ QString folderColour(const QString& folder)
     return colour;
 }
 
-CalendarReaderProtocol::FileResult readFile(const CalendarReaderProtocol::Request& request, int index)
+// The events or to-dos of one calendar's text; calendarColour gives the
+// colour of the events that name none of their own.
+CalendarReaderProtocol::FileResult parsed(const QByteArray& text, const CalendarReaderProtocol::Request& request,
+    CalendarReaderProtocol::FileResult result, const std::function<QString()>& calendarColour)
+{
+    const ICalendarFile calendar(text, request.maxLineBytes);
+    if (!calendar.isValid()) {
+        result.status = CalendarReaderProtocol::Status::invalid;
+        return result;
+    }
+    if (request.kind == CalendarReaderProtocol::Kind::events) {
+        result.events = calendar.occurrences(request.start, request.end, request.maxOccurrences);
+        for (CalendarOccurrence& occurrence : result.events) {
+            if (occurrence.calendarColor.isEmpty())
+                occurrence.calendarColor = calendarColour();
+        }
+    } else {
+        result.todos = calendar.openTodos(request.floatingZone);
+    }
+    return result;
+}
+
+// The items of one calendar of the desktop's data service, read like a
+// file: they come from calendar servers, so they get the same limits.
+CalendarReaderProtocol::FileResult readDesktopSource(const CalendarReaderProtocol::Request& request, int index)
 {
     using Status = CalendarReaderProtocol::Status;
     CalendarReaderProtocol::FileResult result;
     result.index = index;
+    static EdsCalendarReader reader;
+    const std::optional<EdsCalendarReader::Calendar> calendar
+        = reader.read(request.files[index], request.start, request.end);
+    if (!calendar) {
+        result.status = Status::unreadable;
+        return result;
+    }
+    if (calendar->text.size() > request.maxFileBytes) {
+        result.status = Status::tooLarge;
+        return result;
+    }
+    const QString colour = ICalendarFile::colourText(calendar->colour.toUtf8());
+    return parsed(calendar->text, request, std::move(result), [&colour] { return colour; });
+}
+
+CalendarReaderProtocol::FileResult readFile(const CalendarReaderProtocol::Request& request, int index)
+{
+    using Status = CalendarReaderProtocol::Status;
     const QString& path = request.files[index];
+    if (DesktopSources::isAddress(path))
+        return readDesktopSource(request, index);
+    CalendarReaderProtocol::FileResult result;
+    result.index = index;
     const QFileInfo info(path);
     if (info.size() > request.maxFileBytes) {
         result.status = Status::tooLarge;
@@ -141,21 +192,7 @@ CalendarReaderProtocol::FileResult readFile(const CalendarReaderProtocol::Reques
         result.status = Status::tooLarge;
         return result;
     }
-    const ICalendarFile calendar(text, request.maxLineBytes);
-    if (!calendar.isValid()) {
-        result.status = Status::invalid;
-        return result;
-    }
-    if (request.kind == CalendarReaderProtocol::Kind::events) {
-        result.events = calendar.occurrences(request.start, request.end, request.maxOccurrences);
-        for (CalendarOccurrence& occurrence : result.events) {
-            if (occurrence.calendarColor.isEmpty())
-                occurrence.calendarColor = folderColour(info.absolutePath());
-        }
-    } else {
-        result.todos = calendar.openTodos(request.floatingZone);
-    }
-    return result;
+    return parsed(text, request, std::move(result), [&info] { return folderColour(info.absolutePath()); });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Platform/CalendarFilesPermissionBackend.h"
 
 #include "Platform/Defaults.h"
+#include "Platform/DesktopSources.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,8 @@ namespace {
 constexpr int maxFilesLooked = 500;
 constexpr int maxEntriesLooked = 5000;
 constexpr int maxFolderDepth = 2;
+// How long a search waits for the desktop's list of calendars at start.
+constexpr std::chrono::seconds desktopListWait {2};
 
 struct Scan {
     bool sawFile = false;
@@ -90,13 +93,14 @@ struct CalendarFilesPermissionBackend::Searches {
 };
 
 CalendarFilesPermissionBackend::CalendarFilesPermissionBackend(Defaults& defaults, const QString& homeFolder,
-    const QString& dataHome, Runner runner, std::chrono::milliseconds answerWithin)
+    const QString& dataHome, Runner runner, std::chrono::milliseconds answerWithin, DesktopSources* desktop)
     : m_defaults(defaults)
     , m_homeFolder(homeFolder.isEmpty() ? QDir::homePath() : homeFolder)
     , m_dataHome(dataHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : dataHome)
     , m_runner(
           runner ? std::move(runner) : Runner([](std::function<void()> job) { std::thread(std::move(job)).detach(); }))
     , m_answerWithin(answerWithin)
+    , m_desktop(desktop)
     , m_searches(std::make_shared<Searches>())
 {
 }
@@ -149,8 +153,13 @@ AuthorizationStatus CalendarFilesPermissionBackend::status(Entity entity)
         ticket = ++slot.started;
         const QStringList paths = sources(entity);
         lock.unlock();
-        m_runner([searches, &slot, paths, ticket] {
-            const AuthorizationStatus verdict = statusOfSources(paths);
+        DesktopSources* desktop = m_desktop;
+        const DesktopSources::Kind kind
+            = entity == Entity::events ? DesktopSources::Kind::calendar : DesktopSources::Kind::tasks;
+        m_runner([searches, &slot, paths, ticket, desktop, kind] {
+            const bool listed
+                = desktop && desktop->waitForSources(desktopListWait) && !desktop->sources(kind).isEmpty();
+            const AuthorizationStatus verdict = listed ? AuthorizationStatus::granted : statusOfSources(paths);
             const std::lock_guard<std::mutex> done(searches->mutex);
             slot.last = verdict;
             slot.finished = ticket;

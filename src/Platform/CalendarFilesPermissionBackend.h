@@ -9,6 +9,7 @@
 #include <memory>
 
 class Defaults;
+class DesktopSources;
 
 // Calendars and reminders are iCalendar files the user keeps on disk, so
 // "access" means at least one calendar source can be read. The sources are
@@ -17,6 +18,8 @@ class Defaults;
 //    such as a vdir collection; other entries are ignored), and
 //  - the desktop's local calendar folders where they exist: the Evolution
 //    data folder (calendar/ for events, tasks/ for reminders) and ~/.calendars.
+// A calendar or task list of the desktop's data service (DesktopSources),
+// when one is given, is a readable source too.
 // A source is readable when a file in it exists and can be opened. A folder
 // is searched two levels deep (collection/item.ics) for files ending in .ics.
 //
@@ -37,10 +40,11 @@ public:
     using Runner = std::function<void(std::function<void()> job)>;
     static constexpr std::chrono::milliseconds defaultAnswerWithin {200};
 
-    // homeFolder and dataHome default to the user's ($HOME, $XDG_DATA_HOME).
+    // homeFolder and dataHome default to the user's ($HOME, $XDG_DATA_HOME);
+    // desktop, when given, outlives the backend.
     explicit CalendarFilesPermissionBackend(Defaults& defaults, const QString& homeFolder = QString(),
         const QString& dataHome = QString(), Runner runner = {},
-        std::chrono::milliseconds answerWithin = defaultAnswerWithin);
+        std::chrono::milliseconds answerWithin = defaultAnswerWithin, DesktopSources* desktop = nullptr);
     ~CalendarFilesPermissionBackend() override;
 
     AuthorizationStatus status(Entity entity) override;
@@ -61,5 +65,6 @@ private:
     QString m_dataHome;
     Runner m_runner;
     std::chrono::milliseconds m_answerWithin;
+    DesktopSources* m_desktop;
     std::shared_ptr<Searches> m_searches;
 };

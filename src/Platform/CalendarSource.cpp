@@ -1,6 +1,7 @@
 #include "Platform/CalendarSource.h"
 
 #include "Platform/CalendarFilesPermissionBackend.h"
+#include "Platform/DesktopSources.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +24,9 @@ constexpr int maxFolderDepth = 2;
 
 // Collections in one folder; a vdir store has a handful.
 constexpr int maxSubfolders = 1000;
+
+// How long a read waits for the desktop's list of calendars at start.
+constexpr std::chrono::seconds desktopListWait {2};
 
 void collect(const QString& folder, int depth, QStringList& files, QSet<QString>& seen)
 {
@@ -104,6 +108,7 @@ struct CalendarSource::Cache {
     QString program = CalendarReaderProcess::defaultProgram();
     CalendarReaderProcess::Limits limits;
     std::atomic<bool> cancelled {false};
+    DesktopSources* desktop = nullptr; // outlives the source; safe from any thread
     // Generations of the requests made, per kind, and of the results handed
     // over, per kind and asker; only touched on the main thread.
     quint64 eventsRequested = 0;
@@ -112,11 +117,12 @@ struct CalendarSource::Cache {
     QHash<const QObject*, quint64> todosDelivered;
 };
 
-CalendarSource::CalendarSource(SourcesProvider sources, QObject* parent)
+CalendarSource::CalendarSource(SourcesProvider sources, DesktopSources* desktop, QObject* parent)
     : QObject(parent)
     , m_sources(std::move(sources))
     , m_cache(std::make_shared<Cache>())
 {
+    m_cache->desktop = desktop;
     // One reader at a time; it may wait long on a hostile file, so it never
     // holds a thread of the pool the other monitors share.
     m_pool.setMaxThreadCount(1);
@@ -136,17 +142,19 @@ void CalendarSource::setReader(const QString& program, const CalendarReaderProce
     m_cache->limits = limits;
 }
 
-std::unique_ptr<CalendarSource> CalendarSource::createForUser(Defaults& defaults)
+std::unique_ptr<CalendarSource> CalendarSource::createForUser(Defaults& defaults, DesktopSources* desktop)
 {
-    return std::make_unique<CalendarSource>([&defaults] {
-        const CalendarFilesPermissionBackend backend(defaults);
-        QStringList paths = backend.sources(CalendarPermissionBackend::Entity::events);
-        for (const QString& path : backend.sources(CalendarPermissionBackend::Entity::reminders)) {
-            if (!paths.contains(path))
-                paths.append(path);
-        }
-        return paths;
-    });
+    return std::make_unique<CalendarSource>(
+        [&defaults] {
+            const CalendarFilesPermissionBackend backend(defaults);
+            QStringList paths = backend.sources(CalendarPermissionBackend::Entity::events);
+            for (const QString& path : backend.sources(CalendarPermissionBackend::Entity::reminders)) {
+                if (!paths.contains(path))
+                    paths.append(path);
+            }
+            return paths;
+        },
+        desktop);
 }
 
 QStringList CalendarSource::calendarFiles(const QStringList& sources)
@@ -154,6 +162,13 @@ QStringList CalendarSource::calendarFiles(const QStringList& sources)
     QStringList files;
     QSet<QString> seen;
     for (const QString& source : sources) {
+        if (DesktopSources::isAddress(source)) {
+            if (!seen.contains(source)) {
+                seen.insert(source);
+                files.append(source);
+            }
+            continue;
+        }
         const QFileInfo info(source);
         if (info.isDir()) {
             collect(info.absoluteFilePath(), 1, files, seen);
@@ -254,7 +269,15 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request)
     using State = Cache::Entry::State;
     const bool events = request.kind == Request::Kind::events;
     const QByteArray key = request.key();
-    const QStringList files = calendarFiles(request.sources);
+    QStringList sources = request.sources;
+    if (cache.desktop) {
+        // The service's list arrives shortly after start; a read made
+        // before it would show its calendars missing for a minute.
+        cache.desktop->waitForSources(desktopListWait);
+        sources = cache.desktop->withSources(
+            sources, events ? DesktopSources::Kind::calendar : DesktopSources::Kind::tasks);
+    }
+    const QStringList files = calendarFiles(sources);
 
     // What needs the reader: new or changed files, and files read for
     // another window.
@@ -271,11 +294,17 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request)
         program = cache.program;
         limits = cache.limits;
         for (const QString& path : files) {
-            const QFileInfo info(path);
+            const bool desktop = DesktopSources::isAddress(path);
+            const QFileInfo info(desktop ? QString() : path);
             const Stat stat {info.lastModified(), info.size()};
             stats.insert(path, stat);
             Cache::Entry& entry = cache.entries[path];
-            if (entry.size != stat.size || entry.modified != stat.modified) {
+            // A source of the desktop's service has no change stamp to
+            // compare: what it holds is asked again at every read, unless
+            // the reader refused it.
+            const bool stale
+                = desktop ? entry.state == State::read : entry.size != stat.size || entry.modified != stat.modified;
+            if (stale) {
                 entry = Cache::Entry();
                 entry.modified = stat.modified;
                 entry.size = stat.size;

@@ -12,6 +12,7 @@
 #include <memory>
 
 class Defaults;
+class DesktopSources;
 
 // The user's calendars and to-do lists as iCalendar files: single .ics files
 // and folders of them (vdir collections, the desktop's local calendar),
@@ -37,12 +38,15 @@ public:
     using SourcesProvider = std::function<QStringList()>;
     template <typename T> using Completion = std::function<void(const T&)>;
 
-    // sources is asked on the calling (main) thread at every fetch.
-    explicit CalendarSource(SourcesProvider sources, QObject* parent = nullptr);
+    // sources is asked on the calling (main) thread at every fetch. desktop,
+    // when given, adds the calendars and task lists of the desktop's data
+    // service (read through the reader like files; the folders it serves
+    // itself are then not read as files) and outlives this source.
+    explicit CalendarSource(SourcesProvider sources, DesktopSources* desktop = nullptr, QObject* parent = nullptr);
     ~CalendarSource() override;
 
     // The user's sources: events and to-do locations together.
-    static std::unique_ptr<CalendarSource> createForUser(Defaults& defaults);
+    static std::unique_ptr<CalendarSource> createForUser(Defaults& defaults, DesktopSources* desktop = nullptr);
 
     // Event occurrences overlapping [start, end) (floating times and DATE
     // values in start's time zone). completion runs later on context's
@@ -62,7 +66,8 @@ public:
     static constexpr int maxFilesPerFolder = 10000;
     // The .ics files of a list of sources, each once, in source order (a
     // folder's files by name, then its collections'), at most
-    // maxFilesPerFolder of them from each folder.
+    // maxFilesPerFolder of them from each folder; addresses of the
+    // desktop's sources are kept as they are.
     static QStringList calendarFiles(const QStringList& sources);
 
 private:

@@ -1,6 +1,7 @@
 #include "Platform/VCardContactsSource.h"
 
 #include "Platform/Defaults.h"
+#include "Platform/DesktopSources.h"
 #include "Platform/FolderWatcher.h"
 #include "Platform/VCardFile.h"
 
@@ -23,6 +24,8 @@ constexpr int maxFolderDepth = 2;
 constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 // The access check stops after this many files, so it never stalls.
 constexpr int maxFilesLooked = 500;
+// How long a read waits for the desktop's list of address books at start.
+constexpr std::chrono::seconds desktopListWait {2};
 
 bool isContactFile(const QFileInfo& info)
 {
@@ -65,14 +68,18 @@ struct VCardContactsSource::Cache {
     QHash<QString, Entry> entries;
 };
 
-VCardContactsSource::VCardContactsSource(Defaults& defaults, const QString& homeFolder, QObject* parent)
+VCardContactsSource::VCardContactsSource(
+    Defaults& defaults, const QString& homeFolder, DesktopSources* desktop, QObject* parent)
     : ContactsSource(parent)
     , m_defaults(defaults)
     , m_homeFolder(homeFolder.isEmpty() ? QDir::homePath() : homeFolder)
+    , m_desktop(desktop)
     , m_cache(std::make_shared<Cache>())
     , m_watcher(new FolderWatcher([this] { return sources(); }, this))
 {
     connect(m_watcher, &FolderWatcher::changed, this, &ContactsSource::contactsChanged);
+    if (m_desktop)
+        connect(m_desktop, &DesktopSources::sourcesChanged, this, &ContactsSource::contactsChanged);
 }
 
 VCardContactsSource::~VCardContactsSource() = default;
@@ -140,6 +147,9 @@ AuthorizationStatus VCardContactsSource::statusOfSources(const QStringList& sour
 
 AuthorizationStatus VCardContactsSource::status()
 {
+    // The service's list is only copied here: this runs on the GUI thread.
+    if (m_desktop && !m_desktop->sources(DesktopSources::Kind::contacts).isEmpty())
+        return AuthorizationStatus::granted;
     return statusOfSources(sources());
 }
 
@@ -201,5 +211,22 @@ ContactsFetch VCardContactsSource::read(const QStringList& sources)
         else
             ++it;
     }
+    if (m_desktop)
+        readDesktopBooks(fetch);
     return fetch;
+}
+
+void VCardContactsSource::readDesktopBooks(ContactsFetch& fetch) const
+{
+    m_desktop->waitForSources(desktopListWait);
+    for (const QString& address : m_desktop->sources(DesktopSources::Kind::contacts)) {
+        const std::optional<QByteArray> cards = m_desktop->contactCards(address);
+        if (!cards) {
+            qCDebug(lcContacts) << "cannot read address book" << address;
+            fetch.unreadableFiles.append(address);
+            continue;
+        }
+        ++fetch.filesRead;
+        fetch.contacts += VCardFile(*cards, address).contacts();
+    }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class Defaults;
+class DesktopSources;
 class FolderWatcher;
 
 // Contacts kept as vCard files: single .vcf files and folders of them (vdir
@@ -18,14 +19,19 @@ class FolderWatcher;
 // read() parses on the calling thread and keeps each file's cards between
 // reads, parsing a file again only when its size or modification time
 // changed. The sources and their folders are watched for changes.
+//
+// The address books of the desktop's data service (DesktopSources), when
+// one is given, are read beside the files, at every read, and count as
+// readable sources; a change of their list counts as a change.
 class VCardContactsSource : public ContactsSource
 {
     Q_OBJECT
 public:
     static inline const QString sourcesKey = QStringLiteral("zelt.contacts.sources");
 
-    // homeFolder defaults to $HOME.
-    explicit VCardContactsSource(Defaults& defaults, const QString& homeFolder = QString(), QObject* parent = nullptr);
+    // homeFolder defaults to $HOME; desktop, when given, outlives the source.
+    explicit VCardContactsSource(Defaults& defaults, const QString& homeFolder = QString(),
+        DesktopSources* desktop = nullptr, QObject* parent = nullptr);
     ~VCardContactsSource() override;
 
     AuthorizationStatus status() override;
@@ -42,9 +48,12 @@ public:
 
 private:
     struct Cache;
+    // Appends the cards of the desktop's address books; blocks.
+    void readDesktopBooks(ContactsFetch& fetch) const;
 
     Defaults& m_defaults;
     QString m_homeFolder;
+    DesktopSources* m_desktop;
     std::shared_ptr<Cache> m_cache;
     FolderWatcher* m_watcher;
 };

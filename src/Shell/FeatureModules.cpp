@@ -21,6 +21,7 @@
 #include "Net/ServiceEndpoints.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Clock.h"
+#include "Platform/DesktopSources.h"
 #include "Platform/DisplayActivity.h"
 #include "Platform/FileDragProbe.h"
 #include "Platform/FileManager.h"
@@ -72,8 +73,8 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
             WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar, &Sound::system()});
     WellbeingModule* wellbeingModule = wellbeing.get();
     modules.push_back(std::move(wellbeing));
-    modules.push_back(std::make_unique<EverydayFeatureModule>(EverydayFeatureModule::Services {
-        calendar, LocationManager::shared(), ServiceEndpoints::shared(), &WakeNotifier::system()}));
+    modules.push_back(std::make_unique<EverydayFeatureModule>(EverydayFeatureModule::Services {calendar,
+        LocationManager::shared(), ServiceEndpoints::shared(), &WakeNotifier::system(), &DesktopSources::system()}));
     auto connected = std::make_unique<ConnectedModule>(ConnectedModule::Services {ServiceEndpoints::shared(),
         &WakeNotifier::system(), AppPaths::caches() + QStringLiteral("/TeamLogos"),
         [&state] { return Palette::resolve(PreferencesStore::shared(), state, BackgroundProviders::shared()); },

@@ -18,6 +18,7 @@
 #include "Platform/DataFolderLock.h"
 #include "Platform/Defaults.h"
 #include "Platform/DefaultsWatcher.h"
+#include "Platform/DesktopSources.h"
 #include "Platform/DesktopWindowing.h"
 #include "Platform/DisplayActivity.h"
 #include "Platform/FolderProbe.h"
@@ -207,7 +208,8 @@ int KivoApplication::run(int argc, char** argv)
     WidgetViewFactory views(WidgetContentTests::shared());
     // One calendar source serves the agenda and the meeting line: one reader
     // and one cache of what the files held, not one each.
-    const std::unique_ptr<CalendarSource> calendars = CalendarSource::createForUser(defaults);
+    const std::unique_ptr<CalendarSource> calendars
+        = CalendarSource::createForUser(defaults, &DesktopSources::system());
     // Both outlive the modules that keep them.
     NotchDropSlot notchDrops;
     FeatureContext features = ProgramServices::features(state, views, notchDrops);

@@ -11,6 +11,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/DesktopIcons.h"
 #include "Platform/DesktopSettingsPages.h"
+#include "Platform/DesktopSources.h"
 #include "Platform/FeedUpdater.h"
 #include "Platform/LocalAnalyticsClient.h"
 #include "Platform/LocationPermissionBackend.h"
@@ -53,7 +54,9 @@ PermissionsManager& PermissionsManager::shared()
         static std::unique_ptr<AccessibilityPermissionBackend> accessibility
             = PermissionBackends::systemAccessibility();
         static std::unique_ptr<LocationPermissionBackend> location = PermissionBackends::systemLocation();
-        static CalendarFilesPermissionBackend calendars(Defaults::standard());
+        static CalendarFilesPermissionBackend calendars(Defaults::standard(), QString(), QString(),
+            CalendarFilesPermissionBackend::Runner(), CalendarFilesPermissionBackend::defaultAnswerWithin,
+            &DesktopSources::system());
         static SystemSettingsLinks links(NotificationCenter::defaultCenter(), &DesktopSettingsPages::system());
         return new PermissionsManager(*accessibility, *location, calendars, links, Scheduler::system());
     }();

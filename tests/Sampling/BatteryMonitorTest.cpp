@@ -76,6 +76,10 @@ TEST(BatteryMonitor, HealthAndCyclesFromTheBatteryController)
         {"sys/laptop", 89, 412}, // 50.73 / 57 Wh; the mouse's battery (scope Device) is not it
         {"sys/charge-only", 103, std::nullopt}, // above design: not capped
         {"sys/desktop", std::nullopt, std::nullopt}, // mains only
+        // Two batteries are one store: 80 of 94.76 Wh; the worn one's cycles.
+        {"sys/two-batteries", 84, 300},
+        // One reports energy and one charge: they cannot be added, the first counts.
+        {"sys/mixed-batteries", 90, std::nullopt},
         {"sys/missing", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -36,6 +36,12 @@ make_private_home() {
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   export KIVO_INSTANCE_NAME="kivo-e2e-$$"
   KIVO_LOG="$E2E_HOME/kivo.log"
+  # Services the session bus starts on demand (the desktop's calendar data
+  # service, which Kivo asks for its sources) live in this home too.
+  if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-update-activation-environment >/dev/null 2>&1; then
+    dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME \
+      XDG_RUNTIME_DIR >/dev/null 2>&1 || true
+  fi
 }
 
 # The stored value that says the low-space toast was shown today. The
@@ -163,6 +169,15 @@ $bad"
 # is on the clock, not on the number of tries: a try that reads the screen
 # back takes seconds, and counting tries would outlast the test's time-out,
 # which kills the test before it can say what it was waiting for.
+# Saves the screen area $2 (WxH+X+Y) as $SHOTS/$1.png and the text read
+# from it, inverted and enlarged for the reader (light text on a dark
+# background reads best as dark on white), as $SHOTS/$1.txt.
+read_screen_text() {
+  xwd -root -silent | convert xwd:- -crop "$2" +repage "$SHOTS/$1.png" 2>/dev/null || return 1
+  convert "$SHOTS/$1.png" -colorspace Gray -negate -resize 200% "$SHOTS/$1-ocr.png" 2>/dev/null || return 1
+  tesseract "$SHOTS/$1-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$1.txt"
+}
+
 wait_until() {
   local cmd="$1" limit="${2:-10}" deadline
   deadline=$((SECONDS + limit))

@@ -121,11 +121,7 @@ done
 
 # The first screen, whole, for the widget column.
 first="$(echo "$screens" | head -n1)"
-read_screen() {
-  xwd -root -silent | convert xwd:- -crop "$first" +repage "$SHOTS/$1.png" 2>/dev/null || return 1
-  convert "$SHOTS/$1.png" -colorspace Gray -negate -resize 200% "$SHOTS/$1-ocr.png" 2>/dev/null || return 1
-  tesseract "$SHOTS/$1-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$1.txt"
-}
+read_screen() { read_screen_text "$1" "$first"; }
 
 # Placing the agenda and the birthdays through the stored settings asks for
 # the calendar and contacts, finds today's files and shows them.

@@ -42,12 +42,13 @@ void EverydayFeatureModule::registerWith(FeatureContext& context)
     m_settings = std::make_unique<EverydaySettings>(context.defaults);
     // Access as the user's calendar and contact sources give it now; the
     // engine keeps it current once it runs.
-    m_calendarAccess = std::make_unique<CalendarFilesPermissionBackend>(context.defaults);
-    m_contacts = std::make_unique<VCardContactsSource>(context.defaults);
+    m_calendarAccess = std::make_unique<CalendarFilesPermissionBackend>(context.defaults, QString(), QString(),
+        CalendarFilesPermissionBackend::Runner(), CalendarFilesPermissionBackend::defaultAnswerWithin,
+        m_services.desktopSources);
+    m_contacts = std::make_unique<VCardContactsSource>(context.defaults, QString(), m_services.desktopSources);
     m_store = std::make_unique<EverydayStore>(
         EverydayAccesses::from(m_calendarAccess->status(CalendarPermissionBackend::Entity::events)),
-        EverydayAccesses::from(
-            VCardContactsSource::statusOfSources(VCardContactsSource::sourcesFor(context.defaults))));
+        EverydayAccesses::from(m_contacts->status()));
     NotificationCenter& center = context.center;
     m_store->setSettingsOpener([&center](const QString& link) { return SystemSettingsLinks(center).open(link); });
     Analytics& analytics = context.analytics;

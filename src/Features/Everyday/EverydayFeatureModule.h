@@ -6,6 +6,7 @@
 
 class CalendarFilesPermissionBackend;
 class CalendarSource;
+class DesktopSources;
 class EverydayEngine;
 class EverydaySettings;
 class EverydayStore;
@@ -29,6 +30,7 @@ public:
         LocationManager& location;
         const ServiceEndpoints& endpoints;
         WakeNotifier* wake; // may be null
+        DesktopSources* desktopSources = nullptr; // the desktop's calendars and address books; may be null
     };
 
     explicit EverydayFeatureModule(Services services);

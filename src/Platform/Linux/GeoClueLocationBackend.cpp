@@ -1,5 +1,8 @@
 #include "Platform/Linux/GeoClueLocationBackend.h"
 
+#include "Core/Log.h"
+#include "Platform/WakeNotifier.h"
+
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -11,13 +14,47 @@ const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Propert
 
 } // namespace
 
-GeoClueLocationBackend::GeoClueLocationBackend(const QDBusConnection& bus, QObject* parent)
+GeoClueLocationBackend::GeoClueLocationBackend(const QDBusConnection& bus, WakeNotifier* wake, QObject* parent)
     : LocationProvider(parent)
     , m_bus(bus)
 {
     m_fixTimer.setSingleShot(true);
     connect(&m_fixTimer, &QTimer::timeout, this,
         [this] { finishLocating(std::nullopt, QStringLiteral("The location service sent no position in time.")); });
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, &GeoClueLocationBackend::requestLocation);
+    if (wake)
+        connect(wake, &WakeNotifier::didWake, this, &GeoClueLocationBackend::retryNow);
+    if (m_bus.isConnected())
+        m_bus.connect(networkService, networkPath, networkService, QStringLiteral("StateChanged"), this,
+            SLOT(takeNetworkState(uint)));
+}
+
+void GeoClueLocationBackend::setRetryDelays(std::chrono::milliseconds first, std::chrono::milliseconds longest)
+{
+    m_firstRetry = first;
+    m_longestRetry = std::max(first, longest);
+    m_nextRetry = first;
+}
+
+void GeoClueLocationBackend::retryNow()
+{
+    if (!m_retryTimer.isActive())
+        return;
+    m_retryTimer.stop();
+    m_nextRetry = m_firstRetry;
+    requestLocation();
+}
+
+void GeoClueLocationBackend::takeNetworkState(uint state)
+{
+    const bool cameUp
+        = state >= networkConnectedGlobal && (!m_networkState || *m_networkState < networkConnectedGlobal);
+    m_networkState = state;
+    // The service finds the position from the networks around and a web
+    // lookup: a request that failed offline may well work now.
+    if (cameUp)
+        retryNow();
 }
 
 GeoClueLocationBackend::~GeoClueLocationBackend()
@@ -42,10 +79,12 @@ void GeoClueLocationBackend::requestLocation()
 {
     if (m_locating)
         return;
+    m_retryTimer.stop();
     m_locating = true;
     m_clientPath.clear();
     m_fixTimer.start(m_fixTimeout);
     const quint64 generation = ++m_lastAsked;
+    m_locateGeneration = generation;
     if (!m_bus.isConnected()) {
         QMetaObject::invokeMethod(
             this,
@@ -64,6 +103,10 @@ void GeoClueLocationBackend::requestLocation()
         const QDBusMessage reply = finished->reply();
         const AuthorizationStatus answer = statusForReply(reply);
         take(generation, answer);
+        // The answer to a request already given up comes too late: its
+        // client would run beside the one of the request now running.
+        if (!m_locating || generation != m_locateGeneration)
+            return;
         if (answer != AuthorizationStatus::granted) {
             finishLocating(std::nullopt, QStringLiteral("The location service gave no access."));
             return;
@@ -147,10 +190,19 @@ void GeoClueLocationBackend::finishLocating(const std::optional<GeoCoordinate>& 
         m_bus.asyncCall(QDBusMessage::createMethodCall(service, m_clientPath, clientInterface, QStringLiteral("Stop")));
         m_clientPath.clear();
     }
-    if (fix)
+    if (fix) {
+        m_nextRetry = m_firstRetry;
+        m_retryTimer.stop();
         Q_EMIT locationsUpdated({*fix});
-    else
-        Q_EMIT locationFailed(failure);
+        return;
+    }
+    // Refused access stays refused until the person changes it.
+    if (m_status != AuthorizationStatus::denied) {
+        qCDebug(lcPlatform).noquote() << failure << "Trying again in" << m_nextRetry.count() / 1000 << "s.";
+        m_retryTimer.start(m_nextRetry);
+        m_nextRetry = std::min(m_nextRetry * 2, m_longestRetry);
+    }
+    Q_EMIT locationFailed(failure);
 }
 
 void GeoClueLocationBackend::ask()

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <optional>
 
+class WakeNotifier;
+
 // Location access through GeoClue2 on the system bus: the app holds access
 // when the service's Manager hands it a client, and is refused when the
 // service answers AccessDenied. Every question is an asynchronous call, so the
@@ -20,6 +22,13 @@
 // LocationUpdated fix; then it stops the client, so the service does not go
 // on tracking. One request runs at a time; one without a fix after a minute
 // is given up.
+//
+// The service often answers nothing (no Wi-Fi data yet, its web lookup
+// failing), so a request that ends without a fix is tried again by itself:
+// after 30 s, then after twice as long each time up to half an hour, and at
+// once when the computer wakes or the network comes up (NetworkManager's
+// StateChanged reaching "connected", on the same bus). A refusal of access
+// is not retried, and a fix ends the retrying.
 class GeoClueLocationBackend : public LocationProvider
 {
     Q_OBJECT
@@ -31,12 +40,22 @@ public:
     static inline const QString locationInterface = QStringLiteral("org.freedesktop.GeoClue2.Location");
     // GClueAccuracyLevel: 4 is a city, the finest the app asks for.
     static constexpr uint cityAccuracy = 4;
+    static inline const QString networkService = QStringLiteral("org.freedesktop.NetworkManager");
+    static inline const QString networkPath = QStringLiteral("/org/freedesktop/NetworkManager");
+    // NMState: the network reaches beyond the local link.
+    static constexpr uint networkConnectedGlobal = 70;
 
-    explicit GeoClueLocationBackend(const QDBusConnection& bus, QObject* parent = nullptr);
+    // wake, when given, outlives the backend.
+    explicit GeoClueLocationBackend(
+        const QDBusConnection& bus, WakeNotifier* wake = nullptr, QObject* parent = nullptr);
     ~GeoClueLocationBackend() override;
 
     // How long a location request waits for its fix.
     void setFixTimeout(std::chrono::milliseconds timeout) { m_fixTimeout = timeout; }
+    // The first and the longest wait before a failed request is tried again.
+    void setRetryDelays(std::chrono::milliseconds first, std::chrono::milliseconds longest);
+    // Whether a failed request waits to be tried again.
+    bool retryPending() const { return m_retryTimer.isActive(); }
 
     AuthorizationStatus status() const override { return m_status; }
     void refreshStatus() override;
@@ -51,6 +70,7 @@ public:
 
 private Q_SLOTS:
     void takeLocationUpdate(const QDBusObjectPath& oldPath, const QDBusObjectPath& newPath);
+    void takeNetworkState(uint state);
 
 private:
     void ask();
@@ -58,6 +78,8 @@ private:
     void startClient(const QString& clientPath);
     void setClientProperty(const QString& name, const QVariant& value);
     void finishLocating(const std::optional<GeoCoordinate>& fix, const QString& failure);
+    // A pending retry runs now, its wait starting again from the first.
+    void retryNow();
 
     QDBusConnection m_bus;
     AuthorizationStatus m_status = AuthorizationStatus::notDetermined;
@@ -67,4 +89,11 @@ private:
     QString m_clientPath;
     QTimer m_fixTimer;
     std::chrono::milliseconds m_fixTimeout {60000};
+    // The request running now; answers to an earlier one are dropped.
+    quint64 m_locateGeneration = 0;
+    QTimer m_retryTimer;
+    std::chrono::milliseconds m_firstRetry {30000};
+    std::chrono::milliseconds m_longestRetry {30 * 60 * 1000};
+    std::chrono::milliseconds m_nextRetry {30000};
+    std::optional<uint> m_networkState;
 };

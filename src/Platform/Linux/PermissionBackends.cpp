@@ -2,6 +2,7 @@
 
 #include "Platform/Linux/GeoClueLocationBackend.h"
 #include "Platform/Linux/XInputAccessibilityBackend.h"
+#include "Platform/WakeNotifier.h"
 
 std::unique_ptr<AccessibilityPermissionBackend> PermissionBackends::systemAccessibility()
 {
@@ -10,5 +11,5 @@ std::unique_ptr<AccessibilityPermissionBackend> PermissionBackends::systemAccess
 
 std::unique_ptr<LocationPermissionBackend> PermissionBackends::systemLocation()
 {
-    return std::make_unique<GeoClueLocationBackend>(QDBusConnection::systemBus());
+    return std::make_unique<GeoClueLocationBackend>(QDBusConnection::systemBus(), &WakeNotifier::system());
 }

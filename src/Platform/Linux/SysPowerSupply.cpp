@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,14 @@ SysPowerSupply::SysPowerSupply(const QString& sysRoot)
 
 std::optional<BatteryRegistryReading> SysPowerSupply::internalBattery() const
 {
+    struct Battery {
+        std::optional<qint64> cycles;
+        std::optional<qint64> energyDesign;
+        std::optional<qint64> energyFull;
+        std::optional<qint64> chargeDesign;
+        std::optional<qint64> chargeFull;
+    };
+    std::vector<Battery> batteries;
     const QStringList entries = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     for (const QString& entry : entries) {
         const QString base = m_folder + QLatin1Char('/') + entry + QLatin1Char('/');
@@ -38,20 +48,33 @@ std::optional<BatteryRegistryReading> SysPowerSupply::internalBattery() const
             continue;
         if (readText(base + QStringLiteral("scope")) == QLatin1String("Device"))
             continue;
-        BatteryRegistryReading reading;
-        reading.cycleCount = readInteger(base + QStringLiteral("cycle_count"));
-        // Drivers report either energy (µWh) or charge (µAh); both pairs give
-        // the same ratio, but the two kinds must not be mixed.
-        const std::optional<qint64> energyDesign = readInteger(base + QStringLiteral("energy_full_design"));
-        const std::optional<qint64> energyFull = readInteger(base + QStringLiteral("energy_full"));
-        if (energyDesign && energyFull) {
-            reading.designCapacity = energyDesign;
-            reading.fullChargeCapacity = energyFull;
-        } else {
-            reading.designCapacity = readInteger(base + QStringLiteral("charge_full_design"));
-            reading.fullChargeCapacity = readInteger(base + QStringLiteral("charge_full"));
-        }
-        return reading;
+        batteries.push_back({readInteger(base + QStringLiteral("cycle_count")),
+            readInteger(base + QStringLiteral("energy_full_design")), readInteger(base + QStringLiteral("energy_full")),
+            readInteger(base + QStringLiteral("charge_full_design")),
+            readInteger(base + QStringLiteral("charge_full"))});
     }
-    return std::nullopt;
+    if (batteries.empty())
+        return std::nullopt;
+    // Drivers report either energy (µWh) or charge (µAh); both pairs give
+    // the same ratio, but the two kinds must not be mixed. Two batteries
+    // (a laptop's internal and its swappable one) are one store: their
+    // capacities add up when all report the same kind, and the worn one's
+    // cycles are the count shown.
+    const auto all = [&batteries](auto has) { return std::all_of(batteries.begin(), batteries.end(), has); };
+    const bool energy = all([](const Battery& b) { return b.energyDesign && b.energyFull; });
+    const bool charge = !energy && all([](const Battery& b) { return b.chargeDesign && b.chargeFull; });
+    const std::vector<Battery> counted = energy || charge ? batteries : std::vector<Battery> {batteries.front()};
+    BatteryRegistryReading reading;
+    for (const Battery& battery : counted) {
+        if (battery.cycles)
+            reading.cycleCount = std::max(reading.cycleCount.value_or(0), *battery.cycles);
+        const bool useEnergy = energy || (!charge && battery.energyDesign && battery.energyFull);
+        const std::optional<qint64> design = useEnergy ? battery.energyDesign : battery.chargeDesign;
+        const std::optional<qint64> full = useEnergy ? battery.energyFull : battery.chargeFull;
+        if (design)
+            reading.designCapacity = reading.designCapacity.value_or(0) + *design;
+        if (full)
+            reading.fullChargeCapacity = reading.fullChargeCapacity.value_or(0) + *full;
+    }
+    return reading;
 }

@@ -6,14 +6,15 @@
 #include <optional>
 
 // The kernel's power-supply class (/sys/class/power_supply): the internal
-// battery's cycle count and capacities. Entries with scope "Device" belong to
-// peripherals (a mouse, a headset) and are skipped.
+// battery's cycle count and capacities, several system batteries taken as
+// one. Entries with scope "Device" belong to peripherals (a mouse, a
+// headset) and are skipped.
 class SysPowerSupply
 {
 public:
     explicit SysPowerSupply(const QString& sysRoot);
 
-    // The first system battery by name; empty when there is none.
+    // The system batteries together; empty when there is none.
     std::optional<BatteryRegistryReading> internalBattery() const;
 
 private:

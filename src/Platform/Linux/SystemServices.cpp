@@ -10,6 +10,7 @@
 #include "Platform/Linux/ControlCenterSettingsPages.h"
 #include "Platform/Linux/DesktopEnvironmentIcons.h"
 #include "Platform/Linux/DesktopReduceMotion.h"
+#include "Platform/Linux/EdsSourceRegistry.h"
 #include "Platform/Linux/EwmhSpacesBackend.h"
 #include "Platform/Linux/Exiv2PhotoLibrary.h"
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
@@ -110,6 +111,14 @@ WakeNotifier& WakeNotifier::system()
     return *notifier;
 }
 
+DesktopSources& DesktopSources::system()
+{
+    // Never destroyed, like the other bus clients: reads still running at
+    // quit may ask it for its list.
+    static auto* sources = new EdsSourceRegistry;
+    return *sources;
+}
+
 Sound& Sound::system()
 {
     static auto* sound = new CanberraSound;
@@ -203,7 +212,7 @@ WindowCoverage& WindowCoverage::system()
 
 std::unique_ptr<LocationProvider> LocationProvider::system()
 {
-    return std::make_unique<GeoClueLocationBackend>(QDBusConnection::systemBus());
+    return std::make_unique<GeoClueLocationBackend>(QDBusConnection::systemBus(), &WakeNotifier::system());
 }
 
 DisplayActivity& DisplayActivity::system()

@@ -1,5 +1,7 @@
 #include "Platform/Linux/UDisksVolumes.h"
 
+#include "Platform/Linux/MountInfoTable.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -172,12 +174,26 @@ std::optional<std::vector<VolumeReading>> UDisksVolumes::read() const
     if (mounted.isEmpty())
         return std::nullopt;
     const std::optional<QHash<QString, DeviceFlags>> flags = deviceFlags();
+    // A device mounted more than once (btrfs subvolumes, bind mounts) is one
+    // disk to a person: listed once.
+    const QList<MountInfoTable::Mount> table = MountInfoTable::readSystem();
+    QSet<QString> toList;
+    for (const MountInfoTable::Mount& mount : MountInfoTable::distinct(
+             table, [](const MountInfoTable::Mount& mount) { return isShown(mount.mountPoint, mount.fileSystemType); }))
+        toList.insert(mount.mountPoint);
+    QSet<QString> listed;
     std::vector<VolumeReading> readings;
     for (const QStorageInfo& info : mounted) {
         if (!info.isValid() || !info.isReady())
             continue;
         if (!isShown(info.rootPath(), QString::fromLatin1(info.fileSystemType())))
             continue;
+        // Without the kernel's table (another system) every mount counts.
+        if (!table.isEmpty() && !toList.contains(info.rootPath()))
+            continue;
+        if (listed.contains(info.rootPath()))
+            continue;
+        listed.insert(info.rootPath());
         const auto found = flags ? flags->constFind(info.rootPath()) : QHash<QString, DeviceFlags>::const_iterator();
         const bool known = flags && found != flags->constEnd();
         readings.push_back(readingOf(info, known ? &found.value() : nullptr));

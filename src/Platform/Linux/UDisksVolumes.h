@@ -17,7 +17,8 @@ Q_DECLARE_METATYPE(UDisksInterfaces)
 Q_DECLARE_METATYPE(UDisksObjects)
 
 // The mount table (QStorageInfo) filtered to file systems a person would
-// call a volume, with the device flags from UDisks2: internal (a system
+// call a volume, each device once (MountInfoTable), with the device flags
+// from UDisks2: internal (a system
 // device on a fixed drive), removable, ejectable; UDisks2 also unmounts and
 // ejects. Without UDisks2 the flags are simply not reported.
 class UDisksVolumes : public Volumes

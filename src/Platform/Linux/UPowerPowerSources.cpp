@@ -19,6 +19,60 @@ std::optional<qint64> positiveSeconds(const QVariant& value)
 
 } // namespace
 
+UPowerPowerSources::Combined UPowerPowerSources::combine(const std::vector<const QVariantMap*>& batteries)
+{
+    Combined combined;
+    if (batteries.size() == 1) {
+        const QVariantMap& p = *batteries.front();
+        combined.percentage = p.value(QStringLiteral("Percentage")).toDouble();
+        combined.state = p.value(QStringLiteral("State")).toUInt();
+        combined.secondsToFull = positiveSeconds(p.value(QStringLiteral("TimeToFull")));
+        combined.secondsToEmpty = positiveSeconds(p.value(QStringLiteral("TimeToEmpty")));
+        return combined;
+    }
+    // As the desktop's battery indicator (UPower's display device) shows
+    // several batteries: one store of energy, charging when any battery
+    // charges, discharging when any discharges, full only when all are.
+    double energy = 0;
+    double energyFull = 0;
+    double rate = 0;
+    double percentages = 0;
+    bool energyKnown = true;
+    bool allFull = true;
+    bool anyCharging = false;
+    bool anyDischarging = false;
+    for (const QVariantMap* battery : batteries) {
+        const QVariantMap& p = *battery;
+        const double full = p.value(QStringLiteral("EnergyFull")).toDouble();
+        energyKnown = energyKnown && full > 0;
+        energy += p.value(QStringLiteral("Energy")).toDouble();
+        energyFull += full;
+        rate += std::abs(p.value(QStringLiteral("EnergyRate")).toDouble());
+        percentages += p.value(QStringLiteral("Percentage")).toDouble();
+        const uint state = p.value(QStringLiteral("State")).toUInt();
+        anyCharging = anyCharging || state == UPowerClient::charging;
+        anyDischarging = anyDischarging || state == UPowerClient::discharging;
+        allFull = allFull && state == UPowerClient::fullyCharged;
+    }
+    combined.state = anyCharging ? UPowerClient::charging
+        : anyDischarging         ? UPowerClient::discharging
+        : allFull                ? UPowerClient::fullyCharged
+                                 : batteries.front()->value(QStringLiteral("State")).toUInt();
+    if (!energyKnown) {
+        // Without capacities the batteries weigh the same.
+        combined.percentage = percentages / double(batteries.size());
+        return combined;
+    }
+    combined.percentage = std::clamp(100.0 * energy / energyFull, 0.0, 100.0);
+    if (rate > 0) {
+        if (combined.state == UPowerClient::discharging)
+            combined.secondsToEmpty = qint64(3600.0 * energy / rate);
+        else if (combined.state == UPowerClient::charging && energyFull > energy)
+            combined.secondsToFull = qint64(3600.0 * (energyFull - energy) / rate);
+    }
+    return combined;
+}
+
 std::unique_ptr<PowerSources> PowerSources::createSystem(const QString& sysRoot)
 {
     return std::make_unique<UPowerPowerSources>(QDBusConnection::systemBus(), sysRoot);
@@ -52,6 +106,7 @@ UPowerPowerSources::Snapshot UPowerPowerSources::snapshotOf(
     if (!devices)
         return snapshot;
     snapshot.availability = Availability::absent;
+    std::vector<const QVariantMap*> batteries;
     for (const UPowerClient::Device& device : *devices) {
         const QVariantMap& p = device.properties;
         if (p.value(QStringLiteral("Type")).toUInt() != UPowerClient::battery
@@ -60,20 +115,23 @@ UPowerPowerSources::Snapshot UPowerPowerSources::snapshotOf(
         // An empty bay reports a battery device that is not present.
         if (p.contains(QStringLiteral("IsPresent")) && !p.value(QStringLiteral("IsPresent")).toBool())
             continue;
-        const uint state = p.value(QStringLiteral("State")).toUInt();
-        PowerSourceReading reading;
-        reading.percentage = p.value(QStringLiteral("Percentage")).toDouble();
-        reading.isCharging = state == UPowerClient::charging;
-        // The daemon knows about line power directly; without it, a battery
-        // that charges or sits full is on the mains.
-        reading.isPluggedIn
-            = onBattery ? !*onBattery : (state == UPowerClient::charging || state == UPowerClient::fullyCharged);
-        reading.secondsToFull = positiveSeconds(p.value(QStringLiteral("TimeToFull")));
-        reading.secondsToEmpty = positiveSeconds(p.value(QStringLiteral("TimeToEmpty")));
-        snapshot.availability = Availability::present;
-        snapshot.reading = reading;
-        break;
+        batteries.push_back(&p);
     }
+    if (batteries.empty())
+        return snapshot;
+    const Combined combined = combine(batteries);
+    PowerSourceReading reading;
+    reading.percentage = combined.percentage;
+    reading.isCharging = combined.state == UPowerClient::charging;
+    // The daemon knows about line power directly; without it, a battery
+    // that charges or sits full is on the mains.
+    reading.isPluggedIn = onBattery
+        ? !*onBattery
+        : (combined.state == UPowerClient::charging || combined.state == UPowerClient::fullyCharged);
+    reading.secondsToFull = combined.secondsToFull;
+    reading.secondsToEmpty = combined.secondsToEmpty;
+    snapshot.availability = Availability::present;
+    snapshot.reading = reading;
     return snapshot;
 }
 

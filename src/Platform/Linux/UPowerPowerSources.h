@@ -6,8 +6,8 @@
 
 #include <QDBusConnection>
 
-// The internal battery from UPower: the first device of type battery that
-// powers the computer. Replies are fetched on a worker thread and applied on
+// The internal battery from UPower: the devices of type battery that power
+// the computer, two or more combined into one (combine()). Replies are fetched on a worker thread and applied on
 // this object's thread; a reply older than the last one applied is dropped.
 // UPower's property changes trigger a new read, so the answer stays current
 // between samples.
@@ -29,6 +29,15 @@ public:
     // What one enumeration says; pure, for the worker and for tests.
     static Snapshot snapshotOf(
         const std::optional<std::vector<UPowerClient::Device>>& devices, const std::optional<bool>& onBattery);
+
+    // Several internal batteries read as one.
+    struct Combined {
+        double percentage = 0;
+        uint state = 0; // UPower's device state
+        std::optional<qint64> secondsToFull;
+        std::optional<qint64> secondsToEmpty;
+    };
+    static Combined combine(const std::vector<const QVariantMap*>& batteries);
 
 private Q_SLOTS:
     void onPropertiesChanged();

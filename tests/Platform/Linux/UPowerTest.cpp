@@ -141,6 +141,53 @@ TEST(UPowerPowerSources, FollowsTheBatteryOnTheBus)
     ASSERT_TRUE(waitUntil([&] { return sources.availability() == PowerSources::Availability::absent; }));
 }
 
+TEST(UPowerPowerSources, TwoInternalBatteriesReadAsOne)
+{
+    // Properties as UPower reports them: energies in Wh, the rate in W.
+    const auto battery = [](uint state, double percentage, double energy, double full, double rate) {
+        return UPowerClient::Device {QString(),
+            QVariantMap {{"Type", 2u}, {"PowerSupply", true}, {"State", state}, {"Percentage", percentage},
+                {"Energy", energy}, {"EnergyFull", full}, {"EnergyRate", rate}}};
+    };
+    const UPowerClient::Device emptyBay {
+        QString(), QVariantMap {{"Type", 2u}, {"PowerSupply", true}, {"IsPresent", false}, {"Percentage", 0.0}}};
+    const UPowerClient::Device mouse {QString(), QVariantMap {{"Type", 5u}, {"Percentage", 10.0}}};
+    struct Case {
+        const char* name;
+        std::vector<UPowerClient::Device> devices;
+        double percentage;
+        bool charging;
+        bool pluggedIn;
+        std::optional<qint64> toEmpty;
+        std::optional<qint64> toFull;
+    };
+    const Case cases[] = {
+        // The internal one drains first, the other idles: 55 of 80 Wh at 5 W.
+        {"one draining, one idle", {battery(2, 50, 10, 20, 5), battery(6, 75, 45, 60, 0)}, 68.75, false, false, 39600,
+            std::nullopt},
+        // 75 of 80 Wh; the missing 5 Wh at 10 W.
+        {"one charging, one full", {battery(1, 75, 15, 20, 10), battery(4, 100, 60, 60, 0)}, 93.75, true, true,
+            std::nullopt, 1800},
+        {"both full", {battery(4, 100, 20, 20, 0), battery(4, 100, 60, 60, 0)}, 100, false, true, std::nullopt,
+            std::nullopt},
+        // Without capacities each counts the same.
+        {"no energies", {battery(2, 40, 0, 0, 0), battery(2, 80, 0, 0, 0)}, 60, false, false, std::nullopt,
+            std::nullopt},
+        // An empty bay and an accessory are no second battery.
+        {"one present", {battery(2, 30, 6, 20, 3), emptyBay, mouse}, 30, false, false, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const UPowerPowerSources::Snapshot snapshot = UPowerPowerSources::snapshotOf(c.devices, std::nullopt);
+        ASSERT_EQ(snapshot.availability, PowerSources::Availability::present) << c.name;
+        const PowerSourceReading& reading = snapshot.reading.value();
+        EXPECT_DOUBLE_EQ(reading.percentage, c.percentage) << c.name;
+        EXPECT_EQ(reading.isCharging, c.charging) << c.name;
+        EXPECT_EQ(reading.isPluggedIn, c.pluggedIn) << c.name;
+        EXPECT_EQ(reading.secondsToEmpty, c.toEmpty) << c.name;
+        EXPECT_EQ(reading.secondsToFull, c.toFull) << c.name;
+    }
+}
+
 TEST(UPowerDeviceBatteries, ListsAccessoriesOnly)
 {
     PrivateBus bus;
