@@ -3,6 +3,8 @@
 // which assembles the program, reaches it.
 #include "Core/Log.h"
 #include "Platform/CommandRunner.h"
+#include "Platform/DesktopNotifier.h"
+#include "Platform/DesktopPicture.h"
 #include "Platform/DesktopSettingsPages.h"
 #include "Platform/DesktopWindowing.h"
 #include "Platform/Linux/CanberraSound.h"
@@ -12,6 +14,7 @@
 #include "Platform/Linux/EwmhSpacesBackend.h"
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
 #include "Platform/Linux/FreedesktopFileManager.h"
+#include "Platform/Linux/FreedesktopNotifier.h"
 #include "Platform/Linux/GeoClueLocationBackend.h"
 #include "Platform/Linux/LibsecretSecretStore.h"
 #include "Platform/Linux/LogindWakeNotifier.h"
@@ -19,6 +22,7 @@
 #include "Platform/Linux/PortalReduceMotion.h"
 #include "Platform/Linux/ProcessCommandRunner.h"
 #include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11DesktopPicture.h"
 #include "Platform/Linux/X11DesktopWindowing.h"
 #include "Platform/Linux/X11ErrorTrap.h"
 #include "Platform/Linux/X11FrontmostApp.h"
@@ -29,6 +33,8 @@
 #include "Platform/Linux/XScreenSaverIdleTime.h"
 #include "Platform/Linux/XSettingsReduceMotion.h"
 #include "Platform/Linux/XdgAutostart.h"
+#include "Platform/NullDesktopNotifier.h"
+#include "Platform/NullDesktopPicture.h"
 #include "Platform/NullDesktopWindowing.h"
 #include "Platform/NullSpacesBackend.h"
 #include "Platform/QtScheduler.h"
@@ -64,6 +70,28 @@ DesktopWindowing& DesktopWindowing::system()
             return new X11DesktopWindowing(*connection);
         static NullDesktopWindowing fallback;
         return &fallback;
+    }();
+    return *instance;
+}
+
+DesktopNotifier& DesktopNotifier::system()
+{
+    static DesktopNotifier* instance = []() -> DesktopNotifier* {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected())
+            return new FreedesktopNotifier(bus);
+        static NullDesktopNotifier fallback;
+        return &fallback;
+    }();
+    return *instance;
+}
+
+DesktopPicture& DesktopPicture::system()
+{
+    static DesktopPicture* instance = []() -> DesktopPicture* {
+        if (X11Connection* connection = X11Connection::shared())
+            return new X11DesktopPicture(*connection, qApp);
+        return new NullDesktopPicture(qApp);
     }();
     return *instance;
 }
