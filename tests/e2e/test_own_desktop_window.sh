@@ -79,9 +79,14 @@ shot kivo
 xdotool mousemove "$IX" "$IY"
 sleep 0.3
 under="$(xdotool getmouselocation --shell | sed -nE 's/^WINDOW=//p')"
-with_frames "$DESK" | grep -qx "$under" && fail "the pointer over the hidden icons finds the desktop's window"
+# (Captured first: grep -q leaving early would fail the pipe.)
+theirs="$(with_frames "$DESK")"
+grep -qx "$under" <<<"$theirs" && fail "the pointer over the hidden icons finds the desktop's window"
 found=""
-for w in "${KIVO_WINDOWS[@]}"; do with_frames "$w" | grep -qx "$under" && found=1; done
+for w in "${KIVO_WINDOWS[@]}"; do
+  ours="$(with_frames "$w")"
+  grep -qx "$under" <<<"$ours" && found=1
+done
 [ -n "$found" ] || fail "the pointer over the hidden icons finds window $under, not kivo's"
 clients_before="$(xprop -root _NET_CLIENT_LIST)"
 xdotool click --repeat 2 1

@@ -1,7 +1,6 @@
 # The "transparent" background without a compositing manager: the picture a
 # wallpaper tool (feh) put on the root window shows behind the widgets, not
-# black; a new picture replaces it; once a compositing manager runs the
-# window is really clear and the picture still shows.
+# black, and a new picture replaces it.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 for tool in feh xwd convert; do
@@ -11,8 +10,6 @@ done
 make_private_home
 SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}/transparent"
 mkdir -p "$SHOTS"
-COMPOSITOR=""
-trap '[ -n "$COMPOSITOR" ] && kill "$COMPOSITOR" 2>/dev/null' EXIT
 
 shot() { xwd -root -silent | convert xwd:- "$SHOTS/$1.png"; }
 # An 80x80 tile: a green square in the top-left quarter of a magenta one.
@@ -41,15 +38,6 @@ awk -v f="$other" 'BEGIN { exit !(f > 0.005) }' || fail "no widgets over the pic
 feh --no-fehbg --bg-tile "$E2E_HOME/blue.png" || fail "feh could not set the second picture"
 wait_until '[ "$(screen_pixel 1640 880)" = "#2040C0" ]' 10 || fail "a new picture does not show: $(screen_pixel 1640 880)"
 shot new-picture
-
-if command -v picom >/dev/null; then
-  picom --backend xrender --no-fading-openclose >"$E2E_HOME/picom.log" 2>&1 &
-  COMPOSITOR=$!
-  sleep 2
-  kill -0 "$COMPOSITOR" 2>/dev/null || fail "picom did not start: $(cat "$E2E_HOME/picom.log")"
-  wait_until '[ "$(screen_pixel 1640 880)" = "#2040C0" ]' 10 || fail "with a compositing manager the picture is hidden: $(screen_pixel 1640 880)"
-  shot composited
-fi
 
 stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"

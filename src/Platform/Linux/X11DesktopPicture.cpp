@@ -98,8 +98,19 @@ QImage X11DesktopPicture::readPixmap() const
                 XDestroyImage(image);
             continue;
         }
+        // An image of a pixmap has no visual, so Xlib leaves its colour
+        // masks empty; a pixmap of the screen's depth has the screen's.
+        unsigned long red = image->red_mask;
+        unsigned long green = image->green_mask;
+        unsigned long blue = image->blue_mask;
+        if (red == 0 && green == 0 && blue == 0 && int(depth) == DefaultDepth(display, DefaultScreen(display))) {
+            const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+            red = visual->red_mask;
+            green = visual->green_mask;
+            blue = visual->blue_mask;
+        }
         QImage result = fromXImagePixels(reinterpret_cast<const uchar*>(image->data), image->width, image->height,
-            image->bytes_per_line, image->bits_per_pixel, image->red_mask, image->green_mask, image->blue_mask);
+            image->bytes_per_line, image->bits_per_pixel, red, green, blue);
         XDestroyImage(image);
         if (!result.isNull())
             return result;

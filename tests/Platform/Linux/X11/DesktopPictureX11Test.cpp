@@ -5,7 +5,6 @@
 #include "X11TestSupport.h"
 
 #include <QProcess>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -64,10 +63,12 @@ private:
 TEST_F(DesktopPictureX11Test, ReadsThePublishedPictureAndFollowsItsChanges)
 {
     DesktopPicture& picture = DesktopPicture::system();
-    QSignalSpy changed(&picture, &DesktopPicture::changed);
+    int changes = 0;
+    QObject counting; // ends the count with the test, however it ends
+    QObject::connect(&picture, &DesktopPicture::changed, &counting, [&changes] { ++changes; });
     const QImage red = quarters(QColor(200, 0, 0));
     ASSERT_TRUE(setTiledPicture(red));
-    ASSERT_TRUE(waitFor([&] { return !changed.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return changes > 0; }));
 
     // An area that starts inside a tile and spans several of them.
     const QRect area(100, 50, 300, 200);
@@ -79,10 +80,10 @@ TEST_F(DesktopPictureX11Test, ReadsThePublishedPictureAndFollowsItsChanges)
         EXPECT_EQ(shown.pixel(point), red.pixel(inTile)) << point.x() << "," << point.y();
     }
 
-    changed.clear();
+    changes = 0;
     const QImage yellow = quarters(QColor(230, 230, 0));
     ASSERT_TRUE(setTiledPicture(yellow));
-    ASSERT_TRUE(waitFor([&] { return !changed.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return changes > 0; }));
     EXPECT_EQ(picture.picture(QRect(0, 0, 8, 8)).pixel(0, 0), qRgb(230, 230, 0));
 }
 
@@ -92,19 +93,21 @@ TEST_F(DesktopPictureX11Test, KnowsWhenWindowsAreSeeThrough)
         GTEST_SKIP() << "needs picom";
     DesktopPicture& picture = DesktopPicture::system();
     ASSERT_FALSE(picture.windowsSeeThrough()) << "a compositing manager runs already";
-    QSignalSpy changed(&picture, &DesktopPicture::changed);
+    int changes = 0;
+    QObject counting; // ends the count with the test, however it ends
+    QObject::connect(&picture, &DesktopPicture::changed, &counting, [&changes] { ++changes; });
 
     QProcess compositor;
     compositor.start(QStringLiteral("picom"), {"--backend", "xrender"});
     ASSERT_TRUE(compositor.waitForStarted());
     EXPECT_TRUE(waitFor([&] { return picture.windowsSeeThrough(); }));
-    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_GT(changes, 0);
 
-    changed.clear();
+    changes = 0;
     compositor.terminate();
     compositor.waitForFinished();
     EXPECT_TRUE(waitFor([&] { return !picture.windowsSeeThrough(); }));
-    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_GT(changes, 0);
 }
 
 TEST(DesktopPicturePixels, TakesOnlyLayoutsItKnows)

@@ -216,8 +216,11 @@ TEST_F(DesktopWindowX11Test, OverAnotherProgramsDesktopWindowItTakesTheClicksAnd
     const QRect area(100, 100, 400, 300);
     auto foreign = std::make_unique<QWidget>();
     foreign->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    foreign->setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
     foreign->setGeometry(area);
+    // Written by hand before the window is mapped, as that program would.
+    run("xprop",
+        {"-id", hex(foreign->winId()), "-f", "_NET_WM_WINDOW_TYPE", "32a", "-set", "_NET_WM_WINDOW_TYPE",
+            "_NET_WM_WINDOW_TYPE_DESKTOP"});
     foreign->show();
     ASSERT_TRUE(waitFor([&] { return isManaged(foreign->winId()); }));
 
