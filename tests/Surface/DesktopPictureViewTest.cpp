@@ -56,7 +56,7 @@ TEST_F(DesktopPictureViewTest, ShowsThePartOfTheDesktopUnderTheWindow)
     EXPECT_EQ(shownAt(QPoint(10, 20)), qRgb(310 % 256, 220, 40));
 
     // The window moved to another place (another screen, say).
-    window.move(1200, 700);
+    window.setGeometry(1200, 700, 400, 300);
     QApplication::processEvents();
     EXPECT_EQ(view->desktopArea(), QRect(1200, 700, 400, 300));
     EXPECT_EQ(shownAt(QPoint(0, 0)), qRgb(1200 % 256, 700 % 256, 40));
