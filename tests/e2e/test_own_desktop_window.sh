@@ -1,11 +1,11 @@
 # On a desktop that draws a desktop window of its own (xfdesktop, pcmanfm-qt
-# --desktop; scripts/with-desktop starts it through KIVO_DESKTOP): Kivo's
+# --desktop, plasmashell; scripts/with-desktop starts it through KIVO_DESKTOP): Kivo's
 # wallpaper shows over it, the desktop's hidden icons take no click, and
 # Kivo stays above when the desktop raises its window. Once Kivo quits the
 # desktop shows as it was. Screenshots of each step are kept in $SHOTS.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-[ -n "${KIVO_DESKTOP:-}" ] || fail "run with KIVO_DESKTOP (xfce or lxqt) set"
+[ -n "${KIVO_DESKTOP:-}" ] || fail "run with KIVO_DESKTOP (xfce, lxqt or kde) set"
 for tool in xdotool xwd convert xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is missing"
 done
