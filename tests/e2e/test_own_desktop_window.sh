@@ -1,8 +1,9 @@
-# On a desktop that draws a desktop window of its own (xfdesktop, pcmanfm-qt
-# --desktop, plasmashell; scripts/with-desktop starts it through KIVO_DESKTOP): Kivo's
-# wallpaper shows over it, the desktop's hidden icons take no click, and
-# Kivo stays above when the desktop raises its window. Once Kivo quits the
-# desktop shows as it was. Screenshots of each step are kept in $SHOTS.
+# On a desktop that draws a desktop window of its own (xfdesktop,
+# pcmanfm-qt --desktop, plasmashell; scripts/with-desktop starts it through
+# KIVO_DESKTOP): Kivo's wallpaper shows over it, the desktop's hidden icons
+# take no click, and Kivo stays above when the desktop raises its window.
+# Once Kivo quits the desktop shows as it was. Screenshots of each step are
+# kept in $SHOTS.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 [ -n "${KIVO_DESKTOP:-}" ] || fail "run with KIVO_DESKTOP (xfce, lxqt or kde) set"
