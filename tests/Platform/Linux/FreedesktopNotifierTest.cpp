@@ -46,17 +46,18 @@ TEST(FreedesktopNotifier, PostsTheNoticeAndSaysWhetherItWasTaken)
     ASSERT_TRUE(daemonSide.registerObject(
         QStringLiteral("/org/freedesktop/Notifications"), &daemon, QDBusConnection::ExportAllSlots));
     FreedesktopNotifier notifier(bus.connect(QStringLiteral("client")));
-
-    // Nobody owns the name yet.
-    EXPECT_FALSE(notifier.notify(QStringLiteral("Title"), QStringLiteral("Body")));
-
     ASSERT_TRUE(daemonSide.registerService(QStringLiteral("org.freedesktop.Notifications")));
     // Daemons read the body as markup: text of ours arrives escaped.
     EXPECT_TRUE(notifier.notify(QStringLiteral("Kivo can't run"), QStringLiteral("X11 <and> Wayland")));
     EXPECT_EQ(daemon.shown, QStringList {QStringLiteral("Kivo|kivo|Kivo can't run|X11 &lt;and&gt; Wayland")});
 
+    // A daemon that answers with an error did not show it.
     daemon.refuse = true;
     EXPECT_FALSE(notifier.notify(QStringLiteral("Title"), QStringLiteral("Body")));
+
+    // No bus at all.
+    EXPECT_FALSE(FreedesktopNotifier(QDBusConnection(QStringLiteral("none")))
+                     .notify(QStringLiteral("Title"), QStringLiteral("Body")));
 }
 
 #include "FreedesktopNotifierTest.moc"
