@@ -58,7 +58,10 @@ DESK="$(desktop_window)" || fail "no desktop window of $KIVO_DESKTOP"
 # the desktop puts its first icons (top left).
 read -r SX SY < <(echo 960 540)
 read -r IX IY < <(echo 70 70)
-sleep 2 # the desktop paints its icons
+# Each of these desktops paints its window in something other than black;
+# Plasma takes its time under load.
+wait_until '[ "$(screen_pixel $SX $SY)" != "#000000" ]' 60 || fail "the $KIVO_DESKTOP desktop window never painted"
+sleep 2 # and its icons
 shot before
 DESKTOP_COLOUR="$(screen_pixel "$SX" "$SY")"
 
