@@ -18,6 +18,8 @@
 #include "Platform/DataFolderLock.h"
 #include "Platform/Defaults.h"
 #include "Platform/DefaultsWatcher.h"
+#include "Platform/DesktopNotifier.h"
+#include "Platform/DesktopPicture.h"
 #include "Platform/DesktopSources.h"
 #include "Platform/DesktopWindowing.h"
 #include "Platform/DisplayActivity.h"
@@ -36,6 +38,7 @@
 #include "Shell/MenuBarController.h"
 #include "Shell/ProductionFeatureHubs.h"
 #include "Shell/ProgramServices.h"
+#include "Shell/SessionSupport.h"
 #include "Shell/SettingsWindowHost.h"
 #include "State/Analytics.h"
 #include "State/AppState.h"
@@ -46,6 +49,7 @@
 #include "State/PreferencesStore.h"
 #include "State/SpacesManager.h"
 #include "State/UpdaterController.h"
+#include "Surface/DesktopPictureView.h"
 #include "Surface/FeatureContext.h"
 #include "Surface/MenuProviders.h"
 #include "Surface/NotchDropTarget.h"
@@ -132,6 +136,7 @@ void installTerminationHandler(QApplication& app)
 
 int KivoApplication::run(int argc, char** argv)
 {
+    SessionSupport::preferX11();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kivo"));
     QApplication::setOrganizationName(QStringLiteral("Zelt"));
@@ -149,6 +154,8 @@ int KivoApplication::run(int argc, char** argv)
     // own blocking reads run in BackgroundJobs, not there, so they never
     // hold a frame up.)
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    if (!SessionSupport::check(DesktopWindowing::system(), DesktopNotifier::system()))
+        return 1;
 
     // One Kivo per user: a second launch hands its kivo:// URLs (or a
     // reopen request) to the running one and leaves.
@@ -203,6 +210,10 @@ int KivoApplication::run(int argc, char** argv)
     LiveWallpaperProviders::install(prefs, state, WallpaperResolver::shared(), BackgroundProviders::shared(),
         LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(), &ReduceMotion::system(),
             &Clock::system(), &Scheduler::system(), {}, {}, renderer.sceneGraph});
+    // Where windows cannot be see-through, "transparent" shows the desktop's
+    // own picture instead of black.
+    BackgroundProviders::shared().setDesktopPictureViewFactory(
+        [](QWidget* parent) -> QWidget* { return new DesktopPictureView(DesktopPicture::system(), parent); });
     // Every feature registers its views (and their content tests), options
     // and tray entries before the first window asks for them.
     WidgetViewFactory views(WidgetContentTests::shared());

@@ -3,6 +3,7 @@
 #include "Platform/SpacesBackend.h"
 
 #include <QCoreApplication>
+#include <tuple>
 
 namespace {
 
@@ -21,7 +22,7 @@ SpacesManager::SpacesManager(SpacesBackend& backend, Scheduler& scheduler, QObje
     , m_scheduler(scheduler)
 {
     connect(&m_backend, &SpacesBackend::currentDesktopChanged, this, &SpacesManager::onCurrentDesktopChanged);
-    connect(&m_backend, &SpacesBackend::desktopsChanged, this, &SpacesManager::spacesChanged);
+    connect(&m_backend, &SpacesBackend::desktopsChanged, this, &SpacesManager::onDesktopsChanged);
 }
 
 SpacesManager::~SpacesManager() = default;
@@ -84,6 +85,8 @@ void SpacesManager::pin(
 
     Entry& entry = m_intent[window];
     entry.window = window;
+    entry.desktops = desktops;
+    entry.display = display;
     entry.retry.reset(); // a newer pin ends the attempts of an older one
     if (m_backend.isAvailable() && !targets.isEmpty()) {
         entry.targets = targets;
@@ -173,6 +176,25 @@ void SpacesManager::onCurrentDesktopChanged()
             applyActiveSpace(window, targets, spaceIDs(m_backend.windowDesktop(window)));
     }
     emit activeSpaceChanged();
+}
+
+void SpacesManager::onDesktopsChanged()
+{
+    // The numbers a window was pinned to may now name other desktops, or
+    // none: a window kept for a removed desktop would stay hidden for good,
+    // and one that fell back to every desktop would never reach a desktop
+    // added later. Pinning anew resolves the numbers against the new list.
+    // Collected first: pin() rewrites the map.
+    QList<std::tuple<QPointer<QWindow>, std::optional<QSet<int>>, std::optional<QString>>> pinned;
+    for (const auto& [key, entry] : m_intent) {
+        if (!entry.window.isNull())
+            pinned.append({entry.window, entry.desktops, entry.display});
+    }
+    for (const auto& [window, desktops, display] : pinned) {
+        if (window)
+            pin(window, desktops, display);
+    }
+    emit spacesChanged();
 }
 
 std::optional<QSet<quint64>> SpacesManager::intent(const QWindow* window) const

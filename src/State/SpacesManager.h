@@ -79,6 +79,9 @@ signals:
 private:
     struct Entry {
         QPointer<QWindow> window;
+        // As asked for, so a change of the desktops can resolve them anew.
+        std::optional<QSet<int>> desktops;
+        std::optional<QString> display;
         QSet<quint64> targets; // empty: every desktop
         std::unique_ptr<TimerHandle> retry;
     };
@@ -91,6 +94,7 @@ private:
     void applyActiveSpace(QWindow* window, const QSet<quint64>& targets, const QSet<quint64>& spaces);
     void orderFront(QWindow* window, quint32 desktop);
     void onCurrentDesktopChanged();
+    void onDesktopsChanged();
 
     SpacesBackend& m_backend;
     Scheduler& m_scheduler;

@@ -136,6 +136,7 @@ void RootWallpaperView::apply(const Decision& decision, const Palette& palette)
         QWidget* view = nullptr;
         switch (decision.layer) {
         case Layer::none:
+            view = m_providers.makeDesktopPictureView(this);
             break;
         case Layer::ambient:
             view = new AmbientBackgroundView(palette);

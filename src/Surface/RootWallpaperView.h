@@ -15,7 +15,8 @@ class WidgetViewFactory;
 // The whole content of one desktop window, three layers bottom to top:
 //   1. the background of the chosen mode: a live scene, an imported wallpaper
 //      under a scrim, the still ambient picture ("solid", "auto"), or nothing
-//      at all ("transparent", so the desktop's own wallpaper shows through);
+//      at all ("transparent", so the desktop's own wallpaper shows through;
+//      where windows cannot be see-through, a view painting that wallpaper);
 //   2. the bedtime wind-down overlay, when the wellbeing subsystem provides it;
 //   3. the widget area, inset 48 points left and right and 28 at the top and
 //      bottom, and further by the room the panels take.

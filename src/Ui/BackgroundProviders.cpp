@@ -86,3 +86,14 @@ QWidget* BackgroundProviders::makeOverlay(AppState& state, QWidget* parent) cons
 {
     return m_overlay ? m_overlay(state, parent) : nullptr;
 }
+
+void BackgroundProviders::setDesktopPictureViewFactory(DesktopPictureViewFactory factory)
+{
+    m_desktopPicture = std::move(factory);
+    Q_EMIT changed();
+}
+
+QWidget* BackgroundProviders::makeDesktopPictureView(QWidget* parent) const
+{
+    return m_desktopPicture ? m_desktopPicture(parent) : nullptr;
+}

@@ -45,6 +45,9 @@ public:
     using CustomViewFactory
         = std::function<QWidget*(const CustomWallpaperInfo& wallpaper, bool animate, QWidget* parent)>;
     using OverlayFactory = std::function<QWidget*(AppState& state, QWidget* parent)>;
+    // Builds what the "transparent" mode shows: the desktop's own picture
+    // where windows cannot be see-through, nothing where they can.
+    using DesktopPictureViewFactory = std::function<QWidget*(QWidget* parent)>;
 
     explicit BackgroundProviders(QObject* parent = nullptr);
 
@@ -58,6 +61,7 @@ public:
     void setSceneViewUpdater(SceneViewUpdater updater);
     void setCustomViewFactory(CustomViewFactory factory);
     void setOverlayFactory(OverlayFactory factory);
+    void setDesktopPictureViewFactory(DesktopPictureViewFactory factory);
 
     // The scene of live mode: the decider's choice, else the user's pick.
     LiveWallpaperID scene(const PreferencesStore& prefs, const AppState& state) const;
@@ -70,6 +74,8 @@ public:
     bool updateSceneView(QWidget* view, LiveWallpaperID scene, bool animated) const;
     QWidget* makeCustomView(const CustomWallpaperInfo& wallpaper, bool animate, QWidget* parent) const;
     QWidget* makeOverlay(AppState& state, QWidget* parent) const;
+    // Null when no factory is set: the window is left clear.
+    QWidget* makeDesktopPictureView(QWidget* parent) const;
     bool hasSceneViews() const { return bool(m_sceneView); }
 
     void notifyChanged() { Q_EMIT changed(); }
@@ -86,4 +92,5 @@ private:
     SceneViewUpdater m_sceneUpdater;
     CustomViewFactory m_customView;
     OverlayFactory m_overlay;
+    DesktopPictureViewFactory m_desktopPicture;
 };

@@ -315,3 +315,62 @@ TEST_F(SpacesManagerTest, ANullWindowIsIgnored)
     manager.pin(nullptr, QSet<int> {2}, std::nullopt);
     EXPECT_TRUE(backend.requests.isEmpty());
 }
+
+TEST_F(SpacesManagerTest, DesktopsAddedOrRemovedPinEveryWindowAnew)
+{
+    struct Case {
+        const char* name;
+        int countBefore;
+        std::optional<QSet<int>> desktops;
+        int countAfter;
+        // Where the window manager puts the window on its own when the
+        // desktops change (as it does with windows of a removed desktop).
+        std::optional<quint32> movedTo;
+        // Many keep desktop-type windows on every desktop whatever is asked.
+        bool keptEverywhere;
+        int current; // 0-based, shown after the change
+        quint32 requested;
+        QSet<quint64> intent;
+        bool visible;
+    };
+    const Case cases[] = {
+        // Its only desktop removed: kept on a desktop that no longer exists
+        // it would stay hidden for good.
+        {"its desktop removed", 4, QSet<int> {4}, 2, 1u, false, 1, All, {}, true},
+        {"its desktop removed, kept everywhere", 4, QSet<int> {4}, 2, std::nullopt, true, 1, All, {}, true},
+        {"one of its desktops removed", 4, QSet<int> {2, 4}, 3, std::nullopt, false, 1, 1, {1}, true},
+        // Fell back to every desktop while the chosen one did not exist.
+        {"its desktop added", 2, QSet<int> {3}, 4, std::nullopt, false, 2, 2, {2}, true},
+        {"its desktop added, another shown", 2, QSet<int> {3, 4}, 4, std::nullopt, false, 0, All, {2, 3}, false},
+        {"its desktop added, kept everywhere", 2, QSet<int> {3}, 4, std::nullopt, true, 1, 2, {2}, false},
+        {"on every desktop it stays there", 4, std::nullopt, 6, std::nullopt, false, 5, All, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.reset();
+        backend.count = c.countBefore;
+        backend.current = 0;
+        backend.honourFrom = c.keptEverywhere ? 0 : 1;
+        QWindow pinned;
+        pinned.show();
+        if (c.keptEverywhere)
+            backend.placeWindow(&pinned, All);
+        manager.pin(&pinned, c.desktops, std::nullopt);
+        runAttempts();
+
+        bool signalled = false;
+        const QMetaObject::Connection connection
+            = QObject::connect(&manager, &SpacesManager::spacesChanged, &manager, [&] { signalled = true; });
+        backend.count = c.countAfter;
+        backend.placeWindow(&pinned, c.movedTo.has_value() ? c.movedTo : backend.windowDesktop(&pinned));
+        emit backend.desktopsChanged();
+        runAttempts();
+        backend.switchTo(c.current);
+        QObject::disconnect(connection);
+
+        EXPECT_TRUE(signalled);
+        EXPECT_EQ(backend.requests.last().desktop, c.requested);
+        EXPECT_EQ(manager.intent(&pinned), std::optional<QSet<quint64>>(c.intent));
+        EXPECT_EQ(pinned.isVisible(), c.visible);
+    }
+}

@@ -261,3 +261,11 @@ open_tray_menu() {
     || fail "the tray menu did not open"
   sleep 0.3
 }
+
+# --- Screen pixels ---
+
+# The colour of the screen at $1,$2 as #RRGGBB (xwd, not import: import
+# reads some windows' contents rather than what the screen shows).
+screen_pixel() {
+  xwd -root -silent | convert xwd:- -crop "1x1+$1+$2" -depth 8 txt:- | sed -nE 's/.*(#[0-9A-F]{6}).*/\1/p'
+}

@@ -4,6 +4,8 @@
 #include "Core/Log.h"
 #include "Platform/AppPaths.h"
 #include "Platform/CommandRunner.h"
+#include "Platform/DesktopNotifier.h"
+#include "Platform/DesktopPicture.h"
 #include "Platform/DesktopSettingsPages.h"
 #include "Platform/DesktopWindowing.h"
 #include "Platform/Linux/CanberraSound.h"
@@ -15,6 +17,7 @@
 #include "Platform/Linux/Exiv2PhotoLibrary.h"
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
 #include "Platform/Linux/FreedesktopFileManager.h"
+#include "Platform/Linux/FreedesktopNotifier.h"
 #include "Platform/Linux/GeoClueLocationBackend.h"
 #include "Platform/Linux/LibheifDecoder.h"
 #include "Platform/Linux/LibsecretSecretStore.h"
@@ -24,6 +27,7 @@
 #include "Platform/Linux/PortalShareService.h"
 #include "Platform/Linux/ProcessCommandRunner.h"
 #include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11DesktopPicture.h"
 #include "Platform/Linux/X11DesktopWindowing.h"
 #include "Platform/Linux/X11ErrorTrap.h"
 #include "Platform/Linux/X11FrontmostApp.h"
@@ -34,6 +38,8 @@
 #include "Platform/Linux/XScreenSaverIdleTime.h"
 #include "Platform/Linux/XSettingsReduceMotion.h"
 #include "Platform/Linux/XdgAutostart.h"
+#include "Platform/NullDesktopNotifier.h"
+#include "Platform/NullDesktopPicture.h"
 #include "Platform/NullDesktopWindowing.h"
 #include "Platform/NullSpacesBackend.h"
 #include "Platform/QtScheduler.h"
@@ -69,6 +75,28 @@ DesktopWindowing& DesktopWindowing::system()
             return new X11DesktopWindowing(*connection);
         static NullDesktopWindowing fallback;
         return &fallback;
+    }();
+    return *instance;
+}
+
+DesktopNotifier& DesktopNotifier::system()
+{
+    static DesktopNotifier* instance = []() -> DesktopNotifier* {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected())
+            return new FreedesktopNotifier(bus);
+        static NullDesktopNotifier fallback;
+        return &fallback;
+    }();
+    return *instance;
+}
+
+DesktopPicture& DesktopPicture::system()
+{
+    static DesktopPicture* instance = []() -> DesktopPicture* {
+        if (X11Connection* connection = X11Connection::shared())
+            return new X11DesktopPicture(*connection, qApp);
+        return new NullDesktopPicture(qApp);
     }();
     return *instance;
 }

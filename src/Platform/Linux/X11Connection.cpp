@@ -12,6 +12,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace {
 
@@ -113,6 +114,8 @@ void X11Connection::readEvents()
         XNextEvent(m_watcher, &event);
         if (event.type == PropertyNotify && event.xproperty.window == m_root)
             emit rootPropertyChanged(event.xproperty.atom);
+        else if (m_fixesEventBase >= 0 && event.type == m_fixesEventBase + XFixesSelectionNotify)
+            emit selectionOwnerChanged(reinterpret_cast<const XFixesSelectionNotifyEvent&>(event).selection);
     }
 }
 
@@ -153,6 +156,27 @@ std::optional<QList<X11Connection::XId>> X11Connection::windows(XId window, cons
 std::optional<QList<X11Connection::XId>> X11Connection::atoms(XId window, const char* property) const
 {
     return readLongs(m_display, window, atom(property), XA_ATOM);
+}
+
+std::optional<QList<X11Connection::XId>> X11Connection::pixmaps(XId window, const char* property) const
+{
+    return readLongs(m_display, window, atom(property), XA_PIXMAP);
+}
+
+bool X11Connection::watchSelection(const char* selection)
+{
+    if (!m_watcher)
+        return false;
+    int errorBase = 0;
+    if (m_fixesEventBase < 0 && !XFixesQueryExtension(m_watcher, &m_fixesEventBase, &errorBase)) {
+        m_fixesEventBase = -1;
+        return false;
+    }
+    XFixesSelectSelectionInput(m_watcher, DefaultRootWindow(m_watcher), atom(selection),
+        XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask
+            | XFixesSelectionClientCloseNotifyMask);
+    XFlush(m_watcher);
+    return true;
 }
 
 QStringList X11Connection::utf8Strings(XId window, const char* property) const

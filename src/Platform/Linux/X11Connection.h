@@ -43,6 +43,7 @@ public:
     std::optional<QList<quint32>> cardinals(XId window, const char* property) const;
     std::optional<QList<XId>> windows(XId window, const char* property) const;
     std::optional<QList<XId>> atoms(XId window, const char* property) const;
+    std::optional<QList<XId>> pixmaps(XId window, const char* property) const;
     // A list of NUL-separated UTF-8 strings; empty when absent.
     QStringList utf8Strings(XId window, const char* property) const;
 
@@ -71,9 +72,17 @@ public:
     // The desktop last asked for with requestDesktop(); nullopt when none.
     static std::optional<quint32> requestedDesktop(const QWindow* window);
 
+    // Reports every change of the selection's owner from now on through
+    // selectionOwnerChanged (a manager, such as the compositing manager's
+    // _NET_WM_CM_S0, announces itself by owning a selection). False when
+    // the server cannot tell.
+    bool watchSelection(const char* selection);
+
 signals:
     // A property of the root window changed (its atom).
     void rootPropertyChanged(unsigned long atom);
+    // The owner of a watched selection changed (the selection's atom).
+    void selectionOwnerChanged(unsigned long selection);
 
 private:
     X11Connection(Display* display, Display* watcher, QObject* parent);
@@ -83,5 +92,8 @@ private:
     Display* m_watcher;
     XId m_root = 0;
     QSocketNotifier* m_notifier = nullptr;
+    // The XFixes extension's first event number on the watching connection;
+    // -1 until a selection is watched.
+    int m_fixesEventBase = -1;
     mutable QHash<QByteArray, XId> m_atoms;
 };

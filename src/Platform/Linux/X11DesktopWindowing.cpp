@@ -22,12 +22,26 @@ X11DesktopWindowing::X11DesktopWindowing(X11Connection& connection)
     : m_connection(connection)
 {
     qGuiApp->installNativeEventFilter(this);
+    m_rootWatch = QObject::connect(
+        &m_connection, &X11Connection::rootPropertyChanged, &m_connection, [this](unsigned long atom) {
+            if (atom == m_connection.atom("_NET_CLIENT_LIST_STACKING"))
+                reviewForeignDesktops();
+        });
 }
 
 X11DesktopWindowing::~X11DesktopWindowing()
 {
+    QObject::disconnect(m_rootWatch);
     if (qGuiApp)
         qGuiApp->removeNativeEventFilter(this);
+}
+
+bool X11DesktopWindowing::isAvailable() const
+{
+    if (!m_connection.hasWindowManager())
+        return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const auto supported = m_connection.atoms(m_connection.root(), "_NET_SUPPORTED");
+    return supported && supported->contains(m_connection.atom("_NET_WM_WINDOW_TYPE_DESKTOP"));
 }
 
 bool X11DesktopWindowing::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -39,8 +53,7 @@ bool X11DesktopWindowing::nativeEventFilter(const QByteArray& eventType, void* m
         return false;
     const auto* reparent = static_cast<const xcb_reparent_notify_event_t*>(message);
     if (m_windows.contains(reparent->window)) {
-        for (unsigned long frame : framesAround(reparent->window))
-            clearInputShape(frame);
+        applyInputShape(reparent->window);
         m_connection.flush();
     }
     return false; // Qt still needs to see it
@@ -90,6 +103,70 @@ void X11DesktopWindowing::clearInputShape(unsigned long window)
     XFixesDestroyRegion(display, empty);
 }
 
+void X11DesktopWindowing::applyInputShape(unsigned long window)
+{
+    QList<unsigned long> targets = framesAround(window);
+    targets.prepend(window);
+    Display* display = m_connection.display();
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XFixesQueryExtension(display, &eventBase, &errorBase))
+        return;
+    X11ErrorTrap trap; // a frame may go while we shape it
+    for (unsigned long target : std::as_const(targets)) {
+        if (m_takeClicks)
+            XFixesSetWindowShapeRegion(display, target, ShapeInput, 0, 0, None); // back to the whole window
+        else
+            clearInputShape(target);
+    }
+}
+
+bool X11DesktopWindowing::isDesktopType(unsigned long window)
+{
+    const auto known = m_desktopTypes.constFind(window);
+    if (known != m_desktopTypes.constEnd())
+        return known.value();
+    const auto types = m_connection.atoms(window, "_NET_WM_WINDOW_TYPE");
+    const bool desktop = types && types->contains(m_connection.atom("_NET_WM_WINDOW_TYPE_DESKTOP"));
+    m_desktopTypes.insert(window, desktop);
+    return desktop;
+}
+
+void X11DesktopWindowing::reviewForeignDesktops()
+{
+    if (m_windows.isEmpty())
+        return;
+    // Bottom to top, as the window manager stacks its clients.
+    const QList<X11Connection::XId> stacking
+        = m_connection.windows(m_connection.root(), "_NET_CLIENT_LIST_STACKING").value_or(QList<X11Connection::XId>());
+    QHash<unsigned long, bool> seen;
+    qsizetype topForeign = -1;
+    for (qsizetype i = 0; i < stacking.size(); ++i) {
+        const unsigned long window = stacking[i];
+        if (m_windows.contains(window))
+            continue;
+        const bool desktop = isDesktopType(window);
+        seen.insert(window, desktop);
+        if (desktop)
+            topForeign = i;
+    }
+    m_desktopTypes = seen; // forget the windows that are gone
+
+    const bool takeClicks = topForeign >= 0;
+    if (takeClicks != m_takeClicks) {
+        m_takeClicks = takeClicks;
+        for (unsigned long window : std::as_const(m_windows))
+            applyInputShape(window);
+    }
+    // Ours that lie below the other desktop window go above it, in the
+    // order they are stacked now, so the pet stays over the wallpaper.
+    for (qsizetype i = 0; i < topForeign; ++i) {
+        if (m_windows.contains(stacking[i]))
+            XRaiseWindow(m_connection.display(), stacking[i]);
+    }
+    m_connection.flush();
+}
+
 bool X11DesktopWindowing::hasCompositor() const
 {
     Display* display = m_connection.display();
@@ -135,13 +212,14 @@ void X11DesktopWindowing::applyNativeProperties(QWindow* window, quint32 desktop
         XSetWMHints(display, xid, &fresh);
     }
 
-    clearInputShape(xid);
-    if (window->property(OverlayOnlyProperty).toBool() && !hasCompositor())
-        clearBoundingShape(xid);
     if (!m_windows.contains(xid)) {
         m_windows.insert(xid);
         QObject::connect(window, &QObject::destroyed, [this, xid] { m_windows.remove(xid); });
     }
+    reviewForeignDesktops();
+    applyInputShape(xid);
+    if (window->property(OverlayOnlyProperty).toBool() && !hasCompositor())
+        clearBoundingShape(xid);
     m_connection.flush();
 
     // Window managers erase the type-related states and the desktop when a

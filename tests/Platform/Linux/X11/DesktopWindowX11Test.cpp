@@ -208,3 +208,43 @@ TEST_F(DesktopWindowX11Test, AnOverlayWindowDoesNotBlackOutTheScreenWithoutAComp
 
     EXPECT_TRUE(waitFor([&] { return pixel().contains("#2060a0"); })) << qPrintable(pixel());
 }
+
+TEST_F(DesktopWindowX11Test, OverAnotherProgramsDesktopWindowItTakesTheClicksAndStaysOnTop)
+{
+    // A desktop program's own desktop window (icons over a wallpaper), as
+    // a file manager's desktop maps it: desktop type, not made by us.
+    const QRect area(100, 100, 400, 300);
+    auto foreign = std::make_unique<QWidget>();
+    foreign->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    foreign->setGeometry(area);
+    // Written by hand before the window is mapped, as that program would.
+    run("xprop",
+        {"-id", hex(foreign->winId()), "-f", "_NET_WM_WINDOW_TYPE", "32a", "-set", "_NET_WM_WINDOW_TYPE",
+            "_NET_WM_WINDOW_TYPE_DESKTOP"});
+    foreign->show();
+    ASSERT_TRUE(waitFor([&] { return isManaged(foreign->winId()); }));
+
+    QWidget ours;
+    DesktopWindowing::system().makeDesktopWindow(&ours, area);
+    ours.show();
+    ASSERT_TRUE(waitFor([&] { return isManaged(ours.winId()) && mapState(ours.winId()) == "IsViewable"; }));
+
+    const QList<qulonglong> oursOrFrame = windowAndFrames(ours.winId());
+    const auto pointerOnOurs = [&] { return oursOrFrame.contains(windowUnderPointer()); };
+    const auto oursAbove = [&] {
+        const auto order = numbers(rootProperty("_NET_CLIENT_LIST_STACKING"));
+        return order.contains(ours.winId()) && order.indexOf(ours.winId()) > order.indexOf(foreign->winId());
+    };
+    run("xdotool", {"mousemove", QString::number(area.center().x()), QString::number(area.center().y())});
+    // Its icons are hidden under ours: a click must not reach them.
+    EXPECT_TRUE(waitFor(pointerOnOurs)) << "pointer in " << windowUnderPointer();
+    EXPECT_TRUE(waitFor(oursAbove));
+
+    // The desktop raises its window (as some do on a click or a restart).
+    run("xdotool", {"windowraise", hex(foreign->winId())});
+    EXPECT_TRUE(waitFor(oursAbove)) << "ours stayed under the other desktop window";
+
+    // Gone: clicks pass through again.
+    foreign.reset();
+    EXPECT_TRUE(waitFor([&] { return !pointerOnOurs(); }, 3000)) << "pointer in " << windowUnderPointer();
+}

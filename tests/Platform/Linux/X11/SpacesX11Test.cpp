@@ -148,3 +148,27 @@ TEST_F(SpacesX11Test, TheActiveSpaceSignalFollowsTheWindowManager)
     ASSERT_TRUE(switchDesktop(3, "xdotool"));
     EXPECT_TRUE(waitFor([&] { return !seen.isEmpty() && seen.last() == 3; }));
 }
+
+TEST_F(SpacesX11Test, ADesktopWindowWhoseDesktopIsRemovedShowsEverywhere)
+{
+    // Pinned to desktop 4, then the user (or GNOME's dynamic workspaces)
+    // takes the desktops down to two: the window must not stay hidden.
+    QWidget widget;
+    DesktopWindowing::system().makeDesktopWindow(&widget, QGuiApplication::screens().first()->geometry());
+    widget.show();
+    ASSERT_TRUE(waitFor([&] { return isManaged(widget.winId()); }));
+    manager.pin(widget.windowHandle(), QSet<int> {4}, std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return mapState(widget.winId()) == "IsUnMapped"; }));
+
+    const QString before = QString::number(numbers(rootProperty("_NET_NUMBER_OF_DESKTOPS")).value(0));
+    run("wmctrl", {"-n", "2"});
+    const bool shown = waitFor([&] { return mapState(widget.winId()) == "IsViewable"; });
+    run("wmctrl", {"-n", before});
+    ASSERT_TRUE(
+        waitFor([&] { return QString::number(numbers(rootProperty("_NET_NUMBER_OF_DESKTOPS")).value(0)) == before; }));
+    EXPECT_TRUE(shown) << qPrintable(mapState(widget.winId()));
+    EXPECT_TRUE(waitFor([&] { return desktopOf(widget) == QList<qulonglong> {All}; }));
+
+    // The desktop is back: the window goes back to it alone.
+    EXPECT_TRUE(waitFor([&] { return mapState(widget.winId()) == "IsUnMapped"; }));
+}
