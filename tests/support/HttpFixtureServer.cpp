@@ -127,6 +127,7 @@ void HttpFixtureServer::read(QTcpSocket* socket)
     if (end < 0)
         return;
     const QList<QByteArray> lines = buffer.left(end).split('\n');
+    const QByteArray body = buffer.mid(end + 4);
     buffer.clear();
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     if (requestLine.size() < 2)
@@ -134,6 +135,8 @@ void HttpFixtureServer::read(QTcpSocket* socket)
 
     Recorded recorded;
     recorded.method = requestLine[0];
+    recorded.target = requestLine[1];
+    recorded.body = body;
     const QUrl target = QUrl::fromEncoded(requestLine[1]);
     recorded.path = target.path();
     recorded.query = QUrlQuery(target);

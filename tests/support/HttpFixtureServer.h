@@ -38,6 +38,8 @@ public:
         QString path;
         QUrlQuery query;
         QMap<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray target; // the request target exactly as sent, still encoded
+        QByteArray body; // what arrived with the head (a small POST body)
     };
 
     explicit HttpFixtureServer(const QHostAddress& address = QHostAddress::LocalHost, QObject* parent = nullptr);

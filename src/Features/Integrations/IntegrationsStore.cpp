@@ -1,6 +1,7 @@
 #include "Features/Integrations/IntegrationsStore.h"
 
 #include "Core/NotificationNames.h"
+#include "Features/Integrations/CustomAPIConfigJson.h"
 #include "Features/Integrations/IntegrationConnectionJson.h"
 #include "Features/Integrations/IntegrationConnectionsSource.h"
 #include "Platform/Defaults.h"
@@ -69,11 +70,27 @@ void IntegrationsStore::start()
         if (hasSecret(connection.id))
             accounts.append(account(connection.id));
     }
-    if (!migrate && accounts.isEmpty())
+    const bool readCustom = m_services.defaults.boolValue(customExistsKey).value_or(false);
+    if (!migrate && accounts.isEmpty() && !readCustom)
         return;
-    m_keyring.start([this, migrate, accounts] {
+    m_keyring.start([this, migrate, accounts, readCustom] {
         const bool migrated = migrate && m_keychain.migrateLegacyService();
         QString failure;
+        if (readCustom) {
+            const SecretStore::Result stored = m_keychain.get(customAccount);
+            if (stored.status == SecretStore::Status::failed)
+                failure = stored.message;
+            int dropped = 0;
+            const QList<CustomAPIConfig> configs
+                = CustomAPIConfigJson::decodeList(stored.text.value_or(QString()).toUtf8(), &dropped);
+            onMainThread(this, [this, configs, dropped] {
+                if (dropped > 0)
+                    qCWarning(lcIntegrations)
+                        << dropped << "stored custom endpoints could not be read and were left out";
+                m_customAPIs = configs;
+                Q_EMIT customAPIsChanged();
+            });
+        }
         for (const QString& name : accounts) {
             const SecretStore::Result result = m_keychain.get(name);
             if (result.status == SecretStore::Status::failed)
@@ -241,6 +258,40 @@ void IntegrationsStore::setQuoteEnabled(bool enabled)
     Q_EMIT quoteEnabledChanged();
     m_services.defaults.setBool(quoteEnabledKey, enabled);
     notifyChanged();
+}
+
+void IntegrationsStore::upsertCustomAPI(const CustomAPIConfig& config)
+{
+    const auto it = std::find_if(
+        m_customAPIs.begin(), m_customAPIs.end(), [&config](const CustomAPIConfig& c) { return c.id == config.id; });
+    if (it != m_customAPIs.end()) {
+        *it = config;
+    } else {
+        m_customAPIs.append(config);
+        if (m_services.analytics)
+            m_services.analytics->track(QStringLiteral("custom_api_added"), {});
+    }
+    saveCustomAPIs();
+    notifyChanged();
+}
+
+void IntegrationsStore::deleteCustomAPI(const QUuid& id)
+{
+    m_customAPIs.removeIf([&id](const CustomAPIConfig& c) { return c.id == id; });
+    saveCustomAPIs();
+    notifyChanged();
+}
+
+void IntegrationsStore::saveCustomAPIs()
+{
+    const QString text = QString::fromUtf8(CustomAPIConfigJson::encodeList(m_customAPIs));
+    m_keyring.start([this, text] {
+        const SecretStore::Result result = m_keychain.set(text, customAccount);
+        if (!result.ok())
+            qCWarning(lcIntegrations).noquote() << "the custom endpoints could not be stored:" << result.message;
+    });
+    m_services.defaults.setBool(customExistsKey, !m_customAPIs.isEmpty());
+    Q_EMIT customAPIsChanged();
 }
 
 void IntegrationsStore::saveConnections()

@@ -43,13 +43,15 @@ public:
     static inline const QString quoteEnabledKey = QStringLiteral("zelt.integrations.quote.enabled");
     static inline const QString removedCursorKey = QStringLiteral("zelt.integrations.removedCursor");
     static inline const QString serviceMigratedKey = QStringLiteral("kivo.keychain.serviceMigrated");
+    static inline const QString customExistsKey = QStringLiteral("zelt.integrations.custom.exists");
+    static inline const QString customAccount = QStringLiteral("custom_apis");
 
     explicit IntegrationsStore(Services services, QObject* parent = nullptr);
     ~IntegrationsStore() override;
 
     // IntegrationSource.
     QList<IntegrationConnection> connections() const override { return m_connections; }
-    QList<CustomAPIConfig> customAPIs() const override { return {}; }
+    QList<CustomAPIConfig> customAPIs() const override { return m_customAPIs; }
     bool quoteEnabled() const override { return m_quoteEnabled; }
     bool hasSecret(const IntegrationConnection& connection) const override { return hasSecret(connection.id); }
     bool isReady(const IntegrationConnection& connection) const override;
@@ -78,6 +80,11 @@ public:
     void markReady(const QUuid& id);
     void setQuoteEnabled(bool enabled);
 
+    // Appends a new endpoint or replaces the one with the same id; kept in
+    // the keyring, off the main thread.
+    void upsertCustomAPI(const CustomAPIConfig& config);
+    void deleteCustomAPI(const QUuid& id);
+
     // The last keyring failure of a connection's secret; empty once a later
     // write succeeded.
     QString secretError(const QUuid& id) const { return m_secretErrors.value(id); }
@@ -95,12 +102,14 @@ public:
 
 Q_SIGNALS:
     void connectionsChanged();
+    void customAPIsChanged();
     void quoteEnabledChanged();
     void secretSaved(const QUuid& id);
     void secretFailed(const QUuid& id, const QString& message);
 
 private:
     void removeRetiredConnections();
+    void saveCustomAPIs();
     void saveConnections();
     void notifyChanged();
     void publish();
@@ -109,6 +118,7 @@ private:
 
     Services m_services;
     QList<IntegrationConnection> m_connections;
+    QList<CustomAPIConfig> m_customAPIs;
     bool m_quoteEnabled = true;
     QHash<QUuid, QString> m_secretErrors;
     Keychain m_keychain;

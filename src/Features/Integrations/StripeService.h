@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Features/Integrations/ProviderEnvironment.h"
+#include "Models/StripeStats.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// One Stripe account's balance, today's sales and new customers in the
+// account's own time zone, and the MRR of its active subscriptions in the
+// account currency. Requests go one after another; only the balance step
+// can fail the fetch, later steps fail quietly with what they counted.
+class StripeService
+{
+public:
+    using Done = std::function<void(const StripeStats&)>;
+    static constexpr int maxPages = 20;
+
+    explicit StripeService(ProviderEnvironment environment)
+        : m_environment(std::move(environment))
+    {
+    }
+
+    void fetch(const QString& key, Done done) const;
+
+    // A price or plan amount per month: 365/12 days and 52/12 weeks a month,
+    // rounded half away from zero.
+    static qint64 monthlyCents(qint64 amount, const QJsonObject& recurrence);
+    static qint64 applyDiscount(qint64 amount, const std::optional<QJsonObject>& discount);
+
+private:
+    struct Fetch;
+    using Object = std::function<void(const QJsonObject&)>;
+
+    // The reply object, or the error text.
+    void get(const QString& key, const QString& path, const QList<std::pair<QString, QString>>& query,
+        std::function<void(const std::optional<QJsonObject>&, const QString& error)> done) const;
+    void paginate(const std::shared_ptr<Fetch>& fetch, const QString& path,
+        const QList<std::pair<QString, QString>>& query, Object each, std::function<void()> finished) const;
+    void fetchRates(const QString& base, std::function<void(const QHash<QString, double>&)> done) const;
+    void addSubscription(Fetch& fetch, const QJsonObject& subscription) const;
+
+    ProviderEnvironment m_environment;
+};
