@@ -4,6 +4,7 @@
 #include "Surface/WallpaperContentView.h"
 #include "Surface/WidgetSlot.h"
 
+#include <QLayout>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "Platform/Defaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>

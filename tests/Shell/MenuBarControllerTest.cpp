@@ -16,6 +16,7 @@
 
 #include "support/MenuTestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>

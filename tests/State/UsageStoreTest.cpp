@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointF>
 #include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "Ui/CalmLine.h"
 #include "support/ViewsTestSupport.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <memory>
 

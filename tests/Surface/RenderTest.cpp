@@ -4,6 +4,7 @@
 #include "Surface/WidgetColumnLayer.h"
 #include "support/ViewsTestSupport.h"
 
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <cmath>
 

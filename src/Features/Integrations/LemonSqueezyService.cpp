@@ -160,9 +160,9 @@ void LemonSqueezyService::fetch(const QString& key, Done done)
                 }
                 fetch->record.paidCustomers = active;
                 count(fetch, QStringLiteral("on_trial"),
-                    [this, fetch](std::optional<qint64> trial, const QString& error) {
+                    [this, fetch](std::optional<qint64> trial, const QString& trialError) {
                         if (!trial) {
-                            fetch->fail(error);
+                            fetch->fail(trialError);
                             return;
                         }
                         fetch->record.trialUsers = trial;

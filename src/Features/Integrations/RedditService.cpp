@@ -39,18 +39,18 @@ void RedditService::fetch(const QString& username, Done done) const
                   .value_or(0);
         const std::optional<qint64> followers
             = ProviderRoutines::firstIntIgnoringCase(page.text, {QStringLiteral("([\\d,]+)\\s*followers")});
-        const auto finish = [record, done, environment, name](qint64 karma, std::optional<qint64> followers) {
-            if (karma <= 0 && (!followers || *followers < 1)) {
+        const auto finish = [record, done, environment, name](qint64 total, std::optional<qint64> count) {
+            if (total <= 0 && (!count || *count < 1)) {
                 done(ProviderRoutines::failed(record, QStringLiteral("Couldn't read that profile")));
                 return;
             }
             const FramingSettings framing = environment.framing();
             QList<SimpleIntegrationStats::Chip> chips;
-            if (karma >= 1)
-                chips.append({QStringLiteral("flame"), StatFraming::count(karma, framing) + QStringLiteral(" karma")});
-            if (followers && *followers >= 1)
-                chips.append({QStringLiteral("person.2"),
-                    StatFraming::count(*followers, framing) + QStringLiteral(" followers")});
+            if (total >= 1)
+                chips.append({QStringLiteral("flame"), StatFraming::count(total, framing) + QStringLiteral(" karma")});
+            if (count && *count >= 1)
+                chips.append(
+                    {QStringLiteral("person.2"), StatFraming::count(*count, framing) + QStringLiteral(" followers")});
             done(ProviderRoutines::succeeded(record, QStringLiteral("u/") + name, chips, environment.clock.now()));
         };
         if (karma > 0 && followers) {

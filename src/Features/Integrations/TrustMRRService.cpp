@@ -33,10 +33,10 @@ void TrustMRRService::fetch(const QString& key, const QString& input, Done done)
             const QString headline
                 = data.value(QLatin1String("name")).isString() ? data.value(QLatin1String("name")).toString() : slug;
             const QJsonObject revenue = data.value(QLatin1String("revenue")).toObject();
-            const auto member = [](const QJsonObject& object, const char* key) -> std::optional<QJsonValue> {
-                if (!object.contains(QLatin1String(key)))
+            const auto member = [](const QJsonObject& object, const char* name) -> std::optional<QJsonValue> {
+                if (!object.contains(QLatin1String(name)))
                     return std::nullopt;
-                return object.value(QLatin1String(key));
+                return object.value(QLatin1String(name));
             };
             const FramingSettings framing = environment.framing();
             const QString usd = QStringLiteral("usd");

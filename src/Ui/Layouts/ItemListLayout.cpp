@@ -1,5 +1,6 @@
 #include "Ui/Layouts/ItemListLayout.h"
 
+#include <QWidget>
 #include <algorithm>
 
 ItemListLayout::ItemListLayout(QWidget* parent)

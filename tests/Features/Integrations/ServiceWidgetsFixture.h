@@ -10,6 +10,7 @@
 #include "Ui/Palette.h"
 #include "Ui/WidgetView.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 // The model, settings, connections and dispatcher of one desktop, private

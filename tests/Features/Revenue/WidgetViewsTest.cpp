@@ -17,6 +17,7 @@
 #include "Ui/MetricChip.h"
 #include "Ui/SectionLabel.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -1,5 +1,6 @@
 #include "Platform/Linux/XdgAutostart.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
