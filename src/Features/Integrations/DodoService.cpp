@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 struct DodoService::Fetch {
+    ProviderEnvironment environment;
     RevenueStats record;
     ProviderRoutines::Headers headers;
     QString brand;
@@ -55,18 +56,19 @@ qint64 DodoService::usdCents(const QHash<QString, qint64>& amounts, const QHash<
     return total;
 }
 
-void DodoService::page(const std::shared_ptr<Fetch>& fetch, List list, int number) const
+void DodoService::page(const std::shared_ptr<Fetch>& fetch, List list, int number)
 {
+    const ProviderEnvironment& environment = fetch->environment;
     const bool subscriptions = list == List::subscriptions;
     QList<std::pair<QString, QString>> query {
         {QStringLiteral("status"), subscriptions ? QStringLiteral("active") : QStringLiteral("succeeded")},
         {QStringLiteral("page_size"), QStringLiteral("100")}, {QStringLiteral("page_number"), QString::number(number)}};
     if (!fetch->brand.isEmpty())
         query.append({QStringLiteral("brand_id"), fetch->brand});
-    const QUrl url = ProviderRoutines::address(m_environment.endpoints, ServiceEndpoints::dodo,
+    const QUrl url = ProviderRoutines::address(environment.endpoints, ServiceEndpoints::dodo,
         subscriptions ? QStringLiteral("subscriptions") : QStringLiteral("payments"), query);
-    ProviderRoutines::json(m_environment.endpoints, url, fetch->headers,
-        [this, fetch, list, number, subscriptions](const ProviderHTTP::Result& result) {
+    ProviderRoutines::json(environment.endpoints, url, fetch->headers,
+        [fetch, list, number, subscriptions](const ProviderHTTP::Result& result) {
             if (!result.ok()) {
                 // What was gathered before the failure is dropped.
                 RevenueStats failed = ChartMogulService::blank(QStringLiteral("dodo"), QStringLiteral("Dodo Payments"));
@@ -109,15 +111,16 @@ void DodoService::page(const std::shared_ptr<Fetch>& fetch, List list, int numbe
         });
 }
 
-void DodoService::finish(const std::shared_ptr<Fetch>& fetch) const
+void DodoService::finish(const std::shared_ptr<Fetch>& fetch)
 {
-    const auto complete = [this, fetch](const QHash<QString, double>& rates) {
+    const ProviderEnvironment& environment = fetch->environment;
+    const auto complete = [fetch](const QHash<QString, double>& rates) {
         const qint64 mrr = usdCents(fetch->mrr, rates);
         fetch->record.mrrCents = mrr;
         fetch->record.arrCents = mrr * 12;
         fetch->record.totalRevenueCents = usdCents(fetch->revenue, rates);
         fetch->record.paidCustomers = fetch->customers.size();
-        fetch->record.updated = m_environment.clock.now();
+        fetch->record.updated = fetch->environment.clock.now();
         fetch->done(fetch->record);
     };
     bool onlyDollars = true;
@@ -130,8 +133,8 @@ void DodoService::finish(const std::shared_ptr<Fetch>& fetch) const
         return;
     }
     const QUrl url = ProviderRoutines::address(
-        m_environment.endpoints, ServiceEndpoints::exchangeRates, QStringLiteral("latest/USD"));
-    ProviderRoutines::json(m_environment.endpoints, url, {}, [complete](const ProviderHTTP::Result& result) {
+        environment.endpoints, ServiceEndpoints::exchangeRates, QStringLiteral("latest/USD"));
+    ProviderRoutines::json(environment.endpoints, url, {}, [complete](const ProviderHTTP::Result& result) {
         QHash<QString, double> rates;
         const QJsonValue table = result.ok() ? result.value->toObject().value(QLatin1String("rates")) : QJsonValue();
         const QJsonObject object = table.toObject();
@@ -145,7 +148,7 @@ void DodoService::finish(const std::shared_ptr<Fetch>& fetch) const
 
 void DodoService::fetch(const QString& key, const QString& brandID, Done done) const
 {
-    auto fetch = std::make_shared<Fetch>();
+    auto fetch = std::make_shared<Fetch>(Fetch {m_environment, {}, {}, {}, {}, {}, {}, {}});
     fetch->record = ChartMogulService::blank(QStringLiteral("dodo"), QStringLiteral("Dodo Payments"));
     fetch->headers = {{"Authorization", "Bearer " + key.toUtf8()}};
     fetch->brand = brandID.trimmed();

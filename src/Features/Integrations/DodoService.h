@@ -35,8 +35,10 @@ private:
     struct Fetch;
     enum class List { subscriptions, payments };
 
-    void page(const std::shared_ptr<Fetch>& fetch, List list, int number) const;
-    void finish(const std::shared_ptr<Fetch>& fetch) const;
+    // The walk holds its own copy of the environment, so it goes on safely
+    // whatever becomes of the service.
+    static void page(const std::shared_ptr<Fetch>& fetch, List list, int number);
+    static void finish(const std::shared_ptr<Fetch>& fetch);
 
     ProviderEnvironment m_environment;
 };

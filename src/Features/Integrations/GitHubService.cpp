@@ -9,6 +9,7 @@
 #include <QUuid>
 
 struct GitHubService::Fetch {
+    ProviderEnvironment environment;
     QString username;
     std::optional<QString> token;
     GitHubStats stats;
@@ -47,15 +48,15 @@ int GitHubService::level(const QString& text)
     return 0;
 }
 
-void GitHubService::get(const QUrl& url, const std::optional<QString>& token,
-    std::function<void(const std::optional<QJsonObject>&, const QString& error)> done) const
+void GitHubService::get(const ProviderEnvironment& environment, const QUrl& url, const std::optional<QString>& token,
+    std::function<void(const std::optional<QJsonObject>&, const QString& error)> done)
 {
     ProviderHTTP::Request request;
     request.url = url;
     request.headers = requestHeaders(token);
     request.acceptJson = false;
     request.keyed = token && !token->isEmpty();
-    request.endpoints = &m_environment.endpoints;
+    request.endpoints = &environment.endpoints;
     ProviderHTTP::get(request, [done](const ProviderHTTP::Response& response) {
         if (response.failure) {
             done(std::nullopt, response.failure->message);
@@ -75,16 +76,15 @@ void GitHubService::get(const QUrl& url, const std::optional<QString>& token,
 
 void GitHubService::fetch(const QString& username, const std::optional<QString>& token, Done done) const
 {
-    auto fetch = std::make_shared<Fetch>();
-    fetch->username = username;
+    auto fetch = std::make_shared<Fetch>(Fetch {m_environment, username, {}, {}, {}});
     fetch->token = token;
     fetch->done = std::move(done);
     fetch->stats.connectionId = QUuid::createUuid();
     fetch->stats.username = username;
     const QString profilePath
         = fetch->hasToken() ? QStringLiteral("user") : QStringLiteral("users/") + ProviderRoutines::encode(username);
-    get(ProviderRoutines::address(m_environment.endpoints, ServiceEndpoints::github, profilePath), token,
-        [this, fetch](const std::optional<QJsonObject>& profile, const QString& error) {
+    get(m_environment, ProviderRoutines::address(m_environment.endpoints, ServiceEndpoints::github, profilePath), token,
+        [fetch](const std::optional<QJsonObject>& profile, const QString& error) {
             if (!profile) {
                 fetch->stats.error = error;
                 fetch->done(fetch->stats);
@@ -98,12 +98,13 @@ void GitHubService::fetch(const QString& username, const std::optional<QString>&
         });
 }
 
-void GitHubService::repoPage(const std::shared_ptr<Fetch>& fetch, int page) const
+void GitHubService::repoPage(const std::shared_ptr<Fetch>& fetch, int page)
 {
+    const ProviderEnvironment& environment = fetch->environment;
     const QUrl url = fetch->hasToken()
-        ? ProviderRoutines::address(m_environment.endpoints, ServiceEndpoints::github, QStringLiteral("user/repos"),
+        ? ProviderRoutines::address(environment.endpoints, ServiceEndpoints::github, QStringLiteral("user/repos"),
             {{"per_page", "100"}, {"affiliation", "owner"}, {"page", QString::number(page)}})
-        : ProviderRoutines::address(m_environment.endpoints, ServiceEndpoints::github,
+        : ProviderRoutines::address(environment.endpoints, ServiceEndpoints::github,
             QStringLiteral("users/") + ProviderRoutines::encode(fetch->username) + QStringLiteral("/repos"),
             {{"per_page", "100"}, {"type", "owner"}, {"page", QString::number(page)}});
     ProviderHTTP::Request request;
@@ -111,8 +112,8 @@ void GitHubService::repoPage(const std::shared_ptr<Fetch>& fetch, int page) cons
     request.headers = requestHeaders(fetch->token);
     request.acceptJson = false;
     request.keyed = fetch->hasToken();
-    request.endpoints = &m_environment.endpoints;
-    ProviderHTTP::get(request, [this, fetch, page](const ProviderHTTP::Response& response) {
+    request.endpoints = &environment.endpoints;
+    ProviderHTTP::get(request, [fetch, page](const ProviderHTTP::Response& response) {
         // An error answer (rate limit, missing user) ends the count; its
         // body is never read as a list of repositories.
         const QJsonDocument document = QJsonDocument::fromJson(response.body);
@@ -130,18 +131,19 @@ void GitHubService::repoPage(const std::shared_ptr<Fetch>& fetch, int page) cons
     });
 }
 
-void GitHubService::pullRequests(const std::shared_ptr<Fetch>& fetch) const
+void GitHubService::pullRequests(const std::shared_ptr<Fetch>& fetch)
 {
+    const ProviderEnvironment& environment = fetch->environment;
     QUrl url
-        = ProviderRoutines::address(m_environment.endpoints, ServiceEndpoints::github, QStringLiteral("search/issues"));
+        = ProviderRoutines::address(environment.endpoints, ServiceEndpoints::github, QStringLiteral("search/issues"));
     // "+" separates the search terms; the name itself is one encoded term.
     url.setQuery(
         QStringLiteral("q=author:") + ProviderRoutines::encode(fetch->username) + QStringLiteral("+type:pr+state:open"),
         QUrl::TolerantMode);
-    get(url, fetch->token, [this, fetch](const std::optional<QJsonObject>& search, const QString&) {
+    get(environment, url, fetch->token, [fetch](const std::optional<QJsonObject>& search, const QString&) {
         if (search)
             fetch->stats.openPRs = intOr(*search, "total_count");
-        fetch->stats.updated = m_environment.clock.now();
+        fetch->stats.updated = fetch->environment.clock.now();
         fetch->done(fetch->stats);
     });
 }

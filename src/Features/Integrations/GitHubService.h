@@ -41,11 +41,13 @@ public:
 private:
     struct Fetch;
 
+    // The steps hold the fetch, which holds its own copy of the
+    // environment, so a fetch goes on safely whatever becomes of the service.
     // The reply object, or the error text; a status outside 2xx is an error.
-    void get(const QUrl& url, const std::optional<QString>& token,
-        std::function<void(const std::optional<QJsonObject>&, const QString& error)> done) const;
-    void repoPage(const std::shared_ptr<Fetch>& fetch, int page) const;
-    void pullRequests(const std::shared_ptr<Fetch>& fetch) const;
+    static void get(const ProviderEnvironment& environment, const QUrl& url, const std::optional<QString>& token,
+        std::function<void(const std::optional<QJsonObject>&, const QString& error)> done);
+    static void repoPage(const std::shared_ptr<Fetch>& fetch, int page);
+    static void pullRequests(const std::shared_ptr<Fetch>& fetch);
 
     ProviderEnvironment m_environment;
 };

@@ -12,6 +12,7 @@
 #include <cmath>
 
 struct StripeService::Fetch {
+    ProviderEnvironment environment;
     QString key;
     StripeStats stats;
     QString accountCurrency;
@@ -63,16 +64,19 @@ qint64 StripeService::applyDiscount(qint64 amount, const std::optional<QJsonObje
     return amount;
 }
 
-void StripeService::get(const QString& key, const QString& path, const QList<std::pair<QString, QString>>& query,
-    std::function<void(const std::optional<QJsonObject>&, const QString& error)> done) const
+void StripeService::get(const std::shared_ptr<Fetch>& fetch, const QString& path,
+    const QList<std::pair<QString, QString>>& query,
+    std::function<void(const std::optional<QJsonObject>&, const QString& error)> done)
 {
+    const ProviderEnvironment& environment = fetch->environment;
+    const QString& key = fetch->key;
     ProviderHTTP::Request request;
     request.url = ProviderRoutines::address(
-        m_environment.endpoints, ServiceEndpoints::stripe, QStringLiteral("v1/") + path, query);
+        environment.endpoints, ServiceEndpoints::stripe, QStringLiteral("v1/") + path, query);
     request.headers = {{"Authorization", "Bearer " + key.toUtf8()}};
     request.acceptJson = false;
     request.keyed = true;
-    request.endpoints = &m_environment.endpoints;
+    request.endpoints = &environment.endpoints;
     ProviderHTTP::get(request, [done](const ProviderHTTP::Response& response) {
         if (response.failure) {
             done(std::nullopt, response.failure->message);
@@ -91,15 +95,15 @@ void StripeService::get(const QString& key, const QString& path, const QList<std
 }
 
 void StripeService::paginate(const std::shared_ptr<Fetch>& fetch, const QString& path,
-    const QList<std::pair<QString, QString>>& query, Object each, std::function<void()> finished) const
+    const QList<std::pair<QString, QString>>& query, Object each, std::function<void()> finished)
 {
     auto page = std::make_shared<std::function<void(int, QString)>>();
-    *page = [this, fetch, path, query, each, finished, page](int number, const QString& after) {
+    *page = [fetch, path, query, each, finished, page](int number, const QString& after) {
         auto parameters = query;
         parameters.append({QStringLiteral("limit"), QStringLiteral("100")});
         if (!after.isEmpty())
             parameters.append({QStringLiteral("starting_after"), after});
-        get(fetch->key, path, parameters,
+        get(fetch, path, parameters,
             [number, each, finished, page](const std::optional<QJsonObject>& reply, const QString&) {
                 if (!reply) {
                     finished();
@@ -127,10 +131,13 @@ void StripeService::paginate(const std::shared_ptr<Fetch>& fetch, const QString&
     (*page)(0, QString());
 }
 
-void StripeService::fetchRates(const QString& base, std::function<void(const QHash<QString, double>&)> done) const
+void StripeService::fetchRates(
+    const std::shared_ptr<Fetch>& fetch, std::function<void(const QHash<QString, double>&)> done)
 {
+    const ProviderEnvironment& environment = fetch->environment;
+    const QString base = fetch->accountCurrency;
     ProviderHTTP::Request request;
-    request.url = ProviderRoutines::address(m_environment.endpoints, ServiceEndpoints::exchangeRates,
+    request.url = ProviderRoutines::address(environment.endpoints, ServiceEndpoints::exchangeRates,
         QStringLiteral("latest/") + ProviderRoutines::encode(base.toUpper()));
     request.acceptJson = false;
     ProviderHTTP::get(request, [done](const ProviderHTTP::Response& response) {
@@ -152,7 +159,7 @@ void StripeService::fetchRates(const QString& base, std::function<void(const QHa
     });
 }
 
-void StripeService::addSubscription(Fetch& fetch, const QJsonObject& subscription) const
+void StripeService::addSubscription(Fetch& fetch, const QJsonObject& subscription)
 {
     ++fetch.stats.activeSubscriptions;
     qint64 subtotal = 0;
@@ -195,77 +202,74 @@ void StripeService::addSubscription(Fetch& fetch, const QJsonObject& subscriptio
 
 void StripeService::fetch(const QString& key, Done done) const
 {
-    auto fetch = std::make_shared<Fetch>();
-    fetch->key = key;
+    auto fetch = std::make_shared<Fetch>(Fetch {m_environment, key, {}, {}, {}, {}});
     fetch->done = std::move(done);
     fetch->stats.connectionId = QUuid::createUuid();
     fetch->stats.currency = QStringLiteral("usd");
-    get(key, QStringLiteral("balance"), {},
-        [this, fetch](const std::optional<QJsonObject>& balance, const QString& error) {
-            if (!balance) {
-                fetch->stats.error = error;
-                fetch->done(fetch->stats);
-                return;
-            }
-            fetch->accountCurrency = QStringLiteral("usd");
-            const QJsonArray available = balance->value(QLatin1String("available")).toArray();
-            if (!available.isEmpty()) {
-                const QJsonObject first = available.first().toObject();
-                fetch->stats.availableCents = intOr(first.value(QLatin1String("amount")), 0);
-                if (first.value(QLatin1String("currency")).isString())
-                    fetch->accountCurrency = first.value(QLatin1String("currency")).toString();
-                fetch->stats.currency = fetch->accountCurrency;
-            }
-            fetchRates(fetch->accountCurrency, [this, fetch](const QHash<QString, double>& rates) {
-                fetch->rates = rates;
-                get(fetch->key, QStringLiteral("account"), {},
-                    [this, fetch](const std::optional<QJsonObject>& account, const QString&) {
-                        QTimeZone zone = QTimeZone::systemTimeZone();
-                        const QJsonValue id = account ? account->value(QLatin1String("settings"))
-                                                            .toObject()
-                                                            .value(QLatin1String("dashboard"))
-                                                            .toObject()
-                                                            .value(QLatin1String("timezone"))
-                                                      : QJsonValue();
-                        if (id.isString() && QTimeZone::isTimeZoneIdAvailable(id.toString().toUtf8()))
-                            zone = QTimeZone(id.toString().toUtf8());
-                        const QDateTime now = m_environment.clock.now();
-                        const QString boundary
-                            = QString::number(now.toTimeZone(zone).date().startOfDay(zone).toSecsSinceEpoch());
-                        const QList<std::pair<QString, QString>> today {{QStringLiteral("created[gte]"), boundary}};
-                        paginate(
-                            fetch, QStringLiteral("balance_transactions"), today,
-                            [fetch](const QJsonObject& transaction) {
-                                const QJsonValue type = transaction.value(QLatin1String("type"));
-                                if (!type.isString())
-                                    return;
-                                const qint64 amount = intOr(transaction.value(QLatin1String("amount")), 0);
-                                const QString kind = type.toString();
-                                if (kind == QLatin1String("charge") || kind == QLatin1String("payment")) {
-                                    fetch->stats.todayRevenueCents += amount;
-                                    ++fetch->stats.todayPayments;
-                                } else if (kind == QLatin1String("refund") || kind == QLatin1String("payment_refund")) {
-                                    fetch->stats.todayRevenueCents += amount;
-                                }
-                            },
-                            [this, fetch, today] {
-                                paginate(
-                                    fetch, QStringLiteral("customers"), today,
-                                    [fetch](const QJsonObject&) { ++fetch->stats.newCustomersToday; },
-                                    [this, fetch] {
-                                        paginate(
-                                            fetch, QStringLiteral("subscriptions"),
-                                            {{QStringLiteral("status"), QStringLiteral("active")}},
-                                            [this, fetch](const QJsonObject& subscription) {
-                                                addSubscription(*fetch, subscription);
-                                            },
-                                            [this, fetch] {
-                                                fetch->stats.updated = m_environment.clock.now();
-                                                fetch->done(fetch->stats);
-                                            });
-                                    });
-                            });
-                    });
-            });
+    get(fetch, QStringLiteral("balance"), {}, [fetch](const std::optional<QJsonObject>& balance, const QString& error) {
+        if (!balance) {
+            fetch->stats.error = error;
+            fetch->done(fetch->stats);
+            return;
+        }
+        fetch->accountCurrency = QStringLiteral("usd");
+        const QJsonArray available = balance->value(QLatin1String("available")).toArray();
+        if (!available.isEmpty()) {
+            const QJsonObject first = available.first().toObject();
+            fetch->stats.availableCents = intOr(first.value(QLatin1String("amount")), 0);
+            if (first.value(QLatin1String("currency")).isString())
+                fetch->accountCurrency = first.value(QLatin1String("currency")).toString();
+            fetch->stats.currency = fetch->accountCurrency;
+        }
+        fetchRates(fetch, [fetch](const QHash<QString, double>& rates) {
+            fetch->rates = rates;
+            get(fetch, QStringLiteral("account"), {},
+                [fetch](const std::optional<QJsonObject>& account, const QString&) {
+                    QTimeZone zone = QTimeZone::systemTimeZone();
+                    const QJsonValue id = account ? account->value(QLatin1String("settings"))
+                                                        .toObject()
+                                                        .value(QLatin1String("dashboard"))
+                                                        .toObject()
+                                                        .value(QLatin1String("timezone"))
+                                                  : QJsonValue();
+                    if (id.isString() && QTimeZone::isTimeZoneIdAvailable(id.toString().toUtf8()))
+                        zone = QTimeZone(id.toString().toUtf8());
+                    const QDateTime now = fetch->environment.clock.now();
+                    const QString boundary
+                        = QString::number(now.toTimeZone(zone).date().startOfDay(zone).toSecsSinceEpoch());
+                    const QList<std::pair<QString, QString>> today {{QStringLiteral("created[gte]"), boundary}};
+                    paginate(
+                        fetch, QStringLiteral("balance_transactions"), today,
+                        [fetch](const QJsonObject& transaction) {
+                            const QJsonValue type = transaction.value(QLatin1String("type"));
+                            if (!type.isString())
+                                return;
+                            const qint64 amount = intOr(transaction.value(QLatin1String("amount")), 0);
+                            const QString kind = type.toString();
+                            if (kind == QLatin1String("charge") || kind == QLatin1String("payment")) {
+                                fetch->stats.todayRevenueCents += amount;
+                                ++fetch->stats.todayPayments;
+                            } else if (kind == QLatin1String("refund") || kind == QLatin1String("payment_refund")) {
+                                fetch->stats.todayRevenueCents += amount;
+                            }
+                        },
+                        [fetch, today] {
+                            paginate(
+                                fetch, QStringLiteral("customers"), today,
+                                [fetch](const QJsonObject&) { ++fetch->stats.newCustomersToday; },
+                                [fetch] {
+                                    paginate(
+                                        fetch, QStringLiteral("subscriptions"),
+                                        {{QStringLiteral("status"), QStringLiteral("active")}},
+                                        [fetch](
+                                            const QJsonObject& subscription) { addSubscription(*fetch, subscription); },
+                                        [fetch] {
+                                            fetch->stats.updated = fetch->environment.clock.now();
+                                            fetch->done(fetch->stats);
+                                        });
+                                });
+                        });
+                });
         });
+    });
 }

@@ -36,13 +36,17 @@ private:
     struct Fetch;
     using Object = std::function<void(const QJsonObject&)>;
 
+    // The steps hold the fetch, which holds its own copy of the
+    // environment, so a fetch goes on safely whatever becomes of the service.
     // The reply object, or the error text.
-    void get(const QString& key, const QString& path, const QList<std::pair<QString, QString>>& query,
-        std::function<void(const std::optional<QJsonObject>&, const QString& error)> done) const;
-    void paginate(const std::shared_ptr<Fetch>& fetch, const QString& path,
-        const QList<std::pair<QString, QString>>& query, Object each, std::function<void()> finished) const;
-    void fetchRates(const QString& base, std::function<void(const QHash<QString, double>&)> done) const;
-    void addSubscription(Fetch& fetch, const QJsonObject& subscription) const;
+    static void get(const std::shared_ptr<Fetch>& fetch, const QString& path,
+        const QList<std::pair<QString, QString>>& query,
+        std::function<void(const std::optional<QJsonObject>&, const QString& error)> done);
+    static void paginate(const std::shared_ptr<Fetch>& fetch, const QString& path,
+        const QList<std::pair<QString, QString>>& query, Object each, std::function<void()> finished);
+    static void fetchRates(
+        const std::shared_ptr<Fetch>& fetch, std::function<void(const QHash<QString, double>&)> done);
+    static void addSubscription(Fetch& fetch, const QJsonObject& subscription);
 
     ProviderEnvironment m_environment;
 };

@@ -16,7 +16,7 @@ void TrustMRRService::fetch(const QString& key, const QString& input, Done done)
         return;
     }
     const QUrl url = ProviderRoutines::address(m_environment.endpoints, ServiceEndpoints::trustmrr,
-        QStringLiteral("api/v1/startups/") + ProviderRoutines::encode(slug));
+        QStringLiteral("v1/startups/") + ProviderRoutines::encode(slug));
     const auto environment = m_environment;
     ProviderRoutines::json(m_environment.endpoints, url, {{"Authorization", "Bearer " + key.toUtf8()}},
         [record, done, environment, slug](const ProviderHTTP::Result& result) {

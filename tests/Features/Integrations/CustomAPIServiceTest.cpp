@@ -1,5 +1,5 @@
-#include "Features/Integrations/CustomAPIConfigJson.h"
 #include "Features/Integrations/CustomAPIService.h"
+#include "Features/Integrations/CustomAPIConfigJson.h"
 #include "ProviderFixture.h"
 
 #include <QJsonArray>
@@ -92,7 +92,8 @@ TEST(CustomEndpointPaths, MissingKeysAndArraysTable)
 
 TEST(CustomEndpointPaths, FlattenWalksKeysInOrderWithinLimits)
 {
-    const auto leaves = CustomAPIService::flatten(parse(R"({"b":1,"a":{"c":true},"list":[0,1,2,3,4,5,6,7,8,9,10,11]})"), 250, 5);
+    const auto leaves
+        = CustomAPIService::flatten(parse(R"({"b":1,"a":{"c":true},"list":[0,1,2,3,4,5,6,7,8,9,10,11]})"), 250, 5);
     QStringList paths;
     for (const auto& leaf : leaves)
         paths << leaf.path + QLatin1Char('=') + leaf.preview;
@@ -182,8 +183,9 @@ TEST(CustomEndpointFetch, KeyHeadersNeverFollowToAnotherOrigin)
     first.on("GET", "/moved", HttpFixtureServer::redirect(second.url("/landing")));
     // The second server is another origin; only loopback origins named in
     // the endpoint table are trusted with keys over plain http.
-    fixture.endpoints.applyOverrides(
-        QStringLiteral(R"({"espn":"%1","espnLogos":"%2"})").arg(first.baseUrl().toString(), second.baseUrl().toString()).toUtf8());
+    fixture.endpoints.applyOverrides(QStringLiteral(R"({"espn":"%1","espnLogos":"%2"})")
+                                         .arg(first.baseUrl().toString(), second.baseUrl().toString())
+                                         .toUtf8());
     CustomAPIService service(fixture.endpoints);
     HTTPHeaderEntry key;
     key.name = QStringLiteral("X-Api-Key");

@@ -85,9 +85,8 @@ TEST(OnThisDayTest, OneRequestADayAndTheHeldEventOnFailure)
     fixture.on(ServiceEndpoints::onThisDay, "/3/4/events.json",
         Json::json(QJsonDocument(QJsonObject {{"events", events}}).toJson()));
     OnThisDayService service(fixture.environment);
-    const auto fetch = [&] {
-        return fixture.await<std::optional<OnThisDayInfo>>([&](auto done) { service.fetch(done); });
-    };
+    const auto fetch
+        = [&] { return fixture.await<std::optional<OnThisDayInfo>>([&](auto done) { service.fetch(done); }); };
     const auto first = fetch();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->text, QStringLiteral("E23")); // 63 mod 40

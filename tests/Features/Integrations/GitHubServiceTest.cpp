@@ -25,7 +25,8 @@ struct GitHubTest : ::testing::Test {
     {
         return fixture.await<GitHubStats>([&](auto done) { service.fetch(name, token, done); });
     }
-    std::optional<ContributionGraph> graph(ContributionLayout layout, const std::optional<QString>& token = QStringLiteral("t"))
+    std::optional<ContributionGraph> graph(
+        ContributionLayout layout, const std::optional<QString>& token = QStringLiteral("t"))
     {
         return fixture.await<std::optional<ContributionGraph>>(
             [&](auto done) { service.fetchContributions("octo", token, layout, done); });

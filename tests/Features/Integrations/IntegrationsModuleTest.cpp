@@ -1,5 +1,5 @@
-#include "Features/Integrations/IntegrationProviders.h"
 #include "Features/Integrations/IntegrationsModule.h"
+#include "Features/Integrations/IntegrationProviders.h"
 #include "Features/Integrations/IntegrationsStore.h"
 #include "ProviderFixture.h"
 #include "State/AppState.h"
@@ -38,8 +38,8 @@ struct ModuleRig {
         const IntegrationConnection connection = store().addConnection(provider, std::nullopt, extra);
         if (key) {
             bool saved = false;
-            const auto watch = QObject::connect(
-                &store(), &IntegrationsStore::secretSaved, [&saved](const QUuid&) { saved = true; });
+            const auto watch
+                = QObject::connect(&store(), &IntegrationsStore::secretSaved, [&saved](const QUuid&) { saved = true; });
             store().setSecret(key, connection.id);
             EXPECT_TRUE(waitUntil([&saved] { return saved; }));
             QObject::disconnect(watch);
@@ -146,16 +146,18 @@ TEST(IntegrationsModuleTest, EachKeyReachesOnlyItsOwnHost)
     r.rig.prefs.set(WidgetKind::onThisDay, WidgetPlacement::always);
     r.rig.prefs.set(WidgetKind::iss, WidgetPlacement::always);
     r.module.start();
-    ASSERT_TRUE(waitUntil([&] {
-        return r.rig.state.stripeStats().size() == 1 && r.rig.state.githubStats().size() == 1
-            && r.rig.state.revenueStats().size() == 3 && r.rig.state.analyticsStats().size() == 1
-            && r.rig.state.simpleStats().size() == 12;
-    }, 20000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return r.rig.state.stripeStats().size() == 1 && r.rig.state.githubStats().size() == 1
+                && r.rig.state.revenueStats().size() == 3 && r.rig.state.analyticsStats().size() == 1
+                && r.rig.state.simpleStats().size() == 12;
+        },
+        20000));
 
     for (const auto& [service, server] : r.fixture.servers) {
         for (const HttpFixtureServer::Recorded& request : server->requests()) {
-            const QByteArray everything = request.target + request.headers.value("authorization")
-                + request.headers.value("x-api-key");
+            const QByteArray everything
+                = request.target + request.headers.value("authorization") + request.headers.value("x-api-key");
             for (auto it = keyOf.begin(); it != keyOf.end(); ++it) {
                 if (it.key() == service)
                     continue;
@@ -168,8 +170,10 @@ TEST(IntegrationsModuleTest, EachKeyReachesOnlyItsOwnHost)
     for (const Keyed& k : keyed) {
         bool used = false;
         for (const auto& request : r.fixture.server(k.service).requests())
-            used = used || (request.target + request.headers.value("authorization")).contains(keyOf.value(k.service).toUtf8())
-                || request.headers.value("authorization") == "Basic " + (keyOf.value(k.service) + ":").toUtf8().toBase64();
+            used = used
+                || (request.target + request.headers.value("authorization")).contains(keyOf.value(k.service).toUtf8())
+                || request.headers.value("authorization")
+                    == "Basic " + (keyOf.value(k.service) + ":").toUtf8().toBase64();
         EXPECT_TRUE(used) << qPrintable(k.provider);
     }
 }

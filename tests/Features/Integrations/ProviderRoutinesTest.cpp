@@ -1,6 +1,6 @@
+#include "Features/Integrations/ProviderRoutines.h"
 #include "Features/Integrations/CurrencyUnits.h"
 #include "Features/Integrations/DeployStatus.h"
-#include "Features/Integrations/ProviderRoutines.h"
 #include "Net/ProviderHTTP.h"
 
 #include <QCalendar>

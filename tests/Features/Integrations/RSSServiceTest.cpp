@@ -1,5 +1,5 @@
-#include "Features/Integrations/RSSParser.h"
 #include "Features/Integrations/RSSService.h"
+#include "Features/Integrations/RSSParser.h"
 #include "ProviderFixture.h"
 
 #include <gtest/gtest.h>
@@ -33,13 +33,13 @@ const FeedCase feeds[] = {
         "Upper", {"Plain"}},
     {"nested markup keeps the tail", R"(<rss><channel><title>a<b>b</b>tail</title></channel></rss>)", "tail", {}},
     {"broken after two items",
-        R"(<rss><channel><title>T</title><item><title>1</title></item><item><title>2</title></item><item><title>3)", "T",
-        {"1", "2"}},
+        R"(<rss><channel><title>T</title><item><title>1</title></item><item><title>2</title></item><item><title>3)",
+        "T", {"1", "2"}},
     {"undeclared html entity after the title", R"(<html><head><title>Page</title></head><body>&nbsp;</body></html>)",
         "Page", {}},
     {"bad dates are only text",
-        R"(<rss><channel><title>D</title><item><pubDate>not a date</pubDate><title>X</title></item></channel></rss>)", "D",
-        {"X"}},
+        R"(<rss><channel><title>D</title><item><pubDate>not a date</pubDate><title>X</title></item></channel></rss>)",
+        "D", {"X"}},
     {"empty document element", "<rss/>", "", {}},
     {"not xml", "{\"json\":true}", std::nullopt, {}},
     {"nothing", "", std::nullopt, {}},
@@ -96,6 +96,7 @@ TEST(RSSServiceTest, FetchesHeadlinesAndRefusesOtherSchemes)
     EXPECT_EQ(fetch(base + "/json", 3).error, QStringLiteral("Couldn't read feed"));
     const int asked = feed.requestCount();
     for (const char* bad : {"", "file:///etc/passwd", "ftp://example.com/feed", "javascript:alert(1)", "not a url"})
-        EXPECT_EQ(fetch(QString::fromLatin1(bad), 3).error, QStringLiteral("Enter a feed URL (https://\u2026/feed).")) << bad;
+        EXPECT_EQ(fetch(QString::fromLatin1(bad), 3).error, QStringLiteral("Enter a feed URL (https://\u2026/feed)."))
+            << bad;
     EXPECT_EQ(feed.requestCount(), asked);
 }

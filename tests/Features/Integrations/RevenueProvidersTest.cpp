@@ -49,8 +49,7 @@ TEST_F(StripeTest, CountsTodayInTheAccountsTimeZoneAndConvertsSubscriptions)
         Json::json(R"({"data":[{"id":"t1","type":"charge","amount":2000},{"id":"t2","type":"payment","amount":500},
             {"id":"t3","type":"refund","amount":-700},{"id":"t4","type":"stripe_fee","amount":-30},{"id":"t5","amount":9}]})"));
     on("/v1/customers", Json::json(list(R"({"id":"c$i"})", 3)));
-    on("/v1/subscriptions",
-        Json::json(R"({"data":[
+    on("/v1/subscriptions", Json::json(R"({"data":[
             {"id":"s1","items":{"data":[{"quantity":2,"price":{"unit_amount":120000,"currency":"usd","recurring":{"interval":"year"}}}]}},
             {"id":"s2","items":{"data":[{"price":{"unit_amount":900,"currency":"eur","recurring":{"interval":"month"}}}]}},
             {"id":"s3","items":{"data":[{"price":{"unit_amount":1500,"currency":"jpy","recurring":{"interval":"month"}}}]}},
@@ -155,15 +154,19 @@ TEST(RevenueProviders, LemonSqueezyComputesMrrAndKeepsPrices)
         fixture.on(ServiceEndpoints::lemonsqueezy, path, Json::json(body), query);
     };
     on("/v1/stores", R"({"data":[{"attributes":{"total_revenue":500000,"currency":"EUR"}}]})");
-    on("/v1/subscriptions", R"({"meta":{"page":{"total":3}}})", QList<std::pair<QString, QString>> {{"filter[status]", "active"}, {"page[size]", "1"}});
-    on("/v1/subscriptions", R"({})", QList<std::pair<QString, QString>> {{"filter[status]", "on_trial"}, {"page[size]", "1"}});
+    on("/v1/subscriptions", R"({"meta":{"page":{"total":3}}})",
+        QList<std::pair<QString, QString>> {{"filter[status]", "active"}, {"page[size]", "1"}});
+    on("/v1/subscriptions", R"({})",
+        QList<std::pair<QString, QString>> {{"filter[status]", "on_trial"}, {"page[size]", "1"}});
     on("/v1/subscriptions",
         R"({"data":[{"attributes":{"first_subscription_item":{"price_id":7,"quantity":3}}},
                      {"attributes":{"first_subscription_item":{"price_id":8}}},
                      {"attributes":{"first_subscription_item":{"price_id":"9"}}}]})",
-        QList<std::pair<QString, QString>> {{"filter[status]", "active"}, {"page[size]", "100"}, {"page[number]", "1"}});
+        QList<std::pair<QString, QString>> {
+            {"filter[status]", "active"}, {"page[size]", "100"}, {"page[number]", "1"}});
     on("/v1/prices/7", R"({"data":{"attributes":{"unit_price":"1500","renewal_interval_unit":"year"}}})");
-    on("/v1/prices/8", R"({"data":{"attributes":{"unit_price":1000,"renewal_interval_unit":"week","renewal_interval_quantity":2}}})");
+    on("/v1/prices/8",
+        R"({"data":{"attributes":{"unit_price":1000,"renewal_interval_unit":"week","renewal_interval_quantity":2}}})");
     LemonSqueezyService service(fixture.environment);
     const RevenueStats stats = fixture.await<RevenueStats>([&](auto done) { service.fetch("ls", done); });
     EXPECT_FALSE(stats.error);
@@ -191,7 +194,8 @@ TEST(RevenueProviders, DodoConvertsByMinorUnitsAndCountsCustomersOnce)
             {"recurring_pre_tax_amount":12000,"payment_frequency_interval":"Year","currency":"USD"},
             {"recurring_pre_tax_amount":5,"currency":"XXX"}]})"));
     fixture.on(ServiceEndpoints::dodo, "/payments",
-        Json::json(R"({"items":[{"total_amount":500,"customer_id":"c1"},{"total_amount":700,"customer":{"customer_id":"c1"}},
+        Json::json(
+            R"({"items":[{"total_amount":500,"customer_id":"c1"},{"total_amount":700,"customer":{"customer_id":"c1"}},
             {"total_amount":100}]})"));
     fixture.on(ServiceEndpoints::exchangeRates, "/latest/USD",
         Json::json(R"({"rates":{"EUR":0.9,"JPY":150,"KWD":0.25,"GBP":"x"}})"));
@@ -207,8 +211,8 @@ TEST(RevenueProviders, DodoConvertsByMinorUnitsAndCountsCustomersOnce)
     EXPECT_EQ(request.query.queryItemValue("brand_id", QUrl::FullyDecoded), QStringLiteral("brand 1"));
 
     fixture.on(ServiceEndpoints::dodo, "/payments", Json::json(R"({"message":"Unauthorized"})", 401));
-    const RevenueStats failed = fixture.await<RevenueStats>(
-        [&](auto done) { DodoService(fixture.environment).fetch("dodo", "", done); });
+    const RevenueStats failed
+        = fixture.await<RevenueStats>([&](auto done) { DodoService(fixture.environment).fetch("dodo", "", done); });
     EXPECT_EQ(failed.error, QStringLiteral("Unauthorized"));
     EXPECT_FALSE(failed.mrrCents);
 }
@@ -218,8 +222,8 @@ TEST(RevenueProviders, DodoWithDollarsOnlyAsksNoRates)
     ProviderFixture fixture;
     fixture.on(ServiceEndpoints::dodo, "/subscriptions", Json::json(R"({"items":[{"recurring_pre_tax_amount":900}]})"));
     fixture.on(ServiceEndpoints::dodo, "/payments", Json::json(R"({"items":[]})"));
-    const RevenueStats stats = fixture.await<RevenueStats>(
-        [&](auto done) { DodoService(fixture.environment).fetch("dodo", "  ", done); });
+    const RevenueStats stats
+        = fixture.await<RevenueStats>([&](auto done) { DodoService(fixture.environment).fetch("dodo", "  ", done); });
     EXPECT_EQ(stats.mrrCents, 900);
     EXPECT_EQ(fixture.server(ServiceEndpoints::exchangeRates).requestCount(), 0);
     EXPECT_FALSE(fixture.server(ServiceEndpoints::dodo).requests().value(0).query.hasQueryItem("brand_id"));
