@@ -2,6 +2,7 @@
 
 #include "Core/NotificationNames.h"
 #include "Features/Integrations/IntegrationProviders.h"
+#include "Features/Integrations/IntegrationsPane.h"
 #include "Features/Integrations/IntegrationsStore.h"
 #include "Features/Integrations/ServiceWidgetViews.h"
 #include "Platform/NotificationCenter.h"
@@ -10,6 +11,7 @@
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Surface/FeatureContext.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
 
 IntegrationsModule::IntegrationsModule(AppState& state, Services services)
     : m_state(state)
@@ -34,6 +36,9 @@ void IntegrationsModule::registerWith(FeatureContext& context)
         context.defaults, m_services.location, m_services.placeName);
     m_fetcher = std::make_unique<IntegrationFetcher>(m_state, *m_store, *m_providers,
         [&prefs] { return prefs.placement(WidgetKind::quote) != WidgetPlacement::off; });
+    context.panes.registerPane(SettingsTab::integrations, [this, &prefs](const SettingsPaneContext&) -> QWidget* {
+        return new IntegrationsPane(*m_store, m_state, prefs, m_providers->customAPIs());
+    });
     ServiceWidgetViews::registerAll(context.views, m_connections);
     ServiceWidgetViews::registerIntegrationCards(context.views, m_state, m_connections);
 }
