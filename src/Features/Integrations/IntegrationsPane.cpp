@@ -11,7 +11,6 @@
 
 #include <QGridLayout>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,15 +22,9 @@ IntegrationsPane::IntegrationsPane(IntegrationsStore& store, const AppState& sta
     , m_prefs(prefs)
     , m_customAPIs(customAPIs)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    m_layout = new QVBoxLayout(content);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
+    // The settings window's detail area scrolls the pane.
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
     // Counts and names follow the store; the editors keep their own copies.
     const auto refreshCatalogue = [this] {
         if (m_selection.page == Selection::Page::catalogue || m_selection.page == Selection::Page::provider)
