@@ -146,7 +146,8 @@ void HttpFixtureServer::read(QTcpSocket* socket)
         if (colon > 0)
             recorded.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
     }
-    m_requests.append(recorded);
+    if (m_recording)
+        m_requests.append(recorded);
 
     const QList<std::pair<QString, QString>> items = sortedItems(recorded.query);
     Answer answer;

@@ -61,6 +61,8 @@ public:
     static Answer redirect(const QUrl& to, int status = 302);
 
     QList<Recorded> requests() const { return m_requests; }
+    // Off: requests are answered but not kept (long benchmark runs).
+    void setRecording(bool on) { m_recording = on; }
     int requestCount() const { return m_requests.size(); }
 
 private:
@@ -80,4 +82,5 @@ private:
     QList<Rule> m_rules;
     QList<Recorded> m_requests;
     QMap<QTcpSocket*, QByteArray> m_buffers;
+    bool m_recording = true;
 };
