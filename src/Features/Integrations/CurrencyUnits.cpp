@@ -1,25 +1,12 @@
 #include "Features/Integrations/CurrencyUnits.h"
 
+#include "Ui/Framing/LocaleNumberFormatter.h"
+
 #include <cmath>
-#include <unicode/ucurr.h>
 
 int CurrencyUnits::fractionDigits(const QString& code)
 {
-    const QString upper = code.toUpper();
-    if (upper.size() != 3)
-        return 2;
-    UChar iso[4] = {};
-    for (int i = 0; i < 3; ++i) {
-        const char16_t c = upper.at(i).unicode();
-        if (c < u'A' || c > u'Z')
-            return 2;
-        iso[i] = c;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t digits = ucurr_getDefaultFractionDigits(iso, &status);
-    if (U_FAILURE(status) || digits < 0 || digits > 4)
-        return 2;
-    return digits;
+    return LocaleNumberFormatter::fractionDigits(code);
 }
 
 double CurrencyUnits::perMajorUnit(const QString& code)
