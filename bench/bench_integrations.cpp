@@ -116,7 +116,8 @@ struct Fixture {
     }
     ~Fixture()
     {
-        QMetaObject::invokeMethod(server, [this] { delete server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            server, [this] { delete server; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
     }
@@ -220,8 +221,8 @@ void BM_LargeFeed(benchmark::State& s)
     Fixture fixture;
     QByteArray feed = "<rss><channel><title>Big</title>";
     for (int i = 0; feed.size() < 5 * 1024 * 1024; ++i)
-        feed += "<item><title>Item " + QByteArray::number(i)
-            + " &amp; more</title><description><![CDATA[" + QByteArray(400, 'x') + "]]></description></item>";
+        feed += "<item><title>Item " + QByteArray::number(i) + " &amp; more</title><description><![CDATA["
+            + QByteArray(400, 'x') + "]]></description></item>";
     feed += "</channel></rss>";
     HttpFixtureServer::Answer answer;
     answer.body = feed;

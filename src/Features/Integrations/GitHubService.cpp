@@ -117,7 +117,16 @@ void GitHubService::repoPage(const std::shared_ptr<Fetch>& fetch, int page)
         // An error answer (rate limit, missing user) ends the count; its
         // body is never read as a list of repositories.
         const QJsonDocument document = QJsonDocument::fromJson(response.body);
-        if (response.failure || response.status < 200 || response.status > 299 || !document.isArray()) {
+        if (response.failure || response.status < 200 || response.status > 299) {
+            // Stars cut short would pass for the real count.
+            const QJsonValue message = document.object().value(QLatin1String("message"));
+            fetch->stats.error = response.failure ? response.failure->message
+                : message.isString()              ? message.toString()
+                                                  : QStringLiteral("GitHub error ") + QString::number(response.status);
+            fetch->done(fetch->stats);
+            return;
+        }
+        if (!document.isArray()) {
             pullRequests(fetch);
             return;
         }
@@ -140,9 +149,14 @@ void GitHubService::pullRequests(const std::shared_ptr<Fetch>& fetch)
     url.setQuery(
         QStringLiteral("q=author:") + ProviderRoutines::encode(fetch->username) + QStringLiteral("+type:pr+state:open"),
         QUrl::TolerantMode);
-    get(environment, url, fetch->token, [fetch](const std::optional<QJsonObject>& search, const QString&) {
-        if (search)
-            fetch->stats.openPRs = intOr(*search, "total_count");
+    get(environment, url, fetch->token, [fetch](const std::optional<QJsonObject>& search, const QString& error) {
+        if (!search) {
+            // A failed search is no count of zero open pull requests.
+            fetch->stats.error = error;
+            fetch->done(fetch->stats);
+            return;
+        }
+        fetch->stats.openPRs = intOr(*search, "total_count");
         fetch->stats.updated = fetch->environment.clock.now();
         fetch->done(fetch->stats);
     });

@@ -104,10 +104,14 @@ void StripeService::paginate(const std::shared_ptr<Fetch>& fetch, const QString&
         if (!after.isEmpty())
             parameters.append({QStringLiteral("starting_after"), after});
         get(fetch, path, parameters,
-            [number, each, finished, page](const std::optional<QJsonObject>& reply, const QString&) {
+            [fetch, number, each, finished, page](const std::optional<QJsonObject>& reply, const QString& error) {
                 if (!reply) {
-                    finished();
+                    // Counts cut short by a failed page would read as today's
+                    // real figures: the fetch fails with the page's error.
                     *page = nullptr; // breaks the cycle of the page function and itself
+                    fetch->stats.error = error;
+                    fetch->stats.updated.reset();
+                    fetch->done(fetch->stats);
                     return;
                 }
                 const QJsonArray data = reply->value(QLatin1String("data")).toArray();

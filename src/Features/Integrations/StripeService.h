@@ -12,8 +12,9 @@
 
 // One Stripe account's balance, today's sales and new customers in the
 // account's own time zone, and the MRR of its active subscriptions in the
-// account currency. Requests go one after another; only the balance step
-// can fail the fetch, later steps fail quietly with what they counted.
+// account currency. Requests go one after another. A failed page of the
+// lists fails the fetch, since counts cut short would pass for the day's
+// figures; the account and rate steps fail quietly.
 class StripeService
 {
 public:

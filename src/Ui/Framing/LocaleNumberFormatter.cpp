@@ -63,11 +63,12 @@ std::string decimalText(qint64 minorUnits, int digits)
     const quint64 scale = powerOfTen(digits);
     std::array<char, 48> buffer {};
     if (digits == 0) {
-        std::snprintf(buffer.data(), buffer.size(), "%s%llu", negative ? "-" : "",
-            static_cast<unsigned long long>(magnitude));
+        std::snprintf(
+            buffer.data(), buffer.size(), "%s%llu", negative ? "-" : "", static_cast<unsigned long long>(magnitude));
     } else {
         std::snprintf(buffer.data(), buffer.size(), "%s%llu.%0*llu", negative ? "-" : "",
-            static_cast<unsigned long long>(magnitude / scale), digits, static_cast<unsigned long long>(magnitude % scale));
+            static_cast<unsigned long long>(magnitude / scale), digits,
+            static_cast<unsigned long long>(magnitude % scale));
     }
     return std::string(buffer.data());
 }
@@ -132,8 +133,9 @@ std::optional<QString> LocaleNumberFormatter::decimal(qint64 minorUnits, int dig
         ? icu::number::Precision::maxFraction(0)
         : icu::number::Precision::minMaxFraction(0, digits);
     const std::string text = decimalText(minorUnits, digits);
-    const icu::number::FormattedNumber formatted
-        = icu::number::NumberFormatter::withLocale(icuLocale(locale)).precision(precision).formatDecimal(text.c_str(), status);
+    const icu::number::FormattedNumber formatted = icu::number::NumberFormatter::withLocale(icuLocale(locale))
+                                                       .precision(precision)
+                                                       .formatDecimal(text.c_str(), status);
     const icu::UnicodeString result = formatted.toString(status);
     if (U_FAILURE(status) || result.isEmpty())
         return std::nullopt;

@@ -96,17 +96,22 @@ TEST_F(GitHubTest, ErrorAnswersAreErrorsNotFigures)
     EXPECT_EQ(stats.followers, 0);
     EXPECT_FALSE(stats.updated);
 
-    // A rate-limited repository page ends the count instead of being read as
-    // an empty list; the search failing leaves 0.
+    // A rate-limited repository page is an error, never read as a list whose
+    // stars pass for the count; so is a failed search.
     server().on("GET", "/users/octo", Json::json(R"({"followers":1})"));
     server().on("GET", "/users/octo/repos", Json::json(repos(100, 1)));
-    server().on("GET", "/users/octo/repos", Json::json(repos(100, 9), 403),
+    server().on("GET", "/users/octo/repos", Json::json(R"({"message":"API rate limit exceeded"})", 403),
         QList<std::pair<QString, QString>> {{"per_page", "100"}, {"type", "owner"}, {"page", "2"}});
-    server().on("GET", "/search/issues", Json::json(R"({"message":"rate"})", 403));
+    server().on("GET", "/search/issues", Json::json(R"({"total_count":3})"));
     const GitHubStats partial = fetch("octo", std::nullopt);
-    EXPECT_FALSE(partial.error);
-    EXPECT_EQ(partial.totalStars, 100);
-    EXPECT_EQ(partial.openPRs, 0);
+    EXPECT_EQ(partial.error, QStringLiteral("API rate limit exceeded"));
+    EXPECT_FALSE(partial.updated);
+
+    server().on("GET", "/users/octo/repos", Json::json(repos(3, 1)));
+    server().on("GET", "/search/issues", Json::json("", 403));
+    const GitHubStats noSearch = fetch("octo", std::nullopt);
+    EXPECT_EQ(noSearch.error, QStringLiteral("GitHub error 403"));
+    EXPECT_FALSE(noSearch.updated);
 }
 
 TEST_F(GitHubTest, UserNameIsOneSegmentAndOneSearchTerm)

@@ -98,12 +98,14 @@ TEST_F(StripeTest, FailedBalanceIsTheError)
 TEST_F(StripeTest, PagesStopAtTwentyAndAtAFailure)
 {
     on("/v1/balance", Json::json(R"({"available":[]})"));
+    on("/v1/balance_transactions", Json::json(R"({"data":[]})"));
     on("/v1/customers", Json::json(list(R"({"id":"c$i"})", 100, true)));
     on("/v1/subscriptions", Json::json(R"({"error":{"message":"rate limited"}})", 429));
     const StripeStats stats = fetch();
     EXPECT_EQ(stats.newCustomersToday, 2000);
-    EXPECT_EQ(stats.activeSubscriptions, 0);
-    EXPECT_FALSE(stats.error);
+    // A failed page fails the fetch instead of passing short counts as real.
+    EXPECT_EQ(stats.error, QStringLiteral("rate limited"));
+    EXPECT_FALSE(stats.updated);
     EXPECT_EQ(fixture.server(ServiceEndpoints::exchangeRates).requests().value(0).path, QStringLiteral("/latest/USD"));
 }
 
