@@ -36,6 +36,7 @@ IntegrationsStore::IntegrationsStore(Services services, QObject* parent)
         m_services.defaults.dataValue(connectionsKey).value_or(QByteArray()), &dropped);
     if (dropped > 0)
         qCWarning(lcIntegrations) << dropped << "stored connections could not be read and were left out";
+    migrateLegacyConnections();
     removeRetiredConnections();
     publish();
 }
@@ -102,6 +103,80 @@ void IntegrationsStore::start()
             if (!failure.isEmpty())
                 qCWarning(lcIntegrations).noquote() << "the keyring could not be read:" << failure;
             notifyChanged();
+        });
+    });
+}
+
+void IntegrationsStore::migrateLegacyConnections()
+{
+    Defaults& defaults = m_services.defaults;
+    if (defaults.boolValue(legacyMigratedKey).value_or(false))
+        return;
+    if (!m_connections.isEmpty()) {
+        defaults.setBool(legacyMigratedKey, true);
+        return;
+    }
+    const auto flag = [&defaults](const QString& provider, const char* name) {
+        return defaults.boolValue(QStringLiteral("zelt.integrations.%1.%2").arg(provider, QLatin1String(name)))
+            .value_or(false);
+    };
+    QList<std::pair<QString, QUuid>> moves; // legacy account, new connection
+    const auto append
+        = [this](const QString& provider, const QString& name, bool enabled, const std::optional<QString>& extra) {
+              IntegrationConnection connection;
+              connection.provider = provider;
+              connection.name = name;
+              connection.enabled = enabled;
+              connection.extra = extra;
+              m_connections.append(connection);
+              return connection.id;
+          };
+    const QString stripe = QStringLiteral("stripe");
+    if (flag(stripe, "configured") || flag(stripe, "enabled"))
+        moves.append({stripe, append(stripe, QStringLiteral("Stripe"), flag(stripe, "enabled"), std::nullopt)});
+    const QString github = QStringLiteral("github");
+    const std::optional<QString> username = defaults.stringValue(QStringLiteral("zelt.integrations.github.username"));
+    if (!IntegrationFetcher::trimmedExtra(username).isEmpty()) {
+        const QUuid id = append(github, QStringLiteral("GitHub"), flag(github, "enabled"), username);
+        if (flag(github, "hasToken"))
+            moves.append({github, id});
+        // GitHub works without a token.
+        defaults.setBool(readyKey(id), true);
+    }
+    for (const char* name : {"chartmogul", "lemonsqueezy", "dodo", "plausible", "trustmrr", "ahrefs", "coingecko",
+             "hackernews", "reddit"}) {
+        const QString provider = QString::fromLatin1(name);
+        if (!flag(provider, "configured"))
+            continue;
+        const std::optional<QString> extra = provider == QLatin1String("plausible")
+            ? defaults.stringValue(QStringLiteral("zelt.integrations.plausible.extra"))
+            : std::nullopt;
+        moves.append({provider,
+            append(provider, IntegrationConnectionJson::defaultName(provider), flag(provider, "enabled"), extra)});
+    }
+    saveConnections();
+    defaults.setBool(legacyMigratedKey, true);
+    notifyChanged();
+    if (moves.isEmpty())
+        return;
+    // Each key moves to its connection's account before the old one goes: a
+    // refused write keeps the old key where it was.
+    m_keyring.start([this, moves] {
+        QList<QUuid> moved;
+        for (const auto& [legacy, id] : moves) {
+            const SecretStore::Result old = m_keychain.get(legacy);
+            if (!old.ok() || !old.text)
+                continue;
+            if (!m_keychain.set(old.text, account(id)).ok())
+                continue;
+            m_keychain.set(std::nullopt, legacy);
+            moved.append(id);
+        }
+        onMainThread(this, [this, moved] {
+            for (const QUuid& id : moved)
+                m_services.defaults.setBool(readyKey(id), true);
+            if (!moved.isEmpty())
+                notifyChanged();
         });
     });
 }

@@ -42,6 +42,7 @@ public:
     static inline const QString connectionsKey = QStringLiteral("zelt.integrations.connections");
     static inline const QString quoteEnabledKey = QStringLiteral("zelt.integrations.quote.enabled");
     static inline const QString removedCursorKey = QStringLiteral("zelt.integrations.removedCursor");
+    static inline const QString legacyMigratedKey = QStringLiteral("zelt.integrations.v2");
     static inline const QString serviceMigratedKey = QStringLiteral("kivo.keychain.serviceMigrated");
     static inline const QString customExistsKey = QStringLiteral("zelt.integrations.custom.exists");
     static inline const QString customAccount = QStringLiteral("custom_apis");
@@ -108,6 +109,9 @@ Q_SIGNALS:
     void secretFailed(const QUuid& id, const QString& message);
 
 private:
+    // Turns the settings of the earlier one-account-per-provider layout into
+    // connections, once; their keys move in the keyring off the main thread.
+    void migrateLegacyConnections();
     void removeRetiredConnections();
     void saveCustomAPIs();
     void saveConnections();
