@@ -39,6 +39,8 @@ void IntegrationsModule::registerWith(FeatureContext& context)
     context.panes.registerPane(SettingsTab::integrations, [this, &prefs](const SettingsPaneContext&) -> QWidget* {
         return new IntegrationsPane(*m_store, m_state, prefs, m_providers->customAPIs());
     });
+    context.panes.setConnectionHint(
+        [this, &prefs](WidgetKind kind) { return m_store->needsConnection(kind, prefs.placement(kind)); });
     ServiceWidgetViews::registerAll(context.views, m_connections);
     ServiceWidgetViews::registerIntegrationCards(context.views, m_state, m_connections);
 }

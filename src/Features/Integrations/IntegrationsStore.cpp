@@ -10,6 +10,7 @@
 #include "State/Analytics.h"
 
 #include <QLoggingCategory>
+#include <QSet>
 
 Q_LOGGING_CATEGORY(lcIntegrations, "com.zelt.Zelt.integrations")
 
@@ -231,6 +232,32 @@ QList<IntegrationConnection> IntegrationsStore::connectionsFor(const QString& pr
             matching.append(connection);
     }
     return matching;
+}
+
+bool IntegrationsStore::needsConnection(WidgetKind kind, WidgetPlacement placement) const
+{
+    if (placement == WidgetPlacement::off)
+        return false;
+    if (kind == WidgetKind::customAPIs)
+        return m_customAPIs.isEmpty();
+    if (kind == WidgetKind::quote)
+        return !m_quoteEnabled;
+    static const QSet<WidgetKind> providerKinds {WidgetKind::github, WidgetKind::chartmogul, WidgetKind::lemonsqueezy,
+        WidgetKind::dodo, WidgetKind::trustmrr, WidgetKind::ahrefs, WidgetKind::coingecko, WidgetKind::hackernews,
+        WidgetKind::reddit, WidgetKind::producthunt, WidgetKind::bluesky, WidgetKind::currency, WidgetKind::gumroad,
+        WidgetKind::polar, WidgetKind::rss};
+    QString provider;
+    if (kind == WidgetKind::revenue)
+        provider = QStringLiteral("stripe");
+    else if (providerKinds.contains(kind))
+        provider = WidgetKinds::rawValue(kind);
+    else
+        return false;
+    for (const IntegrationConnection& connection : connectionsFor(provider)) {
+        if (isReady(connection))
+            return false;
+    }
+    return true;
 }
 
 std::optional<IntegrationConnection> IntegrationsStore::connection(const QUuid& id) const

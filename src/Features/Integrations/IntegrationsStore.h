@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Catalogue/WidgetKind.h"
+#include "Core/WidgetPlacement.h"
 #include "Features/Integrations/Keychain.h"
 #include "Models/IntegrationConnection.h"
 #include "Net/IntegrationSource.h"
@@ -61,6 +63,9 @@ public:
     std::optional<QString> secret(const QString& account) const override;
 
     QList<IntegrationConnection> connectionsFor(const QString& provider) const;
+    // Whether a placed widget of this kind waits for an account to be set up
+    // (the settings window's hint "Connect this in Integrations to see it.").
+    bool needsConnection(WidgetKind kind, WidgetPlacement placement) const;
     std::optional<IntegrationConnection> connection(const QUuid& id) const;
     bool hasSecret(const QUuid& id) const;
 

@@ -184,3 +184,23 @@ TEST(CustomAPIEditorTest, ImportsCurlAndSavesTickedLeaves)
     EXPECT_TRUE(
         rig.secrets.items.contains({QStringLiteral("com.kivo.integrations"), IntegrationsStore::customAccount}));
 }
+
+TEST(ConnectionHintTest, PlacedWidgetsWaitingForAnAccount)
+{
+    PaneRig rig;
+    const auto always = WidgetPlacement::always;
+    EXPECT_FALSE(rig.store.needsConnection(WidgetKind::revenue, WidgetPlacement::off));
+    EXPECT_TRUE(rig.store.needsConnection(WidgetKind::revenue, always));
+    EXPECT_TRUE(rig.store.needsConnection(WidgetKind::customAPIs, always));
+    EXPECT_FALSE(rig.store.needsConnection(WidgetKind::quote, always));
+    EXPECT_FALSE(rig.store.needsConnection(WidgetKind::vercel, always));
+    // A ready account clears the hint, switched off or not.
+    IntegrationConnection reddit = rig.store.addConnection(QStringLiteral("reddit"), std::nullopt, QStringLiteral("a"));
+    EXPECT_TRUE(rig.store.needsConnection(WidgetKind::reddit, always));
+    rig.store.markReady(reddit.id);
+    reddit.enabled = false;
+    rig.store.updateConnection(reddit);
+    EXPECT_FALSE(rig.store.needsConnection(WidgetKind::reddit, always));
+    rig.store.setQuoteEnabled(false);
+    EXPECT_TRUE(rig.store.needsConnection(WidgetKind::quote, always));
+}
