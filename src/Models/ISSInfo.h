@@ -8,4 +8,6 @@ struct ISSInfo {
     std::optional<QString> place;
     std::optional<double> distanceKm; // from the user's location, when known
     double altitudeKm = 0;
+
+    bool operator==(const ISSInfo&) const = default;
 };

@@ -6,4 +6,6 @@
 struct OnThisDayInfo {
     QString year;
     QString text;
+
+    bool operator==(const OnThisDayInfo&) const = default;
 };

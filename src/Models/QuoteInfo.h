@@ -5,4 +5,6 @@
 struct QuoteInfo {
     QString text;
     QString author;
+
+    bool operator==(const QuoteInfo&) const = default;
 };

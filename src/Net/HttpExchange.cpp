@@ -104,10 +104,14 @@ void HttpExchange::start()
     QByteArray target = m_url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
     if (!target.startsWith('/'))
         target.prepend('/');
-    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    QByteArray request = (m_postBody ? "POST " : "GET ") + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
     for (const auto& [name, value] : m_requestHeaders)
         request += name + ": " + value + "\r\n";
+    if (m_postBody)
+        request += "Content-Length: " + QByteArray::number(m_postBody->size()) + "\r\n";
     request += "Connection: close\r\n\r\n";
+    if (m_postBody)
+        request += *m_postBody;
 
     const quint16 port = quint16(m_url.port(secure ? 443 : 80));
     if (secure) {

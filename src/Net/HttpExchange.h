@@ -4,11 +4,12 @@
 #include <QList>
 #include <QObject>
 #include <QUrl>
+#include <optional>
 #include <utility>
 
 class QAbstractSocket;
 
-// One HTTP/1.1 GET over a connection of its own, read on the calling thread
+// One HTTP/1.1 GET (or POST) over a connection of its own, read on the calling thread
 // as the bytes arrive.
 //
 // Qt's network access manager reads a reply on a thread of its own into a
@@ -46,6 +47,8 @@ public:
         QObject* parent = nullptr);
     ~HttpExchange() override;
 
+    // Sends a POST with this body instead of a GET; call before start().
+    void setPostBody(const QByteArray& body) { m_postBody = body; }
     void start();
     // Closes the connection; finished() does not follow.
     void abort();
@@ -76,6 +79,7 @@ private:
 
     QUrl m_url;
     QList<std::pair<QByteArray, QByteArray>> m_requestHeaders;
+    std::optional<QByteArray> m_postBody;
     qint64 m_maxBytes;
     QAbstractSocket* m_socket = nullptr;
     Stage m_stage = Stage::Head;

@@ -115,7 +115,7 @@ void answered(const std::shared_ptr<Call>& call, HttpExchange* exchange, const Q
     }
     const int status = exchange->status();
     const QByteArray location = exchange->header("Location");
-    if (isRedirect(status) && !location.isEmpty()) {
+    if (isRedirect(status) && !location.isEmpty() && !call->request.postBody) {
         const QUrl target = url.resolved(QUrl::fromEncoded(location.trimmed()));
         if (call->request.keyed && !sameOrigin(url, target)) {
             // A key meant for one host must never be replayed to another, nor
@@ -154,6 +154,8 @@ void answered(const std::shared_ptr<Call>& call, HttpExchange* exchange, const Q
 void send(const std::shared_ptr<Call>& call, const QUrl& url)
 {
     auto* exchange = new HttpExchange(url, call->headers, call->request.maxBodyBytes, call->context);
+    if (call->request.postBody)
+        exchange->setPostBody(*call->request.postBody);
     QObject::connect(
         exchange, &HttpExchange::finished, call->context, [call, exchange, url] { answered(call, exchange, url); });
     exchange->start();

@@ -54,6 +54,8 @@ public:
         bool keyed = false;
         bool acceptJson = true;
         qint64 maxBodyBytes = defaultMaxBodyBytes;
+        // Sent as a POST with this body when set; a POST follows no redirect.
+        std::optional<QByteArray> postBody;
         // Consulted for the keyed-request rule; null means the built-in
         // addresses alone (no plain-http origin is trusted then).
         const ServiceEndpoints* endpoints = nullptr;

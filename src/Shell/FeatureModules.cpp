@@ -64,7 +64,16 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
         LocationManager::shared()));
     modules.push_back(std::make_unique<RevenueModule>());
     modules.push_back(std::make_unique<GitHubModule>());
-    modules.push_back(std::make_unique<IntegrationsModule>(state, SecretStore::system()));
+    modules.push_back(std::make_unique<IntegrationsModule>(state,
+        IntegrationsModule::Services {SecretStore::system(), ServiceEndpoints::shared(),
+            [] { return LocationManager::shared().coordinate(); },
+            [](const GeoCoordinate& coordinate, std::function<void(const std::optional<QString>&)> done) {
+                ReverseGeocoder::shared().reverseGeocode(
+                    coordinate, [done](const std::optional<ReverseGeocoder::Placemark>& placemark) {
+                        done(placemark ? (placemark->locality ? placemark->locality : placemark->administrativeArea)
+                                       : std::nullopt);
+                    });
+            }}));
     modules.push_back(std::make_unique<MediaModule>(state,
         MediaModule::Services {WakeNotifier::system(), Sound::system(), MediaPlayers::system(), FileManager::system(),
             {}, QGuiApplication::clipboard(), AppPaths::applicationSupport() + QStringLiteral("/Clipboard")}));

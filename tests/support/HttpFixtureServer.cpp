@@ -127,6 +127,7 @@ void HttpFixtureServer::read(QTcpSocket* socket)
     if (end < 0)
         return;
     const QList<QByteArray> lines = buffer.left(end).split('\n');
+    const QByteArray body = buffer.mid(end + 4);
     buffer.clear();
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     if (requestLine.size() < 2)
@@ -135,6 +136,7 @@ void HttpFixtureServer::read(QTcpSocket* socket)
     Recorded recorded;
     recorded.method = requestLine[0];
     recorded.target = requestLine[1];
+    recorded.body = body;
     const QUrl target = QUrl::fromEncoded(requestLine[1]);
     recorded.path = target.path();
     recorded.query = QUrlQuery(target);
@@ -144,7 +146,8 @@ void HttpFixtureServer::read(QTcpSocket* socket)
         if (colon > 0)
             recorded.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
     }
-    m_requests.append(recorded);
+    if (m_recording)
+        m_requests.append(recorded);
 
     const QList<std::pair<QString, QString>> items = sortedItems(recorded.query);
     Answer answer;

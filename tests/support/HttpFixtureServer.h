@@ -39,6 +39,7 @@ public:
         QString path;
         QUrlQuery query;
         QMap<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body; // what arrived with the head (a small POST body)
     };
 
     explicit HttpFixtureServer(const QHostAddress& address = QHostAddress::LocalHost, QObject* parent = nullptr);
@@ -60,6 +61,8 @@ public:
     static Answer redirect(const QUrl& to, int status = 302);
 
     QList<Recorded> requests() const { return m_requests; }
+    // Off: requests are answered but not kept (long benchmark runs).
+    void setRecording(bool on) { m_recording = on; }
     int requestCount() const { return m_requests.size(); }
 
 private:
@@ -79,4 +82,5 @@ private:
     QList<Rule> m_rules;
     QList<Recorded> m_requests;
     QMap<QTcpSocket*, QByteArray> m_buffers;
+    bool m_recording = true;
 };

@@ -1,27 +1,93 @@
 #include "Features/Integrations/IntegrationsModule.h"
 
+#include "Core/NotificationNames.h"
+#include "Features/Integrations/IntegrationProviders.h"
+#include "Features/Integrations/IntegrationsPane.h"
 #include "Features/Integrations/IntegrationsStore.h"
 #include "Features/Integrations/ServiceWidgetViews.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Scheduler.h"
+#include "Sampling/IntegrationFetcher.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Surface/FeatureContext.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
 
-IntegrationsModule::IntegrationsModule(const AppState& state, SecretStore& secrets)
+IntegrationsModule::IntegrationsModule(AppState& state, Services services)
     : m_state(state)
-    , m_secrets(secrets)
+    , m_services(std::move(services))
 {
 }
 
-IntegrationsModule::~IntegrationsModule() = default;
+IntegrationsModule::~IntegrationsModule()
+{
+    for (const QMetaObject::Connection& connection : m_observers)
+        QObject::disconnect(connection);
+}
 
 void IntegrationsModule::registerWith(FeatureContext& context)
 {
-    m_store = std::make_unique<IntegrationsStore>(
-        IntegrationsStore::Services {context.defaults, context.center, m_secrets, m_connections, &context.analytics});
+    m_context = &context;
+    m_store = std::make_unique<IntegrationsStore>(IntegrationsStore::Services {
+        context.defaults, context.center, m_services.secrets, m_connections, &context.analytics});
+    PreferencesStore& prefs = context.prefs;
+    m_providers = std::make_unique<IntegrationProviders>(
+        ProviderEnvironment {m_services.endpoints, context.clock, [&prefs] { return FramingSettings::from(prefs); }},
+        context.defaults, m_services.location, m_services.placeName);
+    m_fetcher = std::make_unique<IntegrationFetcher>(m_state, *m_store, *m_providers,
+        [&prefs] { return prefs.placement(WidgetKind::quote) != WidgetPlacement::off; });
+    context.panes.registerPane(SettingsTab::integrations, [this, &prefs](const SettingsPaneContext&) -> QWidget* {
+        return new IntegrationsPane(*m_store, m_state, prefs, m_providers->customAPIs());
+    });
+    context.panes.setConnectionHint(
+        [this, &prefs](WidgetKind kind) { return m_store->needsConnection(kind, prefs.placement(kind)); });
     ServiceWidgetViews::registerAll(context.views, m_connections);
     ServiceWidgetViews::registerIntegrationCards(context.views, m_state, m_connections);
 }
 
 void IntegrationsModule::start()
 {
+    if (!m_store || !m_context)
+        return;
+    m_store->start();
+    NotificationCenter& center = m_context->center;
+    m_observers.append(center.observe(NotificationNames::zeltIntegrationsChanged, m_store.get(),
+        [this](const Notification&) { m_fetcher->fetchIntegrations(); }));
+    // A quote widget just placed shows a quote without waiting for the next
+    // pass.
+    m_observers.append(center.observe(
+        NotificationNames::zeltPreferencesChanged, m_store.get(), [this](const Notification&) { refreshQuote(); }));
+    m_integrationsTimer
+        = m_context->scheduler.repeating(integrationsInterval, [this] { m_fetcher->fetchIntegrations(); });
+    m_slowTimer = m_context->scheduler.repeating(slowInterval, [this] { slowTick(); });
+    m_fetcher->fetchIntegrations();
+    slowTick();
+}
+
+void IntegrationsModule::stop()
+{
+    m_integrationsTimer.reset();
+    m_slowTimer.reset();
     if (m_store)
-        m_store->start();
+        m_store->waitForKeyring();
+}
+
+void IntegrationsModule::refreshQuote()
+{
+    const PreferencesStore& prefs = m_context->prefs;
+    if (!m_store->quoteEnabled() && prefs.placement(WidgetKind::quote) == WidgetPlacement::off) {
+        m_state.setQuote(std::nullopt);
+        return;
+    }
+    m_providers->quote([this](const std::optional<QuoteInfo>& quote) { m_state.setQuote(quote); });
+}
+
+void IntegrationsModule::slowTick()
+{
+    const PreferencesStore& prefs = m_context->prefs;
+    if (prefs.placement(WidgetKind::onThisDay) != WidgetPlacement::off)
+        m_providers->onThisDay().fetch(
+            [this](const std::optional<OnThisDayInfo>& event) { m_state.setOnThisDay(event); });
+    if (prefs.placement(WidgetKind::iss) != WidgetPlacement::off)
+        m_providers->iss().fetch([this](const std::optional<ISSInfo>& info) { m_state.setIss(info); });
 }

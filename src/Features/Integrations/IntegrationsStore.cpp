@@ -1,6 +1,7 @@
 #include "Features/Integrations/IntegrationsStore.h"
 
 #include "Core/NotificationNames.h"
+#include "Features/Integrations/CustomAPIConfigJson.h"
 #include "Features/Integrations/IntegrationConnectionJson.h"
 #include "Features/Integrations/IntegrationConnectionsSource.h"
 #include "Platform/Defaults.h"
@@ -9,6 +10,7 @@
 #include "State/Analytics.h"
 
 #include <QLoggingCategory>
+#include <QSet>
 
 Q_LOGGING_CATEGORY(lcIntegrations, "com.zelt.Zelt.integrations")
 
@@ -35,6 +37,7 @@ IntegrationsStore::IntegrationsStore(Services services, QObject* parent)
         m_services.defaults.dataValue(connectionsKey).value_or(QByteArray()), &dropped);
     if (dropped > 0)
         qCWarning(lcIntegrations) << dropped << "stored connections could not be read and were left out";
+    migrateLegacyConnections();
     removeRetiredConnections();
     publish();
 }
@@ -69,11 +72,27 @@ void IntegrationsStore::start()
         if (hasSecret(connection.id))
             accounts.append(account(connection.id));
     }
-    if (!migrate && accounts.isEmpty())
+    const bool readCustom = m_services.defaults.boolValue(customExistsKey).value_or(false);
+    if (!migrate && accounts.isEmpty() && !readCustom)
         return;
-    m_keyring.start([this, migrate, accounts] {
+    m_keyring.start([this, migrate, accounts, readCustom] {
         const bool migrated = migrate && m_keychain.migrateLegacyService();
         QString failure;
+        if (readCustom) {
+            const SecretStore::Result stored = m_keychain.get(customAccount);
+            if (stored.status == SecretStore::Status::failed)
+                failure = stored.message;
+            int dropped = 0;
+            const QList<CustomAPIConfig> configs
+                = CustomAPIConfigJson::decodeList(stored.text.value_or(QString()).toUtf8(), &dropped);
+            onMainThread(this, [this, configs, dropped] {
+                if (dropped > 0)
+                    qCWarning(lcIntegrations)
+                        << dropped << "stored custom endpoints could not be read and were left out";
+                m_customAPIs = configs;
+                Q_EMIT customAPIsChanged();
+            });
+        }
         for (const QString& name : accounts) {
             const SecretStore::Result result = m_keychain.get(name);
             if (result.status == SecretStore::Status::failed)
@@ -85,6 +104,80 @@ void IntegrationsStore::start()
             if (!failure.isEmpty())
                 qCWarning(lcIntegrations).noquote() << "the keyring could not be read:" << failure;
             notifyChanged();
+        });
+    });
+}
+
+void IntegrationsStore::migrateLegacyConnections()
+{
+    Defaults& defaults = m_services.defaults;
+    if (defaults.boolValue(legacyMigratedKey).value_or(false))
+        return;
+    if (!m_connections.isEmpty()) {
+        defaults.setBool(legacyMigratedKey, true);
+        return;
+    }
+    const auto flag = [&defaults](const QString& provider, const char* name) {
+        return defaults.boolValue(QStringLiteral("zelt.integrations.%1.%2").arg(provider, QLatin1String(name)))
+            .value_or(false);
+    };
+    QList<std::pair<QString, QUuid>> moves; // legacy account, new connection
+    const auto append
+        = [this](const QString& provider, const QString& name, bool enabled, const std::optional<QString>& extra) {
+              IntegrationConnection connection;
+              connection.provider = provider;
+              connection.name = name;
+              connection.enabled = enabled;
+              connection.extra = extra;
+              m_connections.append(connection);
+              return connection.id;
+          };
+    const QString stripe = QStringLiteral("stripe");
+    if (flag(stripe, "configured") || flag(stripe, "enabled"))
+        moves.append({stripe, append(stripe, QStringLiteral("Stripe"), flag(stripe, "enabled"), std::nullopt)});
+    const QString github = QStringLiteral("github");
+    const std::optional<QString> username = defaults.stringValue(QStringLiteral("zelt.integrations.github.username"));
+    if (!IntegrationFetcher::trimmedExtra(username).isEmpty()) {
+        const QUuid id = append(github, QStringLiteral("GitHub"), flag(github, "enabled"), username);
+        if (flag(github, "hasToken"))
+            moves.append({github, id});
+        // GitHub works without a token.
+        defaults.setBool(readyKey(id), true);
+    }
+    for (const char* name : {"chartmogul", "lemonsqueezy", "dodo", "plausible", "trustmrr", "ahrefs", "coingecko",
+             "hackernews", "reddit"}) {
+        const QString provider = QString::fromLatin1(name);
+        if (!flag(provider, "configured"))
+            continue;
+        const std::optional<QString> extra = provider == QLatin1String("plausible")
+            ? defaults.stringValue(QStringLiteral("zelt.integrations.plausible.extra"))
+            : std::nullopt;
+        moves.append({provider,
+            append(provider, IntegrationConnectionJson::defaultName(provider), flag(provider, "enabled"), extra)});
+    }
+    saveConnections();
+    defaults.setBool(legacyMigratedKey, true);
+    notifyChanged();
+    if (moves.isEmpty())
+        return;
+    // Each key moves to its connection's account before the old one goes: a
+    // refused write keeps the old key where it was.
+    m_keyring.start([this, moves] {
+        QList<QUuid> moved;
+        for (const auto& [legacy, id] : moves) {
+            const SecretStore::Result old = m_keychain.get(legacy);
+            if (!old.ok() || !old.text)
+                continue;
+            if (!m_keychain.set(old.text, account(id)).ok())
+                continue;
+            m_keychain.set(std::nullopt, legacy);
+            moved.append(id);
+        }
+        onMainThread(this, [this, moved] {
+            for (const QUuid& id : moved)
+                m_services.defaults.setBool(readyKey(id), true);
+            if (!moved.isEmpty())
+                notifyChanged();
         });
     });
 }
@@ -139,6 +232,32 @@ QList<IntegrationConnection> IntegrationsStore::connectionsFor(const QString& pr
             matching.append(connection);
     }
     return matching;
+}
+
+bool IntegrationsStore::needsConnection(WidgetKind kind, WidgetPlacement placement) const
+{
+    if (placement == WidgetPlacement::off)
+        return false;
+    if (kind == WidgetKind::customAPIs)
+        return m_customAPIs.isEmpty();
+    if (kind == WidgetKind::quote)
+        return !m_quoteEnabled;
+    static const QSet<WidgetKind> providerKinds {WidgetKind::github, WidgetKind::chartmogul, WidgetKind::lemonsqueezy,
+        WidgetKind::dodo, WidgetKind::trustmrr, WidgetKind::ahrefs, WidgetKind::coingecko, WidgetKind::hackernews,
+        WidgetKind::reddit, WidgetKind::producthunt, WidgetKind::bluesky, WidgetKind::currency, WidgetKind::gumroad,
+        WidgetKind::polar, WidgetKind::rss};
+    QString provider;
+    if (kind == WidgetKind::revenue)
+        provider = QStringLiteral("stripe");
+    else if (providerKinds.contains(kind))
+        provider = WidgetKinds::rawValue(kind);
+    else
+        return false;
+    for (const IntegrationConnection& connection : connectionsFor(provider)) {
+        if (isReady(connection))
+            return false;
+    }
+    return true;
 }
 
 std::optional<IntegrationConnection> IntegrationsStore::connection(const QUuid& id) const
@@ -241,6 +360,40 @@ void IntegrationsStore::setQuoteEnabled(bool enabled)
     Q_EMIT quoteEnabledChanged();
     m_services.defaults.setBool(quoteEnabledKey, enabled);
     notifyChanged();
+}
+
+void IntegrationsStore::upsertCustomAPI(const CustomAPIConfig& config)
+{
+    const auto it = std::find_if(
+        m_customAPIs.begin(), m_customAPIs.end(), [&config](const CustomAPIConfig& c) { return c.id == config.id; });
+    if (it != m_customAPIs.end()) {
+        *it = config;
+    } else {
+        m_customAPIs.append(config);
+        if (m_services.analytics)
+            m_services.analytics->track(QStringLiteral("custom_api_added"), {});
+    }
+    saveCustomAPIs();
+    notifyChanged();
+}
+
+void IntegrationsStore::deleteCustomAPI(const QUuid& id)
+{
+    m_customAPIs.removeIf([&id](const CustomAPIConfig& c) { return c.id == id; });
+    saveCustomAPIs();
+    notifyChanged();
+}
+
+void IntegrationsStore::saveCustomAPIs()
+{
+    const QString text = QString::fromUtf8(CustomAPIConfigJson::encodeList(m_customAPIs));
+    m_keyring.start([this, text] {
+        const SecretStore::Result result = m_keychain.set(text, customAccount);
+        if (!result.ok())
+            qCWarning(lcIntegrations).noquote() << "the custom endpoints could not be stored:" << result.message;
+    });
+    m_services.defaults.setBool(customExistsKey, !m_customAPIs.isEmpty());
+    Q_EMIT customAPIsChanged();
 }
 
 void IntegrationsStore::saveConnections()

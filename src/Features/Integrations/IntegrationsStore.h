@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Catalogue/WidgetKind.h"
+#include "Core/WidgetPlacement.h"
 #include "Features/Integrations/Keychain.h"
 #include "Models/IntegrationConnection.h"
 #include "Net/IntegrationSource.h"
@@ -42,14 +44,17 @@ public:
     static inline const QString connectionsKey = QStringLiteral("zelt.integrations.connections");
     static inline const QString quoteEnabledKey = QStringLiteral("zelt.integrations.quote.enabled");
     static inline const QString removedCursorKey = QStringLiteral("zelt.integrations.removedCursor");
+    static inline const QString legacyMigratedKey = QStringLiteral("zelt.integrations.v2");
     static inline const QString serviceMigratedKey = QStringLiteral("kivo.keychain.serviceMigrated");
+    static inline const QString customExistsKey = QStringLiteral("zelt.integrations.custom.exists");
+    static inline const QString customAccount = QStringLiteral("custom_apis");
 
     explicit IntegrationsStore(Services services, QObject* parent = nullptr);
     ~IntegrationsStore() override;
 
     // IntegrationSource.
     QList<IntegrationConnection> connections() const override { return m_connections; }
-    QList<CustomAPIConfig> customAPIs() const override { return {}; }
+    QList<CustomAPIConfig> customAPIs() const override { return m_customAPIs; }
     bool quoteEnabled() const override { return m_quoteEnabled; }
     bool hasSecret(const IntegrationConnection& connection) const override { return hasSecret(connection.id); }
     bool isReady(const IntegrationConnection& connection) const override;
@@ -58,6 +63,9 @@ public:
     std::optional<QString> secret(const QString& account) const override;
 
     QList<IntegrationConnection> connectionsFor(const QString& provider) const;
+    // Whether a placed widget of this kind waits for an account to be set up
+    // (the settings window's hint "Connect this in Integrations to see it.").
+    bool needsConnection(WidgetKind kind, WidgetPlacement placement) const;
     std::optional<IntegrationConnection> connection(const QUuid& id) const;
     bool hasSecret(const QUuid& id) const;
 
@@ -78,6 +86,11 @@ public:
     void markReady(const QUuid& id);
     void setQuoteEnabled(bool enabled);
 
+    // Appends a new endpoint or replaces the one with the same id; kept in
+    // the keyring, off the main thread.
+    void upsertCustomAPI(const CustomAPIConfig& config);
+    void deleteCustomAPI(const QUuid& id);
+
     // The last keyring failure of a connection's secret; empty once a later
     // write succeeded.
     QString secretError(const QUuid& id) const { return m_secretErrors.value(id); }
@@ -95,12 +108,17 @@ public:
 
 Q_SIGNALS:
     void connectionsChanged();
+    void customAPIsChanged();
     void quoteEnabledChanged();
     void secretSaved(const QUuid& id);
     void secretFailed(const QUuid& id, const QString& message);
 
 private:
+    // Turns the settings of the earlier one-account-per-provider layout into
+    // connections, once; their keys move in the keyring off the main thread.
+    void migrateLegacyConnections();
     void removeRetiredConnections();
+    void saveCustomAPIs();
     void saveConnections();
     void notifyChanged();
     void publish();
@@ -109,6 +127,7 @@ private:
 
     Services m_services;
     QList<IntegrationConnection> m_connections;
+    QList<CustomAPIConfig> m_customAPIs;
     bool m_quoteEnabled = true;
     QHash<QUuid, QString> m_secretErrors;
     Keychain m_keychain;

@@ -45,15 +45,31 @@ std::optional<std::array<UChar, 4>> isoCode(const QString& currencyCode)
     return code;
 }
 
-// minorUnits / 100 as exact decimal text ("-12.50"); the magnitude goes
-// through unsigned arithmetic so the smallest 64-bit value has no overflow.
-std::string decimalText(qint64 minorUnits)
+quint64 powerOfTen(int digits)
+{
+    quint64 scale = 1;
+    for (int i = 0; i < digits; ++i)
+        scale *= 10;
+    return scale;
+}
+
+// minorUnits / 10^digits as exact decimal text ("-12.50"); the magnitude
+// goes through unsigned arithmetic so the smallest 64-bit value has no
+// overflow.
+std::string decimalText(qint64 minorUnits, int digits)
 {
     const bool negative = minorUnits < 0;
     const quint64 magnitude = negative ? quint64(0) - quint64(minorUnits) : quint64(minorUnits);
-    std::array<char, 32> buffer {};
-    std::snprintf(buffer.data(), buffer.size(), "%s%llu.%02llu", negative ? "-" : "",
-        static_cast<unsigned long long>(magnitude / 100), static_cast<unsigned long long>(magnitude % 100));
+    const quint64 scale = powerOfTen(digits);
+    std::array<char, 48> buffer {};
+    if (digits == 0) {
+        std::snprintf(
+            buffer.data(), buffer.size(), "%s%llu", negative ? "-" : "", static_cast<unsigned long long>(magnitude));
+    } else {
+        std::snprintf(buffer.data(), buffer.size(), "%s%llu.%0*llu", negative ? "-" : "",
+            static_cast<unsigned long long>(magnitude / scale), digits,
+            static_cast<unsigned long long>(magnitude % scale));
+    }
     return std::string(buffer.data());
 }
 
@@ -81,9 +97,12 @@ std::optional<QString> LocaleNumberFormatter::currency(
     const icu::CurrencyUnit unit(code->data(), status);
     if (U_FAILURE(status))
         return std::nullopt;
-    const icu::number::FractionPrecision precision
-        = minorUnits % 100 == 0 ? icu::number::Precision::maxFraction(0) : icu::number::Precision::minMaxFraction(0, 2);
-    const std::string decimal = decimalText(minorUnits);
+    const int digits = fractionDigits(currencyCode);
+    const qint64 scale = qint64(powerOfTen(digits));
+    const icu::number::FractionPrecision precision = minorUnits % scale == 0
+        ? icu::number::Precision::maxFraction(0)
+        : icu::number::Precision::minMaxFraction(0, digits);
+    const std::string decimal = decimalText(minorUnits, digits);
     const icu::number::FormattedNumber formatted = icu::number::NumberFormatter::withLocale(icuLocale(locale))
                                                        .unit(unit)
                                                        .precision(precision)
@@ -92,6 +111,35 @@ std::optional<QString> LocaleNumberFormatter::currency(
     if (U_FAILURE(status) || text.isEmpty())
         return std::nullopt;
     return fromIcu(text);
+}
+
+int LocaleNumberFormatter::fractionDigits(const QString& currencyCode)
+{
+    const auto code = isoCode(currencyCode);
+    if (!code)
+        return 2;
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t digits = ucurr_getDefaultFractionDigits(code->data(), &status);
+    if (U_FAILURE(status) || digits < 0 || digits > 4)
+        return 2;
+    return digits;
+}
+
+std::optional<QString> LocaleNumberFormatter::decimal(qint64 minorUnits, int digits, const QLocale& locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const qint64 scale = qint64(powerOfTen(digits));
+    const icu::number::FractionPrecision precision = minorUnits % scale == 0
+        ? icu::number::Precision::maxFraction(0)
+        : icu::number::Precision::minMaxFraction(0, digits);
+    const std::string text = decimalText(minorUnits, digits);
+    const icu::number::FormattedNumber formatted = icu::number::NumberFormatter::withLocale(icuLocale(locale))
+                                                       .precision(precision)
+                                                       .formatDecimal(text.c_str(), status);
+    const icu::UnicodeString result = formatted.toString(status);
+    if (U_FAILURE(status) || result.isEmpty())
+        return std::nullopt;
+    return fromIcu(result);
 }
 
 QString LocaleNumberFormatter::currencySymbol(const QString& currencyCode, const QLocale& locale)

@@ -109,7 +109,10 @@ std::optional<QString> StatFraming::compact(double value)
 QString StatFraming::money(qint64 amountMinorUnits, const QString& currencyCode, const FramingSettings& settings)
 {
     const QLocale locale = settings.numberLocale();
-    if (const auto compactText = compact(double(amountMinorUnits) / 100.0)) {
+    // Each currency's own minor units: a yen amount is whole yen, a dinar
+    // amount thousandths.
+    const int digits = LocaleNumberFormatter::fractionDigits(currencyCode);
+    if (const auto compactText = compact(double(amountMinorUnits) / std::pow(10.0, digits))) {
         QString symbol = LocaleNumberFormatter::currencySymbol(currencyCode, locale);
         if (symbol.isEmpty())
             symbol = QStringLiteral("$");
@@ -117,6 +120,9 @@ QString StatFraming::money(qint64 amountMinorUnits, const QString& currencyCode,
     }
     if (const auto formatted = LocaleNumberFormatter::currency(amountMinorUnits, currencyCode, locale))
         return *formatted;
+    // No currency to name: the amount itself, never its raw minor units.
+    if (const auto plain = LocaleNumberFormatter::decimal(amountMinorUnits, digits, locale))
+        return *plain;
     return number(amountMinorUnits);
 }
 

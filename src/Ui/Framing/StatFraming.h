@@ -38,8 +38,8 @@ public:
     // "45m" up to 59 minutes, then "1h" or "1h 35m".
     static QString shortDuration(qint64 minutes);
 
-    // Revenue given in minor units (cents): the hundredth of the amount in
-    // the currency, upper-cased code, in the number locale. From 100,000 up
+    // Revenue given in the currency's minor units (cents for the dollar, whole
+    // yen, thousandths of a dinar), upper-cased code, in the number locale. From 100,000 up
     // the compact form behind the currency symbol ("$1.2M", "€250K").
     static QString money(qint64 amountMinorUnits, const QString& currencyCode, const FramingSettings& settings);
     // The compact form ("150K", "2.5M") where there is one, otherwise the

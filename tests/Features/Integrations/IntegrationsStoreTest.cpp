@@ -298,3 +298,57 @@ TEST(IntegrationsStore, NoKeyringCallBeforeStart)
 }
 
 } // namespace
+
+TEST(IntegrationsStoreLegacy, MovesTheEarlierLayoutOnceAndKeepsKeysTheKeyringRefuses)
+{
+    StoreRig rig;
+    rig.defaults.setBool(QStringLiteral("zelt.integrations.stripe.configured"), true);
+    rig.defaults.setBool(QStringLiteral("zelt.integrations.stripe.enabled"), true);
+    rig.defaults.setString(QStringLiteral("zelt.integrations.github.username"), QStringLiteral(" octo"));
+    rig.defaults.setBool(QStringLiteral("zelt.integrations.github.hasToken"), true);
+    rig.defaults.setBool(QStringLiteral("zelt.integrations.plausible.configured"), true);
+    rig.defaults.setString(QStringLiteral("zelt.integrations.plausible.extra"), QStringLiteral("a.com"));
+    rig.defaults.setBool(QStringLiteral("zelt.integrations.hackernews.configured"), true);
+    const QString service = QStringLiteral("com.kivo.integrations");
+    rig.secrets.items.insert({service, QStringLiteral("stripe")}, QStringLiteral("sk_old"));
+    rig.secrets.items.insert({service, QStringLiteral("github")}, QStringLiteral("ghp_old"));
+    IntegrationsStore& store = rig.open();
+
+    const QList<IntegrationConnection> connections = store.connections();
+    QStringList providers;
+    for (const IntegrationConnection& c : connections)
+        providers << c.provider;
+    EXPECT_EQ(providers, (QStringList {"stripe", "github", "plausible", "hackernews"}));
+    EXPECT_EQ(connections[1].extra, QStringLiteral(" octo"));
+    EXPECT_EQ(connections[2].extra, QStringLiteral("a.com"));
+    EXPECT_TRUE(rig.defaults.boolValue(IntegrationsStore::legacyMigratedKey).value_or(false));
+    // Moved keys make their connections ready; no key, no readiness.
+    EXPECT_EQ(
+        rig.secrets.items.value({service, IntegrationsStore::account(connections[0].id)}), QStringLiteral("sk_old"));
+    EXPECT_FALSE(rig.secrets.items.contains({service, QStringLiteral("stripe")}));
+    EXPECT_TRUE(store.hasSecret(connections[0].id));
+    EXPECT_TRUE(store.hasSecret(connections[1].id));
+    EXPECT_FALSE(store.hasSecret(connections[2].id));
+    EXPECT_FALSE(store.hasSecret(connections[3].id));
+
+    // Once only.
+    StoreRig again;
+    again.defaults.setBool(IntegrationsStore::legacyMigratedKey, true);
+    again.defaults.setBool(QStringLiteral("zelt.integrations.stripe.configured"), true);
+    EXPECT_TRUE(again.open().connections().isEmpty());
+}
+
+TEST(IntegrationsStoreLegacy, ALockedKeyringLosesNoKey)
+{
+    StoreRig rig;
+    rig.defaults.setBool(QStringLiteral("zelt.integrations.stripe.configured"), true);
+    const QString service = QStringLiteral("com.kivo.integrations");
+    rig.secrets.items.insert({service, QStringLiteral("stripe")}, QStringLiteral("sk_old"));
+    rig.secrets.locked = true;
+    LogCapture log;
+    IntegrationsStore& store = rig.open();
+    ASSERT_EQ(store.connections().size(), 1);
+    EXPECT_FALSE(store.hasSecret(store.connections().first().id));
+    rig.secrets.locked = false;
+    EXPECT_EQ(rig.secrets.items.value({service, QStringLiteral("stripe")}), QStringLiteral("sk_old"));
+}

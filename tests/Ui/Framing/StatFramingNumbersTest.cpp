@@ -86,10 +86,16 @@ TEST(StatFramingMoney, UsEnglishTable)
         // ICU keeps a letter symbol apart from the digits with a no-break space.
         {1250, "chf", "CHF\u00A012.5"},
         {25000000, "chf", "CHF250K"},
-        // The hundredth is the minor unit whatever the currency.
-        {123456, "jpy", "¥1,234.56"},
-        {123400, "JPY", "¥1,234"},
-        {25000000, "jpy", "¥250K"},
+        // Each currency's own minor units: the yen has none, the Kuwaiti and
+        // Bahraini dinars have thousandths.
+        {123456, "jpy", "¥123K"},
+        {12345, "jpy", "¥12,345"},
+        {1234, "JPY", "¥1,234"},
+        {250000, "jpy", "¥250K"},
+        {50000, "krw", "₩50,000"},
+        {1234567, "kwd", "KWD\u00A01,234.567"},
+        {1500, "bhd", "BHD\u00A01.5"},
+        {250000000, "kwd", "KWD250K"},
         // A well-formed code ICU does not know is its own symbol.
         {1250, "xyz", "XYZ\u00A012.5"},
         {25000000, "xyz", "XYZ250K"},
@@ -103,18 +109,18 @@ TEST(StatFramingMoney, UsEnglishTable)
     }
 }
 
-TEST(StatFramingMoney, CodeThatIsNoCurrencyFallsBackToDollarOrMinorUnits)
+TEST(StatFramingMoney, CodeThatIsNoCurrencyShowsTheAmountNotItsCents)
 {
     const struct {
         qint64 cents;
         const char* code;
         const char* expected;
     } cases[] = {
-        {1250, "", "1250"},
-        {1250, "US", "1250"},
-        {1250, "USDX", "1250"},
-        {1250, "123", "1250"},
-        {1250, "ÉUR", "1250"},
+        {1250, "", "12.5"},
+        {1250, "US", "12.5"},
+        {1250, "USDX", "12.5"},
+        {1250, "123", "12.5"},
+        {1250, "ÉUR", "12.5"},
         {15000000, "", "$150K"},
         {15000000, "1$3", "$150K"},
     };

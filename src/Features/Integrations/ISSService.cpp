@@ -1,0 +1,50 @@
+#include "Features/Integrations/ISSService.h"
+
+#include "Features/Integrations/ProviderRoutines.h"
+#include "Net/ServiceEndpoints.h"
+
+#include <QJsonObject>
+#include <cmath>
+
+double ISSService::surfaceDistanceKm(const GeoCoordinate& a, const GeoCoordinate& b)
+{
+    constexpr double earthRadiusKm = 6371.0088;
+    const double radians = M_PI / 180.0;
+    const double dLat = (b.latitude - a.latitude) * radians;
+    const double dLon = (b.longitude - a.longitude) * radians;
+    const double h = std::sin(dLat / 2) * std::sin(dLat / 2)
+        + std::cos(a.latitude * radians) * std::cos(b.latitude * radians) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2 * earthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+void ISSService::fetch(Done done) const
+{
+    const QUrl url = ProviderRoutines::address(
+        m_environment.endpoints, ServiceEndpoints::issPosition, QStringLiteral("satellites/25544"));
+    const Location location = m_location;
+    const PlaceName placeName = m_placeName;
+    ProviderRoutines::json(
+        m_environment.endpoints, url, {}, [done, location, placeName](const ProviderHTTP::Result& result) {
+            const QJsonObject position = result.ok() ? result.value->toObject() : QJsonObject();
+            const auto latitude = ProviderRoutines::number(position.value(QLatin1String("latitude")));
+            const auto longitude = ProviderRoutines::number(position.value(QLatin1String("longitude")));
+            if (!latitude || !longitude) {
+                done(std::nullopt);
+                return;
+            }
+            ISSInfo info;
+            info.altitudeKm
+                = std::round(ProviderRoutines::number(position.value(QLatin1String("altitude"))).value_or(0));
+            const GeoCoordinate station {*latitude, *longitude};
+            if (const auto user = location ? location() : std::nullopt)
+                info.distanceKm = surfaceDistanceKm(station, *user);
+            if (!placeName) {
+                done(info);
+                return;
+            }
+            placeName(station, [done, info](const std::optional<QString>& place) mutable {
+                info.place = place;
+                done(info);
+            });
+        });
+}

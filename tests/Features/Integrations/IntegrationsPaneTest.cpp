@@ -1,0 +1,206 @@
+#include "Features/Integrations/ConnectionEditor.h"
+#include "Features/Integrations/ConnectionStatus.h"
+#include "Features/Integrations/CustomAPIEditor.h"
+#include "Features/Integrations/CustomAPIService.h"
+#include "Features/Integrations/IntegrationConnectionsSource.h"
+#include "Features/Integrations/IntegrationsCatalogue.h"
+#include "Features/Integrations/IntegrationsStore.h"
+#include "Net/ServiceEndpoints.h"
+#include "Platform/Defaults.h"
+#include "Platform/NotificationCenter.h"
+#include "State/AppState.h"
+#include "State/PreferencesStore.h"
+#include "support/FakeSecretStore.h"
+#include "support/LogCapture.h"
+#include "support/WaitUntil.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PaneRig {
+    Defaults defaults {QString()};
+    NotificationCenter center;
+    PreferencesStore prefs {defaults, center, QLocale(QLocale::English, QLocale::UnitedStates)};
+    AppState state {QDateTime(QDate(2026, 3, 4), QTime(10, 30))};
+    FakeSecretStore secrets;
+    IntegrationConnectionsSource published;
+    IntegrationsStore store {IntegrationsStore::Services {defaults, center, secrets, published, nullptr}};
+
+    ~PaneRig() { store.waitForKeyring(); }
+
+    std::unique_ptr<ConnectionEditor> editor(const QString& provider)
+    {
+        const IntegrationConnection connection = store.addConnection(provider, std::nullopt, std::nullopt);
+        return std::make_unique<ConnectionEditor>(store, state, prefs, connection, [] {});
+    }
+    void settle()
+    {
+        store.waitForKeyring();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST(ConnectionEditorTest, KeyIsTypedHiddenStoredAndNeverShownAgain)
+{
+    PaneRig rig;
+    auto editor = rig.editor(QStringLiteral("chartmogul"));
+    EXPECT_EQ(editor->keyField()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(editor->canSave());
+    editor->keyField()->setText(QStringLiteral("  cm_secret  "));
+    ASSERT_TRUE(editor->canSave());
+    EXPECT_EQ(editor->saveButton()->text(), QStringLiteral("Save & connect"));
+    editor->save();
+    EXPECT_TRUE(editor->keyField()->text().isEmpty());
+    rig.settle();
+    const QString account = IntegrationsStore::account(rig.store.connectionsFor("chartmogul").first().id);
+    EXPECT_EQ(rig.secrets.items.value({QStringLiteral("com.kivo.integrations"), account}), QStringLiteral("cm_secret"));
+    EXPECT_EQ(editor->saveButton()->text(), QStringLiteral("Save changes"));
+    // Connected and saved with an empty key field: the stored key stays.
+    EXPECT_TRUE(editor->canSave());
+    editor->keyField()->setText(QStringLiteral("   "));
+    EXPECT_FALSE(editor->canSave());
+    // The first connect put the widget on the desktop.
+    EXPECT_EQ(rig.prefs.placement(WidgetKind::chartmogul), WidgetPlacement::always);
+}
+
+TEST(ConnectionEditorTest, RefusedKeyringIsSaidNotHidden)
+{
+    PaneRig rig;
+    rig.secrets.locked = true;
+    auto editor = rig.editor(QStringLiteral("gumroad"));
+    editor->keyField()->setText(QStringLiteral("tok"));
+    LogCapture log;
+    editor->save();
+    rig.settle();
+    rig.settle();
+    EXPECT_EQ(editor->saveButton()->text(), QStringLiteral("Save & connect"));
+    const QString shown = editor->findChildren<QLabel*>().last()->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("The key could not be stored: "))) << qPrintable(shown);
+    EXPECT_FALSE(rig.store.hasSecret(rig.store.connectionsFor("gumroad").first().id));
+}
+
+TEST(ConnectionEditorTest, KeylessAndGitHubNeedTheirInput)
+{
+    PaneRig rig;
+    for (const char* provider : {"github", "hackernews", "rss"}) {
+        auto editor = rig.editor(QString::fromLatin1(provider));
+        EXPECT_FALSE(editor->canSave()) << provider;
+        editor->extraField()->setText(QStringLiteral(" \t"));
+        EXPECT_FALSE(editor->canSave()) << provider;
+        editor->extraField()->setText(QStringLiteral("octo"));
+        EXPECT_TRUE(editor->canSave()) << provider;
+        editor->save();
+        rig.settle();
+        EXPECT_TRUE(rig.store.isReady(rig.store.connectionsFor(QString::fromLatin1(provider)).first())) << provider;
+    }
+    // Dodo's brand may stay empty; TrustMRR's slug may not.
+    auto dodo = rig.editor(QStringLiteral("dodo"));
+    dodo->keyField()->setText(QStringLiteral("k"));
+    EXPECT_TRUE(dodo->canSave());
+    auto trust = rig.editor(QStringLiteral("trustmrr"));
+    trust->keyField()->setText(QStringLiteral("k"));
+    EXPECT_FALSE(trust->canSave());
+}
+
+TEST(IntegrationsCatalogueTest, CardsCountReadyAccountsOnly)
+{
+    PaneRig rig;
+    const auto first = rig.store.addConnection(QStringLiteral("reddit"), std::nullopt, QStringLiteral("alice"));
+    rig.store.addConnection(QStringLiteral("reddit"), std::nullopt, std::nullopt);
+    rig.store.markReady(first.id);
+    const auto card = IntegrationsCatalogue::card(QStringLiteral("reddit"), rig.store);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->status, QStringLiteral("1 connected"));
+    EXPECT_TRUE(card->noKey);
+    EXPECT_TRUE(IntegrationsCatalogue::card(QStringLiteral("stripe"), rig.store)->status.isEmpty());
+    EXPECT_FALSE(IntegrationsCatalogue::card(QStringLiteral("stripe"), rig.store)->noKey);
+    EXPECT_EQ(IntegrationsCatalogue::card(QStringLiteral("quote"), rig.store)->status, QStringLiteral("Connected"));
+    EXPECT_FALSE(IntegrationsCatalogue::card(QStringLiteral("plausible"), rig.store));
+    EXPECT_EQ(IntegrationsCatalogue::providerTitle(QStringLiteral("coingecko")), QStringLiteral("Crypto"));
+    EXPECT_EQ(IntegrationsCatalogue::providerTitle(QStringLiteral("openai")), QStringLiteral("Openai"));
+}
+
+TEST(ConnectionStatusTest, SummariesAndErrors)
+{
+    PaneRig rig;
+    IntegrationConnection github;
+    github.provider = QStringLiteral("github");
+    GitHubStats stats;
+    stats.connectionId = github.id;
+    stats.totalStars = 1200;
+    stats.followers = 35;
+    stats.openPRs = 2;
+    stats.updated = QDateTime::currentDateTime();
+    rig.state.setGithubStats({stats});
+    EXPECT_EQ(ConnectionStatus::of(github, rig.state, FramingSettings())->text,
+        QStringLiteral("Connected \u00B7 1200 stars, 35 followers, 2 open PRs"));
+    stats.error = QStringLiteral("Bad credentials");
+    rig.state.setGithubStats({stats});
+    EXPECT_TRUE(ConnectionStatus::of(github, rig.state, FramingSettings())->isError);
+
+    IntegrationConnection bluesky;
+    bluesky.provider = QStringLiteral("bluesky");
+    SimpleIntegrationStats simple;
+    simple.id = bluesky.id;
+    simple.updated = QDateTime::currentDateTime();
+    rig.state.setSimpleStats({simple});
+    EXPECT_FALSE(ConnectionStatus::of(bluesky, rig.state, FramingSettings()));
+
+    IntegrationConnection dodo;
+    dodo.provider = QStringLiteral("dodo");
+    RevenueStats revenue;
+    revenue.id = dodo.id;
+    revenue.currency = QStringLiteral("USD");
+    revenue.paidCustomers = 7;
+    rig.state.setRevenueStats({revenue});
+    EXPECT_EQ(
+        ConnectionStatus::of(dodo, rig.state, FramingSettings())->text, QStringLiteral("Connected \u00B7 7 paid"));
+}
+
+TEST(CustomAPIEditorTest, ImportsCurlAndSavesTickedLeaves)
+{
+    PaneRig rig;
+    ServiceEndpoints endpoints;
+    CustomAPIService service(endpoints);
+    bool done = false;
+    CustomAPIEditor editor(rig.store, rig.state, service, CustomAPIConfig(), true, [&done] { done = true; });
+    EXPECT_FALSE(editor.importCurl(QStringLiteral("curl -X GET")));
+    ASSERT_TRUE(editor.importCurl(QStringLiteral("curl -H 'X-Key: 1' https://api.example.com/stats")));
+    EXPECT_EQ(editor.urlField()->text(), QStringLiteral("https://api.example.com/stats"));
+    editor.save();
+    EXPECT_TRUE(done);
+    ASSERT_EQ(rig.store.customAPIs().size(), 1);
+    EXPECT_EQ(rig.store.customAPIs().first().headers.value(0).name, QStringLiteral("X-Key"));
+    rig.settle();
+    EXPECT_TRUE(rig.defaults.boolValue(IntegrationsStore::customExistsKey).value_or(false));
+    EXPECT_TRUE(
+        rig.secrets.items.contains({QStringLiteral("com.kivo.integrations"), IntegrationsStore::customAccount}));
+}
+
+TEST(ConnectionHintTest, PlacedWidgetsWaitingForAnAccount)
+{
+    PaneRig rig;
+    const auto always = WidgetPlacement::always;
+    EXPECT_FALSE(rig.store.needsConnection(WidgetKind::revenue, WidgetPlacement::off));
+    EXPECT_TRUE(rig.store.needsConnection(WidgetKind::revenue, always));
+    EXPECT_TRUE(rig.store.needsConnection(WidgetKind::customAPIs, always));
+    EXPECT_FALSE(rig.store.needsConnection(WidgetKind::quote, always));
+    EXPECT_FALSE(rig.store.needsConnection(WidgetKind::vercel, always));
+    // A ready account clears the hint, switched off or not.
+    IntegrationConnection reddit = rig.store.addConnection(QStringLiteral("reddit"), std::nullopt, QStringLiteral("a"));
+    EXPECT_TRUE(rig.store.needsConnection(WidgetKind::reddit, always));
+    rig.store.markReady(reddit.id);
+    reddit.enabled = false;
+    rig.store.updateConnection(reddit);
+    EXPECT_FALSE(rig.store.needsConnection(WidgetKind::reddit, always));
+    rig.store.setQuoteEnabled(false);
+    EXPECT_TRUE(rig.store.needsConnection(WidgetKind::quote, always));
+}
