@@ -52,8 +52,8 @@ wait_until find_tray 20 || fail "no tray icon in the panel"
 sleep 2
 shot "$SHOTS/pet-before.png" || fail "no screenshot"
 
-# "Desktop Pet" is the fifth enabled entry from the bottom of the tray menu
-# (above Settings, the tour, updates and Quit).
+# "Desktop Pet" is the sixth enabled entry from the bottom of the tray menu
+# (above "Share my day…", Settings, the tour, updates and Quit).
 toggle_pet() {
   local before
   before="$(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort)"
@@ -61,7 +61,7 @@ toggle_pet() {
   wait_until "comm -13 <(echo \"$before\") <(xdotool search --onlyvisible --pid $KIVO_PID 2>/dev/null | sort) | grep -q ." 10 \
     || fail "the tray menu did not open"
   sleep 0.3
-  xdotool key Up Up Up Up Up Return
+  xdotool key Up Up Up Up Up Up Return
 }
 
 pet_shown() {
