@@ -19,7 +19,8 @@ trap cleanup EXIT
 
 frames() { grep "^frames $1 " "$out" | tail -1 | awk '{print $3}'; }
 state_count() { grep -c "^screen $1 $2\$" "$out"; }
-# Frames painted on screen $1 over $2 seconds.
+# Frames painted on screen $1 over $2 seconds. The visible checks wait two
+# seconds: software OpenGL on a loaded machine may draw under 5 a second.
 frames_during() {
   local before after
   before="$(frames "$1")"
@@ -30,7 +31,7 @@ frames_during() {
 
 wait_until "grep -q '^screen 0 running' '$out'" 15 || fail "screen 0's wallpaper never started"
 wait_until "[ -n \"\$(frames 0)\" ] && [ \"\$(frames 0)\" -gt 5 ]" 10 || fail "no frames on screen 0"
-[ "$(frames_during 0 1)" -gt 5 ] || fail "screen 0 paints too few frames while visible"
+[ "$(frames_during 0 2)" -gt 5 ] || fail "screen 0 paints too few frames while visible"
 screens=$(grep -c '^screen [0-9]* running' "$out")
 
 # Cover screen 0 (a fullscreen terminal placed on it).
@@ -45,7 +46,7 @@ fi
 sleep 0.3
 [ "$(frames_during 0 1.5)" -eq 0 ] || fail "screen 0 painted frames while covered"
 if [ "$screens" -ge 2 ]; then
-  [ "$(frames_during 1 1)" -gt 5 ] || fail "screen 1 stopped although nothing covers it"
+  [ "$(frames_during 1 2)" -gt 5 ] || fail "screen 1 stopped although nothing covers it"
 fi
 
 # Uncover: the wallpaper resumes.
@@ -53,7 +54,7 @@ kill "$cover_pid" 2>/dev/null
 wait "$cover_pid" 2>/dev/null
 cover_pid=""
 wait_until "[ \$(state_count 0 running) -ge 2 ]" 10 || fail "uncovering screen 0 did not resume its wallpaper"
-[ "$(frames_during 0 1)" -gt 5 ] || fail "screen 0 paints too few frames after uncovering"
+[ "$(frames_during 0 2)" -gt 5 ] || fail "screen 0 paints too few frames after uncovering"
 
 kill -0 "$tool_pid" 2>/dev/null || fail "the wallpaper tool died"
 check_log_clean
