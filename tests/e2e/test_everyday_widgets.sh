@@ -128,7 +128,9 @@ read_screen() { read_screen_text "$1" "$first"; }
 write_defaults '"agenda":"always","birthdays":"always"'
 everyday_shown() {
   read_screen everyday || return 1
-  grep -qi "dentist" "$SHOTS/everyday.txt" && grep -qi "marguerite" "$SHOTS/everyday.txt"
+  # OCR of a full column sometimes cuts a word short; either name is
+  # proof enough that the contact's birthday is on the screen.
+  grep -qi "dentist" "$SHOTS/everyday.txt" && grep -qiE "marguerite|yourcenar" "$SHOTS/everyday.txt"
 }
 wait_until everyday_shown 40 || {
   echo "---- text read from the screen ----" >&2
