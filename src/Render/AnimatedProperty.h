@@ -1,14 +1,7 @@
 #pragma once
 
-#include <QString>
-
-// The layer properties animations can drive, named by their key paths:
-// "opacity", "position", "position.x", "position.y", "transform.scale",
-// "transform.scale.x", "transform.scale.y", "transform.rotation.z" (or
-// "transform.rotation"), "transform.translation", "transform.translation.x",
-// "transform.translation.y" and "path".
+// The layer properties animations can drive.
 enum class AnimatedProperty {
-    unknown,
     opacity,
     position,
     positionX,
@@ -22,5 +15,3 @@ enum class AnimatedProperty {
     translationY,
     path
 };
-
-AnimatedProperty animatedPropertyForKeyPath(const QString& keyPath);

@@ -4,9 +4,8 @@
 
 #include <cmath>
 
-Animation::Animation(const QString& keyPath)
+Animation::Animation(KeyPath keyPath)
     : m_keyPath(keyPath)
-    , m_property(animatedPropertyForKeyPath(keyPath))
 {
 }
 
@@ -33,7 +32,7 @@ std::optional<double> Animation::progressAt(double t) const
 
 void Animation::apply(double progress, LayerPresentation& state) const
 {
-    assign(m_property, valueAtProgress(progress), state);
+    assign(m_keyPath.property(), valueAtProgress(progress), state);
 }
 
 void Animation::assign(AnimatedProperty property, const AnimationValue& value, LayerPresentation& state)
@@ -90,8 +89,6 @@ void Animation::assign(AnimatedProperty property, const AnimationValue& value, L
     case AnimatedProperty::path:
         if (const auto* path = std::get_if<QPainterPath>(&value))
             state.path = *path;
-        break;
-    case AnimatedProperty::unknown:
         break;
     }
 }

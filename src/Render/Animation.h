@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Render/AnimatedProperty.h"
 #include "Render/AnimationValue.h"
+#include "Render/KeyPath.h"
 
 #include <QString>
 #include <limits>
@@ -19,11 +19,11 @@ class Animation
 public:
     static constexpr double infinite = std::numeric_limits<double>::infinity();
 
-    explicit Animation(const QString& keyPath);
+    explicit Animation(KeyPath keyPath);
     virtual ~Animation() = default;
 
-    const QString& keyPath() const { return m_keyPath; }
-    AnimatedProperty property() const { return m_property; }
+    KeyPath keyPath() const { return m_keyPath; }
+    AnimatedProperty property() const { return m_keyPath.property(); }
 
     double beginTime() const { return m_beginTime; }
     void setBeginTime(double seconds) { m_beginTime = seconds; }
@@ -56,8 +56,7 @@ public:
     static void assign(AnimatedProperty property, const AnimationValue& value, LayerPresentation& state);
 
 private:
-    QString m_keyPath;
-    AnimatedProperty m_property;
+    KeyPath m_keyPath;
     double m_beginTime = 0.0;
     double m_duration = 0.25;
     bool m_autoreverses = false;

@@ -1,6 +1,6 @@
 #include "Render/BasicAnimation.h"
 
-BasicAnimation::BasicAnimation(const QString& keyPath, AnimationValue from, AnimationValue to)
+BasicAnimation::BasicAnimation(KeyPath keyPath, AnimationValue from, AnimationValue to)
     : Animation(keyPath)
     , m_from(std::move(from))
     , m_to(std::move(to))

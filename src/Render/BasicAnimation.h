@@ -7,7 +7,7 @@
 class BasicAnimation : public Animation
 {
 public:
-    BasicAnimation(const QString& keyPath, AnimationValue from, AnimationValue to);
+    BasicAnimation(KeyPath keyPath, AnimationValue from, AnimationValue to);
 
     const AnimationValue& fromValue() const { return m_from; }
     const AnimationValue& toValue() const { return m_to; }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-KeyframeAnimation::KeyframeAnimation(const QString& keyPath)
+KeyframeAnimation::KeyframeAnimation(KeyPath keyPath)
     : Animation(keyPath)
 {
 }

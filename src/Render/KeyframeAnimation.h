@@ -19,7 +19,7 @@ public:
     enum class CalculationMode { linear, discrete, paced, cubic };
     enum class RotationMode { none, autoRotate };
 
-    explicit KeyframeAnimation(const QString& keyPath);
+    explicit KeyframeAnimation(KeyPath keyPath);
 
     const std::vector<AnimationValue>& values() const { return m_values; }
     void setValues(std::vector<AnimationValue> values);

@@ -1,6 +1,7 @@
 #include "Render/BasicAnimation.h"
 #include "Render/KeyframeAnimation.h"
 #include "Render/Layer.h"
+#include "Render/LayerPresentation.h"
 #include "Render/TimingFunction.h"
 
 #include <QPainterPath>
@@ -24,7 +25,7 @@ QPointF point(const AnimationValue& value)
 
 std::shared_ptr<KeyframeAnimation> keyframes(std::vector<AnimationValue> values, Mode mode)
 {
-    auto animation = std::make_shared<KeyframeAnimation>(QStringLiteral("opacity"));
+    auto animation = std::make_shared<KeyframeAnimation>(KeyPath("opacity"));
     animation->setValues(std::move(values));
     animation->setCalculationMode(mode);
     animation->setDuration(1.0);
@@ -55,7 +56,7 @@ TEST(TimingFunction, CurvesKeepTheirEndsAndShape)
 
 TEST(BasicAnimation, ReversingAnimationMirrorsItsSecondHalf)
 {
-    BasicAnimation animation(QStringLiteral("opacity"), 0.0, 10.0);
+    BasicAnimation animation("opacity", 0.0, 10.0);
     animation.setDuration(5);
     animation.setAutoreverses(true);
     animation.setBeginTime(0);
@@ -73,7 +74,7 @@ TEST(BasicAnimation, ReversingAnimationMirrorsItsSecondHalf)
 
 TEST(BasicAnimation, BeginTimeGatesAndNegativeBeginStartsMidCycle)
 {
-    BasicAnimation animation(QStringLiteral("opacity"), 0.0, 1.0);
+    BasicAnimation animation("opacity", 0.0, 1.0);
     animation.setDuration(4);
     animation.setBeginTime(2);
     EXPECT_FALSE(animation.progressAt(1.9));
@@ -87,7 +88,7 @@ TEST(BasicAnimation, BeginTimeGatesAndNegativeBeginStartsMidCycle)
 
 TEST(BasicAnimation, FiniteRepeatsHoldTheEndOrGoAway)
 {
-    BasicAnimation animation(QStringLiteral("opacity"), 0.0, 1.0);
+    BasicAnimation animation("opacity", 0.0, 1.0);
     animation.setDuration(2);
     animation.setRepeatCount(1);
     EXPECT_DOUBLE_EQ(*animation.progressAt(5), 1.0);
@@ -123,7 +124,7 @@ TEST(KeyframeAnimation, CubicPassesThroughValuesAndCurvesBetween)
     auto line = keyframes({0.0, 10.0, 40.0}, Mode::linear);
     EXPECT_NEAR(number(line->valueAtProgress(0.25)), 5.0, 1e-9);
 
-    auto points = std::make_shared<KeyframeAnimation>(QStringLiteral("position"));
+    auto points = std::make_shared<KeyframeAnimation>(KeyPath("position"));
     points->setValues({QPointF(0, 0), QPointF(10, 0), QPointF(40, 0)});
     points->setCalculationMode(Mode::cubic);
     EXPECT_NEAR(point(points->valueAtProgress(0.25)).x(), 3.125, 1e-9);
@@ -142,7 +143,7 @@ TEST(KeyframeAnimation, DiscreteHoldsEachValue)
 
 TEST(KeyframeAnimation, PacedMovesAtEvenSpeedIgnoringKeyTimes)
 {
-    auto paced = std::make_shared<KeyframeAnimation>(QStringLiteral("position"));
+    auto paced = std::make_shared<KeyframeAnimation>(KeyPath("position"));
     paced->setValues({QPointF(0, 0), QPointF(10, 0), QPointF(10, 30)});
     paced->setKeyTimes({0, 0.9, 1});
     paced->setCalculationMode(Mode::paced);
@@ -160,7 +161,7 @@ TEST(KeyframeAnimation, PathFollowKeepsConstantSpeedAndTurnsAlong)
     square.lineTo(300, 100);
     square.lineTo(0, 100);
     square.lineTo(0, 0);
-    KeyframeAnimation follow(QStringLiteral("position"));
+    KeyframeAnimation follow("position");
     follow.setPath(square);
     follow.setCalculationMode(Mode::paced);
     follow.setRotationMode(KeyframeAnimation::RotationMode::autoRotate);
@@ -192,7 +193,7 @@ TEST(KeyframeAnimation, PathMorphBlendsMatchingOutlines)
     QPainterPath to;
     to.moveTo(0, 10);
     to.cubicTo(10, 20, 20, 20, 30, 10);
-    auto morph = std::make_shared<KeyframeAnimation>(QStringLiteral("path"));
+    auto morph = std::make_shared<KeyframeAnimation>(KeyPath("path"));
     morph->setValues({from, to});
     const QPainterPath half = std::get<QPainterPath>(morph->valueAtProgress(0.5));
     ASSERT_EQ(half.elementCount(), 4);
@@ -230,13 +231,55 @@ TEST(Layer, AnimationsOverrideTheirPropertyAndReplaceByKey)
 {
     Layer layer;
     layer.setOpacity(0.2);
-    auto first = std::make_shared<BasicAnimation>(QStringLiteral("opacity"), 0.0, 1.0);
+    auto first = std::make_shared<BasicAnimation>(KeyPath("opacity"), 0.0, 1.0);
     first->setDuration(10);
     layer.addAnimation(first, QStringLiteral("wp.opacity"));
     EXPECT_NEAR(layer.presentationAt(5).opacity, 0.5, 1e-9);
     EXPECT_NEAR(layer.presentationAt(-1).opacity, 0.2, 1e-9); // not begun: the model value
-    auto second = std::make_shared<BasicAnimation>(QStringLiteral("opacity"), 1.0, 1.0);
+    auto second = std::make_shared<BasicAnimation>(KeyPath("opacity"), 1.0, 1.0);
     layer.addAnimation(second, QStringLiteral("wp.opacity"));
     EXPECT_EQ(layer.animations().size(), 1u);
     EXPECT_NEAR(layer.presentationAt(5).opacity, 1.0, 1e-9);
+}
+
+// Each key path drives its own field of the presentation and no other: a
+// path mapped to a neighbour (x for y, scale for one axis) shows here.
+TEST(KeyPath, EachPathDrivesItsOwnField)
+{
+    struct Case {
+        KeyPath path;
+        AnimationValue value;
+        LayerPresentation expected;
+    };
+    const auto with = [](auto change) {
+        LayerPresentation state;
+        change(state);
+        return state;
+    };
+    const QPointF point(7, 9);
+    const std::vector<Case> cases = {
+        {"opacity", 0.25, with([](LayerPresentation& s) { s.opacity = 0.25; })},
+        {"position", point, with([&](LayerPresentation& s) { s.position = point; })},
+        {"position.x", 3.0, with([](LayerPresentation& s) { s.position.setX(3); })},
+        {"position.y", 3.0, with([](LayerPresentation& s) { s.position.setY(3); })},
+        {"transform.scale", 2.0, with([](LayerPresentation& s) { s.scaleX = s.scaleY = 2; })},
+        {"transform.scale.x", 2.0, with([](LayerPresentation& s) { s.scaleX = 2; })},
+        {"transform.scale.y", 2.0, with([](LayerPresentation& s) { s.scaleY = 2; })},
+        {"transform.rotation.z", 0.5, with([](LayerPresentation& s) { s.rotation = 0.5; })},
+        {"transform.rotation", 0.5, with([](LayerPresentation& s) { s.rotation = 0.5; })},
+        {"transform.translation", point, with([&](LayerPresentation& s) { s.translation = point; })},
+        {"transform.translation.x", 4.0, with([](LayerPresentation& s) { s.translation.setX(4); })},
+        {"transform.translation.y", 4.0, with([](LayerPresentation& s) { s.translation.setY(4); })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.text().toStdString());
+        LayerPresentation state;
+        BasicAnimation(c.path, c.value, c.value).apply(1.0, state);
+        EXPECT_EQ(state.opacity, c.expected.opacity);
+        EXPECT_EQ(state.position, c.expected.position);
+        EXPECT_EQ(state.scaleX, c.expected.scaleX);
+        EXPECT_EQ(state.scaleY, c.expected.scaleY);
+        EXPECT_EQ(state.rotation, c.expected.rotation);
+        EXPECT_EQ(state.translation, c.expected.translation);
+    }
 }

@@ -27,14 +27,14 @@ template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
     return layer;
 }
 
-void animate(Layer& layer, const QString& keyPath, double from, double to, double seconds)
+void animate(Layer& layer, KeyPath keyPath, double from, double to, double seconds)
 {
     auto animation = std::make_shared<BasicAnimation>(keyPath, from, to);
     animation->setDuration(seconds);
-    layer.addAnimation(animation, QStringLiteral("wp.") + keyPath);
+    layer.addAnimation(animation, QStringLiteral("wp.") + keyPath.text());
 }
 
-std::shared_ptr<Layer> animatedSquare(const QString& keyPath, double from, double to, double seconds)
+std::shared_ptr<Layer> animatedSquare(KeyPath keyPath, double from, double to, double seconds)
 {
     auto root = framed<Layer>(QRectF(0, 0, 100, 60));
     root->setBackgroundColor(QColor(20, 30, 60));
@@ -116,7 +116,7 @@ TEST(FrameCompositor, AChangeCountsOnceItWouldMoveAPixelByAColourStep)
 {
     struct Case {
         const char* name;
-        QString keyPath;
+        KeyPath keyPath;
         double from, to, seconds;
         double threshold;
         int most; // frames drawn in 3 s, at most
@@ -124,10 +124,10 @@ TEST(FrameCompositor, AChangeCountsOnceItWouldMoveAPixelByAColourStep)
     };
     const Case cases[] = {
         // 0.1 of opacity over 30 s is 0.85 levels a second: a frame now and then.
-        {"slow fade", QStringLiteral("opacity"), 1.0, 0.9, 30, LayerRenderer::defaultThreshold, 5, 2},
-        {"slow fade, every change", QStringLiteral("opacity"), 1.0, 0.9, 30, 0, 90, 90},
+        {"slow fade", "opacity", 1.0, 0.9, 30, LayerRenderer::defaultThreshold, 5, 2},
+        {"slow fade, every change", "opacity", 1.0, 0.9, 30, 0, 90, 90},
         // A sharp edge moving a tenth of a pixel a frame shows every move.
-        {"sharp edge creeping", QStringLiteral("position.x"), 30.0, 39.0, 30, LayerRenderer::defaultThreshold, 90, 90},
+        {"sharp edge creeping", "position.x", 30.0, 39.0, 30, LayerRenderer::defaultThreshold, 90, 90},
     };
     for (const Case& c : cases) {
         LayerRenderer renderer(animatedSquare(c.keyPath, c.from, c.to, c.seconds));
@@ -155,15 +155,15 @@ TEST(FrameCompositor, AFaintMaskedFillIsRedrawnByWhatItCanChange)
 {
     struct Case {
         const char* name;
-        QString keyPath;
+        KeyPath keyPath;
         double from, to, seconds;
         double most; // the shaft's area redrawn in 3 s, at most this many times
     };
     const Case cases[] = {
         // Half its opacity in 30 s: under a twentieth of a level a frame.
-        {"slow fade", QStringLiteral("opacity"), 1.0, 0.5, 30, 12},
+        {"slow fade", "opacity", 1.0, 0.5, 30, 12},
         // A 250th of a pixel a frame: a tenth of a level at its edges.
-        {"slow creep", QStringLiteral("position.x"), 40.0, 43.6, 30, 30},
+        {"slow creep", "position.x", 40.0, 43.6, 30, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,16 +197,16 @@ TEST(FrameCompositor, AMoveIsDrawnAgainOnlyAboutTheStepsItMoves)
 {
     struct Case {
         const char* name;
-        QString keyPath;
+        KeyPath keyPath;
         double from, to;
         bool fades;
         double most; // of its bounds drawn again per frame, at most
         double least;
     };
     const Case cases[] = {
-        {"sliding sideways", QStringLiteral("position.x"), 64, 73, false, 0.4, 0.05},
-        {"sliding sideways and fading", QStringLiteral("position.x"), 64, 73, true, 0.8, 0.05},
-        {"sliding down its rows", QStringLiteral("position.y"), 32, 41, false, 1.2, 0.6},
+        {"sliding sideways", "position.x", 64, 73, false, 0.4, 0.05},
+        {"sliding sideways and fading", "position.x", 64, 73, true, 0.8, 0.05},
+        {"sliding down its rows", "position.y", 32, 41, false, 1.2, 0.6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +217,7 @@ TEST(FrameCompositor, AMoveIsDrawnAgainOnlyAboutTheStepsItMoves)
         // colour step or more.
         animate(*shaft, c.keyPath, c.from, c.to, 3);
         if (c.fades)
-            animate(*shaft, QStringLiteral("opacity"), 1.0, 0.9, 3); // a quarter of a level a frame
+            animate(*shaft, "opacity", 1.0, 0.9, 3); // a quarter of a level a frame
         root->addSublayer(shaft);
 
         LayerRenderer renderer(root);
@@ -255,7 +255,7 @@ TEST(FrameCompositor, AMorphingOutlineIsDrawnAgainOnlyWhereItsSidesMove)
             wave->setLineWidth(3);
             wave->setLineDashPattern({4, 3});
         }
-        auto morph = std::make_shared<KeyframeAnimation>(QStringLiteral("path"));
+        auto morph = std::make_shared<KeyframeAnimation>(KeyPath("path"));
         morph->setValues({ridge(120), ridge(100)});
         morph->setDuration(3);
         wave->addAnimation(morph, QStringLiteral("wp.path"));
@@ -298,7 +298,7 @@ TEST(FrameCompositor, AGrowingOrTurningRingIsDrawnAgainOnlyAboutItsOutline)
 {
     struct Case {
         const char* name;
-        QString keyPath;
+        KeyPath keyPath;
         double from, to;
         bool grouped; // a shadow under it, the two faded together
         double most; // of its box drawn again per frame, at most (counting
@@ -306,11 +306,11 @@ TEST(FrameCompositor, AGrowingOrTurningRingIsDrawnAgainOnlyAboutItsOutline)
     };
     // Drawn again across its whole box, each of them comes to 0.9 to 1.25.
     const Case cases[] = {
-        {"growing", QStringLiteral("transform.scale"), 0.9, 1.0, false, 0.6},
-        {"growing in a fading group", QStringLiteral("transform.scale"), 0.9, 1.0, true, 0.7},
+        {"growing", "transform.scale", 0.9, 1.0, false, 0.6},
+        {"growing in a fading group", "transform.scale", 0.9, 1.0, true, 0.7},
         // The rim of a turning oval sweeps over more tiles.
-        {"turning", QStringLiteral("transform.rotation.z"), 0.0, 0.2, false, 0.8},
-        {"turning in a fading group", QStringLiteral("transform.rotation.z"), 0.0, 0.2, true, 0.9},
+        {"turning", "transform.rotation.z", 0.0, 0.2, false, 0.8},
+        {"turning in a fading group", "transform.rotation.z", 0.0, 0.2, true, 0.9},
     };
     const QRectF box(32, 32, 704, 448);
     for (const Case& c : cases) {
@@ -331,7 +331,7 @@ TEST(FrameCompositor, AGrowingOrTurningRingIsDrawnAgainOnlyAboutItsOutline)
         };
         if (c.grouped) {
             ring(QColor(0, 0, 0, 60), 5, 12);
-            animate(*group, QStringLiteral("opacity"), 0.95, 0.55, 3);
+            animate(*group, "opacity", 0.95, 0.55, 3);
         }
         ring(QColor(212, 255, 246, 140), 1.5, 10);
         animate(*group, c.keyPath, c.from, c.to, 3);
@@ -361,7 +361,7 @@ TEST(FrameCompositor, NothingBelowAnOpaquePieceIsDrawnAgain)
     root->addSublayer(sky);
     auto square = framed<Layer>(QRectF(10, 10, 10, 10));
     square->setBackgroundColor(Qt::white);
-    auto move = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 10.0, 150.0);
+    auto move = std::make_shared<BasicAnimation>(KeyPath("position.x"), 10.0, 150.0);
     move->setDuration(2);
     square->addAnimation(move, QStringLiteral("wp.move"));
     root->addSublayer(square);
@@ -438,11 +438,11 @@ TEST(FrameCompositor, AMovingMaskedFillKeepsLittleAndStillCutsOnceTurned)
         fill->setMask(outline);
         group->addSublayer(fill);
         root->addSublayer(group);
-        auto slide = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 30.0, 37.3);
+        auto slide = std::make_shared<BasicAnimation>(KeyPath("position.x"), 30.0, 37.3);
         slide->setDuration(1);
         slide->setRepeatCount(1);
         group->addAnimation(slide, QStringLiteral("wp.slide"));
-        auto turn = std::make_shared<BasicAnimation>(QStringLiteral("transform.rotation.z"), 0.0, 0.3);
+        auto turn = std::make_shared<BasicAnimation>(KeyPath("transform.rotation.z"), 0.0, 0.3);
         turn->setBeginTime(1);
         turn->setDuration(1);
         group->addAnimation(turn, QStringLiteral("wp.turn"));
@@ -514,7 +514,7 @@ TEST(FrameCompositor, ARoundGlowTurningAboutItsMiddleIsNoChange)
         turning->addSublayer(glow);
         root->addSublayer(turning);
         const auto turnOver2s = [](Layer& layer, double angle) {
-            layer.addAnimation(std::make_shared<BasicAnimation>(QStringLiteral("transform.rotation.z"), 0.0, angle),
+            layer.addAnimation(std::make_shared<BasicAnimation>(KeyPath("transform.rotation.z"), 0.0, angle),
                 QStringLiteral("wp.test"));
             layer.animation(QStringLiteral("wp.test"))->setDuration(2);
         };
@@ -562,7 +562,7 @@ TEST(FrameCompositor, AnEnlargedGlowChangesByItsStepsAsTheyLieOnTheScreen)
             root->setBackgroundColor(QColor(12, 14, 40));
             auto glow = warmGlow(QRectF(0, 0, 384, 192), 90);
             glow->setContentsScale(c.contentsScale);
-            animate(*glow, QStringLiteral("position.x"), 192, 264, 3);
+            animate(*glow, "position.x", 192, 264, 3);
             root->addSublayer(glow);
             return root;
         };
@@ -584,11 +584,11 @@ TEST(FrameCompositor, ATileDrawnAgainForOnePieceIsDrawnAboutIt)
         auto root = framed<Layer>(QRectF(0, 0, 256, 128));
         root->setBackgroundColor(QColor(12, 14, 40));
         auto glow = warmGlow(QRectF(0, 0, 256, 128), 120);
-        animate(*glow, QStringLiteral("position.x"), 128, 131, 3);
+        animate(*glow, "position.x", 128, 131, 3);
         root->addSublayer(glow);
         auto star = framed<Layer>(QRectF(100, 60, 4, 4));
         star->setBackgroundColor(Qt::white);
-        animate(*star, QStringLiteral("opacity"), 1, 0.2, 3);
+        animate(*star, "opacity", 1, 0.2, 3);
         root->addSublayer(star);
         return root;
     };
@@ -633,14 +633,14 @@ TEST(FrameCompositor, ASoftPlaneIsRedrawnOnlyOnceItsOwnChangeAddsUp)
             auto glow = framed<Layer>(QRectF(8 + 120 * i, 8, 120, 112));
             glow->setBackgroundColor(QColor(200, 220, 255, 250));
             glow->setRenderHint(Layer::RenderHint::soft);
-            auto animation = std::make_shared<BasicAnimation>(QStringLiteral("opacity"), 1.0, 1.0 - c.fade * i);
+            auto animation = std::make_shared<BasicAnimation>(KeyPath("opacity"), 1.0, 1.0 - c.fade * i);
             animation->setDuration(4); // not back at its start at 3 s
             glow->addAnimation(animation, QStringLiteral("wp.test"));
             root->addSublayer(glow);
         }
         auto square = framed<Layer>(QRectF(0, 60, 8, 8));
         square->setBackgroundColor(Qt::white);
-        auto move = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 150.0, 150.0 + c.creep);
+        auto move = std::make_shared<BasicAnimation>(KeyPath("position.x"), 150.0, 150.0 + c.creep);
         move->setDuration(4);
         square->addAnimation(move, QStringLiteral("wp.test"));
         root->addSublayer(square);
@@ -713,7 +713,7 @@ TEST(FrameCompositor, TiledCopiesOfAPictureAreDrawnFromOneCopy)
         root->addSublayer(tiled);
         auto square = framed<Layer>(QRectF(0, 30, 40, 40));
         square->setBackgroundColor(QColor(255, 255, 255, 200));
-        auto across = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 0.0, 300.0);
+        auto across = std::make_shared<BasicAnimation>(KeyPath("position.x"), 0.0, 300.0);
         across->setDuration(1);
         square->addAnimation(across, QStringLiteral("wp.test"));
         root->addSublayer(square);
@@ -765,7 +765,7 @@ TEST(CompositorPlan, AStillShadeBesideTiledCopiesJoinsNoSoftPlane)
             return layer;
         };
         for (const QRectF& frame : {QRectF(0, 0, 600, 500), QRectF(200, 100, 600, 500)}) {
-            auto breathing = std::make_shared<BasicAnimation>(QStringLiteral("opacity"), 0.5, 1.0);
+            auto breathing = std::make_shared<BasicAnimation>(KeyPath("opacity"), 0.5, 1.0);
             breathing->setDuration(10);
             soft(frame)->addAnimation(breathing, QStringLiteral("wp.test"));
         }

@@ -85,7 +85,7 @@ TEST(LayerRenderer, MaskShowsTheLayerOnlyWhereTheMaskIsOpaque)
             // A moving child keeps the masked group live each frame.
             auto spot = framed<Layer>(QRectF(0, 0, 60, 30));
             spot->setBackgroundColor(Qt::green);
-            auto drift = std::make_shared<BasicAnimation>(QStringLiteral("transform.translation.x"), 0.0, 10.0);
+            auto drift = std::make_shared<BasicAnimation>(KeyPath("transform.translation.x"), 0.0, 10.0);
             drift->setDuration(4);
             spot->addAnimation(drift, QStringLiteral("wp.transform.translation.x"));
             holder->addSublayer(spot);
@@ -156,14 +156,14 @@ std::shared_ptr<Layer> mixedScene()
     glow->setStartPoint(QPointF(0.5, 0.5));
     glow->setEndPoint(QPointF(1, 1));
     glow->setColors({QColor(255, 255, 255, 200), QColor(255, 255, 255, 0)});
-    auto pulse = std::make_shared<BasicAnimation>(QStringLiteral("opacity"), 1.0, 0.3);
+    auto pulse = std::make_shared<BasicAnimation>(KeyPath("opacity"), 1.0, 0.3);
     pulse->setDuration(3);
     pulse->setAutoreverses(true);
     glow->addAnimation(pulse, QStringLiteral("wp.opacity"));
     root->addSublayer(glow);
 
     auto group = framed<Layer>(QRectF(60, 30, 40, 40));
-    auto spin = std::make_shared<BasicAnimation>(QStringLiteral("transform.rotation.z"), 0.0, 3.0);
+    auto spin = std::make_shared<BasicAnimation>(KeyPath("transform.rotation.z"), 0.0, 3.0);
     spin->setDuration(5);
     group->addAnimation(spin, QStringLiteral("wp.transform.rotation.z"));
     auto petal = framed<ShapeLayer>(QRectF(0, 0, 40, 40));
@@ -186,7 +186,7 @@ std::shared_ptr<Layer> mixedScene()
     QPainterPath high = low;
     high.setElementPositionAt(1, 40, 50);
     high.setElementPositionAt(2, 80, 55);
-    auto morph = std::make_shared<KeyframeAnimation>(QStringLiteral("path"));
+    auto morph = std::make_shared<KeyframeAnimation>(KeyPath("path"));
     morph->setValues({low, high, low});
     morph->setDuration(6);
     wave->addAnimation(morph, QStringLiteral("wp.path"));
@@ -312,14 +312,14 @@ TEST(LayerRendererDamage, FramesRedrawnOnlyWhereDamagedMatchWholeFrames)
     holder->setMask(sand);
     auto sheen = framed<GradientLayer>(QRectF(0, 45, 30, 30));
     sheen->setColors({QColor(255, 230, 150, 220), QColor(255, 230, 150, 0)});
-    auto slide = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 0.0, 100.0);
+    auto slide = std::make_shared<BasicAnimation>(KeyPath("position.x"), 0.0, 100.0);
     slide->setDuration(4);
     sheen->addAnimation(slide, QStringLiteral("wp.position.x"));
     holder->addSublayer(sheen);
     scene->addSublayer(holder);
     auto creeper = framed<GradientLayer>(QRectF(5, 5, 20, 20));
     creeper->setColors({QColor(120, 255, 200, 160), QColor(120, 255, 200, 40)});
-    auto creep = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 5.0, 9.0);
+    auto creep = std::make_shared<BasicAnimation>(KeyPath("position.x"), 5.0, 9.0);
     creep->setDuration(10);
     creeper->addAnimation(creep, QStringLiteral("wp.position.x"));
     scene->addSublayer(creeper);
@@ -327,7 +327,7 @@ TEST(LayerRendererDamage, FramesRedrawnOnlyWhereDamagedMatchWholeFrames)
     // on most frames.
     auto fader = framed<GradientLayer>(QRectF(70, 5, 40, 20));
     fader->setColors({QColor(255, 255, 255), QColor(90, 90, 255)});
-    auto fade = std::make_shared<BasicAnimation>(QStringLiteral("opacity"), 0.6, 0.55);
+    auto fade = std::make_shared<BasicAnimation>(KeyPath("opacity"), 0.6, 0.55);
     fade->setDuration(40);
     fader->addAnimation(fade, QStringLiteral("wp.opacity"));
     scene->addSublayer(fader);
@@ -359,7 +359,7 @@ TEST(LayerRendererDamage, DamageCoversOnlyWhatMoved)
     root->addSublayer(sky);
     auto dot = framed<GradientLayer>(QRectF(10, 10, 20, 20));
     dot->setColors({Qt::white, Qt::white});
-    auto move = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 10.0, 110.0);
+    auto move = std::make_shared<BasicAnimation>(KeyPath("position.x"), 10.0, 110.0);
     move->setDuration(10);
     move->setRepeatCount(1); // then it holds its end value
     dot->addAnimation(move, QStringLiteral("wp.position.x"));
@@ -410,7 +410,7 @@ TEST(LayerRendererDamage, AWideStrokeThatMorphsIsRedrawnWhereverItReaches)
         line->setStrokeColor(Qt::white);
         line->setLineWidth(c.width);
         line->setLineCap(Qt::FlatCap);
-        auto morph = std::make_shared<KeyframeAnimation>(QStringLiteral("path"));
+        auto morph = std::make_shared<KeyframeAnimation>(KeyPath("path"));
         morph->setValues({from, to});
         morph->setDuration(2);
         morph->setRepeatCount(1);

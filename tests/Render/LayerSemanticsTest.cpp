@@ -70,7 +70,7 @@ std::shared_ptr<ShapeLayer> dot(const QPointF& centre, double radius, const QCol
     return shape;
 }
 
-std::shared_ptr<Layer> drifting(std::shared_ptr<Layer> layer, const QString& keyPath, double from, double to)
+std::shared_ptr<Layer> drifting(std::shared_ptr<Layer> layer, KeyPath keyPath, double from, double to)
 {
     auto drift = std::make_shared<BasicAnimation>(keyPath, from, to);
     drift->setDuration(7);
@@ -96,7 +96,7 @@ TEST(LayerSemantics, WhatMovesIsResampledOnceAsEachLayerIsDrawn)
                 auto group = framed<Layer>(QRectF(0, 0, 60, 40));
                 group->addSublayer(dot(QPointF(10.3, 10.6), 1.2, Qt::white));
                 group->addSublayer(dot(QPointF(30.7, 20.2), 1.6, QColor(255, 200, 120)));
-                return drifting(group, QStringLiteral("position.x"), 0.0, 9.0);
+                return drifting(group, "position.x", 0.0, 9.0);
             }},
         {"a glint at a fraction of a pixel in a following glow",
             [] {
@@ -115,7 +115,7 @@ TEST(LayerSemantics, WhatMovesIsResampledOnceAsEachLayerIsDrawn)
                 glint->setRenderHint(Layer::RenderHint::soft);
                 glint->setContentsScale(1);
                 glow->addSublayer(glint);
-                return drifting(glow, QStringLiteral("position.y"), 6.2, 15.0);
+                return drifting(glow, "position.y", 6.2, 15.0);
             }},
         {"a turning square",
             [] {
@@ -123,7 +123,7 @@ TEST(LayerSemantics, WhatMovesIsResampledOnceAsEachLayerIsDrawn)
                 square->setAnchorPoint(QPointF(0.5, 0.5));
                 square->setBackgroundColor(QColor(120, 220, 255));
                 square->setContentsScale(1);
-                return drifting(square, QStringLiteral("transform.rotation.z"), 0.1, 0.9);
+                return drifting(square, "transform.rotation.z", 0.1, 0.9);
             }},
     };
     for (const Case& c : cases) {
@@ -151,7 +151,7 @@ TEST(LayerSemantics, AGroupFadesAsOnePictureEvenWhileItsChildrenMove)
     for (int i = 0; i < 2; ++i) {
         auto square = framed<Layer>(QRectF(20.0 * i, 0, 30, 20));
         square->setBackgroundColor(colors[i]);
-        auto drift = std::make_shared<BasicAnimation>(QStringLiteral("transform.translation.x"), 0.0, 10.0);
+        auto drift = std::make_shared<BasicAnimation>(KeyPath("transform.translation.x"), 0.0, 10.0);
         drift->setDuration(20);
         square->addAnimation(drift, QStringLiteral("wp.drift"));
         group->addSublayer(square);

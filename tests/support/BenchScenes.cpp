@@ -25,8 +25,8 @@ std::shared_ptr<Layer> petal(WallpaperCanvas& canvas, const QPointF& at, double 
     holder->setFrame(QRectF(at.x() - 6.5, at.y() - 8.5, 13, 17));
     canvas.root()->addSublayer(holder);
     auto shape = canvas.shape(outline, QColor(0xF7, 0xB6, 0xC8), std::nullopt, 1, holder.get());
-    wpAnimate(*shape, QStringLiteral("transform.rotation.z"), 0.0, 2 * std::numbers::pi, spin, false, WPAnim::linear(),
-        canvas.rng().unit());
+    wpAnimate(
+        *shape, "transform.rotation.z", 0.0, 2 * std::numbers::pi, spin, false, WPAnim::linear(), canvas.rng().unit());
     return holder;
 }
 
@@ -53,10 +53,10 @@ std::shared_ptr<Layer> primitives(const QSizeF& size, double scale)
         auto glow = canvas.glow(0xFFB08A, QPointF(rng.range(0, w), rng.range(0, h)), rng.range(40, 400),
             rng.range(40, 300), rng.range(0.1, 0.3));
         if (i % 2 == 0)
-            wpAnimate(*glow, QStringLiteral("opacity"), 1.0, 0.4, rng.range(8, 20), true, WPAnim::ease(), rng.unit());
+            wpAnimate(*glow, "opacity", 1.0, 0.4, rng.range(8, 20), true, WPAnim::ease(), rng.unit());
         else
-            wpAnimate(*glow, QStringLiteral("transform.translation.x"), -40.0, 40.0, rng.range(20, 60), true,
-                WPAnim::ease(), rng.unit());
+            wpAnimate(
+                *glow, "transform.translation.x", -40.0, 40.0, rng.range(20, 60), true, WPAnim::ease(), rng.unit());
     }
     for (int row = 0; row < 3; ++row) {
         std::vector<QPointF> ridge;
@@ -68,7 +68,7 @@ std::shared_ptr<Layer> primitives(const QSizeF& size, double scale)
     for (int i = 0; i < 40; ++i) {
         auto drift = petal(canvas, QPointF(0, 0), rng.range(5, 10));
         const double x0 = rng.range(0.5 * w, w);
-        wpKeyframes(*drift, QStringLiteral("position"),
+        wpKeyframes(*drift, "position",
             {QPointF(x0, -20), QPointF(x0 - 0.3 * w, 0.5 * h), QPointF(x0 - 0.6 * w, h + 20)}, std::nullopt,
             rng.range(18, 30), KeyframeAnimation::CalculationMode::cubic, std::nullopt, rng.unit());
     }
@@ -83,12 +83,12 @@ std::shared_ptr<Layer> primitives(const QSizeF& size, double scale)
     holder->setMask(mask);
     canvas.root()->addSublayer(holder);
     auto sheen = canvas.glow(0xFFD08A, QPointF(0.65 * w, 0.8 * h), 0.22 * w, 0.38 * h, 0.2, 0, holder.get());
-    wpAnimate(*sheen, QStringLiteral("position.x"), 0.42 * w, 1.05 * w, 42, true);
+    wpAnimate(*sheen, "position.x", 0.42 * w, 1.05 * w, 42, true);
     QPainterPath low = WPPath::ridge({{0, 0.9 * h}, {0.5 * w, 0.88 * h}, {w, 0.9 * h}}, h, true);
     QPainterPath high = WPPath::ridge({{0, 0.86 * h}, {0.5 * w, 0.9 * h}, {w, 0.87 * h}}, h, true);
     auto wave = canvas.shape(low, QColor(0x10, 0x20, 0x40, 200));
-    wpKeyframes(*wave, QStringLiteral("path"), {low, high, low}, std::nullopt, 12,
-        KeyframeAnimation::CalculationMode::linear, WPAnim::ease());
+    wpKeyframes(
+        *wave, "path", {low, high, low}, std::nullopt, 12, KeyframeAnimation::CalculationMode::linear, WPAnim::ease());
     canvas.linear({{0, QColor(13, 15, 39, 115)}, {1, QColor(13, 15, 39, 0)}}, QPointF(0, 0.5), QPointF(1, 0.5),
         QRectF(0, 0, 0.45 * w, h));
     canvas.grain(0.04f);
@@ -111,20 +111,17 @@ std::shared_ptr<Layer> hundredLayers(const QSizeF& size, double scale)
     for (int i = 0; i < 10; ++i) {
         auto glow = canvas.glow(0x9FD8FF, QPointF(rng.range(0, w), rng.range(0, 0.7 * h)), rng.range(60, 160),
             rng.range(60, 160), rng.range(0.08, 0.2));
-        wpAnimate(*glow, QStringLiteral("opacity"), 1.0, 0.5, rng.range(8, 16), true, WPAnim::ease(), rng.unit());
+        wpAnimate(*glow, "opacity", 1.0, 0.5, rng.range(8, 16), true, WPAnim::ease(), rng.unit());
     }
     for (int i = 0; i < 60; ++i) {
         const double r = rng.range(12, 30);
         auto fly = canvas.glow(0xE8FF9A, QPointF(rng.range(0, w), rng.range(0.4 * h, h)), r, r, 0.7);
-        wpAnimate(*fly, QStringLiteral("transform.translation.x"), -60.0, 60.0, rng.range(6, 14), true, WPAnim::ease(),
-            rng.unit());
-        wpAnimate(*fly, QStringLiteral("transform.translation.y"), -30.0, 30.0, rng.range(5, 11), true, WPAnim::ease(),
-            rng.unit());
+        wpAnimate(*fly, "transform.translation.x", -60.0, 60.0, rng.range(6, 14), true, WPAnim::ease(), rng.unit());
+        wpAnimate(*fly, "transform.translation.y", -30.0, 30.0, rng.range(5, 11), true, WPAnim::ease(), rng.unit());
     }
     for (int i = 0; i < 30; ++i) {
         auto drift = petal(canvas, QPointF(rng.range(0, w), rng.range(0, h)), rng.range(5, 10));
-        wpAnimate(*drift, QStringLiteral("transform.translation.y"), 0.0, 200.0, rng.range(10, 20), true,
-            WPAnim::linear(), rng.unit());
+        wpAnimate(*drift, "transform.translation.y", 0.0, 200.0, rng.range(10, 20), true, WPAnim::linear(), rng.unit());
     }
     return canvas.root();
 }
@@ -168,16 +165,15 @@ std::shared_ptr<Layer> particleSheets(const QSizeF& size, double scale)
         shape->setFrame(QRectF(0, -h, w, 2 * h));
         shape->setPath(flakes);
         shape->setRenderHint(Layer::RenderHint::sprites);
-        wpAnimate(
-            *shape, QStringLiteral("transform.translation.y"), 0.0, h, s.fall, false, WPAnim::linear(), rng.unit());
-        wpAnimate(*sheet, QStringLiteral("transform.translation.x"), -u * s.sway, u * s.sway, 0.23 * s.fall, true,
-            WPAnim::ease(), rng.unit());
+        wpAnimate(*shape, "transform.translation.y", 0.0, h, s.fall, false, WPAnim::linear(), rng.unit());
+        wpAnimate(*sheet, "transform.translation.x", -u * s.sway, u * s.sway, 0.23 * s.fall, true, WPAnim::ease(),
+            rng.unit());
     }
     for (int i = 0; i < 12; ++i) {
         const double r = u * rng.range(6, 12);
         auto flake = canvas.glow(0xF4F8FF, QPointF(rng.range(0, w), rng.range(0, h)), r, r, 0.5);
-        wpAnimate(*flake, QStringLiteral("transform.translation.y"), -0.3 * h, 0.3 * h, rng.range(14, 24), true,
-            WPAnim::linear(), rng.unit());
+        wpAnimate(*flake, "transform.translation.y", -0.3 * h, 0.3 * h, rng.range(14, 24), true, WPAnim::linear(),
+            rng.unit());
     }
     canvas.grain(0.04f);
     return canvas.root();

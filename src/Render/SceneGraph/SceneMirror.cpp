@@ -65,7 +65,7 @@ QRectF reach(const Layer& layer, double t)
 bool animatesOpacity(const Layer& layer)
 {
     return std::any_of(layer.animations().begin(), layer.animations().end(),
-        [](const auto& entry) { return entry.second->keyPath() == QLatin1String("opacity"); });
+        [](const auto& entry) { return entry.second->property() == AnimatedProperty::opacity; });
 }
 
 bool turns(const QTransform& m)

@@ -42,7 +42,7 @@ void loopForever(Animation& animation)
 
 } // namespace
 
-std::shared_ptr<BasicAnimation> wpAnimate(Layer& layer, const QString& keyPath, AnimationValue from, AnimationValue to,
+std::shared_ptr<BasicAnimation> wpAnimate(Layer& layer, KeyPath keyPath, AnimationValue from, AnimationValue to,
     double duration, bool autoreverses, const TimingFunction& timing, double phase, const QString& keyPrefix)
 {
     auto animation = std::make_shared<BasicAnimation>(keyPath, std::move(from), std::move(to));
@@ -51,11 +51,11 @@ std::shared_ptr<BasicAnimation> wpAnimate(Layer& layer, const QString& keyPath, 
     animation->setTimingFunction(timing);
     loopForever(*animation);
     animation->setBeginTime(WPAnim::beginTime(phase, animation->cycle()));
-    layer.addAnimation(animation, keyPrefix + keyPath);
+    layer.addAnimation(animation, keyPrefix + keyPath.text());
     return animation;
 }
 
-std::shared_ptr<KeyframeAnimation> wpKeyframes(Layer& layer, const QString& keyPath, std::vector<AnimationValue> values,
+std::shared_ptr<KeyframeAnimation> wpKeyframes(Layer& layer, KeyPath keyPath, std::vector<AnimationValue> values,
     std::optional<std::vector<double>> keyTimes, double duration, KeyframeAnimation::CalculationMode mode,
     std::optional<TimingFunction> timing, double phase, const QString& keyPrefix)
 {
@@ -73,14 +73,14 @@ std::shared_ptr<KeyframeAnimation> wpKeyframes(Layer& layer, const QString& keyP
     }
     loopForever(*animation);
     animation->setBeginTime(WPAnim::beginTime(phase, duration));
-    layer.addAnimation(animation, keyPrefix + keyPath);
+    layer.addAnimation(animation, keyPrefix + keyPath.text());
     return animation;
 }
 
 std::shared_ptr<KeyframeAnimation> wpFollow(
     Layer& layer, const QPainterPath& path, double duration, double phase, bool autoRotate)
 {
-    auto animation = std::make_shared<KeyframeAnimation>(QStringLiteral("position"));
+    auto animation = std::make_shared<KeyframeAnimation>(KeyPath("position"));
     animation->setPath(path);
     animation->setCalculationMode(KeyframeAnimation::CalculationMode::paced);
     animation->setRotationMode(

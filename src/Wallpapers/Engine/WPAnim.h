@@ -29,13 +29,13 @@ double beginTime(double phase, double cycle);
 } // namespace WPAnim
 
 // A basic animation of a key path from one value to another.
-std::shared_ptr<BasicAnimation> wpAnimate(Layer& layer, const QString& keyPath, AnimationValue from, AnimationValue to,
+std::shared_ptr<BasicAnimation> wpAnimate(Layer& layer, KeyPath keyPath, AnimationValue from, AnimationValue to,
     double duration, bool autoreverses = false, const TimingFunction& timing = WPAnim::ease(), double phase = 0.0,
     const QString& keyPrefix = QStringLiteral("wp."));
 
 // A keyframe animation: values, optional key times, duration and mode; with
 // a timing curve and a linear or cubic mode, one copy of it per segment.
-std::shared_ptr<KeyframeAnimation> wpKeyframes(Layer& layer, const QString& keyPath, std::vector<AnimationValue> values,
+std::shared_ptr<KeyframeAnimation> wpKeyframes(Layer& layer, KeyPath keyPath, std::vector<AnimationValue> values,
     std::optional<std::vector<double>> keyTimes, double duration,
     KeyframeAnimation::CalculationMode mode = KeyframeAnimation::CalculationMode::linear,
     std::optional<TimingFunction> timing = std::nullopt, double phase = 0.0,

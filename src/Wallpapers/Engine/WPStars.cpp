@@ -71,7 +71,7 @@ void add(WallpaperCanvas& canvas, const QRectF& rect, int count, int groups, dou
         shape->setRenderHint(Layer::RenderHint::sprites);
         const double to = rng.range(0.25, 0.55);
         const double duration = rng.range(2.6, 7.5);
-        wpAnimate(*shape, QStringLiteral("opacity"), 1.0, to, duration, true, WPAnim::ease(), double(k) / groups);
+        wpAnimate(*shape, "opacity", 1.0, to, duration, true, WPAnim::ease(), double(k) / groups);
     }
 
     if (bright.empty())
@@ -81,7 +81,7 @@ void add(WallpaperCanvas& canvas, const QRectF& rect, int count, int groups, dou
         auto halo = canvas.glow(tint, at, r, r, brightness * 0.35, 0.0, container.get());
         const double duration = rng.range(3.0, 8.0);
         const double phase = rng.unit();
-        wpAnimate(*halo, QStringLiteral("opacity"), 1.0, 0.4, duration, true, WPAnim::ease(), phase);
+        wpAnimate(*halo, "opacity", 1.0, 0.4, duration, true, WPAnim::ease(), phase);
     }
 }
 

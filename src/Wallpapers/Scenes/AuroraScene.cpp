@@ -264,12 +264,11 @@ void ribbon(WallpaperCanvas& canvas, const Curtain& curtain)
     const double D = 8.0 + double(curtain.seed % 5);
     const double P = curtain.period;
     const double p = curtain.phase;
-    const QString opacity = QStringLiteral("opacity");
+    constexpr KeyPath opacity("opacity");
     wpAnimate(*raysB, opacity, 0.0, 1.0, D, true, WPAnim::ease(), p);
     wpAnimate(*raysA, opacity, 1.0, 0.2, D, true, WPAnim::ease(), p);
-    wpAnimate(*container, QStringLiteral("transform.translation.x"), -curtain.drift, curtain.drift, P, true,
-        WPAnim::ease(), p);
-    wpAnimate(*container, QStringLiteral("transform.scale.y"), 0.93, 1.05, 0.37 * P, true, WPAnim::ease(), 0.7 * p);
+    wpAnimate(*container, "transform.translation.x", -curtain.drift, curtain.drift, P, true, WPAnim::ease(), p);
+    wpAnimate(*container, "transform.scale.y", 0.93, 1.05, 0.37 * P, true, WPAnim::ease(), 0.7 * p);
     wpKeyframes(*container, opacity, {0.7, 1.0, 0.8, 0.95, 0.7}, std::nullopt, 0.53 * P,
         KeyframeAnimation::CalculationMode::linear, WPAnim::ease(), p);
 }
@@ -284,7 +283,7 @@ void build(WallpaperCanvas& canvas)
         QPointF(0.5, 0), QPointF(0.5, 1));
 
     auto glow = canvas.glow(0x1BA88E, QPointF(0.7 * w, 0.86 * h), 0.62 * w, 0.3 * h, 0.26);
-    wpAnimate(*glow, QStringLiteral("opacity"), 1.0, 0.7, 13, true)->setBeginTime(-6.2);
+    wpAnimate(*glow, "opacity", 1.0, 0.7, 13, true)->setBeginTime(-6.2);
 
     // Fewer stars on the left, where the shade falls.
     WPStars::add(canvas, QRectF(0, 0, w, 0.84 * h), 300, 6, 1.6, 1, 0xFFFFFF,

@@ -39,7 +39,7 @@ void sun(WallpaperCanvas& canvas)
     const double u = canvas.u();
     const QPointF centre(0.7 * w, 0.73 * h);
     auto glow = canvas.glow(0xFFE3C4, centre, 0.62 * w, 0.45 * h, 0.6);
-    wpAnimate(*glow, QStringLiteral("opacity"), 0.85, 1.0, 14, true);
+    wpAnimate(*glow, "opacity", 0.85, 1.0, 14, true);
     const double core = std::max(0.0, 190 * u);
     canvas.glow(0xFFF6E4, centre, core, core, 0.9);
     const double radius = std::max(3.0, 40 * u);
@@ -62,8 +62,7 @@ void haze(WallpaperCanvas& canvas)
         const double strength = rng.range(0.3, 0.45);
         auto wisp = canvas.glow(0xFFFFFF, QPointF(cx, cy), rx, ry, strength);
         const double duration = rng.range(55, 85);
-        wpAnimate(*wisp, QStringLiteral("transform.translation.x"), -0.025 * w, 0.025 * w, duration, true,
-            WPAnim::ease(), rng.unit());
+        wpAnimate(*wisp, "transform.translation.x", -0.025 * w, 0.025 * w, duration, true, WPAnim::ease(), rng.unit());
     }
 }
 
@@ -92,8 +91,8 @@ void rollingHills(WallpaperCanvas& canvas)
             QPointF(0.5, 0), QPointF(0.5, 1));
         if (H < 2) {
             auto mist = canvas.glow(0xFFFFFF, QPointF(0.6 * w, h * (hill.base + 0.035)), 0.7 * w, 0.035 * h, 0.4);
-            wpAnimate(*mist, QStringLiteral("transform.translation.x"), -0.04 * w, 0.04 * w, 50 + 15 * H, true,
-                WPAnim::ease(), 0.4 * H);
+            wpAnimate(
+                *mist, "transform.translation.x", -0.04 * w, 0.04 * w, 50 + 15 * H, true, WPAnim::ease(), 0.4 * H);
         }
     }
 }
@@ -153,17 +152,16 @@ void petals(WallpaperCanvas& canvas, int count)
         const double duration = rng.range(18, 30);
         // Spread over the requested count, not n, with a little jitter.
         const double phase = double(i) / count + rng.range(0, 0.05);
-        wpKeyframes(*drift, QStringLiteral("position"), std::move(path), std::nullopt, duration,
+        wpKeyframes(*drift, "position", std::move(path), std::nullopt, duration,
             KeyframeAnimation::CalculationMode::cubic, std::nullopt, phase);
-        wpKeyframes(*drift, QStringLiteral("opacity"), {0.0, 1.0, 1.0, 0.0}, std::vector<double> {0, 0.06, 0.88, 1},
-            duration, KeyframeAnimation::CalculationMode::linear, WPAnim::linear(), phase);
+        wpKeyframes(*drift, "opacity", {0.0, 1.0, 1.0, 0.0}, std::vector<double> {0, 0.06, 0.88, 1}, duration,
+            KeyframeAnimation::CalculationMode::linear, WPAnim::linear(), phase);
 
         const double turn = rng.unit() < 0.5 ? 2 * pi : -2 * pi;
         const double spinDuration = rng.range(5, 10);
-        wpAnimate(*spin, QStringLiteral("transform.rotation.z"), 0.0, turn, spinDuration, false, WPAnim::linear(),
-            rng.unit());
+        wpAnimate(*spin, "transform.rotation.z", 0.0, turn, spinDuration, false, WPAnim::linear(), rng.unit());
         const double flutter = rng.range(1.2, 2.4);
-        wpAnimate(*petal, QStringLiteral("transform.scale.x"), 1.0, 0.2, flutter, true, WPAnim::ease(), rng.unit());
+        wpAnimate(*petal, "transform.scale.x", 1.0, 0.2, flutter, true, WPAnim::ease(), rng.unit());
     }
 }
 

@@ -20,7 +20,7 @@ constexpr quint32 ring[] = {0x3CC4B4, 0x6FDCD6, 0x8CC8EC, 0x9FA6F0, 0xA993EE, 0x
 
 } // namespace
 
-void breathe(Layer& layer, const QString& keyPath, double low, double high)
+void breathe(Layer& layer, KeyPath keyPath, double low, double high)
 {
     wpKeyframes(layer, keyPath, {low, high, high, low, low},
         std::vector<double>(std::begin(keyTimes), std::end(keyTimes)), cycle,
@@ -58,8 +58,8 @@ void petal(WallpaperCanvas& canvas, Layer& arm, const QPointF& mid, double radiu
     outline->setContentsScale(canvas.scale());
     disc->addSublayer(outline);
 
-    breathe(*disc, QStringLiteral("position.x"), mid.x() + 0.12 * r, mid.x() + r);
-    breathe(*disc, QStringLiteral("transform.scale"), 0.66, 1);
+    breathe(*disc, "position.x", mid.x() + 0.12 * r, mid.x() + r);
+    breathe(*disc, "transform.scale", 0.66, 1);
 }
 
 void build(WallpaperCanvas& canvas)
@@ -76,9 +76,9 @@ void build(WallpaperCanvas& canvas)
 
     // The two background glows trade brightness over 47 s.
     auto upper = canvas.glow(0x5646A0, QPointF(0.8 * w, 0.22 * h), 0.55 * w, 0.6 * h, 0.3);
-    wpAnimate(*upper, QStringLiteral("opacity"), 0.35, 1.0, 47, true);
+    wpAnimate(*upper, "opacity", 0.35, 1.0, 47, true);
     auto lower = canvas.glow(0x23807F, QPointF(0.58 * w, 0.88 * h), 0.55 * w, 0.5 * h, 0.28);
-    wpAnimate(*lower, QStringLiteral("opacity"), 1.0, 0.35, 47, true);
+    wpAnimate(*lower, "opacity", 1.0, 0.35, 47, true);
 
     const long long dots = std::max<long long>(std::llround(60 * canvas.detail()), 14);
     QPainterPath dust;
@@ -92,14 +92,14 @@ void build(WallpaperCanvas& canvas)
     }
     auto motes = canvas.shape(dust, wpColor(0xCFEFFF, 0.3));
     motes->setRenderHint(Layer::RenderHint::sprites);
-    wpAnimate(*motes, QStringLiteral("transform.translation.y"), 0.0, 10 * u, 61, true);
+    wpAnimate(*motes, "transform.translation.y", 0.0, 10 * u, 61, true);
 
     auto halo = canvas.glow(0x4FB7B4, C, 3.6 * D, 3.6 * D, 0.16);
-    breathe(*halo, QStringLiteral("transform.scale"), 0.72, 1.05);
-    breathe(*halo, QStringLiteral("opacity"), 0.55, 1);
+    breathe(*halo, "transform.scale", 0.72, 1.05);
+    breathe(*halo, "opacity", 0.55, 1);
 
     auto inner = canvas.glow(0x8C7BE6, QPointF(C.x() + 0.5 * D, C.y() - 0.4 * D), 2.6 * D, 2.6 * D, 0.12);
-    breathe(*inner, QStringLiteral("transform.scale"), 0.7, 1.05);
+    breathe(*inner, "transform.scale", 0.7, 1.05);
 
     QPainterPath circle;
     circle.addEllipse(C, 2.12 * D, 2.12 * D);
@@ -107,8 +107,8 @@ void build(WallpaperCanvas& canvas)
     // Scales about the rosette's centre rather than the screen's.
     ringLayer->setAnchorPoint(QPointF(C.x() / w, C.y() / h));
     ringLayer->setFrame(QRectF(0, 0, w, h));
-    breathe(*ringLayer, QStringLiteral("transform.scale"), 0.6, 1);
-    breathe(*ringLayer, QStringLiteral("opacity"), 0.3, 1);
+    breathe(*ringLayer, "transform.scale", 0.6, 1);
+    breathe(*ringLayer, "opacity", 0.3, 1);
 
     auto rosette = std::make_shared<Layer>();
     rosette->setFrame(QRectF(C.x() - 2.5 * D, C.y() - 2.5 * D, 5 * D, 5 * D));
@@ -123,9 +123,9 @@ void build(WallpaperCanvas& canvas)
         petal(canvas, *arm, QPointF(2.5 * D, 2.5 * D), D, ring[i]);
     }
     auto core = canvas.glow(0xE9FFFB, QPointF(2.5 * D, 2.5 * D), 0.9 * D, 0.9 * D, 0.4, 0.0, rosette.get());
-    breathe(*core, QStringLiteral("opacity"), 0.55, 1);
-    breathe(*rosette, QStringLiteral("transform.rotation.z"), 0, pi / 4);
-    breathe(*rosette, QStringLiteral("transform.scale"), 0.86, 1);
+    breathe(*core, "opacity", 0.55, 1);
+    breathe(*rosette, "transform.rotation.z", 0, pi / 4);
+    breathe(*rosette, "transform.scale", 0.86, 1);
 
     canvas.linear({{0, wpColor(0x0D0F27, 0.45)}, {1, wpColor(0x0D0F27, 0)}}, QPointF(0, 0.5), QPointF(1, 0.5),
         QRectF(0, 0, 0.45 * w, h));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Render/KeyPath.h"
+
 #include <QPointF>
 #include <QString>
 #include <QtGlobal>
@@ -21,7 +23,7 @@ constexpr double cycle = 10;
 
 // Adds a breathing animation of the key path between low and high, under
 // "wp.breath." and the key path, starting at -1 s like every other one.
-void breathe(Layer& layer, const QString& keyPath, double low, double high);
+void breathe(Layer& layer, KeyPath keyPath, double low, double high);
 
 // One petal on its arm: a soft disc touching the arm's centre, with an
 // outline, that slides out and grows as the rosette opens.

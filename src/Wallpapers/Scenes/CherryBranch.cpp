@@ -87,7 +87,7 @@ void branch(WallpaperCanvas& canvas)
     // The whole branch turns about the top-right corner.
     holder->setAnchorPoint(QPointF(1, 0));
     holder->setPosition(QPointF(w, 0));
-    wpAnimate(*holder, QStringLiteral("transform.rotation.z"), -0.012, 0.012, 9.5, true);
+    wpAnimate(*holder, "transform.rotation.z", -0.012, 0.012, 9.5, true);
 
     auto at = [&](double x, double y) { return QPointF(x * w, y * h); };
     const std::vector<QPointF> limb = curve({at(1.03, 0), at(0.92, 0.1), at(0.8, 0.14), at(0.68, 0.2), at(0.6, 0.21)});

@@ -29,10 +29,10 @@ void sun(WallpaperCanvas& canvas)
     const double u = canvas.u();
     const QPointF centre(0.77 * w, 0.53 * h);
     auto glow = canvas.glow(0xFF9250, centre, 0.6 * w, 0.42 * h, 0.36);
-    wpAnimate(*glow, QStringLiteral("opacity"), 0.85, 1.0, 15, true);
+    wpAnimate(*glow, "opacity", 0.85, 1.0, 15, true);
     const double core = std::max(0.0, 260 * u);
     auto coreGlow = canvas.glow(0xFFC47C, centre, core, core, 0.55);
-    wpAnimate(*coreGlow, QStringLiteral("transform.scale"), 0.95, 1.06, 11, true);
+    wpAnimate(*coreGlow, "transform.scale", 0.95, 1.06, 11, true);
     const double radius = std::max(3.0, 44 * u);
     QPainterPath disc;
     disc.addEllipse(centre, radius, radius);
@@ -61,17 +61,16 @@ void birds(WallpaperCanvas& canvas, const QPointF& around)
         shape->setFrame(QRectF(0, 0, 1, 1));
 
         const double flap = rng.range(0.7, 1.0);
-        wpAnimate(*shape, QStringLiteral("transform.scale.y"), 1.0, -0.4, flap, true, WPAnim::ease(), rng.unit());
+        wpAnimate(*shape, "transform.scale.y", 1.0, -0.4, flap, true, WPAnim::ease(), rng.unit());
 
         // All three fly in step, each a little right of and below the last.
         const QPointF from(around.x() + 0.22 * w + 26 * u * i, around.y() + 14 * u * i);
         const QPointF to(around.x() - 0.12 * w + 26 * u * i, around.y() - 30 * u + 14 * u * i);
-        wpKeyframes(*bird, QStringLiteral("position"), {from, to, to}, std::vector<double> {0, 0.8, 1}, 70,
+        wpKeyframes(*bird, "position", {from, to, to}, std::vector<double> {0, 0.8, 1}, 70,
             KeyframeAnimation::CalculationMode::linear, WPAnim::linear())
             ->setBeginTime(-22);
-        wpKeyframes(*bird, QStringLiteral("opacity"), {0.0, 1.0, 1.0, 0.0, 0.0},
-            std::vector<double> {0, 0.08, 0.68, 0.8, 1}, 70, KeyframeAnimation::CalculationMode::linear,
-            WPAnim::linear())
+        wpKeyframes(*bird, "opacity", {0.0, 1.0, 1.0, 0.0, 0.0}, std::vector<double> {0, 0.08, 0.68, 0.8, 1}, 70,
+            KeyframeAnimation::CalculationMode::linear, WPAnim::linear())
             ->setBeginTime(-22);
     }
 }
@@ -175,7 +174,7 @@ void build(WallpaperCanvas& canvas)
     mask->setContentsScale(canvas.scale());
     holder->setMask(mask);
     auto sheen = canvas.glow(0xFFD08A, QPointF(0.65 * w, 0.8 * h), 0.22 * w, 0.38 * h, 0.2, 0.0, holder.get());
-    wpAnimate(*sheen, QStringLiteral("position.x"), 0.42 * w, 1.05 * w, 42, true);
+    wpAnimate(*sheen, "position.x", 0.42 * w, 1.05 * w, 42, true);
 
     canvas.linear({{0, wpColor(0x1A0E22, 0.5)}, {1, wpColor(0x1A0E22, 0)}}, QPointF(0, 0.5), QPointF(1, 0.5),
         QRectF(0, 0, 0.5 * w, h));

@@ -46,8 +46,8 @@ void mist(WallpaperCanvas& canvas, double y, double alpha)
     const double h = canvas.size().height();
     auto band = canvas.glow(0x7C8C94, QPointF(0.6 * w, y), 0.65 * w, 0.04 * h, alpha);
     const double duration = canvas.rng().range(50, 70);
-    wpAnimate(*band, QStringLiteral("transform.translation.x"), -0.05 * w, 0.05 * w, duration, true, WPAnim::ease(),
-        canvas.rng().unit());
+    wpAnimate(
+        *band, "transform.translation.x", -0.05 * w, 0.05 * w, duration, true, WPAnim::ease(), canvas.rng().unit());
 }
 
 } // namespace
@@ -114,13 +114,12 @@ void fireflies(WallpaperCanvas& canvas, int count, const QRectF& region, double 
         }
         path.push_back(path.front());
         const double roam = rng.range(22, 40);
-        wpKeyframes(*glow, QStringLiteral("position"), std::move(path), std::nullopt, roam,
-            KeyframeAnimation::CalculationMode::cubic, WPAnim::ease(), rng.unit());
+        wpKeyframes(*glow, "position", std::move(path), std::nullopt, roam, KeyframeAnimation::CalculationMode::cubic,
+            WPAnim::ease(), rng.unit());
         // Dark for the last 45 % of each blink.
         const double blink = rng.range(4, 9);
-        wpKeyframes(*glow, QStringLiteral("opacity"), {0.0, 1.0, 0.85, 0.0, 0.0},
-            std::vector<double> {0, 0.14, 0.32, 0.55, 1}, blink, KeyframeAnimation::CalculationMode::linear,
-            WPAnim::ease(), rng.unit());
+        wpKeyframes(*glow, "opacity", {0.0, 1.0, 0.85, 0.0, 0.0}, std::vector<double> {0, 0.14, 0.32, 0.55, 1}, blink,
+            KeyframeAnimation::CalculationMode::linear, WPAnim::ease(), rng.unit());
     }
 }
 
@@ -134,7 +133,7 @@ void build(WallpaperCanvas& canvas)
                       {0.67, wpColor(0x45504E)}, {0.76, wpColor(0x7A6650)}, {1, wpColor(0x2A2A2A)}},
         QPointF(0.5, 0), QPointF(0.5, 1));
     auto horizon = canvas.glow(0xE8A060, QPointF(0.72 * w, 0.76 * h), 0.6 * w, 0.2 * h, 0.3);
-    wpAnimate(*horizon, QStringLiteral("opacity"), 0.8, 1.0, 21, true);
+    wpAnimate(*horizon, "opacity", 0.8, 1.0, 21, true);
     WPStars::add(canvas, QRectF(0, 0, w, 0.4 * h), 70, 6, 1.4, 0.55, 0xFFFFFF);
     crescent(canvas, QPointF(0.8 * w, 0.17 * h), std::max(3.0, 24 * u));
 

@@ -58,11 +58,10 @@ void shafts(WallpaperCanvas& canvas)
         shaft->setRenderHint(Layer::RenderHint::soft);
 
         const double breath = rng.range(17, 31);
-        wpAnimate(*shaft, QStringLiteral("opacity"), 0.35, 1.0, breath, true, WPAnim::ease(), rng.unit());
+        wpAnimate(*shaft, "opacity", 0.35, 1.0, breath, true, WPAnim::ease(), rng.unit());
         const double swing = rng.range(37, 55);
         const double reach = std::max(0.0, 18 * u);
-        wpAnimate(
-            *shaft, QStringLiteral("transform.translation.x"), -reach, reach, swing, true, WPAnim::ease(), rng.unit());
+        wpAnimate(*shaft, "transform.translation.x", -reach, reach, swing, true, WPAnim::ease(), rng.unit());
     }
 }
 
@@ -93,10 +92,9 @@ void particles(WallpaperCanvas& canvas, int count, double radiusLow, double radi
     sheet->setFrame(QRectF(0, 0, w, 2 * h));
     sheet->setRenderHint(Layer::RenderHint::sprites);
 
-    wpAnimate(*sheet, QStringLiteral("transform.translation.y"), 0.0, -h, period, false, WPAnim::linear(), rng.unit());
+    wpAnimate(*sheet, "transform.translation.y", 0.0, -h, period, false, WPAnim::linear(), rng.unit());
     const double reach = std::max(0.0, 12 * u);
-    wpAnimate(*container, QStringLiteral("transform.translation.x"), -reach, reach, 0.3 * period, true, WPAnim::ease(),
-        rng.unit());
+    wpAnimate(*container, "transform.translation.x", -reach, reach, 0.3 * period, true, WPAnim::ease(), rng.unit());
 }
 
 void build(WallpaperCanvas& canvas)
@@ -109,7 +107,7 @@ void build(WallpaperCanvas& canvas)
         {{0, wpColor(0x0F3A5C)}, {0.35, wpColor(0x0A2848)}, {0.72, wpColor(0x061A31)}, {1, wpColor(0x030C1B)}},
         QPointF(0.5, 0), QPointF(0.5, 1));
     auto surface = canvas.glow(0x5DB3E0, QPointF(0.66 * w, -0.08 * h), 0.7 * w, 0.4 * h, 0.3);
-    wpAnimate(*surface, QStringLiteral("opacity"), 0.75, 1.0, 29, true);
+    wpAnimate(*surface, "opacity", 0.75, 1.0, 29, true);
 
     shafts(canvas);
     particles(canvas, 120, 0.5, 1, 0.28, 150);

@@ -98,8 +98,8 @@ void jelly(WallpaperCanvas& canvas, double x, double size, double period, double
     const double u = canvas.u();
     const double s = size;
     SceneRNG& rng = canvas.rng();
-    const QString path = QStringLiteral("path");
-    const QString opacity = QStringLiteral("opacity");
+    constexpr KeyPath path("path");
+    constexpr KeyPath opacity("opacity");
     using Mode = KeyframeAnimation::CalculationMode;
 
     const double beat = rng.range(4.2, 5.6);
@@ -107,9 +107,8 @@ void jelly(WallpaperCanvas& canvas, double x, double size, double period, double
     // Never drifts left: a negative draw rises straight up.
     const double drift = std::max(0.0, u * rng.range(-60, 60));
     // From below the bottom edge (bell and tentacles hidden) to above the top.
-    wpKeyframes(*root, QStringLiteral("position"),
-        {QPointF(x, h + 2.82 * s), QPointF(x + drift, -0.62 * s - std::max(0.0, 20 * u))}, std::nullopt, period,
-        Mode::linear, WPAnim::linear(), phase);
+    wpKeyframes(*root, "position", {QPointF(x, h + 2.82 * s), QPointF(x + drift, -0.62 * s - std::max(0.0, 20 * u))},
+        std::nullopt, period, Mode::linear, WPAnim::linear(), phase);
     wpKeyframes(*root, opacity, {0.0, 1.0, 1.0, 0.0}, std::vector<double> {0, 0.12, 0.85, 1}, period, Mode::linear,
         WPAnim::linear(), phase);
 
@@ -117,16 +116,14 @@ void jelly(WallpaperCanvas& canvas, double x, double size, double period, double
     const double swayDuration = rng.range(13, 21);
     const double swayPhase = rng.unit();
     const double reach = std::max(0.0, 14 * u);
-    wpAnimate(
-        *sway, QStringLiteral("transform.translation.x"), -reach, reach, swayDuration, true, WPAnim::ease(), swayPhase);
+    wpAnimate(*sway, "transform.translation.x", -reach, reach, swayDuration, true, WPAnim::ease(), swayPhase);
     const double tiltDuration = rng.range(17, 25);
     const double tiltPhase = rng.unit();
-    wpAnimate(
-        *sway, QStringLiteral("transform.rotation.z"), -0.08, 0.08, tiltDuration, true, WPAnim::ease(), tiltPhase);
+    wpAnimate(*sway, "transform.rotation.z", -0.08, 0.08, tiltDuration, true, WPAnim::ease(), tiltPhase);
 
     auto pulse = plainLayer(canvas, *sway);
-    wpKeyframes(*pulse, QStringLiteral("transform.translation.y"), {0.0, -0.16 * s, -0.2 * s, 0.0}, beatKeys, beat,
-        Mode::linear, WPAnim::ease(), phase);
+    wpKeyframes(*pulse, "transform.translation.y", {0.0, -0.16 * s, -0.2 * s, 0.0}, beatKeys, beat, Mode::linear,
+        WPAnim::ease(), phase);
 
     auto tentacles = outline(
         canvas, *pulse, strands(7, s, 2.2 * s, 0.16 * s, 0), QColor(), wpColor(0xBFE6FF, 0.28), std::max(0.4, 1.1 * u));

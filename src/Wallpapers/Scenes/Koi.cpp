@@ -32,7 +32,7 @@ void loopForever(Animation& animation)
 // so the parts stay in step.
 void swim(ShapeLayer& layer, const std::vector<Pose>& poses, const PathOf& field, double beat, double phase)
 {
-    auto morph = std::make_shared<KeyframeAnimation>(QStringLiteral("path"));
+    auto morph = std::make_shared<KeyframeAnimation>(KeyPath("path"));
     std::vector<AnimationValue> values;
     values.reserve(poses.size());
     for (const Pose& pose : poses)
@@ -47,7 +47,7 @@ void swim(ShapeLayer& layer, const std::vector<Pose>& poses, const PathOf& field
 
 void follow(Layer& layer, const QPainterPath& path, double loopPeriod, double phase)
 {
-    auto animation = std::make_shared<KeyframeAnimation>(QStringLiteral("position"));
+    auto animation = std::make_shared<KeyframeAnimation>(KeyPath("position"));
     animation->setPath(path);
     animation->setCalculationMode(KeyframeAnimation::CalculationMode::paced);
     animation->setRotationMode(KeyframeAnimation::RotationMode::autoRotate);

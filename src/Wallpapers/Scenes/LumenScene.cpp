@@ -62,10 +62,9 @@ void build(WallpaperCanvas& canvas)
                 home.y() + 0.08 * h * std::sin(angle) * (0.5 * r2 + 0.5)));
         }
         orbit.push_back(orbit.front());
-        wpKeyframes(*layer, QStringLiteral("position"), std::move(orbit), std::nullopt, field.period,
+        wpKeyframes(*layer, "position", std::move(orbit), std::nullopt, field.period,
             KeyframeAnimation::CalculationMode::cubic, WPAnim::ease(), index / 8.0);
-        wpAnimate(*layer, QStringLiteral("transform.scale"), 0.88, 1.12, 0.43 * field.period, true, WPAnim::ease(),
-            rng.unit());
+        wpAnimate(*layer, "transform.scale", 0.88, 1.12, 0.43 * field.period, true, WPAnim::ease(), rng.unit());
         ++index;
     }
 

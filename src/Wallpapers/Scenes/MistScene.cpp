@@ -50,10 +50,9 @@ void mistBand(WallpaperCanvas& canvas, double y, double strength)
         const double alpha = strength * rng.range(0.7, 1.0);
         auto blob = canvas.glow(0xF4ECF0, QPointF(cx, cy), rx, ry, alpha, 0.2);
         const double drift = rng.range(90, 140);
-        wpAnimate(*blob, QStringLiteral("transform.translation.x"), -0.06 * w, 0.06 * w, drift, true, WPAnim::ease(),
-            rng.range(0, 1));
+        wpAnimate(*blob, "transform.translation.x", -0.06 * w, 0.06 * w, drift, true, WPAnim::ease(), rng.range(0, 1));
         const double breath = rng.range(30, 50);
-        wpAnimate(*blob, QStringLiteral("opacity"), 0.55, 1.0, breath, true, WPAnim::ease(), rng.range(0, 1));
+        wpAnimate(*blob, "opacity", 0.55, 1.0, breath, true, WPAnim::ease(), rng.range(0, 1));
     }
 }
 
@@ -78,7 +77,7 @@ void build(WallpaperCanvas& canvas)
         {{0.0, wpColor(0x3C4C73)}, {0.38, wpColor(0x6F7AA0)}, {0.72, wpColor(0xB9A2B4)}, {1.0, wpColor(0xE7C0AE)}},
         QPointF(0.5, 0), QPointF(0.5, 1), QRectF(0, 0, w, H + 1));
     auto haze = canvas.glow(0xFFD9BC, QPointF(0.72 * w, 0.55 * h), 0.5 * w, 0.3 * h, 0.5);
-    wpAnimate(*haze, QStringLiteral("opacity"), 0.8, 1.0, 41, true, WPAnim::ease(), 0);
+    wpAnimate(*haze, "opacity", 0.8, 1.0, 41, true, WPAnim::ease(), 0);
     const double sun = std::max(0.0, 90 * u);
     canvas.glow(0xFFF1DE, QPointF(0.72 * w, 0.55 * h), sun, sun, 0.6);
     canvas.linear(
@@ -137,8 +136,8 @@ void build(WallpaperCanvas& canvas)
         canvas, QRectF(0, 0, w, h), glints, std::nullopt, wpColor(0xF6E2D8, 0.12), std::max(u, 0.4), root);
     glintLayer->setRenderHint(Layer::RenderHint::sprites);
     const double sway = std::max(0.0, 12 * u);
-    wpAnimate(*glintLayer, QStringLiteral("transform.translation.x"), -sway, sway, 33, true, WPAnim::ease(), 0);
-    wpAnimate(*glintLayer, QStringLiteral("opacity"), 0.5, 1.0, 19, true, WPAnim::ease(), 0);
+    wpAnimate(*glintLayer, "transform.translation.x", -sway, sway, 33, true, WPAnim::ease(), 0);
+    wpAnimate(*glintLayer, "opacity", 0.5, 1.0, 19, true, WPAnim::ease(), 0);
 
     mistBand(canvas, H + 0.02 * h, 0.38);
     mistBand(canvas, H + 0.12 * h, 0.16);

@@ -91,7 +91,7 @@ void milkyWay(WallpaperCanvas& canvas)
     // A large blurred shape: composited with the other soft content.
     band->setRenderHint(Layer::RenderHint::soft);
     root.addSublayer(band);
-    wpAnimate(*band, QStringLiteral("opacity"), 0.85, 1.0, 23, true, WPAnim::ease(), 0);
+    wpAnimate(*band, "opacity", 0.85, 1.0, 23, true, WPAnim::ease(), 0);
 
     SceneRNG& rng = canvas.rng();
     const int n = dustCount(canvas.detail());
@@ -111,7 +111,7 @@ void milkyWay(WallpaperCanvas& canvas)
     }
     auto dustLayer = canvas.shape(dust, wpColor(0xE6E8FF, 0.7), std::nullopt, 1.0);
     dustLayer->setRenderHint(Layer::RenderHint::sprites);
-    wpAnimate(*dustLayer, QStringLiteral("opacity"), 1.0, 0.6, 5.5, true, WPAnim::ease(), 0);
+    wpAnimate(*dustLayer, "opacity", 1.0, 0.6, 5.5, true, WPAnim::ease(), 0);
 }
 
 void meteor(WallpaperCanvas& canvas, const QPointF& from, double angle, double travel, double cycle, double phase)
@@ -139,11 +139,10 @@ void meteor(WallpaperCanvas& canvas, const QPointF& from, double angle, double t
 
     const QPointF end = meteorEnd(from, angle, travel);
     const double D = 1.1 / cycle;
-    wpKeyframes(*container, QStringLiteral("position"), {from, end, end}, std::vector<double> {0, D, 1}, cycle,
+    wpKeyframes(*container, "position", {from, end, end}, std::vector<double> {0, D, 1}, cycle,
         KeyframeAnimation::CalculationMode::linear, WPAnim::easeOut(), phase);
-    wpKeyframes(*container, QStringLiteral("opacity"), {0.0, 1.0, 1.0, 0.0, 0.0},
-        std::vector<double> {0, 0.15 * D, 0.6 * D, D, 1}, cycle, KeyframeAnimation::CalculationMode::linear,
-        WPAnim::linear(), phase);
+    wpKeyframes(*container, "opacity", {0.0, 1.0, 1.0, 0.0, 0.0}, std::vector<double> {0, 0.15 * D, 0.6 * D, D, 1},
+        cycle, KeyframeAnimation::CalculationMode::linear, WPAnim::linear(), phase);
 }
 
 void ridges(WallpaperCanvas& canvas)
@@ -180,8 +179,8 @@ void ridges(WallpaperCanvas& canvas)
         if (i < 3) {
             auto mist = canvas.glow(
                 0x4A4486, QPointF(w * (0.55 + 0.15 * i), h * (row.base + 0.04)), 0.55 * w, 0.045 * h, 0.28);
-            wpAnimate(*mist, QStringLiteral("transform.translation.x"), -0.04 * w, 0.04 * w, 45 + 12 * i, true,
-                WPAnim::ease(), 0.3 * i);
+            wpAnimate(
+                *mist, "transform.translation.x", -0.04 * w, 0.04 * w, 45 + 12 * i, true, WPAnim::ease(), 0.3 * i);
         }
     }
 }
@@ -257,7 +256,7 @@ void build(WallpaperCanvas& canvas)
         QPointF(0.5, 0), QPointF(0.5, 1));
 
     auto glow = canvas.glow(0x6E4FA6, QPointF(0.7 * w, 0.8 * h), 0.75 * w, 0.3 * h, 0.36);
-    wpAnimate(*glow, QStringLiteral("opacity"), 0.8, 1.0, 19, true, WPAnim::ease(), 0);
+    wpAnimate(*glow, "opacity", 0.8, 1.0, 19, true, WPAnim::ease(), 0);
 
     milkyWay(canvas);
 

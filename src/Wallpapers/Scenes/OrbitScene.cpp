@@ -108,8 +108,8 @@ void plane(WallpaperCanvas& canvas, const QPointF& C, const double* radii)
         mask->setContentsScale(canvas.scale());
         container->setMask(mask);
 
-        wpAnimate(*arc, QStringLiteral("transform.rotation.z"), 0.0, 2 * std::numbers::pi, sweep.duration, false,
-            WPAnim::linear(), sweep.phase);
+        wpAnimate(*arc, "transform.rotation.z", 0.0, 2 * std::numbers::pi, sweep.duration, false, WPAnim::linear(),
+            sweep.phase);
     }
 }
 
@@ -138,7 +138,7 @@ void build(WallpaperCanvas& canvas)
 
     canvas.linear({{0.0, wpColor(0x080A14)}, {1.0, wpColor(0x04050A)}}, QPointF(0.2, 0), QPointF(0.8, 1));
     auto nebula = canvas.glow(0x4B3FB8, C, 0.85 * h, 0.62 * h, 0.2);
-    wpAnimate(*nebula, QStringLiteral("opacity"), 0.75, 1.0, 16, true, WPAnim::ease(), 0);
+    wpAnimate(*nebula, "opacity", 0.75, 1.0, 16, true, WPAnim::ease(), 0);
     canvas.glow(0x1E7A8C, C + QPointF(0.12 * w, 0.22 * h), 0.5 * h, 0.5 * h, 0.12);
     canvas.glow(0xA14C8C, C + QPointF(-0.05 * w, -0.3 * h), 0.45 * h, 0.45 * h, 0.08);
 
@@ -149,7 +149,7 @@ void build(WallpaperCanvas& canvas)
 
     const double halo = std::max(190 * u, 0.0);
     auto sunHalo = canvas.glow(0xFF8FB0, C, halo, halo, 0.22);
-    wpAnimate(*sunHalo, QStringLiteral("transform.scale"), 0.92, 1.08, 9, true, WPAnim::ease(), 0);
+    wpAnimate(*sunHalo, "transform.scale", 0.92, 1.08, 9, true, WPAnim::ease(), 0);
     const double glow = std::max(70 * u, 0.0);
     canvas.glow(0xFFC9A8, C, glow, glow, 0.55);
     const double disc = std::max(22 * u, 2.5);

@@ -60,11 +60,11 @@ void farLights(WallpaperCanvas& canvas, double H)
         auto reflection = canvas.glow(color, QPointF(x, H + std::max(0.0, 36 * u)), 0.9 * size, L, 0.22);
         const double D = rng.range(9, 17);
         const double p = i / 11.0 + rng.range(0, 0.1);
-        wpAnimate(*light, QStringLiteral("opacity"), 0.75, 1.0, D, true, WPAnim::ease(), p);
-        wpAnimate(*reflection, QStringLiteral("opacity"), 0.6, 1.0, D, true, WPAnim::ease(), p);
+        wpAnimate(*light, "opacity", 0.75, 1.0, D, true, WPAnim::ease(), p);
+        wpAnimate(*reflection, "opacity", 0.6, 1.0, D, true, WPAnim::ease(), p);
         const double S = rng.range(3, 5);
         const double q = rng.range(0, 1);
-        wpAnimate(*reflection, QStringLiteral("transform.scale.x"), 0.85, 1.2, S, true, WPAnim::ease(), q);
+        wpAnimate(*reflection, "transform.scale.x", 0.85, 1.2, S, true, WPAnim::ease(), q);
     }
 }
 
@@ -87,9 +87,9 @@ void ripples(WallpaperCanvas& canvas, double top, double bottom)
             std::max(0.4, u * (0.8 + 0.5 * t)), *canvas.root());
         const double D = rng.range(3.2, 6.5);
         const double p = rng.range(0, 1);
-        wpKeyframes(*ring, QStringLiteral("transform.scale"), {0.15, 1.0, 1.0}, std::vector<double> {0, 0.4, 1.0}, D,
+        wpKeyframes(*ring, "transform.scale", {0.15, 1.0, 1.0}, std::vector<double> {0, 0.4, 1.0}, D,
             KeyframeAnimation::CalculationMode::linear, WPAnim::easeOut(), p);
-        wpKeyframes(*ring, QStringLiteral("opacity"), {0.0, 0.9, 0.0, 0.0}, std::vector<double> {0, 0.06, 0.4, 1.0}, D,
+        wpKeyframes(*ring, "opacity", {0.0, 0.9, 0.0, 0.0}, std::vector<double> {0, 0.06, 0.4, 1.0}, D,
             KeyframeAnimation::CalculationMode::linear, WPAnim::linear(), p);
     }
 }
@@ -117,8 +117,7 @@ void rainSheet(WallpaperCanvas& canvas, int count, double length, double alpha, 
     auto sheet = SceneLayers::shape(canvas, QRectF(0, -h, w, 2 * h), path, std::nullopt, wpColor(0xCDD5E6, alpha),
         std::max(0.4, u * width), *canvas.root());
     sheet->setRenderHint(Layer::RenderHint::sprites);
-    wpAnimate(
-        *sheet, QStringLiteral("transform.translation.y"), 0.0, h, fall, false, WPAnim::linear(), rng.range(0, 1));
+    wpAnimate(*sheet, "transform.translation.y", 0.0, h, fall, false, WPAnim::linear(), rng.range(0, 1));
 }
 
 } // namespace
@@ -148,7 +147,7 @@ void build(WallpaperCanvas& canvas)
     canvas.linear({{0.0, wpColor(0x171C2F)}, {0.55, wpColor(0x2A2F46)}, {1.0, wpColor(0x4A4458)}}, QPointF(0.5, 0),
         QPointF(0.5, 1), QRectF(0, 0, w, H + 1));
     auto glow = canvas.glow(0xC88A6A, QPointF(0.7 * w, H), 0.6 * w, 0.18 * h, 0.22);
-    wpAnimate(*glow, QStringLiteral("opacity"), 0.75, 1.0, 37, true, WPAnim::ease(), 0);
+    wpAnimate(*glow, "opacity", 0.75, 1.0, 37, true, WPAnim::ease(), 0);
     canvas.linear({{0.0, wpColor(0x3A3A4E)}, {0.3, wpColor(0x23263A)}, {1.0, wpColor(0x0D101B)}}, QPointF(0.5, 0),
         QPointF(0.5, 1), QRectF(0, H, w, h - H));
 

@@ -40,10 +40,10 @@ void ripples(WallpaperCanvas& canvas, const QPointF& at, double radius, int ring
         SceneLayers::shape(canvas, box, outer, std::nullopt, wpColor(0x9FE3D8, 0.1), std::max(1.5, 9 * u), *group);
         SceneLayers::shape(canvas, box, outer, std::nullopt, wpColor(0xD4FFF6, 0.55), std::max(0.5, 1.3 * u), *group);
         const double stagger = double(k) / rings + phase;
-        wpKeyframes(*group, QStringLiteral("transform.scale"), {0.03, 1.0}, std::vector<double> {0, 1}, period,
+        wpKeyframes(*group, "transform.scale", {0.03, 1.0}, std::vector<double> {0, 1}, period,
             KeyframeAnimation::CalculationMode::linear, WPAnim::easeOut(), stagger);
-        wpKeyframes(*group, QStringLiteral("opacity"), {0.0, 0.95, 0.55, 0.0}, std::vector<double> {0, 0.07, 0.45, 1.0},
-            period, KeyframeAnimation::CalculationMode::linear, WPAnim::linear(), stagger);
+        wpKeyframes(*group, "opacity", {0.0, 0.95, 0.55, 0.0}, std::vector<double> {0, 0.07, 0.45, 1.0}, period,
+            KeyframeAnimation::CalculationMode::linear, WPAnim::linear(), stagger);
     }
 }
 
@@ -120,7 +120,7 @@ void pad(WallpaperCanvas& canvas, const QPointF& at, double r, double angle, boo
 
     const double duration = rng.range(18, 28);
     const double phase = rng.range(0, 1);
-    wpAnimate(*group, QStringLiteral("transform.rotation.z"), -0.05, 0.05, duration, true, WPAnim::ease(), phase);
+    wpAnimate(*group, "transform.rotation.z", -0.05, 0.05, duration, true, WPAnim::ease(), phase);
 }
 
 } // namespace
@@ -134,7 +134,7 @@ void build(WallpaperCanvas& canvas)
     canvas.linear({{0.0, wpColor(0x0A2027)}, {0.55, wpColor(0x091B22)}, {1.0, wpColor(0x050F15)}}, QPointF(0.5, 0),
         QPointF(0.5, 1));
     auto deep = canvas.glow(0x2B6A70, QPointF(0.74 * w, 0.36 * h), 0.55 * w, 0.55 * h, 0.32);
-    wpAnimate(*deep, QStringLiteral("opacity"), 0.8, 1.0, 20, true, WPAnim::ease(), 0);
+    wpAnimate(*deep, "opacity", 0.8, 1.0, 20, true, WPAnim::ease(), 0);
 
     Koi::add(canvas, Koi::Variety::redWhite, QPointF(0.72 * w, 0.56 * h), QSizeF(0.2 * w, 0.26 * h), 150, 96, 1.9, 0.1,
         true, 11);
@@ -147,7 +147,7 @@ void build(WallpaperCanvas& canvas)
     canvas.glow(0xBFEFE8, QPointF(0.8 * w, 0.28 * h), haze, haze, 0.09);
     auto glint
         = canvas.glow(0xEFFFFA, QPointF(0.8 * w, 0.28 * h), std::max(0.0, 58 * u), std::max(0.0, 50 * u), 0.42, 0.25);
-    wpAnimate(*glint, QStringLiteral("transform.scale.x"), 0.96, 1.05, 4.5, true, WPAnim::ease(), 0);
+    wpAnimate(*glint, "transform.scale.x", 0.96, 1.05, 4.5, true, WPAnim::ease(), 0);
 
     ripples(canvas, QPointF(0.7 * w, 0.48 * h), 0.62 * h, 5, 18, 0);
     ripples(canvas, QPointF(0.88 * w, 0.78 * h), 0.3 * h, 3, 13, 0.35);

@@ -68,10 +68,9 @@ void snowSheet(WallpaperCanvas& canvas, int flakes, double lo, double hi, double
     auto layer = SceneLayers::shape(
         canvas, QRectF(0, -h, w, 2 * h), path, wpColor(0xF4F8FF, alpha), std::nullopt, 1.0, *sheet);
     layer->setRenderHint(Layer::RenderHint::sprites);
-    wpAnimate(*layer, QStringLiteral("transform.translation.y"), 0.0, h, fall, false, WPAnim::linear(), rng.unit());
+    wpAnimate(*layer, "transform.translation.y", 0.0, h, fall, false, WPAnim::linear(), rng.unit());
     const double amplitude = std::max(u * sway, 0.0);
-    wpAnimate(*sheet, QStringLiteral("transform.translation.x"), -amplitude, amplitude, 0.23 * fall, true,
-        WPAnim::ease(), rng.unit());
+    wpAnimate(*sheet, "transform.translation.x", -amplitude, amplitude, 0.23 * fall, true, WPAnim::ease(), rng.unit());
 }
 
 void nearFlakes(WallpaperCanvas& canvas, int count)
@@ -86,10 +85,10 @@ void nearFlakes(WallpaperCanvas& canvas, int count)
         const double x = w * rng.unit();
         auto flake = canvas.glow(0xFFFFFF, QPointF(x, -2 * f), f, f, 0.85, 0.35);
         const double fall = 11 + 6 * rng.unit();
-        wpAnimate(*flake, QStringLiteral("position.y"), -2 * f, h + 2 * f, fall, false, WPAnim::linear(), rng.unit());
+        wpAnimate(*flake, "position.y", -2 * f, h + 2 * f, fall, false, WPAnim::linear(), rng.unit());
         const double A = std::max(0.0, u * (30 + 40 * rng.unit()));
         const double swayTime = 3.5 + 2.5 * rng.unit();
-        wpAnimate(*flake, QStringLiteral("position.x"), x - A, x + A, swayTime, true, WPAnim::ease(), rng.unit());
+        wpAnimate(*flake, "position.x", x - A, x + A, swayTime, true, WPAnim::ease(), rng.unit());
     }
 }
 
@@ -141,9 +140,9 @@ void cabin(WallpaperCanvas& canvas, const Profile& profile, double x)
     pane.addRect(QRectF(x - 0.28 * W, yb - 0.72 * H, 0.24 * W, 0.4 * H));
     auto window = canvas.shape(pane, wpColor(0xFFC77E), std::nullopt, 1.0);
 
-    wpKeyframes(*window, QStringLiteral("opacity"), {1.0, 0.88, 1.0, 0.93, 1.0}, std::nullopt, 5.3,
+    wpKeyframes(*window, "opacity", {1.0, 0.88, 1.0, 0.93, 1.0}, std::nullopt, 5.3,
         KeyframeAnimation::CalculationMode::linear, WPAnim::ease(), 0);
-    wpKeyframes(*light, QStringLiteral("opacity"), {1.0, 0.8, 1.0, 0.86, 1.0}, std::nullopt, 5.3,
+    wpKeyframes(*light, "opacity", {1.0, 0.8, 1.0, 0.86, 1.0}, std::nullopt, 5.3,
         KeyframeAnimation::CalculationMode::linear, WPAnim::ease(), 0);
 }
 
@@ -239,7 +238,7 @@ void build(WallpaperCanvas& canvas)
     canvas.glow(0xC8D6F5, moon, halo, halo, 0.12);
     const double glowRadius = std::max(110 * u, 0.0);
     auto moonGlow = canvas.glow(0xE4ECFF, moon, glowRadius, glowRadius, 0.32);
-    wpAnimate(*moonGlow, QStringLiteral("opacity"), 1.0, 0.7, 12, true, WPAnim::ease(), 0);
+    wpAnimate(*moonGlow, "opacity", 1.0, 0.7, 12, true, WPAnim::ease(), 0);
     const double r = std::max(20 * u, 2.5);
     QPainterPath disc;
     disc.addEllipse(moon, r, r);

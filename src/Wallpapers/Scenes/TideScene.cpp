@@ -45,7 +45,7 @@ void glitter(WallpaperCanvas& canvas, double x, double top, double bottom)
         auto layer = canvas.shape(paths[k], wpColor(0xFFE2C6, 0.8), std::nullopt, 1.0);
         layer->setRenderHint(Layer::RenderHint::sprites);
         const double duration = 3.5 + 2.5 * rng.unit();
-        wpKeyframes(*layer, QStringLiteral("opacity"), {0.15, 1.0, 0.35, 0.85, 0.15}, std::nullopt, duration,
+        wpKeyframes(*layer, "opacity", {0.15, 1.0, 0.35, 0.85, 0.15}, std::nullopt, duration,
             KeyframeAnimation::CalculationMode::linear, WPAnim::ease(), k / 5.0);
     }
 }
@@ -94,11 +94,9 @@ void waves(WallpaperCanvas& canvas)
             crest.lineTo(points[j]);
         canvas.shape(crest, std::nullopt, wpColor(0xF4C4A6, 0.05 + 0.22 * (1 - t)), u * (1 + 0.8 * t), wave.get());
 
-        wpAnimate(*wave, QStringLiteral("transform.translation.x"), 0.0, D, band.rollSeconds, false, WPAnim::linear(),
-            rng.unit());
+        wpAnimate(*wave, "transform.translation.x", 0.0, D, band.rollSeconds, false, WPAnim::linear(), rng.unit());
         const double bob = 5 + 3 * rng.unit();
-        wpAnimate(*bandLayer, QStringLiteral("transform.translation.y"), -0.4 * A, 0.4 * A, bob, true, WPAnim::ease(),
-            rng.unit());
+        wpAnimate(*bandLayer, "transform.translation.y", -0.4 * A, 0.4 * A, bob, true, WPAnim::ease(), rng.unit());
     }
 }
 
@@ -140,7 +138,7 @@ void build(WallpaperCanvas& canvas)
     WPStars::add(canvas, QRectF(0, 0, w, 0.33 * h), 90, 6, 1.3, 0.55, 0xFFFFFF);
 
     auto horizonGlow = canvas.glow(0xF2A27E, QPointF(0.74 * w, horizon), 0.8 * w, 0.24 * h, 0.42);
-    wpAnimate(*horizonGlow, QStringLiteral("opacity"), 0.85, 1.0, 17, true, WPAnim::ease(), 0);
+    wpAnimate(*horizonGlow, "opacity", 0.85, 1.0, 17, true, WPAnim::ease(), 0);
 
     for (int k = 0; k < 4; ++k) {
         const double a = rng.unit();
@@ -153,13 +151,12 @@ void build(WallpaperCanvas& canvas)
         const double ry = std::max(2.0, u * (12 + 10 * d));
         auto haze = canvas.glow(k % 2 == 0 ? 0xE8A2A0 : 0xB88AB8, at, rx, ry, 0.14 + (0.24 - 0.14) * e);
         const double duration = 50 + 30 * rng.unit();
-        wpAnimate(*haze, QStringLiteral("transform.translation.x"), -0.02 * w, 0.02 * w, duration, true, WPAnim::ease(),
-            rng.unit());
+        wpAnimate(*haze, "transform.translation.x", -0.02 * w, 0.02 * w, duration, true, WPAnim::ease(), rng.unit());
     }
 
     canvas.glow(0xFFD9C2, moon, 440 * u, 440 * u, 0.1);
     auto moonGlow = canvas.glow(0xFFE6CC, moon, 150 * u, 150 * u, 0.3);
-    wpAnimate(*moonGlow, QStringLiteral("opacity"), 1.0, 0.75, 9, true, WPAnim::ease(), 0);
+    wpAnimate(*moonGlow, "opacity", 1.0, 0.75, 9, true, WPAnim::ease(), 0);
     const double r = std::max(30 * u, 3.0);
     QPainterPath disc;
     disc.addEllipse(moon, r, r);

@@ -129,11 +129,11 @@ template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
     return layer;
 }
 
-void drift(Layer& layer, const QString& keyPath, double from, double to, double seconds = 7)
+void drift(Layer& layer, KeyPath keyPath, double from, double to, double seconds = 7)
 {
     auto animation = std::make_shared<BasicAnimation>(keyPath, from, to);
     animation->setDuration(seconds);
-    layer.addAnimation(animation, QStringLiteral("wp.") + keyPath);
+    layer.addAnimation(animation, QStringLiteral("wp.") + keyPath.text());
 }
 
 } // namespace
@@ -189,7 +189,7 @@ TEST_F(SceneGraphFrames, SmallTreesMeanWhatTheyMeanOnTheProcessor)
                 square->setAnchorPoint(QPointF(1, 1));
                 square->setPosition(QPointF(80, 54));
                 square->setBackgroundColor(QColor(120, 220, 255));
-                drift(*square, QStringLiteral("transform.rotation.z"), 0.0, 1.4);
+                drift(*square, "transform.rotation.z", 0.0, 1.4);
                 return square;
             }},
         {"a half-faded group of overlapping squares that move",
@@ -200,7 +200,7 @@ TEST_F(SceneGraphFrames, SmallTreesMeanWhatTheyMeanOnTheProcessor)
                 for (int i = 0; i < 2; ++i) {
                     auto square = framed<Layer>(QRectF(25.0 * i, 0, 40, 40));
                     square->setBackgroundColor(colors[i]);
-                    drift(*square, QStringLiteral("transform.translation.x"), 0.0, 12.0);
+                    drift(*square, "transform.translation.x", 0.0, 12.0);
                     group->addSublayer(square);
                 }
                 return group;
@@ -234,7 +234,7 @@ TEST_F(SceneGraphFrames, SmallTreesMeanWhatTheyMeanOnTheProcessor)
                 glow->setStartPoint(QPointF(0.5, 0.5));
                 glow->setEndPoint(QPointF(1, 1));
                 glow->setColors({QColor(255, 210, 140), QColor(255, 210, 140, 0)});
-                drift(*glow, QStringLiteral("position.x"), 20.0, 70.0);
+                drift(*glow, "position.x", 20.0, 70.0);
                 holder->addSublayer(glow);
                 auto ring = framed<ShapeLayer>(QRectF(0, 0, 160, 90));
                 QPainterPath path;
@@ -308,7 +308,7 @@ TEST_F(SceneGraphFrames, AGroupFadeShowsNoChildThroughAnother)
             auto square = framed<Layer>(QRectF(20.0 * i, 0, 30, 20));
             square->setBackgroundColor(i ? Qt::blue : Qt::red);
             if (moving) // at whole points at t = 0 and t = 7
-                drift(*square, QStringLiteral("transform.translation.y"), 0.0, 0.0);
+                drift(*square, "transform.translation.y", 0.0, 0.0);
             group->addSublayer(square);
         }
         const QImage gpu = gpuPicture(root, QSize(80, 20), 0);

@@ -22,7 +22,7 @@ std::shared_ptr<Layer> tinyScene(LiveWallpaperID, const QSizeF& size, double)
     root->setAnchorPoint(QPointF(0, 0));
     root->setFrame(QRectF(QPointF(0, 0), size));
     root->setBackgroundColor(Qt::darkBlue);
-    auto fade = std::make_shared<BasicAnimation>(QStringLiteral("opacity"), 1.0, 0.5);
+    auto fade = std::make_shared<BasicAnimation>(KeyPath("opacity"), 1.0, 0.5);
     fade->setDuration(4);
     root->addAnimation(fade, QStringLiteral("wp.opacity"));
     return root;
@@ -39,7 +39,7 @@ std::shared_ptr<Layer> settlingScene(LiveWallpaperID, const QSizeF& size, double
     square->setAnchorPoint(QPointF(0, 0));
     square->setFrame(QRectF(10, 10, 20, 20));
     square->setBackgroundColor(Qt::yellow);
-    auto slide = std::make_shared<BasicAnimation>(QStringLiteral("position.x"), 10.0, 150.0);
+    auto slide = std::make_shared<BasicAnimation>(KeyPath("position.x"), 10.0, 150.0);
     slide->setDuration(1);
     slide->setRepeatCount(1);
     square->addAnimation(slide, QStringLiteral("wp.position.x"));

@@ -247,8 +247,7 @@ TEST(WallpaperCanvas, ARotationAboutTheCentreKeepsTheCentrePixel)
     QPainterPath bar;
     bar.addRect(QRectF(60, 45, 80, 10));
     auto shape = canvas.shape(bar, QColor(Qt::white));
-    auto turn = wpAnimate(
-        *shape, QStringLiteral("transform.rotation.z"), 0.0, std::numbers::pi / 2, 1.0, false, WPAnim::linear());
+    auto turn = wpAnimate(*shape, "transform.rotation.z", 0.0, std::numbers::pi / 2, 1.0, false, WPAnim::linear());
     turn->setRepeatCount(1);
     LayerRenderer renderer(canvas.root());
     QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
@@ -265,20 +264,20 @@ TEST(WallpaperCanvas, ARotationAboutTheCentreKeepsTheCentrePixel)
 TEST(WPAnim, PhaseBecomesANegativeBeginTime)
 {
     Layer layer;
-    auto reversing = wpAnimate(layer, QStringLiteral("opacity"), 1.0, 0.0, 5, true, WPAnim::ease(), 0.5);
+    auto reversing = wpAnimate(layer, "opacity", 1.0, 0.0, 5, true, WPAnim::ease(), 0.5);
     EXPECT_DOUBLE_EQ(reversing->beginTime(), -6);
-    auto plain = wpAnimate(layer, QStringLiteral("transform.scale"), 1.0, 2.0, 5, false, WPAnim::ease(), 0.5);
+    auto plain = wpAnimate(layer, "transform.scale", 1.0, 2.0, 5, false, WPAnim::ease(), 0.5);
     EXPECT_DOUBLE_EQ(plain->beginTime(), -3.5);
     EXPECT_TRUE(std::isinf(plain->repeatCount()));
     EXPECT_TRUE(layer.animation(QStringLiteral("wp.opacity")));
     EXPECT_TRUE(layer.animation(QStringLiteral("wp.transform.scale")));
 
-    auto keyed = wpKeyframes(layer, QStringLiteral("opacity"), {0.0, 1.0, 1.0, 0.0}, std::nullopt, 10,
+    auto keyed = wpKeyframes(layer, "opacity", {0.0, 1.0, 1.0, 0.0}, std::nullopt, 10,
         KeyframeAnimation::CalculationMode::linear, WPAnim::linear(), 0.0, QStringLiteral("wp.breath."));
     EXPECT_EQ(keyed->timingFunctions().size(), 3u);
     EXPECT_DOUBLE_EQ(keyed->beginTime(), -1);
     EXPECT_TRUE(layer.animation(QStringLiteral("wp.breath.opacity")));
-    auto paced = wpKeyframes(layer, QStringLiteral("position"), {QPointF(), QPointF(1, 1)}, std::nullopt, 4,
+    auto paced = wpKeyframes(layer, "position", {QPointF(), QPointF(1, 1)}, std::nullopt, 4,
         KeyframeAnimation::CalculationMode::paced, WPAnim::ease());
     EXPECT_TRUE(paced->timingFunctions().empty());
 }

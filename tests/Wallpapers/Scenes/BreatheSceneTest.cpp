@@ -62,7 +62,7 @@ TEST(BreatheScene, EveryBreathSharesOneClock)
                 continue;
             ++breaths;
             const auto& breath = dynamic_cast<const KeyframeAnimation&>(*animation);
-            EXPECT_EQ(key, QStringLiteral("wp.breath.") + breath.keyPath());
+            EXPECT_EQ(key, QStringLiteral("wp.breath.") + breath.keyPath().text());
             EXPECT_EQ(breath.keyTimes(), (std::vector<double> {0, 0.42, 0.5, 0.92, 1}));
             EXPECT_DOUBLE_EQ(breath.duration(), 10);
             EXPECT_DOUBLE_EQ(breath.beginTime(), -1);

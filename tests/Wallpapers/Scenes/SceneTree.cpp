@@ -67,7 +67,7 @@ void write(QDataStream& out, const AnimationValue& value)
 
 void write(QDataStream& out, const Animation& animation)
 {
-    out << animation.keyPath() << animation.beginTime() << animation.duration() << animation.autoreverses()
+    out << animation.keyPath().text() << animation.beginTime() << animation.duration() << animation.autoreverses()
         << animation.repeatCount() << animation.isRemovedOnCompletion() << animation.preferredFramesPerSecond();
     if (const auto* basic = dynamic_cast<const BasicAnimation*>(&animation)) {
         write(out, basic->fromValue());

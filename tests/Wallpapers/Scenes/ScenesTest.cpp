@@ -246,7 +246,7 @@ bool hiddenAtWrap(const Layer& layer, const Animation& animation)
     for (const Layer* l = &layer; l; l = l->superlayer()) {
         for (const auto& [key, other] : l->animations()) {
             const auto* fade = dynamic_cast<const KeyframeAnimation*>(other.get());
-            if (!fade || fade->keyPath() != QStringLiteral("opacity") || fade->values().empty())
+            if (!fade || fade->keyPath() != "opacity" || fade->values().empty())
                 continue;
             if (fade->duration() == animation.duration() && fade->beginTime() == animation.beginTime()
                 && std::get<double>(fade->values().front()) == 0 && std::get<double>(fade->values().back()) == 0)
@@ -337,12 +337,12 @@ TEST(Scenes, LoopsWrapWithoutAJump)
                 const AnimationValue end = animation->valueAtProgress(1);
                 if (nearlyEqual(start, end) || hiddenAtWrap(layer, *animation))
                     continue;
-                if (animation->keyPath() == QStringLiteral("transform.rotation.z")) {
+                if (animation->keyPath() == "transform.rotation.z") {
                     const double turn = std::get<double>(end) - std::get<double>(start);
                     EXPECT_NEAR(std::remainder(turn, 2 * pi), 0, 1e-9) << key.toStdString();
                     continue;
                 }
-                if (animation->keyPath() == QStringLiteral("transform.translation.y")
+                if (animation->keyPath() == "transform.translation.y"
                     && doubledSheet(layer, std::get<double>(end) - std::get<double>(start)))
                     continue;
                 // Whatever else moves from one place to another (a wave

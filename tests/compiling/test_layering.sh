@@ -51,26 +51,7 @@ check_plant "an accessor defined in a feature" "Features/Storage/Planted.cpp" \
 
 # The compiler: a file of the Models layer, compiled as that layer's library
 # compiles its own files, finds the layers below and not those above.
-command="$(python3 - "$build_dir/compile_commands.json" <<'PY'
-import json, shlex, sys
-for entry in json.load(open(sys.argv[1])):
-    if "/src/Models/" in entry["file"] and entry["file"].endswith(".cpp"):
-        args = shlex.split(entry["command"]) if "command" in entry else entry["arguments"]
-        keep, skip = [], False
-        for arg in args:
-            if skip:
-                skip = False
-                continue
-            if arg in ("-o", "-c", "-MF", "-MT", "-include"):
-                skip = True
-                continue
-            if arg.startswith(("-Winvalid-pch", "-MD")) or arg == entry["file"]:
-                continue
-            keep.append(arg)
-        print("cd " + shlex.quote(entry["directory"]) + " && " + shlex.join(keep))
-        break
-PY
-)"
+command="$("$source_dir/tests/compiling/compile_command.py" "$build_dir/compile_commands.json" /src/Models/)"
 [ -n "$command" ] || fail "no compile command of the Models layer in $build_dir/compile_commands.json"
 if [ -n "$command" ]; then
   printf '#include "Core/RawValue.h"\n' >"$work/below.cpp"
