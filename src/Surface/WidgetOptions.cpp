@@ -73,43 +73,7 @@ int WidgetOptions::panelWidth(WidgetKind kind)
     return kind == WidgetKind::countdowns ? kWidePanelWidth : kPanelWidth;
 }
 
-const WidgetOptions::BoundString& WidgetOptions::clockFace()
-{
-    static const BoundString bound {QStringLiteral("zelt.everyday.clockFace"), QStringLiteral("classic")};
-    return bound;
-}
-
-const WidgetOptions::BoundBool& WidgetOptions::holidayGreetings()
-{
-    static const BoundBool bound {QStringLiteral("zelt.everyday.holidayGreetings"), true};
-    return bound;
-}
-
 Palette WidgetOptions::clockPreviewPalette()
 {
     return Palette::forMood(kPreviewDaylight, FocusState::off);
-}
-
-const WidgetOptions::BoundData& WidgetOptions::worldClocks()
-{
-    static const BoundData bound {QStringLiteral("zelt.everyday.worldClocks")};
-    return bound;
-}
-
-const WidgetOptions::BoundString& WidgetOptions::stickyText()
-{
-    static const BoundString bound {QStringLiteral("zelt.everyday.sticky.text"), QString()};
-    return bound;
-}
-
-const WidgetOptions::BoundString& WidgetOptions::stickyColor()
-{
-    static const BoundString bound {QStringLiteral("zelt.everyday.sticky.color"), QStringLiteral("butter")};
-    return bound;
-}
-
-const WidgetOptions::BoundString& WidgetOptions::stickyFont()
-{
-    static const BoundString bound {QStringLiteral("zelt.everyday.sticky.font"), QStringLiteral("handwritten")};
-    return bound;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Catalogue/WidgetKind.h"
-#include "State/Setting.h"
 #include "Ui/Palette.h"
 
 #include <QString>
@@ -17,8 +16,9 @@ class QWidget;
 // registered, gets an empty widget. The settings window frames the result
 // itself (inset and width below); view() adds no frame of its own.
 //
-// The keys and starting values the panels are built with live here as
-// constants, so a panel and the widget it configures read the same keys.
+// The keys a panel writes are its feature's setting rows, the same rows the
+// widget it configures reads; the starting values of the media panels are
+// kept here.
 //
 // Main thread only.
 namespace WidgetOptions {
@@ -46,26 +46,10 @@ constexpr int kWidePanelWidth = 500; // countdowns
 constexpr int kPanelWidth = 340;
 int panelWidth(WidgetKind kind);
 
-// The panels' values are read from and written straight back to the user
-// defaults through their setting rows.
-using BoundString = Setting<QString>;
-using BoundBool = Setting<bool>;
-using BoundData = Setting<QByteArray>; // empty data while absent
-
 // Clock face panel.
-const BoundString& clockFace(); // "zelt.everyday.clockFace", "classic"
-const BoundBool& holidayGreetings(); // "zelt.everyday.holidayGreetings", true
 // The faces preview on a fixed palette: the daylight fraction 0.35 with Focus
 // off, whatever the user's background or the time of day.
 Palette clockPreviewPalette();
-
-// World clocks: the stored cities, read when the panel is built.
-const BoundData& worldClocks(); // "zelt.everyday.worldClocks"
-
-// Sticky note panel.
-const BoundString& stickyText(); // "zelt.everyday.sticky.text", ""
-const BoundString& stickyColor(); // "zelt.everyday.sticky.color", "butter"
-const BoundString& stickyFont(); // "zelt.everyday.sticky.font", "handwritten"
 
 // Starting values of the media panels.
 constexpr int kTimersCustomMinutes = 20;

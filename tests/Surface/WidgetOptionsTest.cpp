@@ -70,40 +70,6 @@ TEST_F(Options, ABuilderThatGivesNothingStillYieldsAView)
     EXPECT_TRUE(isEmptyPanel(panel.get()));
 }
 
-TEST_F(Options, BoundKeysReadTheirDefaultsUntilWritten)
-{
-    Defaults defaults {QString()};
-    struct Case {
-        const WidgetOptions::BoundString& bound;
-        const char* key;
-        const char* defaultValue;
-    };
-    const Case cases[] = {
-        {WidgetOptions::clockFace(), "zelt.everyday.clockFace", "classic"},
-        {WidgetOptions::stickyText(), "zelt.everyday.sticky.text", ""},
-        {WidgetOptions::stickyColor(), "zelt.everyday.sticky.color", "butter"},
-        {WidgetOptions::stickyFont(), "zelt.everyday.sticky.font", "handwritten"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.bound.key, QLatin1String(c.key));
-        EXPECT_EQ(c.bound.read(defaults), QString::fromUtf8(c.defaultValue)) << c.key;
-        // A value of another type counts as absent.
-        defaults.setInt(c.bound.key, 3);
-        EXPECT_EQ(c.bound.read(defaults), QString::fromUtf8(c.defaultValue)) << c.key;
-        c.bound.write(defaults, QStringLiteral("mine"));
-        EXPECT_EQ(defaults.stringValue(QString::fromUtf8(c.key)), QStringLiteral("mine"));
-        EXPECT_EQ(c.bound.read(defaults), QStringLiteral("mine"));
-    }
-
-    EXPECT_EQ(WidgetOptions::holidayGreetings().key, QStringLiteral("zelt.everyday.holidayGreetings"));
-    EXPECT_TRUE(WidgetOptions::holidayGreetings().read(defaults));
-    WidgetOptions::holidayGreetings().write(defaults, false);
-    EXPECT_FALSE(WidgetOptions::holidayGreetings().read(defaults));
-
-    EXPECT_EQ(WidgetOptions::worldClocks().key, QStringLiteral("zelt.everyday.worldClocks"));
-    EXPECT_TRUE(WidgetOptions::worldClocks().read(defaults).isEmpty());
-}
-
 TEST_F(Options, StartingValuesAndFrames)
 {
     EXPECT_EQ(WidgetOptions::kTimersCustomMinutes, 20);

@@ -114,7 +114,8 @@ ClockFaceOptions::ClockFaceOptions(EverydaySettings& settings, PreferencesStore&
         auto* tile = new Tile(face, previewPalette, this);
         m_tiles.append(tile);
         grid->addWidget(tile, index / 2, index % 2);
-        connect(tile, &QAbstractButton::clicked, this, [this, face] { m_settings.setClockFace(rawValue(face)); });
+        connect(tile, &QAbstractButton::clicked, this,
+            [this, face] { m_settings.set(EverydaySettings::clockFace, rawValue(face)); });
         ++index;
     }
     grid->setColumnStretch(0, 1);
@@ -127,7 +128,7 @@ ClockFaceOptions::ClockFaceOptions(EverydaySettings& settings, PreferencesStore&
     column->addWidget(divider);
 
     auto* toggle = new QCheckBox(this);
-    toggle->setChecked(m_settings.holidayGreetings());
+    toggle->setChecked(m_settings.value(EverydaySettings::holidayGreetings));
     auto* labels = new QVBoxLayout;
     labels->setSpacing(2);
     labels->addWidget(new QLabel(tr("Holiday greetings"), this));
@@ -142,14 +143,15 @@ ClockFaceOptions::ClockFaceOptions(EverydaySettings& settings, PreferencesStore&
     switchRow->addLayout(labels, 1);
     switchRow->addWidget(toggle, 0, Qt::AlignTop);
     column->addLayout(switchRow);
-    connect(toggle, &QCheckBox::toggled, this, [this](bool on) { m_settings.setHolidayGreetings(on); });
+    connect(
+        toggle, &QCheckBox::toggled, this, [this](bool on) { m_settings.set(EverydaySettings::holidayGreetings, on); });
 
     connect(&m_settings, &EverydaySettings::changed, this, [this, toggle](const QString& key) {
-        if (key == EverydaySettings::holidayGreetingsKey) {
+        if (key == EverydaySettings::holidayGreetings.key) {
             const QSignalBlocker block(toggle);
-            toggle->setChecked(m_settings.holidayGreetings());
+            toggle->setChecked(m_settings.value(EverydaySettings::holidayGreetings));
         }
-        if (key == EverydaySettings::clockFaceKey || key == EverydaySettings::holidayGreetingsKey)
+        if (key == EverydaySettings::clockFace.key || key == EverydaySettings::holidayGreetings.key)
             refresh();
     });
     connect(&m_prefs, &PreferencesStore::use24HourClockChanged, this, &ClockFaceOptions::refresh);
@@ -173,7 +175,7 @@ void ClockFaceOptions::scheduleMinute()
 void ClockFaceOptions::refresh()
 {
     const QDateTime now = m_now();
-    const QString stored = m_settings.clockFace();
+    const QString stored = m_settings.value(EverydaySettings::clockFace);
     const ClockFaceRenderer::Inputs inputs
         = ClockFaceView::inputsFor(Palette(), now, m_prefs.use24HourClock(), m_settings);
     for (Tile* tile : std::as_const(m_tiles))

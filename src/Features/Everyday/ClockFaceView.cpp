@@ -35,7 +35,7 @@ ClockFaceView::ClockFaceView(const Palette& palette, AppState& state, Preference
     connect(&m_state, &AppState::nowChanged, this, [this] { refresh(true); });
     connect(&m_prefs, &PreferencesStore::use24HourClockChanged, this, [this] { refresh(false); });
     connect(&m_settings, &EverydaySettings::changed, this, [this](const QString& key) {
-        if (key == EverydaySettings::clockFaceKey || key == EverydaySettings::holidayGreetingsKey)
+        if (key == EverydaySettings::clockFace.key || key == EverydaySettings::holidayGreetings.key)
             refresh(false);
     });
     refresh(false);
@@ -54,11 +54,12 @@ ClockFaceRenderer::Inputs ClockFaceView::inputsFor(
     const Palette& palette, const QDateTime& date, bool use24h, const EverydaySettings& settings)
 {
     ClockFaceRenderer::Inputs inputs;
-    inputs.face = ClockFaces::fromStored(settings.clockFace());
+    inputs.face = ClockFaces::fromStored(settings.value(EverydaySettings::clockFace));
     inputs.palette = palette;
     inputs.date = date;
     inputs.use24h = use24h;
-    inputs.holiday = Holidays::greeting(date, localeRegion(), settings.holidayGreetings(), inputs.zone);
+    inputs.holiday
+        = Holidays::greeting(date, localeRegion(), settings.value(EverydaySettings::holidayGreetings), inputs.zone);
     return inputs;
 }
 

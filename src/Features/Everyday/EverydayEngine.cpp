@@ -80,7 +80,7 @@ void EverydayEngine::start()
     m_services.center.observe(
         NotificationNames::zeltPreferencesChanged, this, [this](const Notification&) { preferencesChanged(); });
     connect(&m_services.settings, &EverydaySettings::changed, this, [this](const QString& key) {
-        if (key == EverydaySettings::calendarTitlesKey)
+        if (key == EverydaySettings::calendarTitles.key)
             preferencesChanged();
     });
 
@@ -159,7 +159,7 @@ void EverydayEngine::preferencesChanged()
         else
             requestCalendar();
     } else if (m_enabled.contains(WidgetKind::agenda) && m_agendaTitles
-        && *m_agendaTitles != m_services.settings.calendarTitles()) {
+        && *m_agendaTitles != m_services.settings.value(EverydaySettings::calendarTitles)) {
         // Titles switched off (or on): the agenda on show must follow now,
         // not at the next interval.
         refreshAgenda();
@@ -230,7 +230,7 @@ void EverydayEngine::refreshAgenda()
         return;
     const QDateTime now = m_services.clock.now();
     m_lastAgenda = now;
-    const bool titles = m_services.settings.calendarTitles();
+    const bool titles = m_services.settings.value(EverydaySettings::calendarTitles);
     m_agendaTitles = titles;
     const quint64 generation = ++m_agendaRequested;
     const auto [start, end] = AgendaLoader::dayRange(now);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "State/Setting.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <type_traits>
 
 class Defaults;
 
@@ -11,44 +14,45 @@ class Defaults;
 // and its holiday greetings, the sticky note, the world-clock cities, and the
 // calendar-titles switch the engine follows. Every view bound to a key goes
 // through this one object, so a write from any of them (or from another
-// program, reported by reload()) reaches all the others at once.
+// program, reported by reloaded()) reaches all the others at once.
+//
+// Each setting is one row below: its key and the value it has while nothing
+// (or a value of another type) is stored. A new setting is a row here, its
+// entry in keys(), and the control that writes it.
 //
 // Main thread only.
 class EverydaySettings : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString clockFaceKey = QStringLiteral("zelt.everyday.clockFace");
-    static inline const QString holidayGreetingsKey = QStringLiteral("zelt.everyday.holidayGreetings");
-    static inline const QString stickyTextKey = QStringLiteral("zelt.everyday.sticky.text");
-    static inline const QString stickyColorKey = QStringLiteral("zelt.everyday.sticky.color");
-    static inline const QString stickyFontKey = QStringLiteral("zelt.everyday.sticky.font");
-    static inline const QString worldClocksKey = QStringLiteral("zelt.everyday.worldClocks");
-    static inline const QString calendarTitlesKey = QStringLiteral("zelt.calendar.titles");
+    static inline const Setting<QString> clockFace {
+        QStringLiteral("zelt.everyday.clockFace"), QStringLiteral("classic")};
+    static inline const Setting<bool> holidayGreetings {QStringLiteral("zelt.everyday.holidayGreetings"), true};
+    static inline const Setting<QString> stickyText {QStringLiteral("zelt.everyday.sticky.text"), QString()};
+    static inline const Setting<QString> stickyColor {
+        QStringLiteral("zelt.everyday.sticky.color"), QStringLiteral("butter")};
+    static inline const Setting<QString> stickyFont {
+        QStringLiteral("zelt.everyday.sticky.font"), QStringLiteral("handwritten")};
+    static inline const Setting<QByteArray> worldClocks {QStringLiteral("zelt.everyday.worldClocks"), QByteArray()};
+    static inline const Setting<bool> calendarTitles {QStringLiteral("zelt.calendar.titles"), false};
 
     explicit EverydaySettings(Defaults& defaults, QObject* parent = nullptr);
 
     Defaults& defaults() const { return m_defaults; }
 
-    // Absent, or stored with another type, reads as the default.
-    QString clockFace() const; // "classic"
-    bool holidayGreetings() const; // true
-    QString stickyText() const; // ""
-    QString stickyColor() const; // "butter"
-    QString stickyFont() const; // "handwritten"
-    QByteArray worldClocks() const; // empty
-    bool calendarTitles() const; // false
+    template <typename T> T value(const Setting<T>& row) const { return row.read(m_defaults); }
 
     // Each write is announced through changed(); writing the value already
     // stored writes nothing and announces nothing.
-    void setClockFace(const QString& value);
-    void setHolidayGreetings(bool value);
-    void setStickyText(const QString& value);
-    void setStickyColor(const QString& value);
-    void setStickyFont(const QString& value);
-    void setWorldClocks(const QByteArray& value);
-    void setCalendarTitles(bool value);
+    template <typename T> void set(const Setting<T>& row, const std::type_identity_t<T>& value)
+    {
+        if (row.stored(m_defaults) == value)
+            return;
+        row.write(m_defaults, value);
+        Q_EMIT changed(row.key);
+    }
 
+    // The keys of every row above.
     static const QStringList& keys();
 
     // Another program changed these keys in the settings file (already
@@ -59,8 +63,5 @@ Q_SIGNALS:
     void changed(const QString& key);
 
 private:
-    void setString(const QString& key, const QString& value);
-    void setBool(const QString& key, bool value);
-
     Defaults& m_defaults;
 };

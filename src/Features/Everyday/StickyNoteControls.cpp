@@ -61,11 +61,11 @@ NoteEditor::NoteEditor(EverydaySettings& settings, QWidget* parent)
     setPlaceholderText(tr("Groceries, a reminder, a kind word to yourself"));
     setTabChangesFocus(true);
     m_applying = true;
-    setPlainText(m_settings.stickyText());
+    setPlainText(m_settings.value(EverydaySettings::stickyText));
     m_applying = false;
     connect(this, &QPlainTextEdit::textChanged, this, &NoteEditor::edited);
     connect(&m_settings, &EverydaySettings::changed, this, [this](const QString& key) {
-        if (key == EverydaySettings::stickyTextKey)
+        if (key == EverydaySettings::stickyText.key)
             follow();
     });
 }
@@ -75,7 +75,7 @@ void NoteEditor::edited()
     if (m_applying)
         return;
     const QString typed = toPlainText();
-    if (typed == m_settings.stickyText())
+    if (typed == m_settings.value(EverydaySettings::stickyText))
         return;
     const QString kept = StickyNote::limited(typed);
     if (kept != typed) {
@@ -84,12 +84,12 @@ void NoteEditor::edited()
         moveCursor(QTextCursor::End);
         m_applying = false;
     }
-    m_settings.setStickyText(kept);
+    m_settings.set(EverydaySettings::stickyText, kept);
 }
 
 void NoteEditor::follow()
 {
-    const QString stored = m_settings.stickyText();
+    const QString stored = m_settings.value(EverydaySettings::stickyText);
     if (stored == toPlainText())
         return;
     m_applying = true;
@@ -104,7 +104,7 @@ Counter::Counter(EverydaySettings& settings, const QFont& font, QWidget* parent)
 {
     setFont(font);
     connect(&m_settings, &EverydaySettings::changed, this, [this](const QString& key) {
-        if (key == EverydaySettings::stickyTextKey)
+        if (key == EverydaySettings::stickyText.key)
             refresh();
     });
     refresh();
@@ -112,7 +112,7 @@ Counter::Counter(EverydaySettings& settings, const QFont& font, QWidget* parent)
 
 void Counter::refresh()
 {
-    const int count = StickyNote::characterCount(m_settings.stickyText());
+    const int count = StickyNote::characterCount(m_settings.value(EverydaySettings::stickyText));
     setText(QString::number(count) + u'/' + QString::number(StickyNote::kLimit));
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText,
@@ -132,15 +132,15 @@ QWidget* paperRow(EverydaySettings& settings, int side, int spacing, QWidget* pa
         swatches.append(swatch);
         layout->addWidget(swatch);
         QObject::connect(swatch, &QAbstractButton::clicked, row,
-            [&settings, paper] { settings.setStickyColor(StickyNote::rawValue(paper)); });
+            [&settings, paper] { settings.set(EverydaySettings::stickyColor, StickyNote::rawValue(paper)); });
     }
     const auto mark = [&settings, swatches] {
-        const QString stored = settings.stickyColor();
+        const QString stored = settings.value(EverydaySettings::stickyColor);
         for (Swatch* swatch : swatches)
             swatch->setSelected(StickyNote::rawValue(swatch->paper()) == stored);
     };
     QObject::connect(&settings, &EverydaySettings::changed, row, [mark](const QString& key) {
-        if (key == EverydaySettings::stickyColorKey)
+        if (key == EverydaySettings::stickyColor.key)
             mark();
     });
     mark();
@@ -161,10 +161,10 @@ QWidget* handPicker(EverydaySettings& settings, QWidget* parent)
         segments.append(segment);
         layout->addWidget(segment);
         QObject::connect(segment, &QPushButton::clicked, picker,
-            [&settings, hand] { settings.setStickyFont(StickyNote::rawValue(hand)); });
+            [&settings, hand] { settings.set(EverydaySettings::stickyFont, StickyNote::rawValue(hand)); });
     }
     const auto mark = [&settings, segments] {
-        const QString stored = settings.stickyFont();
+        const QString stored = settings.value(EverydaySettings::stickyFont);
         for (QPushButton* segment : segments)
             segment->setChecked(segment->property("rawValue").toString() == stored);
     };
@@ -172,7 +172,7 @@ QWidget* handPicker(EverydaySettings& settings, QWidget* parent)
     for (QPushButton* segment : segments)
         QObject::connect(segment, &QPushButton::clicked, picker, mark);
     QObject::connect(&settings, &EverydaySettings::changed, picker, [mark](const QString& key) {
-        if (key == EverydaySettings::stickyFontKey)
+        if (key == EverydaySettings::stickyFont.key)
             mark();
     });
     mark();

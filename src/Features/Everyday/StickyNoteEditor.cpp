@@ -72,8 +72,8 @@ QWidget* StickyNoteEditor::build()
     editor->setFrameShape(QFrame::NoFrame);
     const auto dress = [this, editor] {
         // The paper's colour behind black ink, for every paper.
-        const StickyNote::Paper paper = StickyNote::paperFromStored(m_settings.stickyColor());
-        const StickyNote::Hand hand = StickyNote::handFromStored(m_settings.stickyFont());
+        const StickyNote::Paper paper = StickyNote::paperFromStored(m_settings.value(EverydaySettings::stickyColor));
+        const StickyNote::Hand hand = StickyNote::handFromStored(m_settings.value(EverydaySettings::stickyFont));
         QFont font = hand == StickyNote::Hand::clean ? Fonts::font(18, QFont::Normal, Fonts::Design::rounded)
                                                      : Fonts::font(19, QFont::Normal, Fonts::Design::handwritten);
         editor->setFont(font);
@@ -84,7 +84,7 @@ QWidget* StickyNoteEditor::build()
     };
     dress();
     connect(&m_settings, &EverydaySettings::changed, editor, [dress](const QString& key) {
-        if (key == EverydaySettings::stickyColorKey || key == EverydaySettings::stickyFontKey)
+        if (key == EverydaySettings::stickyColor.key || key == EverydaySettings::stickyFont.key)
             dress();
     });
     column->addWidget(editor);
@@ -98,11 +98,12 @@ QWidget* StickyNoteEditor::build()
     auto* bottom = new QHBoxLayout;
     auto* clear = new QPushButton(tr("Clear"), window);
     clear->setFlat(true);
-    connect(clear, &QPushButton::clicked, window, [this] { m_settings.setStickyText(QString()); });
-    const auto showClear = [this, clear] { clear->setVisible(!m_settings.stickyText().isEmpty()); };
+    connect(clear, &QPushButton::clicked, window, [this] { m_settings.set(EverydaySettings::stickyText, QString()); });
+    const auto showClear
+        = [this, clear] { clear->setVisible(!m_settings.value(EverydaySettings::stickyText).isEmpty()); };
     showClear();
     connect(&m_settings, &EverydaySettings::changed, clear, [showClear](const QString& key) {
-        if (key == EverydaySettings::stickyTextKey)
+        if (key == EverydaySettings::stickyText.key)
             showClear();
     });
     bottom->addWidget(clear);

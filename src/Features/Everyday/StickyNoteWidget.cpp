@@ -27,8 +27,8 @@ StickyNoteWidget::StickyNoteWidget(
         m_edit->show();
     }
     connect(&m_settings, &EverydaySettings::changed, this, [this](const QString& key) {
-        if (key == EverydaySettings::stickyTextKey || key == EverydaySettings::stickyColorKey
-            || key == EverydaySettings::stickyFontKey)
+        if (key == EverydaySettings::stickyText.key || key == EverydaySettings::stickyColor.key
+            || key == EverydaySettings::stickyFont.key)
             refresh();
     });
     refresh();
@@ -36,9 +36,10 @@ StickyNoteWidget::StickyNoteWidget(
 
 void StickyNoteWidget::refresh()
 {
-    const QString text = m_settings.stickyText();
-    m_card = std::make_unique<StickyNoteCard>(text, StickyNote::paperFromStored(m_settings.stickyColor()),
-        StickyNote::handFromStored(m_settings.stickyFont()));
+    const QString text = m_settings.value(EverydaySettings::stickyText);
+    m_card = std::make_unique<StickyNoteCard>(text,
+        StickyNote::paperFromStored(m_settings.value(EverydaySettings::stickyColor)),
+        StickyNote::handFromStored(m_settings.value(EverydaySettings::stickyFont)));
     if (m_edit) {
         // White space alone counts as a note here.
         const bool empty = text.isEmpty();

@@ -180,7 +180,7 @@ QList<WorldCity> WorldClocks::defaults(const QDateTime& now, const QTimeZone& lo
 
 QList<WorldCity> WorldClocks::load(const EverydaySettings& settings, const QDateTime& now, const QTimeZone& local)
 {
-    const QByteArray stored = settings.worldClocks();
+    const QByteArray stored = settings.value(EverydaySettings::worldClocks);
     if (!stored.isEmpty()) {
         if (std::optional<QList<WorldCity>> cities = decode(stored))
             return *cities;
@@ -190,7 +190,7 @@ QList<WorldCity> WorldClocks::load(const EverydaySettings& settings, const QDate
 
 void WorldClocks::save(EverydaySettings& settings, const QList<WorldCity>& cities)
 {
-    settings.setWorldClocks(encode(cities.mid(0, kMaxCities)));
+    settings.set(EverydaySettings::worldClocks, encode(cities.mid(0, kMaxCities)));
 }
 
 QTimeZone WorldClocks::zoneOf(const WorldCity& city, const QTimeZone& local)

@@ -39,7 +39,7 @@ WorldClocksWidget::WorldClocksWidget(const Palette& palette, bool inNotch, AppSt
     connect(&m_state, &AppState::nowChanged, m_refresh, &Coalescer::trigger);
     connect(&m_prefs, &PreferencesStore::use24HourClockChanged, m_refresh, &Coalescer::trigger);
     connect(&m_settings, &EverydaySettings::changed, this, [this](const QString& key) {
-        if (key == EverydaySettings::worldClocksKey)
+        if (key == EverydaySettings::worldClocks.key)
             m_refresh->trigger();
     });
     refresh();

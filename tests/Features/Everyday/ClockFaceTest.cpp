@@ -267,7 +267,7 @@ TEST(ClockFaceView, FollowsTheMinuteTheFaceAndTheHolidaySwitch)
 
     state.setNow(at("UTC", 2026, 3, 2, 9, 42));
     EXPECT_EQ(view.renderer().time(), QStringLiteral("9:42"));
-    settings.setClockFace(QStringLiteral("analog"));
+    settings.set(EverydaySettings::clockFace, QStringLiteral("analog"));
     EXPECT_TRUE(view.renderer().dial());
     prefs.setUse24HourClock(true);
     EXPECT_EQ(view.renderer().time(), QStringLiteral("09:42"));
@@ -276,7 +276,7 @@ TEST(ClockFaceView, FollowsTheMinuteTheFaceAndTheHolidaySwitch)
 
     state.setNow(at("UTC", 2026, 12, 25, 9, 0));
     EXPECT_EQ(view.renderer().greetingText(), QStringLiteral("Merry Christmas"));
-    settings.setHolidayGreetings(false);
+    settings.set(EverydaySettings::holidayGreetings, false);
     EXPECT_EQ(view.renderer().greetingText(), QStringLiteral("Good morning"));
 }
 

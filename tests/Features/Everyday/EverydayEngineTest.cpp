@@ -190,19 +190,19 @@ TEST_F(EngineFixture, AgendaIntervalIsStrictAndMidnightReloads)
 
 TEST_F(EngineFixture, TitlesSwitchedOffReloadAtOnce)
 {
-    settings.setCalendarTitles(true);
+    settings.set(EverydaySettings::calendarTitles, true);
     writeCalendar(vevent("a", "20260302T100000", "20260302T110000", "Salary talk"));
     prefs.set(WidgetKind::agenda, WidgetPlacement::always);
     engine->start();
     ASSERT_TRUE(waitUntil([&] { return agendaHas(QStringLiteral("Salary talk")); }));
-    settings.setCalendarTitles(false);
+    settings.set(EverydaySettings::calendarTitles, false);
     EXPECT_TRUE(waitUntil([&] { return !store.agenda().isEmpty() && !store.agenda().first().title; }));
 }
 
 TEST_F(EngineFixture, CalendarFileChangesReload)
 {
     writeCalendar(vevent("a", "20260302T100000", "20260302T110000", "First"));
-    settings.setCalendarTitles(true);
+    settings.set(EverydaySettings::calendarTitles, true);
     prefs.set(WidgetKind::agenda, WidgetPlacement::always);
     engine->start();
     ASSERT_TRUE(waitUntil([&] { return agendaHas(QStringLiteral("First")); }));

@@ -231,22 +231,60 @@ TEST_F(WidgetFixture, WordOfTheDayLooksUpOnlyInTheNotch)
     EXPECT_EQ(desktop.shownTexts().value(1), QStringLiteral("petrichor"));
 }
 
+// The keys are those already in users' settings files.
+TEST(EverydaySettings, RowsReadTheirDefaultsUntilWritten)
+{
+    Defaults defaults {QString()};
+    struct Case {
+        const Setting<QString>& row;
+        const char* key;
+        const char* defaultValue;
+    };
+    const Case cases[] = {
+        {EverydaySettings::clockFace, "zelt.everyday.clockFace", "classic"},
+        {EverydaySettings::stickyText, "zelt.everyday.sticky.text", ""},
+        {EverydaySettings::stickyColor, "zelt.everyday.sticky.color", "butter"},
+        {EverydaySettings::stickyFont, "zelt.everyday.sticky.font", "handwritten"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.row.key, QLatin1String(c.key));
+        EXPECT_EQ(c.row.read(defaults), QString::fromUtf8(c.defaultValue)) << c.key;
+        // A value of another type counts as absent.
+        defaults.setInt(c.row.key, 3);
+        EXPECT_EQ(c.row.read(defaults), QString::fromUtf8(c.defaultValue)) << c.key;
+        c.row.write(defaults, QStringLiteral("mine"));
+        EXPECT_EQ(defaults.stringValue(QString::fromUtf8(c.key)), QStringLiteral("mine"));
+        EXPECT_EQ(c.row.read(defaults), QStringLiteral("mine"));
+    }
+
+    EXPECT_EQ(EverydaySettings::holidayGreetings.key, QStringLiteral("zelt.everyday.holidayGreetings"));
+    EXPECT_TRUE(EverydaySettings::holidayGreetings.read(defaults));
+    EverydaySettings::holidayGreetings.write(defaults, false);
+    EXPECT_FALSE(EverydaySettings::holidayGreetings.read(defaults));
+
+    EXPECT_EQ(EverydaySettings::worldClocks.key, QStringLiteral("zelt.everyday.worldClocks"));
+    EXPECT_TRUE(EverydaySettings::worldClocks.read(defaults).isEmpty());
+    EXPECT_EQ(EverydaySettings::calendarTitles.key, QStringLiteral("zelt.calendar.titles"));
+    EXPECT_FALSE(EverydaySettings::calendarTitles.read(defaults));
+    EXPECT_EQ(EverydaySettings::keys().size(), 7);
+}
+
 TEST(EverydaySettings, WritesAnnounceAndReloadsReportOurKeys)
 {
     Defaults defaults;
     EverydaySettings settings(defaults);
     QStringList changed;
     QObject::connect(&settings, &EverydaySettings::changed, [&](const QString& key) { changed.append(key); });
-    EXPECT_EQ(settings.clockFace(), QStringLiteral("classic"));
-    EXPECT_TRUE(settings.holidayGreetings());
-    EXPECT_EQ(settings.stickyColor(), QStringLiteral("butter"));
-    EXPECT_EQ(settings.stickyFont(), QStringLiteral("handwritten"));
-    settings.setClockFace(QStringLiteral("bold"));
-    settings.setClockFace(QStringLiteral("bold")); // the same value: nothing
-    defaults.setInt(EverydaySettings::holidayGreetingsKey, 0);
-    EXPECT_TRUE(settings.holidayGreetings()); // another type reads as the default
-    settings.reloaded({EverydaySettings::stickyTextKey, QStringLiteral("zelt.other")});
-    EXPECT_EQ(changed, QStringList({EverydaySettings::clockFaceKey, EverydaySettings::stickyTextKey}));
+    EXPECT_EQ(settings.value(EverydaySettings::clockFace), QStringLiteral("classic"));
+    EXPECT_TRUE(settings.value(EverydaySettings::holidayGreetings));
+    EXPECT_EQ(settings.value(EverydaySettings::stickyColor), QStringLiteral("butter"));
+    EXPECT_EQ(settings.value(EverydaySettings::stickyFont), QStringLiteral("handwritten"));
+    settings.set(EverydaySettings::clockFace, QStringLiteral("bold"));
+    settings.set(EverydaySettings::clockFace, QStringLiteral("bold")); // the same value: nothing
+    defaults.setInt(EverydaySettings::holidayGreetings.key, 0);
+    EXPECT_TRUE(settings.value(EverydaySettings::holidayGreetings)); // another type reads as the default
+    settings.reloaded({EverydaySettings::stickyText.key, QStringLiteral("zelt.other")});
+    EXPECT_EQ(changed, QStringList({EverydaySettings::clockFace.key, EverydaySettings::stickyText.key}));
 }
 
 } // namespace

@@ -56,14 +56,14 @@ TEST_F(StickyFixture, AnEditThatChangesNothingNeverCutsALongNote)
 {
     // A note longer than the limit, written by other means.
     const QString longNote = QString(300, u'a');
-    settings.setStickyText(longNote);
+    settings.set(EverydaySettings::stickyText, longNote);
     StickyNoteControls::NoteEditor editor(settings);
-    EXPECT_EQ(settings.stickyText(), longNote); // opening the editor cut nothing
+    EXPECT_EQ(settings.value(EverydaySettings::stickyText), longNote); // opening the editor cut nothing
     editor.setPlainText(longNote); // an edit that leaves the text as it was
-    EXPECT_EQ(settings.stickyText(), longNote);
+    EXPECT_EQ(settings.value(EverydaySettings::stickyText), longNote);
     editor.moveCursor(QTextCursor::End);
     editor.insertPlainText(QStringLiteral("b")); // a real edit cuts it
-    EXPECT_EQ(settings.stickyText(), QString(280, u'a'));
+    EXPECT_EQ(settings.value(EverydaySettings::stickyText), QString(280, u'a'));
     EXPECT_EQ(editor.toPlainText(), QString(280, u'a'));
 }
 
@@ -79,12 +79,12 @@ TEST_F(StickyFixture, EditorsAndTheWidgetShareOneNote)
     EXPECT_EQ(widget.card().shownText(), QStringLiteral("Buy milk"));
     EXPECT_EQ(widget.editButton()->symbol(), QStringLiteral("pencil"));
     // Only white space: the card shows the placeholder, the button still says edit.
-    settings.setStickyText(QStringLiteral("  \n "));
+    settings.set(EverydaySettings::stickyText, QStringLiteral("  \n "));
     EXPECT_TRUE(widget.card().showsPlaceholder());
     EXPECT_EQ(widget.editButton()->toolTip(), QStringLiteral("Edit note"));
 
     StickyNoteControls::Counter counter(settings, QFont());
-    settings.setStickyText(QString(280, u'x'));
+    settings.set(EverydaySettings::stickyText, QString(280, u'x'));
     EXPECT_EQ(counter.text(), QStringLiteral("280/280"));
 
     StickyNoteWidget desktop(Palette::sceneStandIn(), false, settings);

@@ -123,17 +123,17 @@ TEST(WorldClocks, StoredListsDecodeOrFallBack)
     const QTimeZone tokyo = zone("Asia/Tokyo");
     EXPECT_EQ(WorldClocks::load(settings, now, tokyo).size(), 3); // nothing stored
 
-    settings.setWorldClocks(QByteArray("[]"));
+    settings.set(EverydaySettings::worldClocks, QByteArray("[]"));
     EXPECT_TRUE(WorldClocks::load(settings, now, tokyo).isEmpty());
     const QByteArray broken[] = {"not json", "{\"zone\":\"Asia/Tokyo\"}", "[{\"zone\":\"Asia/Tokyo\"}]",
         "[{\"zone\":\"Asia/Tokyo\",\"name\":3}]", "[\"Asia/Tokyo\"]"};
     for (const QByteArray& data : broken) {
         SCOPED_TRACE(data.toStdString());
-        settings.setWorldClocks(data);
+        settings.set(EverydaySettings::worldClocks, data);
         EXPECT_EQ(names(WorldClocks::load(settings, now, tokyo)), QStringList({"New York", "London", "Sydney"}));
     }
     // Other keys are ignored; an unknown zone is kept and read as local time.
-    settings.setWorldClocks(QByteArray("[{\"zone\":\"Mars/Olympus\",\"name\":\"Base\",\"x\":1}]"));
+    settings.set(EverydaySettings::worldClocks, QByteArray("[{\"zone\":\"Mars/Olympus\",\"name\":\"Base\",\"x\":1}]"));
     const QList<WorldCity> kept = WorldClocks::load(settings, now, tokyo);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(WorldClocks::offset(WorldClocks::zoneOf(kept.first(), tokyo), now, tokyo), QStringLiteral("Same time"));
@@ -216,7 +216,7 @@ struct WorldClocksFixture : ::testing::Test {
 
 TEST_F(WorldClocksFixture, WidgetRowsFollowTheStoredList)
 {
-    settings.setWorldClocks(QByteArray("[]"));
+    settings.set(EverydaySettings::worldClocks, QByteArray("[]"));
     WorldClocksWidget widget(Palette::sceneStandIn(), false, state, prefs, settings);
     EXPECT_TRUE(widget.shownTexts().contains(QStringLiteral("Add cities in Settings > Widgets")));
 
@@ -236,7 +236,7 @@ TEST_F(WorldClocksFixture, WidgetRowsFollowTheStoredList)
 
 TEST_F(WorldClocksFixture, OptionsAddRemoveAndMove)
 {
-    settings.setWorldClocks(QByteArray("[]"));
+    settings.set(EverydaySettings::worldClocks, QByteArray("[]"));
     WorldClocksOptions options(settings, prefs, [this] { return state.now(); });
     options.setQuery(QStringLiteral("tokyo"));
     ASSERT_FALSE(options.results().isEmpty());
