@@ -16,7 +16,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -328,6 +330,101 @@ TEST(ClipboardWidget, RowsPerSurface)
     EXPECT_EQ(desktop.moreText(), QString());
     EXPECT_EQ(notch.shownCount(), 6);
     EXPECT_EQ(notch.moreText(), QStringLiteral("4 more"));
+}
+
+namespace {
+
+void mouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(
+        type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+void click(QWidget& widget, const QPointF& at)
+{
+    mouse(widget, QEvent::MouseMove, at);
+    mouse(widget, QEvent::MouseButtonPress, at);
+    mouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+// A point on a row's text, away from its trailing part.
+QPointF onText(const ClipboardWidget& widget, int row)
+{
+    return QPointF(60, widget.removeButtonRect(row).center().y());
+}
+
+} // namespace
+
+TEST(ClipboardWidget, NotchRowsOfferRemoveOnHoverAndCopyOnClick)
+{
+    ClipboardRig rig;
+    for (const char* text : {"one", "two", "three"})
+        rig.clipboard->setMimeData(textCopy(QString::fromUtf8(text)));
+    ClipboardWidget notch(Palette {}, true, rig.store(), rig.clock);
+    notch.resize(notch.sizeHint());
+
+    mouse(notch, QEvent::MouseMove, onText(notch, 1));
+    EXPECT_EQ(notch.hoveredRow(), 1);
+    // The hovered row's remove button takes the entry out.
+    click(notch, notch.removeButtonRect(1).center());
+    EXPECT_EQ(rig.previews(), (QStringList {QStringLiteral("three"), QStringLiteral("one")}));
+
+    // Elsewhere on a row a click copies it again and moves it up.
+    click(notch, onText(notch, 1));
+    EXPECT_EQ(rig.clipboard->text(), QStringLiteral("one"));
+    EXPECT_EQ(rig.previews(), (QStringList {QStringLiteral("one"), QStringLiteral("three")}));
+    // While the row says "Copied" the mark stands where the button was: a
+    // click there copies, it never removes.
+    click(notch, notch.removeButtonRect(0).center());
+    EXPECT_EQ(rig.previews(), (QStringList {QStringLiteral("one"), QStringLiteral("three")}));
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&notch, &leave);
+    EXPECT_EQ(notch.hoveredRow(), -1);
+
+    // The desktop copy takes no pointer at all.
+    ClipboardWidget desktop(Palette {}, false, rig.store(), rig.clock);
+    desktop.resize(desktop.sizeHint());
+    click(desktop, desktop.removeButtonRect(1).center());
+    EXPECT_EQ(desktop.hoveredRow(), -1);
+    EXPECT_EQ(rig.store().items().size(), 2);
+    EXPECT_EQ(desktop.contextMenu(0, nullptr), nullptr);
+}
+
+TEST(ClipboardWidget, MenuActionsReachTheEntryTheyWereOpenedFor)
+{
+    ClipboardRig rig;
+    for (const char* text : {"one", "two", "three"})
+        rig.clipboard->setMimeData(textCopy(QString::fromUtf8(text)));
+    ClipboardWidget notch(Palette {}, true, rig.store(), rig.clock);
+    const auto action = [](QMenu& menu, const char* text) {
+        for (QAction* entry : menu.actions()) {
+            if (entry->text() == QString::fromUtf8(text))
+                return entry;
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+
+    std::unique_ptr<QMenu> menu(notch.contextMenu(2, nullptr));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(action(*menu, "Copy"), nullptr);
+    ASSERT_NE(action(*menu, "Remove"), nullptr);
+    // Something new arrives while the menu is open; Copy still means "one".
+    rig.clipboard->setMimeData(textCopy(QStringLiteral("four")));
+    action(*menu, "Copy")->trigger();
+    EXPECT_EQ(rig.clipboard->text(), QStringLiteral("one"));
+    EXPECT_EQ(rig.previews().first(), QStringLiteral("one"));
+
+    menu.reset(notch.contextMenu(1, nullptr));
+    EXPECT_EQ(rig.previews().at(1), QStringLiteral("four"));
+    action(*menu, "Remove")->trigger();
+    EXPECT_EQ(rig.previews(), (QStringList {QStringLiteral("one"), QStringLiteral("three"), QStringLiteral("two")}));
+    // Removed twice is removed once.
+    action(*menu, "Remove")->trigger();
+    EXPECT_EQ(rig.previews().size(), 3);
+    EXPECT_EQ(notch.contextMenu(5, nullptr), nullptr);
 }
 
 TEST(ClipboardHistoryFile, KillDuringWritesLeavesAWholeFile)
