@@ -36,6 +36,7 @@
 #include "Platform/SecretStore.h"
 #include "Platform/ShareService.h"
 #include "Platform/Sound.h"
+#include "Platform/Thumbnails.h"
 #include "Platform/Volumes.h"
 #include "Platform/WakeNotifier.h"
 #include "Platform/WindowActivation.h"
@@ -76,7 +77,8 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
             }}));
     modules.push_back(std::make_unique<MediaModule>(state,
         MediaModule::Services {WakeNotifier::system(), Sound::system(), MediaPlayers::system(), FileManager::system(),
-            {}, QGuiApplication::clipboard(), AppPaths::applicationSupport() + QStringLiteral("/Clipboard")}));
+            {}, QGuiApplication::clipboard(), AppPaths::applicationSupport() + QStringLiteral("/Clipboard"),
+            &Thumbnails::system()}));
     auto wellbeing = std::make_unique<WellbeingModule>(
         WellbeingModule::Services {WakeNotifier::system(), WindowCoverage::system(), BackgroundProviders::shared(),
             WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar, &Sound::system()});

@@ -14,6 +14,7 @@ class MediaPlayers;
 class QClipboard;
 class NowPlayingStore;
 class Sound;
+class Thumbnails;
 class TimersStore;
 class WakeNotifier;
 
@@ -35,6 +36,8 @@ public:
         // The clipboard and the folder of its history; no clipboard, no history.
         QClipboard* clipboard = nullptr;
         QString clipboardFolder;
+        // What makes the file shelf's tile pictures; none, no pictures.
+        Thumbnails* thumbnails = nullptr;
     };
 
     MediaModule(AppState& state, Services services);

@@ -13,8 +13,8 @@ NowPlayingControls::NowPlayingControls(NowPlayingStore& store, const Palette& pa
           QStringLiteral("Previous"), this))
     , m_playPause(new NotchIconButton(
           QStringLiteral("play.fill"), sizes.main, sizes.mainIcon, true, palette, QStringLiteral("Play"), this))
-    , m_next(new NotchIconButton(QStringLiteral("forward.fill"), sizes.side, sizes.sideIcon, false, palette,
-          QStringLiteral("Next"), this))
+    , m_next(new NotchIconButton(
+          QStringLiteral("forward.fill"), sizes.side, sizes.sideIcon, false, palette, QStringLiteral("Next"), this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     const int sideTop = int(std::lround((sizes.main - sizes.side) / 2));

@@ -121,10 +121,11 @@ QRectF NowPlayingNotchBar::middle() const
 
 void NowPlayingNotchBar::place()
 {
-    m_controls->move(int(width() - kTrailing - m_controls->width()), int(kVertical + (kArtwork - m_controls->height()) / 2));
+    m_controls->move(
+        int(width() - kTrailing - m_controls->width()), int(kVertical + (kArtwork - m_controls->height()) / 2));
     const QRectF room = middle();
-    m_equalizer->move(int(room.center().x() - m_equalizer->width() / 2.0),
-        int(room.center().y() - m_equalizer->height() / 2.0));
+    m_equalizer->move(
+        int(room.center().x() - m_equalizer->width() / 2.0), int(room.center().y() - m_equalizer->height() / 2.0));
 }
 
 void NowPlayingNotchBar::follow()
@@ -200,10 +201,8 @@ void NowPlayingNotchBar::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(x, room.top(), elapsedWidth, room.height()), Qt::AlignRight | Qt::AlignVCenter, elapsed);
     x += elapsedWidth + kTimeSpacing;
     const double position = m_store.position(m_clock.now()).value_or(0.0);
-    MediaUI::paintProgress(painter,
-        QRectF(x, room.center().y() - kProgressThickness / 2, barWidth, kProgressThickness),
+    MediaUI::paintProgress(painter, QRectF(x, room.center().y() - kProgressThickness / 2, barWidth, kProgressThickness),
         position / *m_store.track()->duration, m_palette);
     x += barWidth + kTimeSpacing;
-    painter.drawText(
-        QRectF(x, room.top(), remainingWidth, room.height()), Qt::AlignLeft | Qt::AlignVCenter, remaining);
+    painter.drawText(QRectF(x, room.top(), remainingWidth, room.height()), Qt::AlignLeft | Qt::AlignVCenter, remaining);
 }

@@ -18,6 +18,7 @@
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
 #include "Platform/Linux/FreedesktopFileManager.h"
 #include "Platform/Linux/FreedesktopNotifier.h"
+#include "Platform/Linux/FreedesktopThumbnails.h"
 #include "Platform/Linux/GeoClueLocationBackend.h"
 #include "Platform/Linux/LibheifDecoder.h"
 #include "Platform/Linux/LibsecretSecretStore.h"
@@ -170,6 +171,12 @@ FileManager& FileManager::system()
 {
     static FreedesktopFileManager manager(QDBusConnection::sessionBus());
     return manager;
+}
+
+Thumbnails& Thumbnails::system()
+{
+    static FreedesktopThumbnails thumbnails;
+    return thumbnails;
 }
 
 PhotoLibrary& PhotoLibrary::system()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Media/MediaModule.h"
+#include "Platform/Linux/FreedesktopThumbnails.h"
 #include "support/FakeFileManager.h"
 #include "support/FakeMediaPlayers.h"
 #include "support/FakeSound.h"
@@ -17,6 +18,8 @@ struct MediaRig : FeatureRig {
     FakeSound sound;
     FakeMediaPlayers players;
     FakeFileManager files;
+    // Pictures decoded from the files; the shared cache is an empty folder.
+    FreedesktopThumbnails thumbnails {data.filePath(QStringLiteral("cache/thumbnails"))};
     QClipboard* clipboard = nullptr;
     std::unique_ptr<MediaModule> module;
 
@@ -32,7 +35,7 @@ struct MediaRig : FeatureRig {
     {
         module.reset();
         module = std::make_unique<MediaModule>(
-            state, MediaModule::Services {wake, sound, players, files, {}, clipboard, clipboardFolder()});
+            state, MediaModule::Services {wake, sound, players, files, {}, clipboard, clipboardFolder(), &thumbnails});
         module->registerWith(context);
     }
     TimersStore& timers() { return *module->timers(); }
