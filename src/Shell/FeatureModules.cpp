@@ -20,6 +20,7 @@
 #include "Features/Wellbeing/WellbeingModule.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/AppPaths.h"
+#include "Platform/ClipboardReader.h"
 #include "Platform/Clock.h"
 #include "Platform/DesktopSources.h"
 #include "Platform/DisplayActivity.h"
@@ -78,7 +79,7 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
     modules.push_back(std::make_unique<MediaModule>(state,
         MediaModule::Services {WakeNotifier::system(), Sound::system(), MediaPlayers::system(), FileManager::system(),
             {}, QGuiApplication::clipboard(), AppPaths::applicationSupport() + QStringLiteral("/Clipboard"),
-            &Thumbnails::system()}));
+            &Thumbnails::system(), &ClipboardReader::system()}));
     auto wellbeing = std::make_unique<WellbeingModule>(
         WellbeingModule::Services {WakeNotifier::system(), WindowCoverage::system(), BackgroundProviders::shared(),
             WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar, &Sound::system()});

@@ -1,10 +1,10 @@
 # The media tools on the virtual desktop: a player on the session bus shows
 # its title and artist in the now-playing widget; text copied by another
-# program shows in the clipboard widget; a one-minute timer started from the
-# tray menu counts down on the desktop and its "Time's up" notice drops from
-# the notch when it ends; placed in the notch instead, now playing shows as
-# the bar across the top of the panel when it opens. Read back from
-# screenshots.
+# program shows in the clipboard widget, and so does a big picture; a
+# one-minute timer started from the tray menu counts down on the desktop and
+# its "Time's up" notice drops from the notch when it ends; placed in the
+# notch instead, now playing shows as the bar across the top of the panel
+# when it opens. Read back from screenshots.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 for tool in xwd convert tesseract xrandr xdotool xwininfo; do
@@ -79,6 +79,13 @@ echo "now playing: Quiet Harbour by Ada Lovelace"
 helpers+=($!)
 wait_until "shows copied 'Lighthouse keeper'" 60 || fail "the copied text never showed (shot in $SHOTS/copied.png)"
 echo "clipboard: the copied text shows"
+# A big picture comes from its program in many pieces; the history shows it
+# with its size once they are all in.
+kill "${helpers[-1]}"
+"$tools/tool_clipboard_owner" --picture 2040 1460 >"$E2E_HOME/picture.log" 2>&1 &
+helpers+=($!)
+wait_until "shows picture 'Image 2040'" 60 || fail "the copied picture never showed (shot in $SHOTS/picture.png)"
+echo "clipboard: the copied picture shows"
 
 open_tray_menu
 # Wallpaper, then Timer; its submenu opens on the first preset, one minute.

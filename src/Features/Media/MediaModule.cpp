@@ -70,8 +70,9 @@ void MediaModule::registerClipboard(FeatureContext& context)
 {
     if (!m_services.clipboard)
         return;
-    m_clipboard = std::make_unique<ClipboardStore>(*m_services.clipboard, context.defaults, context.prefs,
-        context.clock, context.scheduler, m_services.clipboardFolder, [this] { refreshLayout(); });
+    m_clipboard = std::make_unique<ClipboardStore>(
+        *m_services.clipboard, context.defaults, context.prefs, context.clock, context.scheduler,
+        m_services.clipboardFolder, [this] { refreshLayout(); }, m_services.clipboardReader);
     ClipboardStore* store = m_clipboard.get();
     Clock* clock = &context.clock;
     context.views.registerKind(

@@ -7,6 +7,7 @@
 #include <memory>
 
 class AppState;
+class ClipboardReader;
 class ClipboardStore;
 class FileManager;
 class FileShelfStore;
@@ -38,6 +39,8 @@ public:
         QString clipboardFolder;
         // What makes the file shelf's tile pictures; none, no pictures.
         Thumbnails* thumbnails = nullptr;
+        // Fetches copied pictures off the main thread where it can.
+        const ClipboardReader* clipboardReader = nullptr;
     };
 
     MediaModule(AppState& state, Services services);

@@ -34,8 +34,8 @@ void ShelfThumbnails::track(const QList<ShelfItem>& items)
         kept.insert(item.id, Entry {item, {}, 0});
         make(kept[item.id]);
     }
-    const bool dropped = std::any_of(
-        m_entries.keyBegin(), m_entries.keyEnd(), [&](const QUuid& id) { return !kept.contains(id); });
+    const bool dropped
+        = std::any_of(m_entries.keyBegin(), m_entries.keyEnd(), [&](const QUuid& id) { return !kept.contains(id); });
     m_entries = std::move(kept);
     QStringList watched;
     for (const Entry& entry : std::as_const(m_entries))

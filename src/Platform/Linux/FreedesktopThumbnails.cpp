@@ -23,8 +23,8 @@ QImage scaledDown(const QImage& image, int maxPixels)
 
 FreedesktopThumbnails::FreedesktopThumbnails(QString cacheFolder)
     : m_cacheFolder(cacheFolder.isEmpty()
-              ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/thumbnails")
-              : std::move(cacheFolder))
+            ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/thumbnails")
+            : std::move(cacheFolder))
 {
 }
 

@@ -3,6 +3,7 @@
 #include "Features/Media/ClipboardOptions.h"
 #include "Features/Media/ClipboardWidget.h"
 #include "Features/Media/MediaRig.h"
+#include "Platform/ClipboardReader.h"
 #include "Surface/WidgetOptions.h"
 #include "support/PngBytes.h"
 
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -181,6 +183,61 @@ TEST(ClipboardStore, ImagesAreWrittenOffTheMainThreadWithCaptionAndLimits)
     rig.store().remove(image);
     rig.store().waitForFiles();
     EXPECT_FALSE(QFile::exists(file.filePath()));
+}
+
+namespace {
+
+// The copying program's side of the clipboard, answered off the main thread.
+struct FakeClipboardReader : ClipboardReader {
+    std::optional<QByteArray> answer;
+    mutable QStringList asked;
+    mutable bool onMainThread = false;
+
+    bool isAvailable() const override { return true; }
+    std::optional<QByteArray> read(const QString& format, qint64 maxBytes) const override
+    {
+        asked.append(format);
+        onMainThread = onMainThread || QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (answer && answer->size() > maxBytes)
+            return std::nullopt;
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST(ClipboardStore, PicturesAreFetchedOffTheMainThreadWhereTheDesktopCan)
+{
+    ClipboardRig rig;
+    FakeClipboardReader reader;
+    rig.clipboardReader = &reader;
+    rig.relaunch();
+    // What the program sends is what is kept, fetched on the file thread.
+    reader.answer = pngBytes(64, 48);
+    rig.clipboard->setMimeData(imageCopy(pngBytes(40, 30)));
+    ASSERT_EQ(rig.store().items().size(), 1);
+    rig.store().waitForFiles();
+    EXPECT_EQ(reader.asked, QStringList {QStringLiteral("image/png")});
+    EXPECT_FALSE(reader.onMainThread);
+    const ClipItem image = rig.store().items().first();
+    EXPECT_EQ(image.preview(), QStringLiteral("Image 64 \u00D7 48"));
+    QFile file(rig.folder() + QLatin1Char('/') + *image.imageFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), *reader.answer);
+
+    // The program quit, or sent more than a picture may hold: the entry goes
+    // again rather than stay without its picture.
+    for (const std::optional<QByteArray>& answer :
+        {std::optional<QByteArray>(), std::optional<QByteArray>(QByteArray(ClipboardStore::maxImageBytes + 1, 'x'))}) {
+        reader.answer = answer;
+        rig.clipboard->setMimeData(imageCopy(pngBytes(40, 30)));
+        EXPECT_EQ(rig.store().items().size(), 2);
+        rig.store().waitForFiles();
+        ASSERT_EQ(rig.store().items().size(), 1);
+        EXPECT_EQ(rig.store().items().first().id, image.id);
+    }
+    rig.flush();
+    EXPECT_EQ(QDir(rig.folder()).entryList(QDir::Files).filter(QStringLiteral(".png")).size(), 1);
 }
 
 TEST(ClipboardStore, CopyingBackAnImageWhoseFileIsGoneLeavesTheClipboardAlone)

@@ -21,6 +21,9 @@ struct MediaRig : FeatureRig {
     // Pictures decoded from the files; the shared cache is an empty folder.
     FreedesktopThumbnails thumbnails {data.filePath(QStringLiteral("cache/thumbnails"))};
     QClipboard* clipboard = nullptr;
+    // Where copied pictures are fetched off the main thread; none, through
+    // the clipboard.
+    const ClipboardReader* clipboardReader = nullptr;
     std::unique_ptr<MediaModule> module;
 
     explicit MediaRig(QClipboard* watched = nullptr)
@@ -34,8 +37,9 @@ struct MediaRig : FeatureRig {
     void build()
     {
         module.reset();
-        module = std::make_unique<MediaModule>(
-            state, MediaModule::Services {wake, sound, players, files, {}, clipboard, clipboardFolder(), &thumbnails});
+        module = std::make_unique<MediaModule>(state,
+            MediaModule::Services {
+                wake, sound, players, files, {}, clipboard, clipboardFolder(), &thumbnails, clipboardReader});
         module->registerWith(context);
     }
     TimersStore& timers() { return *module->timers(); }
