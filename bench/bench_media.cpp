@@ -4,14 +4,21 @@
 //  - BM_ClipboardImageCopy: a 12 MB image copied while the history listens;
 //    the counter reports the longest the main thread went without turning
 //    its event loop from the copy until the image is on disk (budget 5 ms).
-//    On the offscreen platform the clipboard's bytes are in-process; under X
-//    the transfer from the copying program comes on top.
+//    On the offscreen platform the clipboard's bytes are in-process;
+//    copy_cpu_ms is the main thread's own work for the copy, which the
+//    wall-clock figures mix with the time other programs held the core.
+//  - BM_ClipboardPictureFromAnotherProgram/{0,1}: under X only (run it with
+//    scripts/with-desktop and KIVO_TOOLS_DIR set to build/tests): a 9 MB
+//    PNG copied by another program, read through the toolkit's clipboard
+//    on the main thread (0) or fetched on the file thread (1); the same
+//    stall counter (budget 5 ms).
 // Read the medians:
 //   bench_media --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "Features/Media/ClipboardHistoryFile.h"
 #include "Features/Media/ClipboardStore.h"
 #include "Features/Media/MediaRig.h"
 
+#include "Platform/Linux/X11ClipboardReader.h"
 #include "support/StallProbe.h"
 
 #include <QApplication>
@@ -19,11 +26,22 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
+
+// What the main thread itself spent, whatever else the machine runs: the
+// wall-clock figures above also count the time other programs held the core.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 void BM_ClipboardHistoryLoad(benchmark::State& bench)
 {
@@ -62,13 +80,16 @@ void BM_ClipboardImageCopy(benchmark::State& bench)
     bench.counters["image_mb"] = image.size() / 1e6;
     double worst = 0;
     double copyWorst = 0;
+    double copyCpuWorst = 0;
     for (auto _ : bench) {
         auto* data = new QMimeData;
         data->setData(QStringLiteral("image/png"), image);
         StallProbe probe;
         QElapsedTimer copy;
         copy.start();
+        const double cpuBefore = threadCpuMs();
         rig.clipboard->setMimeData(data);
+        copyCpuWorst = std::max(copyCpuWorst, threadCpuMs() - cpuBefore);
         copyWorst = std::max(copyWorst, double(copy.nsecsElapsed()) / 1e6);
         const QString path = store.folder() + QLatin1Char('/') + *store.items().first().imageFile;
         QElapsedTimer guard;
@@ -80,8 +101,65 @@ void BM_ClipboardImageCopy(benchmark::State& bench)
     }
     bench.counters["main_thread_worst_stall_ms"] = std::max(worst, copyWorst);
     bench.counters["copy_ms"] = copyWorst;
+    bench.counters["copy_cpu_ms"] = copyCpuWorst;
 }
 BENCHMARK(BM_ClipboardImageCopy)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Waits, turning the event loop, until the check holds or 20 s passed.
+template <typename Check> bool spinUntil(Check check)
+{
+    QElapsedTimer guard;
+    guard.start();
+    while (!check() && guard.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return check();
+}
+
+void BM_ClipboardPictureFromAnotherProgram(benchmark::State& bench)
+{
+    const QString tool = qEnvironmentVariable("KIVO_TOOLS_DIR") + QStringLiteral("/tool_clipboard_owner");
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || !QFile::exists(tool)) {
+        bench.SkipWithError("needs an X display and KIVO_TOOLS_DIR with tool_clipboard_owner");
+        return;
+    }
+    const bool offTheMainThread = bench.range(0) == 1;
+    X11ClipboardReader reader(qgetenv("DISPLAY"));
+    MediaRig rig(QGuiApplication::clipboard());
+    rig.clipboardReader = offTheMainThread ? &reader : nullptr;
+    rig.build();
+    rig.prefs.set(WidgetKind::clipboard, WidgetPlacement::always);
+    ClipboardStore& store = *rig.module->clipboard();
+    store.start();
+    double worst = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        const qsizetype before = store.items().size();
+        QProcess owner;
+        owner.start(tool, {QStringLiteral("--picture"), QStringLiteral("2040"), QStringLiteral("1460")});
+        owner.waitForStarted();
+        bench.ResumeTiming();
+        StallProbe probe;
+        const bool arrived = spinUntil([&] {
+            return store.items().size() > before && store.items().first().kind == ClipItem::Kind::image
+                && QFile::exists(store.folder() + QLatin1Char('/') + *store.items().first().imageFile);
+        });
+        worst = std::max(worst, probe.worst);
+        store.waitForFiles();
+        owner.kill();
+        owner.waitForFinished();
+        if (!arrived) {
+            bench.SkipWithError("the picture never arrived");
+            return;
+        }
+    }
+    bench.counters["main_thread_worst_stall_ms"] = worst;
+}
+BENCHMARK(BM_ClipboardPictureFromAnotherProgram)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "Features/Wellbeing/WellbeingModule.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/AppPaths.h"
+#include "Platform/ClipboardReader.h"
 #include "Platform/Clock.h"
 #include "Platform/DesktopSources.h"
 #include "Platform/DisplayActivity.h"
@@ -36,6 +37,7 @@
 #include "Platform/SecretStore.h"
 #include "Platform/ShareService.h"
 #include "Platform/Sound.h"
+#include "Platform/Thumbnails.h"
 #include "Platform/Volumes.h"
 #include "Platform/WakeNotifier.h"
 #include "Platform/WindowActivation.h"
@@ -76,7 +78,8 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
             }}));
     modules.push_back(std::make_unique<MediaModule>(state,
         MediaModule::Services {WakeNotifier::system(), Sound::system(), MediaPlayers::system(), FileManager::system(),
-            {}, QGuiApplication::clipboard(), AppPaths::applicationSupport() + QStringLiteral("/Clipboard")}));
+            {}, QGuiApplication::clipboard(), AppPaths::applicationSupport() + QStringLiteral("/Clipboard"),
+            &Thumbnails::system(), &ClipboardReader::system()}));
     auto wellbeing = std::make_unique<WellbeingModule>(
         WellbeingModule::Services {WakeNotifier::system(), WindowCoverage::system(), BackgroundProviders::shared(),
             WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar, &Sound::system()});

@@ -1,8 +1,10 @@
 # The media tools on the virtual desktop: a player on the session bus shows
 # its title and artist in the now-playing widget; text copied by another
-# program shows in the clipboard widget; a one-minute timer started from the
-# tray menu counts down on the desktop and its "Time's up" notice drops from
-# the notch when it ends. Read back from screenshots.
+# program shows in the clipboard widget, and so does a big picture; a
+# one-minute timer started from the tray menu counts down on the desktop and
+# its "Time's up" notice drops from the notch when it ends; placed in the
+# notch instead, now playing shows as the bar across the top of the panel
+# when it opens. Read back from screenshots.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 for tool in xwd convert tesseract xrandr xdotool xwininfo; do
@@ -19,14 +21,17 @@ SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}"
 mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt"
 version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"
 read_widget_kinds
-map=""
-for kind in $kinds; do
-  case "$kind" in
-    nowPlaying | clipboard | timers) map+="\"$kind\":\"always\"," ;;
-    *) map+="\"$kind\":\"off\"," ;;
-  esac
-done
-cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
+# $1: where now playing goes ("always" is the desktop, or "notch").
+write_settings() {
+  local map="" kind
+  for kind in $kinds; do
+    case "$kind" in
+      nowPlaying) map+="\"$kind\":\"$1\"," ;;
+      clipboard | timers) map+="\"$kind\":\"always\"," ;;
+      *) map+="\"$kind\":\"off\"," ;;
+    esac
+  done
+  cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
 {"format": 1, "values": {
   $(storage_alert_shown_today)
   "zelt.onboarded": {"type": "bool", "value": true},
@@ -34,6 +39,8 @@ cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
   "zelt.background.mode": {"type": "string", "value": "solid"},
   "zelt.widgets.placements": {"type": "data", "value": "$(printf '{%s}' "${map%,}" | base64 -w0)"}}}
 JSON
+}
+write_settings always
 
 helpers=()
 cleanup() {
@@ -72,6 +79,13 @@ echo "now playing: Quiet Harbour by Ada Lovelace"
 helpers+=($!)
 wait_until "shows copied 'Lighthouse keeper'" 60 || fail "the copied text never showed (shot in $SHOTS/copied.png)"
 echo "clipboard: the copied text shows"
+# A big picture comes from its program in many pieces; the history shows it
+# with its size once they are all in.
+kill "${helpers[-1]}"
+"$tools/tool_clipboard_owner" --picture 2040 1460 >"$E2E_HOME/picture.log" 2>&1 &
+helpers+=($!)
+wait_until "shows picture 'Image 2040'" 60 || fail "the copied picture never showed (shot in $SHOTS/picture.png)"
+echo "clipboard: the copied picture shows"
 
 open_tray_menu
 # Wallpaper, then Timer; its submenu opens on the first preset, one minute.
@@ -91,5 +105,28 @@ read_region done "${tw}x${th}+${tx}+${ty}"
 grep -q "Time's up" "$SHOTS/done.txt" || fail "the notice does not say the time is up (shot in $SHOTS/done.png)"
 echo "timer: the notice dropped from the notch"
 
+stop_kivo
+check_log_clean
+
+# Now playing placed in the notch: the panel opened by the pointer shows the
+# player's title in its top bar.
+write_settings notch
+start_kivo
+notch_position
+# A warped pointer makes no motion of its own; the nudge does.
+point_to() { xdotool mousemove "$1" "$2" mousemove_relative 1 0 mousemove_relative -- -1 0; }
+panel_shows() {
+  local panel
+  panel="$(window_named 'Kivo notch')"
+  if [ -z "$panel" ]; then
+    point_to "$CX" "$((TOP + 5))"
+    return 1
+  fi
+  read -r px py pw ph < <(xwininfo -id "$panel" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+  read_region panel "${pw}x${ph}+${px}+${py}" && grep -q "$1" "$SHOTS/panel.txt"
+}
+wait_until "panel_shows 'Quiet Harbour'" 60 || fail "the notch bar does not show the title (shot in $SHOTS/panel.png)"
+echo "notch bar: the player's title shows"
 stop_kivo
 check_log_clean

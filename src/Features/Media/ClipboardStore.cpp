@@ -1,6 +1,7 @@
 #include "Features/Media/ClipboardStore.h"
 
 #include "Features/Media/ClipboardHistoryFile.h"
+#include "Platform/ClipboardReader.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 #include "Platform/Scheduler.h"
@@ -74,7 +75,8 @@ const QString& ClipboardStore::limitKey()
 }
 
 ClipboardStore::ClipboardStore(QClipboard& clipboard, Defaults& defaults, const PreferencesStore& prefs, Clock& clock,
-    Scheduler& scheduler, const QString& folder, std::function<void()> refreshLayout, QObject* parent)
+    Scheduler& scheduler, const QString& folder, std::function<void()> refreshLayout, const ClipboardReader* reader,
+    QObject* parent)
     : QObject(parent)
     , m_clipboard(clipboard)
     , m_defaults(defaults)
@@ -83,6 +85,7 @@ ClipboardStore::ClipboardStore(QClipboard& clipboard, Defaults& defaults, const 
     , m_scheduler(scheduler)
     , m_folder(folder)
     , m_refreshLayout(std::move(refreshLayout))
+    , m_reader(reader && reader->isAvailable() ? reader : nullptr)
 {
     // One thread, so writes, deletions and reads happen in the order queued.
     m_files.setMaxThreadCount(1);
@@ -222,46 +225,78 @@ void ClipboardStore::capture(const QMimeData& data)
         insert(item);
         return;
     }
-    QString type;
-    QByteArray bytes;
+    if (m_reader) {
+        // The bytes come over on the file thread: a big picture arrives from
+        // the copying program in many pieces, and the main thread would wait
+        // for every one of them.
+        QStringList types;
+        for (const QString& candidate : {kPng, kTiff}) {
+            if (formats.contains(candidate))
+                types.append(candidate);
+        }
+        if (types.isEmpty())
+            return;
+        const ClipboardReader* reader = m_reader;
+        captureImage(item, types.first(), [reader, types]() -> std::optional<QByteArray> {
+            for (const QString& type : types) {
+                const std::optional<QByteArray> bytes = reader->read(type, maxImageBytes);
+                if (bytes && !bytes->isEmpty())
+                    return bytes;
+            }
+            return std::nullopt;
+        });
+        return;
+    }
     for (const QString& candidate : {kPng, kTiff}) {
         if (!formats.contains(candidate))
             continue;
-        bytes = data.data(candidate);
+        const QByteArray bytes = data.data(candidate);
         if (!bytes.isEmpty() && bytes.size() <= maxImageBytes) {
-            type = candidate;
-            break;
+            captureImage(item, candidate, [bytes] { return std::optional<QByteArray>(bytes); });
+            return;
         }
     }
-    if (type.isEmpty())
-        return;
+}
+
+void ClipboardStore::captureImage(ClipItem item, const QString& type, std::function<std::optional<QByteArray>()> read)
+{
     item.kind = ClipItem::Kind::image;
     item.imageType = type;
     item.imageFile = item.id.toString(QUuid::WithoutBraces).toUpper()
         + (type == kPng ? QStringLiteral(".png") : QStringLiteral(".tiff"));
-    // The bytes are measured and written on the file thread; the caption
-    // follows once the size is known.
+    // The bytes are fetched, measured and written on the file thread; the
+    // caption follows once the size is known. An entry whose bytes never
+    // came (the copying program quit or sent too much) goes again.
     const QString folder = m_folder;
     const QString name = *item.imageFile;
     const QUuid id = item.id;
     const quint64 generation = m_generation;
     QPointer<ClipboardStore> self(this);
-    inFiles([self, folder, name, bytes, id, generation] {
-        ClipboardHistoryFile::writeImage(folder, name, bytes);
-        const std::optional<QString> caption = captionOf(bytes);
-        if (!self || !caption)
+    inFiles([self, folder, name, read = std::move(read), id, generation] {
+        const std::optional<QByteArray> bytes = read();
+        const bool written = bytes && ClipboardHistoryFile::writeImage(folder, name, *bytes);
+        const std::optional<QString> caption = written ? captionOf(*bytes) : std::nullopt;
+        if (!self)
             return;
         QMetaObject::invokeMethod(
             self.data(),
-            [self, id, caption, generation] {
-                if (self->m_generation != generation)
+            [self, id, caption, written, generation] {
+                if (!self || self->m_generation != generation)
                     return;
                 for (ClipItem& entry : self->m_items) {
-                    if (entry.id == id) {
+                    if (entry.id != id)
+                        continue;
+                    if (!written) {
+                        const ClipItem gone = entry;
+                        self->remove(gone);
+                        return;
+                    }
+                    if (caption) {
                         entry.text = caption;
                         Q_EMIT self->itemsChanged();
                         self->scheduleSave();
                     }
+                    return;
                 }
             },
             Qt::QueuedConnection);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class ClipboardReader;
 class Clock;
 class Defaults;
 class PreferencesStore;
@@ -38,8 +39,11 @@ public:
     static const QString& enabledKey();
     static const QString& limitKey();
 
+    // With an available reader, a copied picture's bytes are fetched on the
+    // file thread; otherwise through the clipboard on the main thread.
     ClipboardStore(QClipboard& clipboard, Defaults& defaults, const PreferencesStore& prefs, Clock& clock,
-        Scheduler& scheduler, const QString& folder, std::function<void()> refreshLayout, QObject* parent = nullptr);
+        Scheduler& scheduler, const QString& folder, std::function<void()> refreshLayout,
+        const ClipboardReader* reader = nullptr, QObject* parent = nullptr);
     ~ClipboardStore() override;
 
     // Loads the history and starts listening; only the first call counts.
@@ -83,6 +87,9 @@ Q_SIGNALS:
 private:
     void onClipboardChanged();
     void capture(const QMimeData& data);
+    // Records a picture entry and has its bytes written on the file thread;
+    // read() runs there and gives them, or none to drop the entry again.
+    void captureImage(ClipItem item, const QString& type, std::function<std::optional<QByteArray>()> read);
     void insert(ClipItem item);
     static bool same(const ClipItem& a, const ClipItem& b);
     void trim();
@@ -99,6 +106,7 @@ private:
     Scheduler& m_scheduler;
     QString m_folder;
     std::function<void()> m_refreshLayout;
+    const ClipboardReader* m_reader;
 
     QList<ClipItem> m_items;
     std::optional<QUuid> m_justCopied;

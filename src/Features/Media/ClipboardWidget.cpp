@@ -8,9 +8,11 @@
 #include "State/PreferencesStore.h"
 
 #include <QFontMetricsF>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace {
 
@@ -29,8 +31,10 @@ ClipboardWidget::ClipboardWidget(
     , m_clock(clock)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    if (m_inNotch)
+    if (m_inNotch) {
         setCursor(Qt::PointingHandCursor);
+        setMouseTracking(true);
+    }
     connect(&m_store, &ClipboardStore::itemsChanged, this, &ClipboardWidget::follow);
     connect(&m_store, &ClipboardStore::justCopiedChanged, this, &ClipboardWidget::follow);
 }
@@ -76,10 +80,40 @@ QSize ClipboardWidget::sizeHint() const
 
 void ClipboardWidget::follow()
 {
+    // The rows moved under a still pointer: the next move says which it is.
+    m_hovered = -1;
     updateGeometry();
     resize(sizeHint());
     update();
     Q_EMIT contentChanged();
+}
+
+QRectF ClipboardWidget::removeButtonRect(int row) const
+{
+    const double inset = m_inNotch ? 8 : 0;
+    const double width = m_inNotch ? kNotchWidth : kDesktopWidth;
+    const double top = rowTop(row);
+    return QRectF(width - inset - 18, top + (rowHeight() - 18) / 2, 18, 18);
+}
+
+void ClipboardWidget::setHovered(int row)
+{
+    if (row == m_hovered)
+        return;
+    m_hovered = row;
+    update();
+}
+
+void ClipboardWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_inNotch)
+        setHovered(rowAt(event->position()));
+}
+
+void ClipboardWidget::leaveEvent(QEvent* event)
+{
+    WidgetView::leaveEvent(event);
+    setHovered(-1);
 }
 
 void ClipboardWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -87,16 +121,75 @@ void ClipboardWidget::mouseReleaseEvent(QMouseEvent* event)
     if (!m_inNotch || event->button() != Qt::LeftButton)
         return;
     const int row = rowAt(event->position());
-    if (row >= 0)
-        m_store.copy(m_store.items().at(row));
+    if (row < 0)
+        return;
+    const ClipItem item = m_store.items().at(row);
+    // The remove button shows only on the hovered row, and not while the
+    // row says "Copied".
+    const bool onRemove
+        = row == m_hovered && m_store.justCopied() != item.id && removeButtonRect(row).contains(event->position());
+    if (onRemove)
+        m_store.remove(item);
+    else
+        m_store.copy(item);
 }
 
-void ClipboardWidget::paintRow(QPainter& painter, const ClipItem& item, const QRectF& row)
+QMenu* ClipboardWidget::contextMenu(int row, QWidget* parent)
+{
+    if (!m_inNotch || row < 0 || row >= shownCount())
+        return nullptr;
+    // The menu acts on the entry it was opened for, wherever the list has
+    // moved it since.
+    const QUuid id = m_store.items().at(row).id;
+    auto* menu = new QMenu(parent);
+    const auto act = [this, id](bool copy) {
+        for (const ClipItem& item : m_store.items()) {
+            if (item.id != id)
+                continue;
+            if (copy)
+                m_store.copy(item);
+            else
+                m_store.remove(item);
+            return;
+        }
+    };
+    connect(menu->addAction(QStringLiteral("Copy")), &QAction::triggered, this, [act] { act(true); });
+    connect(menu->addAction(QStringLiteral("Remove")), &QAction::triggered, this, [act] { act(false); });
+    return menu;
+}
+
+void ClipboardWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = contextMenu(rowAt(event->pos()), this);
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+bool ClipboardWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && m_inNotch) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int row = rowAt(help->pos());
+        if (row < 0) {
+            QToolTip::hideText();
+        } else {
+            const bool onRemove = row == m_hovered && removeButtonRect(row).contains(help->pos());
+            QToolTip::showText(help->globalPos(), onRemove ? QStringLiteral("Remove") : QStringLiteral("Copy again"),
+                this, removeButtonRect(row).toAlignedRect());
+        }
+        return true;
+    }
+    return WidgetView::event(event);
+}
+
+void ClipboardWidget::paintRow(QPainter& painter, const ClipItem& item, const QRectF& row, bool hovered)
 {
     if (m_inNotch) {
         QPainterPath background;
         background.addRoundedRect(row, 10, 10);
-        painter.fillPath(background, MediaUI::faded(Qt::white, 0.035));
+        painter.fillPath(background, MediaUI::faded(Qt::white, hovered ? 0.09 : 0.035));
     }
     const double inset = m_inNotch ? 8 : 0;
     const QRectF picture(row.left() + inset, row.center().y() - 13, 26, 26);
@@ -119,9 +212,11 @@ void ClipboardWidget::paintRow(QPainter& painter, const ClipItem& item, const QR
     }
 
     const bool copied = m_store.justCopied() == item.id;
+    const bool removable = hovered && !copied;
     const QFont trailingFont = Fonts::font(11, copied ? QFont::DemiBold : QFont::Medium, Fonts::Design::rounded);
     const QString trailing = copied ? QStringLiteral("Copied") : MediaUI::ago(item.date, m_clock.now());
-    const double trailingWidth = QFontMetricsF(trailingFont).horizontalAdvance(trailing) + (copied ? 16 : 0);
+    const double trailingWidth
+        = removable ? 18 : QFontMetricsF(trailingFont).horizontalAdvance(trailing) + (copied ? 16 : 0);
     const double textLeft = picture.right() + 10;
     const double textWidth = std::max(0.0, row.right() - inset - trailingWidth - 6 - textLeft);
     const QFont textFont = Fonts::font(13, QFont::Normal, Fonts::Design::rounded);
@@ -132,7 +227,14 @@ void ClipboardWidget::paintRow(QPainter& painter, const ClipItem& item, const QR
 
     painter.setFont(trailingFont);
     const QRectF trailingRect(row.right() - inset - trailingWidth, row.top(), trailingWidth, row.height());
-    if (copied) {
+    if (removable) {
+        const QRectF button(trailingRect.left(), row.center().y() - 9, 18, 18);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(MediaUI::faded(Qt::white, 0.1));
+        painter.drawEllipse(button);
+        Icons::paint(painter, button.adjusted(4.5, 4.5, -4.5, -4.5), QStringLiteral("xmark"),
+            MediaUI::faded(m_palette.text, 0.6));
+    } else if (copied) {
         const QColor green = QColor::fromRgbF(0.4f, 0.85f, 0.5f);
         Icons::paint(
             painter, QRectF(trailingRect.left(), row.center().y() - 6, 12, 12), QStringLiteral("checkmark"), green);
@@ -165,5 +267,5 @@ void ClipboardWidget::paintEvent(QPaintEvent*)
         return;
     }
     for (int i = 0; i < shownCount(); ++i)
-        paintRow(painter, m_store.items().at(i), QRectF(0, rowTop(i), width, rowHeight()));
+        paintRow(painter, m_store.items().at(i), QRectF(0, rowTop(i), width, rowHeight()), i == m_hovered);
 }

@@ -6,13 +6,16 @@
 class ClipboardStore;
 class Clock;
 class PreferencesStore;
+class QMenu;
 class QMouseEvent;
 struct ClipItem;
 
 // The newest clipboard entries as compact rows: an icon or thumbnail, the
 // entry's one-line text and its age ("Copied" for a moment after it was
-// copied again). Three rows on the desktop, six in the notch, where a click
-// on a row copies the entry again.
+// copied again). Three rows on the desktop, six in the notch. In the notch
+// the rows are live: the row under the pointer brightens and offers a
+// remove button in place of its age, a click copies the entry again, and a
+// right click offers Copy and Remove. The desktop column takes no pointer.
 class ClipboardWidget : public WidgetView
 {
     Q_OBJECT
@@ -29,6 +32,12 @@ public:
     QString moreText() const;
     // The row under a point, or -1.
     int rowAt(const QPointF& point) const;
+    // The row under the pointer (notch only), or -1.
+    int hoveredRow() const { return m_hovered; }
+    // Where the hovered row's remove button sits.
+    QRectF removeButtonRect(int row) const;
+    // The row's menu: "Copy" and "Remove"; null on the desktop or for no row.
+    QMenu* contextMenu(int row, QWidget* parent);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -39,15 +48,21 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void follow();
+    void setHovered(int row);
     double rowTop(int index) const;
     double rowHeight() const { return m_inNotch ? 34 : 30; }
-    void paintRow(QPainter& painter, const ClipItem& item, const QRectF& row);
+    void paintRow(QPainter& painter, const ClipItem& item, const QRectF& row, bool hovered);
 
     Palette m_palette;
     bool m_inNotch;
     ClipboardStore& m_store;
     Clock& m_clock;
+    int m_hovered = -1;
 };

@@ -1,5 +1,6 @@
 #include "Features/Media/FileShelfStore.h"
 
+#include "Features/Media/ShelfThumbnails.h"
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 #include "Platform/FileIdentity.h"
@@ -16,7 +17,7 @@ const QString& FileShelfStore::storageKey()
 }
 
 FileShelfStore::FileShelfStore(Defaults& defaults, const PreferencesStore& prefs, Clock& clock, FileManager& files,
-    std::function<void()> refreshLayout, QObject* parent)
+    Thumbnails* thumbnails, std::function<void()> refreshLayout, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
     , m_prefs(prefs)
@@ -24,6 +25,25 @@ FileShelfStore::FileShelfStore(Defaults& defaults, const PreferencesStore& prefs
     , m_files(files)
     , m_refreshLayout(std::move(refreshLayout))
 {
+    if (thumbnails) {
+        m_thumbnails = std::make_unique<ShelfThumbnails>(*thumbnails);
+        connect(m_thumbnails.get(), &ShelfThumbnails::changed, this, &FileShelfStore::thumbnailsChanged);
+    }
+}
+
+FileShelfStore::~FileShelfStore() = default;
+
+QImage FileShelfStore::thumbnail(const ShelfItem& item) const
+{
+    return m_thumbnails ? m_thumbnails->thumbnail(item.id) : QImage();
+}
+
+void FileShelfStore::changed()
+{
+    save();
+    if (m_thumbnails)
+        m_thumbnails->track(m_items);
+    Q_EMIT itemsChanged();
 }
 
 bool FileShelfStore::acceptsDrops() const
@@ -49,6 +69,8 @@ void FileShelfStore::startOnce()
     // changes, so a bad read never costs the entries that could not be read.
     if (m_items.size() != decoded.size() && damaged == 0)
         save();
+    if (m_thumbnails)
+        m_thumbnails->track(m_items);
     Q_EMIT itemsChanged();
 }
 
@@ -85,8 +107,7 @@ int FileShelfStore::add(const QList<QUrl>& urls)
         return 0;
     while (m_items.size() > maxItems)
         m_items.removeFirst();
-    save();
-    Q_EMIT itemsChanged();
+    changed();
     if (wasEmpty && m_refreshLayout)
         m_refreshLayout();
     return added;
@@ -95,8 +116,7 @@ int FileShelfStore::add(const QList<QUrl>& urls)
 void FileShelfStore::remove(const QUuid& id)
 {
     m_items.removeIf([&](const ShelfItem& item) { return item.id == id; });
-    save();
-    Q_EMIT itemsChanged();
+    changed();
     if (m_items.isEmpty() && m_refreshLayout)
         m_refreshLayout();
 }
@@ -104,8 +124,7 @@ void FileShelfStore::remove(const QUuid& id)
 void FileShelfStore::clear()
 {
     m_items.clear();
-    save();
-    Q_EMIT itemsChanged();
+    changed();
     if (m_refreshLayout)
         m_refreshLayout();
 }

@@ -2,15 +2,19 @@
 
 #include "Features/Media/ShelfItem.h"
 
+#include <QImage>
 #include <QObject>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Clock;
 class Defaults;
 class FileManager;
 class PreferencesStore;
+class ShelfThumbnails;
+class Thumbnails;
 
 // The file shelf: files parked for a moment (dropped on the notch), at most
 // 24, oldest first. The files themselves are never copied, moved or
@@ -25,8 +29,10 @@ public:
     static constexpr int maxItems = 24;
     static const QString& storageKey();
 
+    // Without a thumbnail maker the tiles show no pictures.
     FileShelfStore(Defaults& defaults, const PreferencesStore& prefs, Clock& clock, FileManager& files,
-        std::function<void()> refreshLayout, QObject* parent = nullptr);
+        Thumbnails* thumbnails, std::function<void()> refreshLayout, QObject* parent = nullptr);
+    ~FileShelfStore() override;
 
     const QList<ShelfItem>& items() const { return m_items; }
     // Drops are taken while the shelf is placed in the notch.
@@ -44,11 +50,19 @@ public:
     void open(const ShelfItem& item);
     void reveal(const ShelfItem& item);
 
+    // The tile's picture of the item's file; null until one is made.
+    QImage thumbnail(const ShelfItem& item) const;
+    // The pictures, announced with thumbnailsChanged(); null without a maker.
+    ShelfThumbnails* thumbnails() const { return m_thumbnails.get(); }
+
 Q_SIGNALS:
     void itemsChanged();
+    void thumbnailsChanged();
 
 private:
     void save();
+    // Saves, follows with the pictures and announces the change.
+    void changed();
 
     Defaults& m_defaults;
     const PreferencesStore& m_prefs;
@@ -56,5 +70,6 @@ private:
     FileManager& m_files;
     std::function<void()> m_refreshLayout;
     QList<ShelfItem> m_items;
+    std::unique_ptr<ShelfThumbnails> m_thumbnails;
     bool m_started = false;
 };

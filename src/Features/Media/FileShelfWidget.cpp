@@ -39,6 +39,10 @@ FileShelfWidget::FileShelfWidget(
         connect(m_clear, &QAbstractButton::clicked, this, [this] { m_store.clear(); });
     }
     connect(&m_store, &FileShelfStore::itemsChanged, this, &FileShelfWidget::follow);
+    connect(&m_store, &FileShelfStore::thumbnailsChanged, this, [this] {
+        update();
+        Q_EMIT contentChanged();
+    });
     follow();
 }
 
@@ -146,8 +150,16 @@ void FileShelfWidget::paintEvent(QPaintEvent*)
     for (int i = 0; i < items.size(); ++i) {
         const QRectF tile = tileRect(i);
         const QRectF picture(tile.center().x() - kPicture / 2, tile.top(), kPicture, kPicture);
-        Icons::paint(
-            painter, picture.adjusted(9, 9, -9, -9), QStringLiteral("doc"), MediaUI::faded(m_palette.text, 0.6));
+        const QImage thumbnail = m_store.thumbnail(items.at(i));
+        if (!thumbnail.isNull()) {
+            const QSizeF fitted = QSizeF(thumbnail.size()).scaled(picture.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(picture.center().x() - fitted.width() / 2,
+                                  picture.center().y() - fitted.height() / 2, fitted.width(), fitted.height()),
+                thumbnail);
+        } else {
+            Icons::paint(
+                painter, picture.adjusted(9, 9, -9, -9), QStringLiteral("doc"), MediaUI::faded(m_palette.text, 0.6));
+        }
         painter.setPen(MediaUI::faded(m_palette.text, 0.8));
         painter.drawText(QRectF(tile.left(), picture.bottom() + 4, tile.width(), 16), Qt::AlignHCenter | Qt::AlignTop,
             QFontMetricsF(nameFont).elidedText(items.at(i).name, Qt::ElideMiddle, tile.width()));

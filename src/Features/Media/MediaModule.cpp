@@ -5,6 +5,7 @@
 #include "Features/Media/ClipboardWidget.h"
 #include "Features/Media/FileShelfStore.h"
 #include "Features/Media/FileShelfWidget.h"
+#include "Features/Media/NowPlayingNotchBar.h"
 #include "Features/Media/NowPlayingOptions.h"
 #include "Features/Media/NowPlayingStore.h"
 #include "Features/Media/NowPlayingWidget.h"
@@ -50,8 +51,8 @@ void MediaModule::registerWith(FeatureContext& context)
 
 void MediaModule::registerFileShelf(FeatureContext& context)
 {
-    m_fileShelf = std::make_unique<FileShelfStore>(
-        context.defaults, context.prefs, context.clock, m_services.files, [this] { refreshLayout(); });
+    m_fileShelf = std::make_unique<FileShelfStore>(context.defaults, context.prefs, context.clock, m_services.files,
+        m_services.thumbnails, [this] { refreshLayout(); });
     FileShelfStore* store = m_fileShelf.get();
     m_dropTarget.attach(store);
     context.views.registerKind(
@@ -69,8 +70,9 @@ void MediaModule::registerClipboard(FeatureContext& context)
 {
     if (!m_services.clipboard)
         return;
-    m_clipboard = std::make_unique<ClipboardStore>(*m_services.clipboard, context.defaults, context.prefs,
-        context.clock, context.scheduler, m_services.clipboardFolder, [this] { refreshLayout(); });
+    m_clipboard = std::make_unique<ClipboardStore>(
+        *m_services.clipboard, context.defaults, context.prefs, context.clock, context.scheduler,
+        m_services.clipboardFolder, [this] { refreshLayout(); }, m_services.clipboardReader);
     ClipboardStore* store = m_clipboard.get();
     Clock* clock = &context.clock;
     context.views.registerKind(
@@ -92,10 +94,15 @@ void MediaModule::registerNowPlaying(FeatureContext& context)
     MediaPlayers* players = &m_services.players;
     Clock* clock = &context.clock;
     Scheduler* scheduler = &context.scheduler;
+    ReduceMotion* motion = &context.reduceMotion;
     context.views.registerKind(
         WidgetKind::nowPlaying,
-        [store, clock, scheduler](const WidgetViewContext& view) {
-            return new NowPlayingWidget(view.palette, view.inNotch, *store, *clock, *scheduler);
+        [store, clock, scheduler, motion](const WidgetViewContext& view) -> QWidget* {
+            // The notch panel puts now playing as a bar across its top,
+            // apart from the other widgets.
+            if (view.inNotch)
+                return new NowPlayingNotchBar(view.palette, *store, *clock, *scheduler, *motion);
+            return new NowPlayingWidget(view.palette, false, *store, *clock, *scheduler);
         },
         [store](const AppState&, const PreferencesStore&) { return store->isVisible(); });
     WidgetOptions::registerPanel(WidgetKind::nowPlaying, [players] { return new NowPlayingOptions(*players); });

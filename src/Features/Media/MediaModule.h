@@ -7,6 +7,7 @@
 #include <memory>
 
 class AppState;
+class ClipboardReader;
 class ClipboardStore;
 class FileManager;
 class FileShelfStore;
@@ -14,6 +15,7 @@ class MediaPlayers;
 class QClipboard;
 class NowPlayingStore;
 class Sound;
+class Thumbnails;
 class TimersStore;
 class WakeNotifier;
 
@@ -35,6 +37,10 @@ public:
         // The clipboard and the folder of its history; no clipboard, no history.
         QClipboard* clipboard = nullptr;
         QString clipboardFolder;
+        // What makes the file shelf's tile pictures; none, no pictures.
+        Thumbnails* thumbnails = nullptr;
+        // Fetches copied pictures off the main thread where it can.
+        const ClipboardReader* clipboardReader = nullptr;
     };
 
     MediaModule(AppState& state, Services services);

@@ -1,8 +1,11 @@
 #include "Features/Media/MediaUI.h"
 
 #include "Render/Fonts.h"
+#include "Render/Icons.h"
 #include "Ui/Palette.h"
 
+#include <QImage>
+#include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -68,5 +71,29 @@ void MediaUI::paintProgress(QPainter& painter, const QRectF& bar, double fractio
     fill.addRoundedRect(
         QRectF(bar.left(), bar.top(), std::max(bar.height(), bar.width() * share), bar.height()), radius, radius);
     painter.fillPath(fill, faded(palette.text, 0.85));
+    painter.restore();
+}
+
+void MediaUI::paintArtwork(
+    QPainter& painter, const QRectF& square, const QImage& art, const Palette& palette, const ArtworkStyle& style)
+{
+    QPainterPath clip;
+    clip.addRoundedRect(square, style.radius, style.radius);
+    painter.save();
+    painter.setClipPath(clip);
+    if (!art.isNull()) {
+        const QSizeF filled = QSizeF(art.size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);
+        painter.drawImage(QRectF(square.center().x() - filled.width() / 2, square.center().y() - filled.height() / 2,
+                              filled.width(), filled.height()),
+            art);
+    } else {
+        QLinearGradient gradient(square.topLeft(), square.bottomRight());
+        gradient.setColorAt(0, faded(palette.accent, style.gradientFrom));
+        gradient.setColorAt(1, faded(palette.accent, style.gradientTo));
+        painter.fillRect(square, gradient);
+        const double note = style.noteSize;
+        Icons::paint(painter, QRectF(square.center().x() - note / 2, square.center().y() - note / 2, note, note),
+            QStringLiteral("music.note"), faded(palette.text, style.noteOpacity));
+    }
     painter.restore();
 }

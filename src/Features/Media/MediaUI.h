@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 
+class QImage;
 class QPainter;
 struct Palette;
 
@@ -29,5 +30,17 @@ void paintLabel(QPainter& painter, const QPointF& topLeft, const QString& text, 
 // A thin capsule bar of the given thickness; the fill is never narrower than
 // the bar is thick, so an empty bar still shows a dot at its start.
 void paintProgress(QPainter& painter, const QRectF& bar, double fraction, const Palette& palette);
+
+// The now-playing artwork in a rounded square: the cover filling it (cut to
+// the square), or without one a gradient of the accent with a note on it.
+struct ArtworkStyle {
+    double radius;
+    double gradientFrom; // accent opacity at the top left
+    double gradientTo; // and at the bottom right
+    double noteSize;
+    double noteOpacity;
+};
+void paintArtwork(
+    QPainter& painter, const QRectF& square, const QImage& art, const Palette& palette, const ArtworkStyle& style);
 
 } // namespace MediaUI

@@ -1,7 +1,7 @@
 #include "Features/Media/NowPlayingWidget.h"
 
 #include "Features/Media/MediaUI.h"
-#include "Features/Media/NotchIconButton.h"
+#include "Features/Media/NowPlayingControls.h"
 #include "Features/Media/NowPlayingStore.h"
 #include "Platform/Clock.h"
 #include "Platform/Scheduler.h"
@@ -9,7 +9,6 @@
 #include "Render/Icons.h"
 
 #include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -36,21 +35,8 @@ NowPlayingWidget::NowPlayingWidget(
 {
     setAttribute(Qt::WA_TranslucentBackground);
     if (m_inNotch) {
-        const double left = artworkSize() + kGap;
-        m_previous = new NotchIconButton(
-            QStringLiteral("backward.fill"), 30, 13, false, m_palette, QStringLiteral("Previous"), this);
-        m_playPause
-            = new NotchIconButton(QStringLiteral("play.fill"), 34, 14, true, m_palette, QStringLiteral("Play"), this);
-        m_next = new NotchIconButton(
-            QStringLiteral("forward.fill"), 30, 13, false, m_palette, QStringLiteral("Next"), this);
-        m_previous->move(int(left), int(kControlsTop + 2));
-        m_playPause->move(int(left + 30 + 10), int(kControlsTop));
-        m_next->move(int(left + 30 + 10 + 34 + 10), int(kControlsTop + 2));
-        connect(
-            m_previous, &QAbstractButton::clicked, this, [this] { m_store.send(NowPlayingStore::Command::previous); });
-        connect(m_playPause, &QAbstractButton::clicked, this,
-            [this] { m_store.send(NowPlayingStore::Command::playPause); });
-        connect(m_next, &QAbstractButton::clicked, this, [this] { m_store.send(NowPlayingStore::Command::next); });
+        m_controls = new NowPlayingControls(m_store, m_palette, {30, 13, 34, 14, 10}, this);
+        m_controls->move(int(artworkSize() + kGap), int(kControlsTop));
     }
     connect(&m_store, &NowPlayingStore::changed, this, &NowPlayingWidget::follow);
     follow();
@@ -89,11 +75,6 @@ QSize NowPlayingWidget::sizeHint() const
 
 void NowPlayingWidget::follow()
 {
-    if (m_playPause) {
-        const bool playing = m_store.isPlaying();
-        m_playPause->setSymbol(playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"),
-            playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
-    }
     // The progress moves only while playing; paused, nothing needs a tick.
     if (m_store.isPlaying() && showsProgress()) {
         if (!m_ticker)
@@ -110,27 +91,8 @@ void NowPlayingWidget::follow()
 
 void NowPlayingWidget::paintArtwork(QPainter& painter, const QRectF& square) const
 {
-    const double radius = m_inNotch ? 14 : 12;
-    QPainterPath clip;
-    clip.addRoundedRect(square, radius, radius);
-    painter.save();
-    painter.setClipPath(clip);
-    if (!m_store.artwork().isNull()) {
-        const QImage& art = m_store.artwork();
-        const QSizeF filled = QSizeF(art.size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);
-        painter.drawImage(QRectF(square.center().x() - filled.width() / 2, square.center().y() - filled.height() / 2,
-                              filled.width(), filled.height()),
-            art);
-    } else {
-        QLinearGradient gradient(square.topLeft(), square.bottomRight());
-        gradient.setColorAt(0, MediaUI::faded(m_palette.accent, 0.35));
-        gradient.setColorAt(1, MediaUI::faded(m_palette.accent, 0.12));
-        painter.fillRect(square, gradient);
-        const double note = square.width() * 0.34;
-        Icons::paint(painter, QRectF(square.center().x() - note / 2, square.center().y() - note / 2, note, note),
-            QStringLiteral("music.note"), MediaUI::faded(m_palette.text, 0.75));
-    }
-    painter.restore();
+    const MediaUI::ArtworkStyle style {m_inNotch ? 14.0 : 12.0, 0.35, 0.12, square.width() * 0.34, 0.75};
+    MediaUI::paintArtwork(painter, square, m_store.artwork(), m_palette, style);
     if (!m_store.isPlaying()) {
         const QRectF badge(square.center().x() - 15, square.center().y() - 15, 30, 30);
         painter.setPen(Qt::NoPen);

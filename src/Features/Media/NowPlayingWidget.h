@@ -6,7 +6,7 @@
 #include <memory>
 
 class Clock;
-class NotchIconButton;
+class NowPlayingControls;
 class NowPlayingStore;
 class Scheduler;
 class TimerHandle;
@@ -32,9 +32,8 @@ public:
     QString statusText() const;
     bool showsProgress() const;
 
-    NotchIconButton* playPauseButton() const { return m_playPause; }
-    NotchIconButton* nextButton() const { return m_next; }
-    NotchIconButton* previousButton() const { return m_previous; }
+    // Previous, play/pause and next; only in the notch.
+    NowPlayingControls* controls() const { return m_controls; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -54,7 +53,5 @@ private:
     Clock& m_clock;
     Scheduler& m_scheduler;
     std::unique_ptr<TimerHandle> m_ticker;
-    NotchIconButton* m_previous = nullptr;
-    NotchIconButton* m_playPause = nullptr;
-    NotchIconButton* m_next = nullptr;
+    NowPlayingControls* m_controls = nullptr;
 };

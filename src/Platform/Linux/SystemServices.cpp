@@ -18,6 +18,7 @@
 #include "Platform/Linux/FreedesktopDisplayActivity.h"
 #include "Platform/Linux/FreedesktopFileManager.h"
 #include "Platform/Linux/FreedesktopNotifier.h"
+#include "Platform/Linux/FreedesktopThumbnails.h"
 #include "Platform/Linux/GeoClueLocationBackend.h"
 #include "Platform/Linux/LibheifDecoder.h"
 #include "Platform/Linux/LibsecretSecretStore.h"
@@ -26,6 +27,7 @@
 #include "Platform/Linux/PortalReduceMotion.h"
 #include "Platform/Linux/PortalShareService.h"
 #include "Platform/Linux/ProcessCommandRunner.h"
+#include "Platform/Linux/X11ClipboardReader.h"
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11DesktopPicture.h"
 #include "Platform/Linux/X11DesktopWindowing.h"
@@ -170,6 +172,20 @@ FileManager& FileManager::system()
 {
     static FreedesktopFileManager manager(QDBusConnection::sessionBus());
     return manager;
+}
+
+ClipboardReader& ClipboardReader::system()
+{
+    // The X display Qt runs on; none (and so the toolkit's clipboard) on
+    // any other platform.
+    static X11ClipboardReader reader(X11Connection::shared() ? qgetenv("DISPLAY") : QByteArray());
+    return reader;
+}
+
+Thumbnails& Thumbnails::system()
+{
+    static FreedesktopThumbnails thumbnails;
+    return thumbnails;
 }
 
 PhotoLibrary& PhotoLibrary::system()

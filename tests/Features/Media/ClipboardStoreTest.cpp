@@ -3,6 +3,7 @@
 #include "Features/Media/ClipboardOptions.h"
 #include "Features/Media/ClipboardWidget.h"
 #include "Features/Media/MediaRig.h"
+#include "Platform/ClipboardReader.h"
 #include "Surface/WidgetOptions.h"
 #include "support/PngBytes.h"
 
@@ -10,13 +11,16 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -181,6 +185,61 @@ TEST(ClipboardStore, ImagesAreWrittenOffTheMainThreadWithCaptionAndLimits)
     EXPECT_FALSE(QFile::exists(file.filePath()));
 }
 
+namespace {
+
+// The copying program's side of the clipboard, answered off the main thread.
+struct FakeClipboardReader : ClipboardReader {
+    std::optional<QByteArray> answer;
+    mutable QStringList asked;
+    mutable bool onMainThread = false;
+
+    bool isAvailable() const override { return true; }
+    std::optional<QByteArray> read(const QString& format, qint64 maxBytes) const override
+    {
+        asked.append(format);
+        onMainThread = onMainThread || QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (answer && answer->size() > maxBytes)
+            return std::nullopt;
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST(ClipboardStore, PicturesAreFetchedOffTheMainThreadWhereTheDesktopCan)
+{
+    ClipboardRig rig;
+    FakeClipboardReader reader;
+    rig.clipboardReader = &reader;
+    rig.relaunch();
+    // What the program sends is what is kept, fetched on the file thread.
+    reader.answer = pngBytes(64, 48);
+    rig.clipboard->setMimeData(imageCopy(pngBytes(40, 30)));
+    ASSERT_EQ(rig.store().items().size(), 1);
+    rig.store().waitForFiles();
+    EXPECT_EQ(reader.asked, QStringList {QStringLiteral("image/png")});
+    EXPECT_FALSE(reader.onMainThread);
+    const ClipItem image = rig.store().items().first();
+    EXPECT_EQ(image.preview(), QStringLiteral("Image 64 \u00D7 48"));
+    QFile file(rig.folder() + QLatin1Char('/') + *image.imageFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), *reader.answer);
+
+    // The program quit, or sent more than a picture may hold: the entry goes
+    // again rather than stay without its picture.
+    for (const std::optional<QByteArray>& answer :
+        {std::optional<QByteArray>(), std::optional<QByteArray>(QByteArray(ClipboardStore::maxImageBytes + 1, 'x'))}) {
+        reader.answer = answer;
+        rig.clipboard->setMimeData(imageCopy(pngBytes(40, 30)));
+        EXPECT_EQ(rig.store().items().size(), 2);
+        rig.store().waitForFiles();
+        ASSERT_EQ(rig.store().items().size(), 1);
+        EXPECT_EQ(rig.store().items().first().id, image.id);
+    }
+    rig.flush();
+    EXPECT_EQ(QDir(rig.folder()).entryList(QDir::Files).filter(QStringLiteral(".png")).size(), 1);
+}
+
 TEST(ClipboardStore, CopyingBackAnImageWhoseFileIsGoneLeavesTheClipboardAlone)
 {
     ClipboardRig rig;
@@ -328,6 +387,101 @@ TEST(ClipboardWidget, RowsPerSurface)
     EXPECT_EQ(desktop.moreText(), QString());
     EXPECT_EQ(notch.shownCount(), 6);
     EXPECT_EQ(notch.moreText(), QStringLiteral("4 more"));
+}
+
+namespace {
+
+void mouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(
+        type, at, widget.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+void click(QWidget& widget, const QPointF& at)
+{
+    mouse(widget, QEvent::MouseMove, at);
+    mouse(widget, QEvent::MouseButtonPress, at);
+    mouse(widget, QEvent::MouseButtonRelease, at);
+}
+
+// A point on a row's text, away from its trailing part.
+QPointF onText(const ClipboardWidget& widget, int row)
+{
+    return QPointF(60, widget.removeButtonRect(row).center().y());
+}
+
+} // namespace
+
+TEST(ClipboardWidget, NotchRowsOfferRemoveOnHoverAndCopyOnClick)
+{
+    ClipboardRig rig;
+    for (const char* text : {"one", "two", "three"})
+        rig.clipboard->setMimeData(textCopy(QString::fromUtf8(text)));
+    ClipboardWidget notch(Palette {}, true, rig.store(), rig.clock);
+    notch.resize(notch.sizeHint());
+
+    mouse(notch, QEvent::MouseMove, onText(notch, 1));
+    EXPECT_EQ(notch.hoveredRow(), 1);
+    // The hovered row's remove button takes the entry out.
+    click(notch, notch.removeButtonRect(1).center());
+    EXPECT_EQ(rig.previews(), (QStringList {QStringLiteral("three"), QStringLiteral("one")}));
+
+    // Elsewhere on a row a click copies it again and moves it up.
+    click(notch, onText(notch, 1));
+    EXPECT_EQ(rig.clipboard->text(), QStringLiteral("one"));
+    EXPECT_EQ(rig.previews(), (QStringList {QStringLiteral("one"), QStringLiteral("three")}));
+    // While the row says "Copied" the mark stands where the button was: a
+    // click there copies, it never removes.
+    click(notch, notch.removeButtonRect(0).center());
+    EXPECT_EQ(rig.previews(), (QStringList {QStringLiteral("one"), QStringLiteral("three")}));
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&notch, &leave);
+    EXPECT_EQ(notch.hoveredRow(), -1);
+
+    // The desktop copy takes no pointer at all.
+    ClipboardWidget desktop(Palette {}, false, rig.store(), rig.clock);
+    desktop.resize(desktop.sizeHint());
+    click(desktop, desktop.removeButtonRect(1).center());
+    EXPECT_EQ(desktop.hoveredRow(), -1);
+    EXPECT_EQ(rig.store().items().size(), 2);
+    EXPECT_EQ(desktop.contextMenu(0, nullptr), nullptr);
+}
+
+TEST(ClipboardWidget, MenuActionsReachTheEntryTheyWereOpenedFor)
+{
+    ClipboardRig rig;
+    for (const char* text : {"one", "two", "three"})
+        rig.clipboard->setMimeData(textCopy(QString::fromUtf8(text)));
+    ClipboardWidget notch(Palette {}, true, rig.store(), rig.clock);
+    const auto action = [](QMenu& menu, const char* text) {
+        for (QAction* entry : menu.actions()) {
+            if (entry->text() == QString::fromUtf8(text))
+                return entry;
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+
+    std::unique_ptr<QMenu> menu(notch.contextMenu(2, nullptr));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(action(*menu, "Copy"), nullptr);
+    ASSERT_NE(action(*menu, "Remove"), nullptr);
+    // Something new arrives while the menu is open; Copy still means "one".
+    rig.clipboard->setMimeData(textCopy(QStringLiteral("four")));
+    action(*menu, "Copy")->trigger();
+    EXPECT_EQ(rig.clipboard->text(), QStringLiteral("one"));
+    EXPECT_EQ(rig.previews().first(), QStringLiteral("one"));
+
+    menu.reset(notch.contextMenu(1, nullptr));
+    EXPECT_EQ(rig.previews().at(1), QStringLiteral("four"));
+    action(*menu, "Remove")->trigger();
+    EXPECT_EQ(rig.previews(), (QStringList {QStringLiteral("one"), QStringLiteral("three"), QStringLiteral("two")}));
+    // Removed twice is removed once.
+    action(*menu, "Remove")->trigger();
+    EXPECT_EQ(rig.previews().size(), 3);
+    EXPECT_EQ(notch.contextMenu(5, nullptr), nullptr);
 }
 
 TEST(ClipboardHistoryFile, KillDuringWritesLeavesAWholeFile)

@@ -2,10 +2,14 @@
 #include "Features/Media/FileShelfWidget.h"
 #include "Features/Media/MediaRig.h"
 #include "Features/Media/NotchPillButton.h"
+#include "Features/Media/ShelfThumbnails.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +38,23 @@ struct ShelfRig : MediaRig {
     {
         build();
         shelf().startOnce();
+    }
+    // A picture file of one colour.
+    QString picture(const QString& name, const QColor& colour, QSize size = QSize(300, 200))
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = folder.filePath(name);
+        image.save(path, "PNG");
+        return path;
+    }
+    // The colour of the item's tile picture once every picture asked for
+    // is made; invalid when there is none.
+    QColor pictureColour(int index)
+    {
+        shelf().thumbnails()->waitForDone();
+        const QImage image = shelf().thumbnail(shelf().items().at(index));
+        return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
     }
 };
 
@@ -134,4 +155,90 @@ TEST(FileShelfWidget, DropsOnlyInTheNotchAndDragsOutFileLists)
     notch.clearButton()->click();
     EXPECT_TRUE(rig.shelf().items().isEmpty());
     EXPECT_TRUE(notch.clearButton()->isHidden());
+}
+
+TEST(ShelfThumbnails, PicturesAreSmallAndOnlyForPictures)
+{
+    ShelfRig rig;
+    const QString wide = rig.picture(QStringLiteral("wide.png"), Qt::red, QSize(4000, 1000));
+    ASSERT_EQ(rig.shelf().add({QUrl::fromLocalFile(wide), rig.file(QStringLiteral("notes.txt"))}), 2);
+    EXPECT_EQ(rig.pictureColour(0), QColor(Qt::red));
+    const QImage picture = rig.shelf().thumbnail(rig.shelf().items().at(0));
+    EXPECT_EQ(picture.size(), QSize(ShelfThumbnails::maxPixels, ShelfThumbnails::maxPixels / 4));
+    EXPECT_FALSE(rig.pictureColour(1).isValid());
+
+    // Off the shelf, off the cache.
+    const ShelfItem taken = rig.shelf().items().at(0);
+    rig.shelf().remove(taken.id);
+    EXPECT_TRUE(rig.shelf().thumbnail(taken).isNull());
+    // Pictures are made again after a restart.
+    rig.shelf().add({QUrl::fromLocalFile(wide)});
+    rig.relaunch();
+    EXPECT_EQ(rig.pictureColour(1), QColor(Qt::red));
+}
+
+TEST(ShelfThumbnails, AChangedFileNeverShowsItsOldPicture)
+{
+    // What happens to the shelved file, and the colour its tile shows after
+    // (none for a file that is no longer the one shelved).
+    const struct {
+        const char* what;
+        std::function<void(ShelfRig&, const QString&)> change;
+        QColor after;
+    } cases[] = {
+        {"rewritten in place",
+            [](ShelfRig& rig, const QString& path) {
+                QImage image(300, 200, QImage::Format_RGB32);
+                image.fill(Qt::green);
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                image.save(&file, "PNG");
+                (void)rig;
+            },
+            QColor(Qt::green)},
+        {"replaced by another file",
+            [](ShelfRig& rig, const QString& path) {
+                const QString other = rig.picture(QStringLiteral("other.png"), Qt::blue);
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_TRUE(QFile::rename(other, path));
+            },
+            QColor()},
+        {"moved away",
+            [](ShelfRig& rig, const QString& path) {
+                ASSERT_TRUE(QFile::rename(path, rig.folder.filePath("moved.png")));
+            },
+            QColor()},
+    };
+    for (const auto& c : cases) {
+        ShelfRig rig;
+        const QString path = rig.picture(QStringLiteral("a.png"), Qt::red);
+        rig.shelf().add({QUrl::fromLocalFile(path)});
+        ASSERT_EQ(rig.pictureColour(0), QColor(Qt::red)) << c.what;
+        c.change(rig, path);
+        // The desktop's file watch reports the change; the old picture is
+        // gone the moment it does.
+        rig.shelf().thumbnails()->recheck(path);
+        EXPECT_TRUE(rig.shelf().thumbnail(rig.shelf().items().at(0)).isNull()) << c.what;
+        EXPECT_EQ(rig.pictureColour(0), c.after) << c.what;
+    }
+}
+
+TEST(ShelfThumbnails, TheFileWatchReportsChanges)
+{
+    ShelfRig rig;
+    const QString path = rig.picture(QStringLiteral("a.png"), Qt::red);
+    rig.shelf().add({QUrl::fromLocalFile(path)});
+    ASSERT_EQ(rig.pictureColour(0), QColor(Qt::red));
+    bool changed = false;
+    QEventLoop loop;
+    QObject::connect(&rig.shelf(), &FileShelfStore::thumbnailsChanged, &loop, [&] {
+        changed = true;
+        loop.quit();
+    });
+    // Only a guard against a hang: the watch reports well before it.
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    ASSERT_TRUE(QFile::rename(path, rig.folder.filePath(QStringLiteral("moved.png"))));
+    loop.exec();
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(rig.shelf().thumbnail(rig.shelf().items().at(0)).isNull());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Media/MediaModule.h"
+#include "Platform/Linux/FreedesktopThumbnails.h"
 #include "support/FakeFileManager.h"
 #include "support/FakeMediaPlayers.h"
 #include "support/FakeSound.h"
@@ -17,7 +18,12 @@ struct MediaRig : FeatureRig {
     FakeSound sound;
     FakeMediaPlayers players;
     FakeFileManager files;
+    // Pictures decoded from the files; the shared cache is an empty folder.
+    FreedesktopThumbnails thumbnails {data.filePath(QStringLiteral("cache/thumbnails"))};
     QClipboard* clipboard = nullptr;
+    // Where copied pictures are fetched off the main thread; none, through
+    // the clipboard.
+    const ClipboardReader* clipboardReader = nullptr;
     std::unique_ptr<MediaModule> module;
 
     explicit MediaRig(QClipboard* watched = nullptr)
@@ -31,8 +37,9 @@ struct MediaRig : FeatureRig {
     void build()
     {
         module.reset();
-        module = std::make_unique<MediaModule>(
-            state, MediaModule::Services {wake, sound, players, files, {}, clipboard, clipboardFolder()});
+        module = std::make_unique<MediaModule>(state,
+            MediaModule::Services {
+                wake, sound, players, files, {}, clipboard, clipboardFolder(), &thumbnails, clipboardReader});
         module->registerWith(context);
     }
     TimersStore& timers() { return *module->timers(); }

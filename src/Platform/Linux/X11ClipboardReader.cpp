@@ -1,0 +1,147 @@
+#include "Platform/Linux/X11ClipboardReader.h"
+
+#include <QDeadlineTimer>
+#include <poll.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// How long the owner may take to answer one request or send one piece.
+constexpr int kAnswerMs = 3000;
+
+// One connection with an unmapped window that receives the answers.
+class Session
+{
+public:
+    explicit Session(const QByteArray& name)
+        : m_display(XOpenDisplay(name.constData()))
+    {
+        if (!m_display)
+            return;
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), -10, -10, 1, 1, 0, 0, 0);
+        // Property changes announce each piece of an incremental answer;
+        // asked for before the request so the first one is never missed.
+        XSelectInput(m_display, m_window, PropertyChangeMask);
+        m_property = XInternAtom(m_display, "_KIVO_CLIPBOARD", False);
+    }
+    ~Session()
+    {
+        if (!m_display)
+            return;
+        XDestroyWindow(m_display, m_window);
+        XCloseDisplay(m_display);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool isOpen() const { return m_display; }
+
+    std::optional<QByteArray> read(const QString& format, qint64 maxBytes)
+    {
+        const Atom clipboard = XInternAtom(m_display, "CLIPBOARD", False);
+        const Atom target = XInternAtom(m_display, format.toLatin1().constData(), False);
+        const Atom incremental = XInternAtom(m_display, "INCR", False);
+        XConvertSelection(m_display, clipboard, target, m_property, m_window, CurrentTime);
+        XFlush(m_display);
+        XEvent event;
+        if (!next(event, [&](const XEvent& e) { return e.type == SelectionNotify; }))
+            return std::nullopt;
+        if (event.xselection.property == None)
+            return std::nullopt;
+        Atom type = None;
+        QByteArray whole;
+        if (!take(type, whole, maxBytes))
+            return std::nullopt;
+        if (type != incremental)
+            return whole;
+        // The owner sends the pieces one by one, each after we deleted the
+        // one before (take() does); an empty piece ends the answer.
+        QByteArray pieces;
+        for (;;) {
+            const auto newPiece = [&](const XEvent& e) {
+                return e.type == PropertyNotify && e.xproperty.atom == m_property
+                    && e.xproperty.state == PropertyNewValue;
+            };
+            if (!next(event, newPiece))
+                return std::nullopt;
+            QByteArray piece;
+            if (!take(type, piece, maxBytes - pieces.size()))
+                return std::nullopt;
+            if (piece.isEmpty())
+                return pieces;
+            pieces += piece;
+        }
+    }
+
+private:
+    // Reads and deletes our property; false when it is larger than allowed.
+    bool take(Atom& type, QByteArray& bytes, qint64 maxBytes)
+    {
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        // The length is in 32-bit units: the whole allowance at once.
+        const long units = long(std::max<qint64>(maxBytes, 0) / 4 + 1);
+        if (XGetWindowProperty(m_display, m_window, m_property, 0, units, True, AnyPropertyType, &type, &format,
+                &count, &after, &data)
+            != Success)
+            return false;
+        const qint64 unit = format == 32 ? qint64(sizeof(long)) : format / 8;
+        const bool fits = after == 0 && qint64(count) * std::max<qint64>(unit, 1) <= std::max<qint64>(maxBytes, 0);
+        if (data && fits && format == 8)
+            bytes = QByteArray(reinterpret_cast<const char*>(data), int(count));
+        if (data)
+            XFree(data);
+        // An incremental answer starts with a small property of type INCR
+        // (its size estimate), which is not content and leaves bytes empty.
+        return fits;
+    }
+
+    // The next event that matches, within the owner's allowance.
+    template <typename Match> bool next(XEvent& event, Match match)
+    {
+        const QDeadlineTimer deadline(kAnswerMs);
+        for (;;) {
+            while (XPending(m_display)) {
+                XNextEvent(m_display, &event);
+                if (match(event))
+                    return true;
+            }
+            const qint64 left = deadline.remainingTime();
+            if (left <= 0)
+                return false;
+            pollfd fd {ConnectionNumber(m_display), POLLIN, 0};
+            if (::poll(&fd, 1, int(left)) < 0 && errno != EINTR)
+                return false;
+        }
+    }
+
+    Display* m_display = nullptr;
+    Window m_window = 0;
+    Atom m_property = None;
+};
+
+} // namespace
+
+X11ClipboardReader::X11ClipboardReader(QByteArray displayName)
+    : m_displayName(std::move(displayName))
+{
+}
+
+bool X11ClipboardReader::isAvailable() const
+{
+    return !m_displayName.isEmpty();
+}
+
+std::optional<QByteArray> X11ClipboardReader::read(const QString& format, qint64 maxBytes) const
+{
+    if (!isAvailable())
+        return std::nullopt;
+    Session session(m_displayName);
+    if (!session.isOpen())
+        return std::nullopt;
+    return session.read(format, maxBytes);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Platform/ClipboardReader.h"
+
+// The X clipboard (the CLIPBOARD selection) read on a connection opened for
+// each read: the owner is asked to convert to the format, and a big answer
+// is taken in the incremental pieces the owner sends. Each wait for the
+// owner ends after a few seconds, so a hung program costs one read, never
+// the thread.
+class X11ClipboardReader : public ClipboardReader
+{
+public:
+    // The display to read; none, and reads are unavailable.
+    explicit X11ClipboardReader(QByteArray displayName);
+
+    bool isAvailable() const override;
+    std::optional<QByteArray> read(const QString& format, qint64 maxBytes) const override;
+
+private:
+    QByteArray m_displayName;
+};
