@@ -17,6 +17,8 @@
 #include "Surface/Settings/SettingsToggleRow.h"
 #include "Surface/Settings/SymbolView.h"
 #include "Surface/Settings/ToggleSwitch.h"
+#include "support/HttpFixtureServer.h"
+#include "support/WaitUntil.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -421,4 +423,53 @@ TEST(QuoteEditorTest, PreviewShowsOnlyWhileSwitchedOnWithAQuote)
     toggle->toggle()->click();
     EXPECT_TRUE(rig.store.quoteEnabled());
     EXPECT_EQ(preview(), QStringLiteral("- "));
+}
+
+TEST(CustomAPIEditorTest, TestCallListsValuesToPickOnce)
+{
+    PaneRig rig;
+    HttpFixtureServer endpoint;
+    endpoint.on("GET", "/stats", HttpFixtureServer::json(R"({"data":{"total_count":7,"plan":"pro"}})"));
+    endpoint.on("GET", "/gone", HttpFixtureServer::json(R"({"message":"nope"})", 404));
+    ServiceEndpoints endpoints;
+    // Plain http reaches only a loopback host the endpoint table names.
+    endpoints.applyOverrides(QStringLiteral(R"({"espn":"%1"})").arg(endpoint.baseUrl().toString()).toUtf8());
+    CustomAPIService service(endpoints);
+    CustomAPIEditor editor(rig.store, rig.state, rig.prefs, service, CustomAPIConfig(), [] {});
+    type(editor.urlField(), endpoint.url(QStringLiteral("/stats")).toString());
+    editor.headersEditor()->addHeader();
+    type(editor.headersEditor()->nameField(0), QStringLiteral("Authorization"));
+    type(editor.headersEditor()->valueField(0), QStringLiteral("Bearer k1"));
+    editor.runTest();
+    ASSERT_TRUE(waitUntil([&editor] { return editor.leafPaths().has_value(); }));
+    EXPECT_EQ(*editor.leafPaths(), QStringList({QStringLiteral("data.plan"), QStringLiteral("data.total_count")}));
+    ASSERT_EQ(endpoint.requests().size(), 1);
+    EXPECT_EQ(endpoint.requests().first().headers.value("authorization"), QByteArray("Bearer k1"));
+
+    // A picked value trades its + for a check mark and becomes a data point.
+    const auto plus = [&editor](const QString& path) {
+        const auto buttons = editor.findChildren<SymbolButton*>();
+        return std::any_of(buttons.cbegin(), buttons.cend(), [&](const SymbolButton* button) {
+            return button->accessibleName() == QStringLiteral("Add ") + path && button->isVisibleTo(&editor);
+        });
+    };
+    ASSERT_TRUE(plus(QStringLiteral("data.total_count")));
+    for (SymbolButton* button : editor.findChildren<SymbolButton*>()) {
+        if (button->accessibleName() == QStringLiteral("Add data.total_count"))
+            button->click();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(plus(QStringLiteral("data.total_count")));
+    EXPECT_TRUE(plus(QStringLiteral("data.plan")));
+    ASSERT_EQ(editor.edited().fields.size(), 1);
+    EXPECT_EQ(editor.edited().fields.first().label, QStringLiteral("Total Count"));
+
+    // A failing call clears the list and says why.
+    editor.urlField()->setText(endpoint.url(QStringLiteral("/gone")).toString());
+    editor.runTest();
+    ASSERT_TRUE(waitUntil([&editor] { return !editor.leafPaths().has_value(); }));
+    const auto texts = editor.findChildren<SettingsText*>();
+    EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [&editor](const SettingsText* text) {
+        return text->text() == QStringLiteral("HTTP 404") && text->isVisibleTo(&editor);
+    }));
 }
