@@ -15,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -43,17 +44,29 @@ SettingsText* errorLine()
 
 // A path or "(response)", 11 px monospaced, cut at its head when long, so
 // the key at its end stays readable.
-SettingsText* pathText(const QString& path)
+class PathText : public SettingsText
 {
-    auto* text = new SettingsText(
-        path.isEmpty() ? QStringLiteral("(response)") : path, 11, QFont::Normal, SettingsStyle::Tone::secondary);
-    text->setFont(Fonts::font(11, QFont::Normal, Fonts::Design::monospaced));
-    text->setMinimumWidth(40);
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    const QString full = text->text();
-    text->setToolTip(full);
-    return text;
-}
+public:
+    explicit PathText(const QString& path)
+        : SettingsText(
+            path.isEmpty() ? QStringLiteral("(response)") : path, 11, QFont::Normal, SettingsStyle::Tone::secondary)
+    {
+        setFont(Fonts::font(11, QFont::Normal, Fonts::Design::monospaced));
+        setToolTip(text());
+        setMinimumWidth(40);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(QRectF(contentsRect()), Qt::AlignLeft | Qt::AlignVCenter,
+            fontMetrics().elidedText(text(), Qt::ElideLeft, contentsRect().width()));
+    }
+};
 
 // Empties a list that is rebuilt, later: a click in it may have asked for it.
 void clear(QVBoxLayout* layout)
@@ -345,7 +358,7 @@ void CustomAPIEditor::showLeaves()
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(8, 3, 8, 3);
         rowLayout->setSpacing(8);
-        rowLayout->addWidget(pathText(leaf.path), 1);
+        rowLayout->addWidget(new PathText(leaf.path), 1);
         rowLayout->addSpacing(6);
         auto* preview = new SettingsText(leaf.preview, 11, QFont::Medium);
         preview->setFont(Fonts::font(11, QFont::Medium, Fonts::Design::monospaced));
@@ -402,7 +415,7 @@ void CustomAPIEditor::showFields()
             }
         });
         rowLayout->addWidget(label);
-        rowLayout->addWidget(pathText(field.jsonPath), 1);
+        rowLayout->addWidget(new PathText(field.jsonPath), 1);
         rowLayout->addSpacing(6);
         if (m_result) {
             for (const CustomAPIValue& value : m_result->values) {
