@@ -52,7 +52,8 @@ IntegrationCard::IntegrationCard(Look look, QWidget* parent)
     : QAbstractButton(parent)
     , m_look(std::move(look))
 {
-    setText(m_look.name);
+    // Names come from the user too: an "&" is text, never a shortcut.
+    setText(QString(m_look.name).replace(QLatin1Char('&'), QStringLiteral("&&")));
     setAccessibleName(m_look.name);
     setAccessibleDescription(m_look.blurb);
     setCursor(Qt::PointingHandCursor);

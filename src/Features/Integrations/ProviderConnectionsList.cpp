@@ -23,7 +23,8 @@ public:
     AccountRow(const QString& name, bool enabled)
         : m_state(enabled ? QStringLiteral("Active") : QStringLiteral("Paused"))
     {
-        setText(name);
+        // The user's own name: an "&" is text, never a shortcut.
+        setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
         setAccessibleName(name);
         setAccessibleDescription(m_state);
         setCursor(Qt::PointingHandCursor);
@@ -51,7 +52,7 @@ protected:
         painter.setFont(SettingsStyle::font(13, QFont::Medium));
         painter.setPen(SettingsStyle::primary(colours));
         painter.drawText(QRectF(12, 12, textWidth, name.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            name.elidedText(text(), Qt::ElideRight, textWidth));
+            name.elidedText(accessibleName(), Qt::ElideRight, textWidth));
         painter.setFont(SettingsStyle::font(11));
         painter.setPen(SettingsStyle::secondary(colours));
         painter.drawText(

@@ -4,6 +4,7 @@
 #include "Features/Integrations/CustomAPIEditor.h"
 #include "Features/Integrations/CustomAPIService.h"
 #include "Features/Integrations/HTTPHeadersEditor.h"
+#include "Features/Integrations/IntegrationCard.h"
 #include "Features/Integrations/IntegrationsPane.h"
 #include "Features/Integrations/LinkButton.h"
 #include "Features/Integrations/ProviderConnectionsList.h"
@@ -472,4 +473,11 @@ TEST(CustomAPIEditorTest, TestCallListsValuesToPickOnce)
     EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [&editor](const SettingsText* text) {
         return text->text() == QStringLiteral("HTTP 404") && text->isVisibleTo(&editor);
     }));
+}
+
+TEST(IntegrationsPaneTest, AnAmpersandInANameIsNoShortcut)
+{
+    IntegrationCard card({QStringLiteral("puzzlepiece.extension"), QStringLiteral("R&D"), QString(), QString()});
+    EXPECT_TRUE(card.shortcut().isEmpty());
+    EXPECT_EQ(card.accessibleName(), QStringLiteral("R&D"));
 }
