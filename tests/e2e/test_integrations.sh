@@ -86,11 +86,17 @@ geometry_of() {
     /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}'
 }
 # $1: window, $2: name: a picture and the words OCR finds in it, with boxes.
+# $3 "negate": light text on a dark face (the editor's filled indigo button)
+# is read turned dark on light and enlarged more, which OCR needs to find a
+# label inside a filled button. The scale is kept beside the capture.
 read_window() {
   local geometry
   geometry="$(geometry_of "$1")" || return 1
   xwd -root -silent | convert xwd:- -crop "$geometry" +repage "$SHOTS/$2.png" 2>/dev/null || return 1
-  convert "$SHOTS/$2.png" -colorspace Gray -resize 200% "$SHOTS/$2-ocr.png" 2>/dev/null || return 1
+  local tone=() scale=2
+  [ "${3:-}" = negate ] && tone=(-negate) && scale=3
+  echo "$scale" >"$SHOTS/$2.scale"
+  convert "$SHOTS/$2.png" -colorspace Gray "${tone[@]}" -resize "$((scale * 100))%" "$SHOTS/$2-ocr.png" 2>/dev/null || return 1
   tesseract "$SHOTS/$2-ocr.png" "$SHOTS/$2" --psm 11 tsv >/dev/null 2>&1 || return 1
   tesseract "$SHOTS/$2-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$2.txt"
 }
@@ -99,8 +105,8 @@ word_at() {
   local geometry w h x y
   geometry="$(geometry_of "$1")"
   IFS='x+' read -r w h x y <<<"$geometry"
-  awk -F'\t' -v want="$3" -v ox="$x" -v oy="$y" '
-    NR > 1 && $12 ~ want { printf "%d %d\n", ox + ($7 + $9 / 2) / 2, oy + ($8 + $10 / 2) / 2; found = 1; exit }
+  awk -F'\t' -v want="$3" -v ox="$x" -v oy="$y" -v s="$(cat "$SHOTS/$2.scale")" '
+    NR > 1 && $12 ~ want { printf "%d %d\n", ox + ($7 + $9 / 2) / s, oy + ($8 + $10 / 2) / s; found = 1; exit }
     END { if (!found) exit 1 }' "$SHOTS/$2.tsv"
 }
 
@@ -135,9 +141,9 @@ find_settings() {
   return 1
 }
 wait_until find_settings 10 || fail "no settings window opened"
-click_word() { # $1 capture name, $2 regex
+click_word() { # $1 capture name, $2 regex, $3 "negate" for light text on a dark face
   local point
-  read_window "$settings" "$1" || return 1
+  read_window "$settings" "$1" "${3:-}" || return 1
   point="$(word_at "$settings" "$1" "$2")" || return 1
   xdotool mousemove $point click 1
 }
@@ -155,7 +161,7 @@ wait_until 'click_word accounts "^another$"' 10 || fail "no \"Add another accoun
 # (3) The user name typed into the editor's field, then Save & connect.
 wait_until 'click_word editor "Username"' 10 || fail "no user name field in the editor: $(tr '\n' ' ' <"$SHOTS/editor.txt")"
 xdotool type --delay 40 "octo"
-wait_until 'click_word typed "^Save"' 10 || fail "no Save button: $(tr '\n' ' ' <"$SHOTS/typed.txt")"
+wait_until 'click_word typed "^Save" negate' 10 || fail "no Save button: $(tr '\n' ' ' <"$SHOTS/typed.txt")"
 
 # (4) The desktop shows the fixture's figures.
 figures_shown() {

@@ -1,15 +1,20 @@
 #include "Features/Integrations/ConnectionEditor.h"
 
-#include "Catalogue/WidgetKind.h"
 #include "Features/Integrations/ConnectionStatus.h"
+#include "Features/Integrations/IntegrationsLook.h"
 #include "Features/Integrations/IntegrationsStore.h"
+#include "Features/Integrations/LinkButton.h"
 #include "Sampling/IntegrationFetcher.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Surface/Settings/PaneHeader.h"
+#include "Surface/Settings/SettingsCard.h"
+#include "Surface/Settings/SettingsDivider.h"
 #include "Surface/Settings/SettingsText.h"
+#include "Surface/Settings/SettingsToggleRow.h"
+#include "Surface/Settings/SymbolView.h"
+#include "Surface/Settings/ToggleSwitch.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -25,135 +30,131 @@ bool blank(const QString& text)
     return IntegrationFetcher::trimmedExtra(text).isEmpty();
 }
 
-QLineEdit* field(const QString& placeholder, QWidget* parent)
+SettingsText* note(const QString& text)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setPlaceholderText(placeholder);
-    edit->setMinimumWidth(320);
-    return edit;
+    auto* label = new SettingsText(text, 11, QFont::Light, SettingsStyle::Tone::secondary);
+    label->setWrapping(true);
+    return label;
 }
 
-std::optional<WidgetKind> widgetKind(const QString& provider)
+// A card of switches without tiles, each a kit toggle row.
+SettingsCard* switchCard(const QList<QWidget*>& rows)
 {
-    if (provider == QLatin1String("stripe"))
-        return WidgetKind::revenue;
-    return WidgetKinds::fromRawValue(provider);
+    auto* card = new SettingsCard(10, 0.04, 0);
+    for (int index = 0; index < rows.size(); ++index) {
+        if (index > 0)
+            card->addWidget(new SettingsDivider(12));
+        card->addWidget(rows.at(index));
+    }
+    return card;
+}
+
+SettingsToggleRow* toggleRow(const QString& title, bool on)
+{
+    auto* row = new SettingsToggleRow(QString(), QColor(), title, QString());
+    row->setOn(on);
+    return row;
 }
 
 } // namespace
 
 ConnectionEditor::ConnectionEditor(IntegrationsStore& store, const AppState& state, PreferencesStore& prefs,
-    IntegrationConnection connection, std::function<void()> onRemoved, QWidget* parent)
+    IntegrationConnection connection, IntegrationsPaneHooks hooks, std::function<void()> onRemoved, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_state(state)
     , m_prefs(prefs)
     , m_connection(std::move(connection))
     , m_meta(IntegrationsCatalogue::providerMeta(m_connection.provider))
+    , m_hooks(std::move(hooks))
     , m_onRemoved(std::move(onRemoved))
 {
+    setObjectName(QStringLiteral("connectionEditor"));
     if (m_connection.provider == QLatin1String("github"))
         m_kind = Kind::github;
     else if (m_meta && m_meta->keyless)
         m_kind = Kind::keyless;
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(10);
-    auto* header = new PaneHeader(
-        m_connection.name, m_meta ? m_meta->subtitle : QStringLiteral("Connect this account to your wallpaper."), this);
-    layout->addWidget(header);
-
-    layout->addWidget(
-        new SettingsText(QStringLiteral("Display name"), 11, QFont::Medium, SettingsStyle::Tone::secondary, this));
-    m_name = field(QStringLiteral("e.g. Main store"), this);
+    QVBoxLayout* layout = IntegrationsLook::column(this, 14);
+    m_header = new PaneHeader(
+        m_connection.name, m_meta ? m_meta->subtitle : QStringLiteral("Connect this account to your wallpaper."));
+    layout->addWidget(m_header);
+    m_name = IntegrationsLook::textField(QStringLiteral("e.g. Main store"), false);
     m_name->setText(m_connection.name);
-    layout->addWidget(m_name);
+    layout->addWidget(IntegrationsLook::labelled(QStringLiteral("Display name"), m_name));
 
-    if (m_kind == Kind::github) {
-        m_extra = field(QStringLiteral("Username (required)"), this);
-        m_key = field(QStringLiteral("Personal access token (optional)"), this);
-        m_showStats = new QCheckBox(QStringLiteral("Show stats (stars, followers, PRs, repos)"), this);
-        m_showStats->setChecked(m_connection.showStats);
-        m_showGraph = new QCheckBox(QStringLiteral("Show my contribution graph on the wallpaper"), this);
-        m_showGraph->setChecked(m_connection.showContributionGraph);
-        m_layout = new QComboBox(this);
-        const std::pair<const char*, const char*> layouts[]
-            = {{"m3", "Last 3 months"}, {"m6", "Last 6 months"}, {"y1", "Last year"}, {"y2", "Last 2 years (stacked)"},
-                {"y3", "Last 3 years (stacked)"}, {"y4", "Last 4 years (stacked)"}};
-        for (const auto& [raw, label] : layouts)
-            m_layout->addItem(QString::fromUtf8(label), QString::fromLatin1(raw));
-        m_layout->setCurrentIndex(std::max(0, m_layout->findData(m_connection.contributionLayout)));
-        layout->addWidget(m_extra);
-        layout->addWidget(m_key);
-        layout->addWidget(m_showStats);
-        layout->addWidget(m_showGraph);
-        layout->addWidget(m_layout);
-        connect(m_showGraph, &QCheckBox::toggled, m_layout, &QWidget::setVisible);
-        m_layout->setVisible(m_showGraph->isChecked());
-    } else {
-        if (m_meta && m_meta->extraField) {
-            layout->addWidget(
-                new SettingsText(m_meta->extraField->label, 11, QFont::Medium, SettingsStyle::Tone::secondary, this));
-            m_extra = field(m_meta->extraField->placeholder, this);
-            layout->addWidget(m_extra);
-        }
-        if (m_kind == Kind::keyed) {
-            QString placeholder = m_meta ? m_meta->placeholder : QStringLiteral("API key");
-            if (m_connection.provider == QLatin1String("stripe"))
-                placeholder = QStringLiteral("Read-only key (rk_live_\u2026 or sk_live_\u2026)");
-            m_key = field(placeholder, this);
-            layout->addWidget(m_key);
-            if (m_connection.provider == QLatin1String("ahrefs")) {
-                m_attribution
-                    = new QCheckBox(QStringLiteral("Show \u201CDomain Rating by Ahrefs\u201D on wallpaper"), this);
-                m_attribution->setChecked(m_connection.showAhrefsAttribution);
-                layout->addWidget(m_attribution);
-            }
-            auto* note
-                = new SettingsText(QStringLiteral("Your desktop keyring may ask for your login password to store "
-                                                  "this. Kivo can only read keys saved for Kivo."),
-                    11, QFont::Light, SettingsStyle::Tone::secondary, this);
-            note->setWrapping(true);
-            layout->addWidget(note);
-        }
-        if (m_connection.provider == QLatin1String("rss")) {
-            m_feedCount = new QSpinBox(this);
-            m_feedCount->setRange(1, 5);
-            m_feedCount->setPrefix(QStringLiteral("Show latest "));
-            m_feedCount->setSuffix(QStringLiteral(" items"));
-            m_feedCount->setValue(int(m_connection.feedCount.value_or(3)));
-            layout->addWidget(m_feedCount);
-        }
+    switch (m_kind) {
+    case Kind::github:
+        buildGitHub(layout);
+        break;
+    case Kind::keyed:
+        buildKeyed(layout);
+        break;
+    case Kind::keyless:
+        buildKeyless(layout);
+        break;
     }
     if (m_extra)
         m_extra->setText(m_connection.extra.value_or(QString()));
-    if (m_key) {
-        // Typed keys are never echoed, and the stored one is never shown.
-        m_key->setEchoMode(QLineEdit::Password);
-        m_key->setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (const auto help = extraHelp(m_connection.provider))
+        addLink(layout, help->label, help->url);
+    if (const auto help = tokenHelp(m_connection.provider)) {
+        addLink(layout,
+            QStringLiteral("Where to find your ")
+                + (m_kind == Kind::github ? QStringLiteral("token") : QStringLiteral("key")),
+            *help);
     }
 
-    auto* actions = new QHBoxLayout();
-    m_save = new QPushButton(this);
-    m_remove = new QPushButton(QStringLiteral("Remove"), this);
-    m_active = new QCheckBox(QStringLiteral("Active"), this);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    m_save = IntegrationsLook::primaryButton(QString());
+    m_remove = IntegrationsLook::borderedButton(QStringLiteral("Remove"), true);
+    m_activeRow = new QWidget;
+    auto* activeLayout = new QHBoxLayout(m_activeRow);
+    activeLayout->setContentsMargins(0, 0, 0, 0);
+    activeLayout->setSpacing(6);
+    m_active = new ToggleSwitch;
+    m_active->setAccessibleName(QStringLiteral("Active"));
     m_active->setChecked(m_connection.enabled);
+    activeLayout->addWidget(m_active);
+    activeLayout->addWidget(new SettingsText(QStringLiteral("Active"), 12, QFont::Medium));
     actions->addWidget(m_save);
     actions->addWidget(m_remove);
-    actions->addWidget(m_active);
+    actions->addWidget(m_activeRow);
     actions->addStretch(1);
     layout->addLayout(actions);
-    m_connected = new SettingsText(QString(), 12, QFont::DemiBold, SettingsStyle::Tone::primary, this);
-    m_connected->setFixedColor(QColor(52, 199, 89));
-    m_status = new SettingsText(QString(), 11, QFont::Normal, SettingsStyle::Tone::primary, this);
+
+    m_connectedRow = new QWidget;
+    auto* connected = new QHBoxLayout(m_connectedRow);
+    connected->setContentsMargins(0, 0, 0, 0);
+    connected->setSpacing(6);
+    auto* check = new SymbolView(QStringLiteral("checkmark.circle.fill"), 13);
+    check->setFixedColor(IntegrationsLook::green());
+    connected->addWidget(check);
+    m_connected = new SettingsText(QString(), 12, QFont::DemiBold);
+    m_connected->setFixedColor(IntegrationsLook::green());
+    connected->addWidget(m_connected);
+    connected->addStretch(1);
+    layout->addWidget(m_connectedRow);
+    if (const auto kind = widgetKind(m_connection.provider); kind && m_hooks.placementRow) {
+        if (QWidget* row = m_hooks.placementRow(*kind)) {
+            m_placement = new QWidget;
+            m_placement->setObjectName(QStringLiteral("showOnWallpaper"));
+            QVBoxLayout* block = IntegrationsLook::column(m_placement, 6);
+            block->setContentsMargins(0, 2, 0, 0);
+            block->addWidget(new SettingsText(
+                QStringLiteral("Show on wallpaper"), 11, QFont::Medium, SettingsStyle::Tone::secondary));
+            block->addWidget(row);
+            layout->addWidget(m_placement);
+        }
+    }
+    m_status = new SettingsText(QString(), 11);
     m_status->setWrapping(true);
-    m_keyringError = new SettingsText(QString(), 11, QFont::Normal, SettingsStyle::Tone::primary, this);
-    m_keyringError->setFixedColor(QColor(255, 59, 48));
+    m_keyringError = new SettingsText(QString(), 11);
+    m_keyringError->setFixedColor(IntegrationsLook::red());
     m_keyringError->setWrapping(true);
-    layout->addWidget(m_connected);
     layout->addWidget(m_status);
     layout->addWidget(m_keyringError);
-    layout->addStretch(1);
 
     m_flash = new QTimer(this);
     m_flash->setSingleShot(true);
@@ -162,6 +163,7 @@ ConnectionEditor::ConnectionEditor(IntegrationsStore& store, const AppState& sta
 
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_connection.name = text;
+        m_header->setTitle(text);
         refresh();
     });
     for (QLineEdit* edit : {m_extra, m_key}) {
@@ -174,7 +176,7 @@ ConnectionEditor::ConnectionEditor(IntegrationsStore& store, const AppState& sta
         if (m_onRemoved)
             m_onRemoved();
     });
-    connect(m_active, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_active, &ToggleSwitch::toggled, this, [this](bool on) {
         m_connection = edited();
         m_connection.enabled = on;
         m_store.updateConnection(m_connection);
@@ -191,6 +193,161 @@ ConnectionEditor::ConnectionEditor(IntegrationsStore& store, const AppState& sta
     refresh();
 }
 
+void ConnectionEditor::buildGitHub(QVBoxLayout* layout)
+{
+    m_extra = IntegrationsLook::textField(QStringLiteral("Username (required)"), true);
+    m_key = IntegrationsLook::secretField(QStringLiteral("Personal access token (optional)"));
+    layout->addWidget(m_extra);
+    layout->addWidget(m_key);
+    m_showStats = toggleRow(QStringLiteral("Show stats (stars, followers, PRs, repos)"), m_connection.showStats);
+    m_showGraph
+        = toggleRow(QStringLiteral("Show my contribution graph on the wallpaper"), m_connection.showContributionGraph);
+    layout->addWidget(switchCard({m_showStats, m_showGraph}));
+
+    m_graphRow = new QWidget;
+    auto* graph = new QHBoxLayout(m_graphRow);
+    graph->setContentsMargins(0, 0, 0, 0);
+    graph->setSpacing(8);
+    graph->addWidget(new SettingsText(QStringLiteral("Graph"), 12, QFont::Normal, SettingsStyle::Tone::secondary));
+    m_graphLayout = new QComboBox;
+    m_graphLayout->setAccessibleName(QStringLiteral("Graph"));
+    const std::pair<const char*, const char*> layouts[]
+        = {{"m3", "Last 3 months"}, {"m6", "Last 6 months"}, {"y1", "Last year"}, {"y2", "Last 2 years (stacked)"},
+            {"y3", "Last 3 years (stacked)"}, {"y4", "Last 4 years (stacked)"}};
+    for (const auto& [raw, label] : layouts)
+        m_graphLayout->addItem(QString::fromUtf8(label), QString::fromLatin1(raw));
+    m_graphLayout->setCurrentIndex(std::max(0, m_graphLayout->findData(m_connection.contributionLayout)));
+    graph->addWidget(m_graphLayout);
+    graph->addStretch(1);
+    layout->addWidget(m_graphRow);
+    m_graphRow->setVisible(m_showGraph->isOn());
+    connect(m_showGraph, &SettingsToggleRow::toggled, m_graphRow, &QWidget::setVisible);
+
+    layout->addWidget(note(QStringLiteral(
+        "The contribution grid needs a personal access token. GitHub only exposes it to authenticated requests, so a "
+        "username alone won't work. A token also unlocks your private-repo stats.")));
+    addLink(layout, QStringLiteral("Create a token (preset, no expiry) \u2192"), createTokenPage());
+}
+
+QWidget* ConnectionEditor::extraBlock()
+{
+    m_extra = IntegrationsLook::textField(m_meta->extraField->placeholder, true);
+    return IntegrationsLook::labelled(m_meta->extraField->label, m_extra);
+}
+
+void ConnectionEditor::buildKeyed(QVBoxLayout* layout)
+{
+    if (m_meta && m_meta->extraField)
+        layout->addWidget(extraBlock());
+    m_key = IntegrationsLook::secretField(secretPlaceholder(m_connection.provider, m_meta));
+    layout->addWidget(m_key);
+    if (m_connection.provider == QLatin1String("ahrefs")) {
+        layout->addWidget(note(QStringLiteral(
+            "The Domain Rating endpoint is free, but Ahrefs now requires an API key. Sign in to Ahrefs (a free "
+            "account works), open Account \u2192 API keys, create a key, and paste it above.")));
+        m_attribution = toggleRow(QStringLiteral("Show \u201CDomain Rating by Ahrefs\u201D on wallpaper"),
+            m_connection.showAhrefsAttribution);
+        layout->addWidget(switchCard({m_attribution}));
+    }
+    layout->addWidget(note(QStringLiteral("Your desktop keyring may ask for your login password to store this. Kivo "
+                                          "can only read keys saved for Kivo.")));
+}
+
+void ConnectionEditor::buildKeyless(QVBoxLayout* layout)
+{
+    if (m_meta && m_meta->extraField)
+        layout->addWidget(extraBlock());
+    if (m_connection.provider != QLatin1String("rss"))
+        return;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    m_feedLabel = new SettingsText(QString(), 12);
+    m_feedCount = new QSpinBox;
+    m_feedCount->setRange(1, 5);
+    m_feedCount->setSingleStep(1);
+    m_feedCount->setValue(int(m_connection.feedCount.value_or(3)));
+    m_feedCount->setAccessibleName(QStringLiteral("Number of feed items"));
+    row->addWidget(m_feedLabel);
+    row->addWidget(m_feedCount);
+    row->addStretch(1);
+    layout->addLayout(row);
+    showFeedCount();
+    connect(m_feedCount, &QSpinBox::valueChanged, this, &ConnectionEditor::showFeedCount);
+}
+
+void ConnectionEditor::showFeedCount()
+{
+    const int count = m_feedCount->value();
+    m_feedLabel->setText(
+        QStringLiteral("Show latest %1 item").arg(count) + (count == 1 ? QString() : QStringLiteral("s")));
+}
+
+void ConnectionEditor::addLink(QVBoxLayout* layout, const QString& text, const QUrl& url)
+{
+    auto* link = new LinkButton(QStringLiteral("arrow.up.right.square"), text, 12);
+    link->setToolTip(url.toString());
+    connect(link, &LinkButton::clicked, this, [this, url] {
+        // Only the fixed help pages, and only over https.
+        if (url.scheme() == QLatin1String("https") && m_hooks.openUrl)
+            m_hooks.openUrl(url.toString(QUrl::FullyEncoded));
+    });
+    m_links.append(link);
+    layout->addWidget(link, 0, Qt::AlignLeft);
+}
+
+std::optional<QUrl> ConnectionEditor::tokenHelp(const QString& provider)
+{
+    static const QHash<QString, QString> pages {
+        {QStringLiteral("stripe"), QStringLiteral("https://dashboard.stripe.com/apikeys")},
+        {QStringLiteral("github"), QStringLiteral("https://github.com/settings/tokens")},
+        {QStringLiteral("chartmogul"), QStringLiteral("https://app.chartmogul.com/#/admin/api")},
+        {QStringLiteral("lemonsqueezy"), QStringLiteral("https://app.lemonsqueezy.com/settings/api")},
+        {QStringLiteral("dodo"), QStringLiteral("https://app.dodopayments.com/")},
+        {QStringLiteral("plausible"), QStringLiteral("https://plausible.io/settings#api-keys")},
+        {QStringLiteral("trustmrr"), QStringLiteral("https://trustmrr.com/")},
+        {QStringLiteral("ahrefs"), QStringLiteral("https://app.ahrefs.com/account/api-keys")},
+        {QStringLiteral("vercel"), QStringLiteral("https://vercel.com/account/tokens")},
+        {QStringLiteral("netlify"), QStringLiteral("https://app.netlify.com/user/applications#personal-access-tokens")},
+        {QStringLiteral("gumroad"), QStringLiteral("https://app.gumroad.com/settings/advanced")},
+        {QStringLiteral("polar"), QStringLiteral("https://polar.sh/settings")},
+    };
+    const auto it = pages.constFind(provider);
+    if (it == pages.constEnd())
+        return std::nullopt;
+    return QUrl(*it);
+}
+
+std::optional<ConnectionEditor::ExtraHelp> ConnectionEditor::extraHelp(const QString& provider)
+{
+    if (provider == QLatin1String("coingecko"))
+        return ExtraHelp {QStringLiteral("Find your coin id"), QUrl(QStringLiteral("https://www.coingecko.com/"))};
+    if (provider == QLatin1String("currency"))
+        return ExtraHelp {
+            QStringLiteral("Supported currency codes"), QUrl(QStringLiteral("https://www.frankfurter.app/docs"))};
+    return std::nullopt;
+}
+
+QUrl ConnectionEditor::createTokenPage()
+{
+    return QUrl(QStringLiteral("https://github.com/settings/tokens/new"
+                               "?description=Kivo&scopes=read:user,repo&default_expires_at=none"));
+}
+
+QString ConnectionEditor::secretPlaceholder(
+    const QString& provider, const std::optional<IntegrationsCatalogue::ProviderMeta>& meta)
+{
+    if (provider == QLatin1String("stripe"))
+        return QStringLiteral("Read-only key (rk_live_\u2026 or sk_live_\u2026)");
+    return meta ? meta->placeholder : QStringLiteral("API key");
+}
+
+std::optional<WidgetKind> ConnectionEditor::widgetKind(const QString& provider)
+{
+    if (provider == QLatin1String("stripe"))
+        return WidgetKind::revenue;
+    return WidgetKinds::fromRawValue(provider);
+}
+
 IntegrationConnection ConnectionEditor::edited() const
 {
     IntegrationConnection copy = m_connection;
@@ -198,15 +355,15 @@ IntegrationConnection ConnectionEditor::edited() const
     if (m_extra)
         copy.extra = m_extra->text();
     if (m_showStats)
-        copy.showStats = m_showStats->isChecked();
+        copy.showStats = m_showStats->isOn();
     if (m_showGraph)
-        copy.showContributionGraph = m_showGraph->isChecked();
-    if (m_layout)
-        copy.contributionLayout = m_layout->currentData().toString();
+        copy.showContributionGraph = m_showGraph->isOn();
+    if (m_graphLayout)
+        copy.contributionLayout = m_graphLayout->currentData().toString();
     if (m_feedCount)
         copy.feedCount = m_feedCount->value();
     if (m_attribution)
-        copy.showAhrefsAttribution = m_attribution->isChecked();
+        copy.showAhrefsAttribution = m_attribution->isOn();
     copy.enabled = m_active->isChecked();
     return copy;
 }
@@ -249,9 +406,14 @@ void ConnectionEditor::save()
         m_key->clear();
     m_store.updateConnection(m_connection);
     if (!wasReady) {
-        if (const auto kind = widgetKind(m_connection.provider);
-            kind && !m_prefs.placements().contains(WidgetKinds::rawValue(*kind)))
-            m_prefs.set(*kind, WidgetPlacement::always);
+        // The first connect shows the widget, unless the user placed or
+        // sized it before.
+        if (const auto kind = widgetKind(m_connection.provider)) {
+            if (!m_prefs.placements().contains(WidgetKinds::rawValue(*kind)))
+                m_prefs.set(*kind, WidgetPlacement::always);
+            if (*kind == WidgetKind::rss && !m_prefs.sizes().contains(WidgetKinds::rawValue(*kind)))
+                m_prefs.setSize(*kind, WidgetSizeOption::small);
+        }
     }
     m_flash->start();
     refresh();
@@ -260,17 +422,20 @@ void ConnectionEditor::save()
 void ConnectionEditor::refresh()
 {
     const bool ready = isReady();
-    m_save->setText(ready ? QStringLiteral("Save changes") : QStringLiteral("Save & connect"));
+    // "&&": a single "&" would underline the next letter as a shortcut.
+    m_save->setText(ready ? QStringLiteral("Save changes") : QStringLiteral("Save && connect"));
     m_save->setEnabled(canSave());
     m_remove->setVisible(ready);
-    m_active->setVisible(ready);
-    m_connected->setVisible(ready);
+    m_activeRow->setVisible(ready);
+    m_connectedRow->setVisible(ready);
+    if (m_placement)
+        m_placement->setVisible(ready);
     m_connected->setText(m_flash->isActive() ? QStringLiteral("Saved. It's on your wallpaper now.")
                                              : QStringLiteral("Connected and showing on your wallpaper"));
     const auto line = ConnectionStatus::of(m_connection, m_state, FramingSettings::from(m_prefs));
     m_status->setVisible(line.has_value());
     if (line) {
-        m_status->setFixedColor(line->isError ? QColor(255, 59, 48) : QColor(52, 199, 89));
+        m_status->setFixedColor(line->isError ? IntegrationsLook::red() : IntegrationsLook::green());
         if (line->isError)
             m_status->setErrorText(line->text);
         else

@@ -11,7 +11,9 @@
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Surface/FeatureContext.h"
+#include "Surface/Settings/SettingsPaneContext.h"
 #include "Surface/Settings/SettingsPaneRegistry.h"
+#include "Surface/Settings/SettingsServices.h"
 
 IntegrationsModule::IntegrationsModule(AppState& state, Services services)
     : m_state(state)
@@ -36,8 +38,12 @@ void IntegrationsModule::registerWith(FeatureContext& context)
         context.defaults, m_services.location, m_services.placeName);
     m_fetcher = std::make_unique<IntegrationFetcher>(m_state, *m_store, *m_providers,
         [&prefs] { return prefs.placement(WidgetKind::quote) != WidgetPlacement::off; });
-    context.panes.registerPane(SettingsTab::integrations, [this, &prefs](const SettingsPaneContext&) -> QWidget* {
-        return new IntegrationsPane(*m_store, m_state, prefs, m_providers->customAPIs());
+    context.panes.registerPane(SettingsTab::integrations, [this, &prefs](const SettingsPaneContext& c) -> QWidget* {
+        // The window's own context outlives its panes; help pages go to the
+        // desktop's browser, placements through the widgets tab's row.
+        IntegrationsPaneHooks hooks {
+            c.services.openUrl, [c](WidgetKind kind) { return c.registry.buildPlacementRow(kind, c); }};
+        return new IntegrationsPane(*m_store, m_state, prefs, m_providers->customAPIs(), std::move(hooks));
     });
     context.panes.setConnectionHint(
         [this, &prefs](WidgetKind kind) { return m_store->needsConnection(kind, prefs.placement(kind)); });

@@ -8,6 +8,7 @@
 #include "Features/Settings/GeneralPane.h"
 #include "Features/Settings/PermissionsPane.h"
 #include "Features/Settings/SettingsWindow.h"
+#include "Features/Settings/WidgetPlacementRow.h"
 #include "State/PreferencesStore.h"
 #include "Surface/FeatureContext.h"
 #include "Surface/Settings/SettingsAnchors.h"
@@ -15,6 +16,8 @@
 #include "Surface/Settings/SettingsPaneRegistry.h"
 #include "Surface/Settings/SettingsServices.h"
 #include "Surface/WidgetOptions.h"
+
+#include <QFrame>
 
 SettingsFeature::SettingsFeature(ServicesFactory services)
     : m_factory(std::move(services))
@@ -67,6 +70,9 @@ void SettingsFeature::registerPanes(SettingsPaneRegistry& registry)
                 [&prefs](const DesktopSelection& selection) { prefs.setPetDesktopSelection(selection); }},
             prefs, c.services.spaces, c.services.spacesBackend);
     });
+    m_registry->setPlacementRow([](WidgetKind kind, const SettingsPaneContext& c) -> QWidget* {
+        return new WidgetPlacementRow(kind, c.services.prefs, c.services.center, c.registry, false);
+    });
     WidgetOptions::registerPanel(WidgetKind::countdowns, [this] {
         SettingsServices& services = this->services();
         return new EventCountdownsCard(services.prefs, services.clock);
@@ -79,6 +85,7 @@ void SettingsFeature::stop()
         return;
     m_started = false;
     WidgetOptions::unregisterPanel(WidgetKind::countdowns);
+    m_registry->setPlacementRow({});
     for (const SettingsTab tab :
         {SettingsTab::display, SettingsTab::general, SettingsTab::permissions, SettingsTab::about})
         m_registry->unregisterPane(tab);

@@ -23,6 +23,11 @@ QString PaneHeader::title() const
     return m_title->text();
 }
 
+void PaneHeader::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
 QString PaneHeader::subtitle() const
 {
     return m_subtitle->text();

@@ -13,6 +13,8 @@ public:
     PaneHeader(const QString& title, const QString& subtitle, QWidget* parent = nullptr);
 
     QString title() const;
+    // A page whose title is being typed elsewhere follows it.
+    void setTitle(const QString& title);
     QString subtitle() const;
 
 private:

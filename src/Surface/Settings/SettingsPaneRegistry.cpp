@@ -72,6 +72,16 @@ bool SettingsPaneRegistry::needsConnectionHint(WidgetKind kind) const
     return m_connectionHint && m_connectionHint(kind);
 }
 
+void SettingsPaneRegistry::setPlacementRow(PlacementRowBuilder builder)
+{
+    m_placementRow = std::move(builder);
+}
+
+QWidget* SettingsPaneRegistry::buildPlacementRow(WidgetKind kind, const SettingsPaneContext& context) const
+{
+    return m_placementRow ? m_placementRow(kind, context) : nullptr;
+}
+
 QStringList SettingsPaneRegistry::anchorsToCome(SettingsTab tab)
 {
     namespace A = SettingsAnchors;

@@ -33,6 +33,9 @@ public:
     using CardBuilder = std::function<QWidget*(const SettingsPaneContext&)>;
     // Whether a placed widget waits for an integration to be set up.
     using ConnectionHint = std::function<bool(WidgetKind)>;
+    // Builds the widgets tab's placement row of one kind, standing alone (the
+    // connection editor's "Show on wallpaper").
+    using PlacementRowBuilder = std::function<QWidget*(WidgetKind, const SettingsPaneContext&)>;
 
     // The program's registry.
     static SettingsPaneRegistry& shared();
@@ -52,6 +55,11 @@ public:
     // False for every kind until the integrations feature answers.
     bool needsConnectionHint(WidgetKind kind) const;
 
+    // The settings feature owns the placement row; other panes place it
+    // through here. Null until it is registered.
+    void setPlacementRow(PlacementRowBuilder builder);
+    QWidget* buildPlacementRow(WidgetKind kind, const SettingsPaneContext& context) const;
+
     // Anchors that panes and cards not registered yet will place.
     static QStringList anchorsToCome(SettingsTab tab);
     static QStringList cardAnchorsToCome();
@@ -65,4 +73,5 @@ private:
     QHash<SettingsTab, PaneBuilder> m_panes;
     QHash<QString, CardBuilder> m_cards;
     ConnectionHint m_connectionHint;
+    PlacementRowBuilder m_placementRow;
 };

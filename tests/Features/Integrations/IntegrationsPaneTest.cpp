@@ -1,3 +1,5 @@
+#include "PaneRig.h"
+
 #include "Features/Integrations/ConnectionEditor.h"
 #include "Features/Integrations/ConnectionStatus.h"
 #include "Features/Integrations/CustomAPIEditor.h"
@@ -10,7 +12,6 @@
 #include "Platform/NotificationCenter.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
-#include "support/FakeSecretStore.h"
 #include "support/LogCapture.h"
 #include "support/WaitUntil.h"
 
@@ -20,34 +21,6 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-namespace {
-
-struct PaneRig {
-    Defaults defaults {QString()};
-    NotificationCenter center;
-    PreferencesStore prefs {defaults, center, QLocale(QLocale::English, QLocale::UnitedStates)};
-    AppState state {QDateTime(QDate(2026, 3, 4), QTime(10, 30))};
-    FakeSecretStore secrets;
-    IntegrationConnectionsSource published;
-    IntegrationsStore store {IntegrationsStore::Services {defaults, center, secrets, published, nullptr}};
-
-    ~PaneRig() { store.waitForKeyring(); }
-
-    std::unique_ptr<ConnectionEditor> editor(const QString& provider)
-    {
-        const IntegrationConnection connection = store.addConnection(provider, std::nullopt, std::nullopt);
-        return std::make_unique<ConnectionEditor>(store, state, prefs, connection, [] {});
-    }
-    void settle()
-    {
-        store.waitForKeyring();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
-};
-
-} // namespace
-
 TEST(ConnectionEditorTest, KeyIsTypedHiddenStoredAndNeverShownAgain)
 {
     PaneRig rig;
@@ -56,7 +29,8 @@ TEST(ConnectionEditorTest, KeyIsTypedHiddenStoredAndNeverShownAgain)
     EXPECT_FALSE(editor->canSave());
     editor->keyField()->setText(QStringLiteral("  cm_secret  "));
     ASSERT_TRUE(editor->canSave());
-    EXPECT_EQ(editor->saveButton()->text(), QStringLiteral("Save & connect"));
+    // Escaped, so the button shows one ampersand and no shortcut letter.
+    EXPECT_EQ(editor->saveButton()->text(), QStringLiteral("Save && connect"));
     editor->save();
     EXPECT_TRUE(editor->keyField()->text().isEmpty());
     rig.settle();
@@ -81,7 +55,7 @@ TEST(ConnectionEditorTest, RefusedKeyringIsSaidNotHidden)
     editor->save();
     rig.settle();
     rig.settle();
-    EXPECT_EQ(editor->saveButton()->text(), QStringLiteral("Save & connect"));
+    EXPECT_EQ(editor->saveButton()->text(), QStringLiteral("Save && connect"));
     const QString shown = editor->findChildren<QLabel*>().last()->text();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("The key could not be stored: "))) << qPrintable(shown);
     EXPECT_FALSE(rig.store.hasSecret(rig.store.connectionsFor("gumroad").first().id));
@@ -171,10 +145,15 @@ TEST(CustomAPIEditorTest, ImportsCurlAndSavesTickedLeaves)
     ServiceEndpoints endpoints;
     CustomAPIService service(endpoints);
     bool done = false;
-    CustomAPIEditor editor(rig.store, rig.state, service, CustomAPIConfig(), true, [&done] { done = true; });
+    CustomAPIEditor editor(rig.store, rig.state, rig.prefs, service, CustomAPIConfig(), [&done] { done = true; });
     EXPECT_FALSE(editor.importCurl(QStringLiteral("curl -X GET")));
     ASSERT_TRUE(editor.importCurl(QStringLiteral("curl -H 'X-Key: 1' https://api.example.com/stats")));
     EXPECT_EQ(editor.urlField()->text(), QStringLiteral("https://api.example.com/stats"));
+    // Saving needs a name and at least one value to show.
+    EXPECT_FALSE(editor.canSave());
+    editor.nameField()->setText(QStringLiteral("Signups"));
+    editor.addField(QStringLiteral("data.total_count"));
+    ASSERT_TRUE(editor.canSave());
     editor.save();
     EXPECT_TRUE(done);
     ASSERT_EQ(rig.store.customAPIs().size(), 1);
