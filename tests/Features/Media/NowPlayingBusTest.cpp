@@ -204,7 +204,9 @@ TEST_F(NowPlayingBus, ArtworkFromAFileAndFromTheServerIsReduced)
     second.artUrl = server.url(QStringLiteral("/cover.png")).toString();
     player.setTrack(second);
     ASSERT_TRUE(waitForTitle("From server"));
-    EXPECT_TRUE(store->artwork().isNull()); // the old picture goes with the old track
+    // The old picture goes with the old track: by now there is none yet, or
+    // already the new one when the server answered quickly.
+    EXPECT_NE(store->artwork().size(), QSize(240, 120));
     ASSERT_TRUE(waitUntil([&] { return !store->artwork().isNull(); }));
     EXPECT_EQ(store->artwork().size(), QSize(50, 240));
 }
