@@ -1,9 +1,11 @@
 # The settings window as a person uses it: the tray menu's "Settings" item
 # opens it; typing a setting's name in its search and pressing Return
 # switches to the setting's tab and scrolls it into view; placing a widget
-# from the Widgets tab puts it on the desktop at once; the window opens on
-# the tab last viewed after a restart; a second launch brings it to the
-# desktop being looked at, focused.
+# from the Widgets tab puts it on the desktop at once; a widget whose
+# service is not connected says it is not available and leads to the
+# Integrations tab; the photo folders are found on the Permissions tab; the
+# window opens on the tab last viewed after a restart; a second launch
+# brings it to the desktop being looked at, focused.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 for tool in xwd convert tesseract xdotool xprop; do
@@ -178,6 +180,44 @@ wait_until widget_shown 10 || fail "placing the current-app widget from the Widg
 grep -q '"zelt.widgets.placements"' "$DEFAULTS" || fail "the placement was not stored"
 echo "placement: $(changed_pixels "$SHOTS/desktop-before.png" "$SHOTS/desktop-after.png") pixels of the desktop changed"
 
+# (3b) A widget whose service is not connected: placed, its row says it is
+# not available and its link opens the Integrations tab.
+xdotool key ctrl+f
+xdotool type --delay 40 "stripe sales"
+xdotool key Return
+revenue_listed() {
+  read_window "$settings" revenue || return 1
+  word_at "$settings" revenue '^Desktop$' 'Revenue' >/dev/null
+}
+wait_until revenue_listed 8 || fail "the jump did not list the revenue row: $(tr '\n' ' ' <"$SHOTS/revenue.txt")"
+point="$(word_at "$settings" revenue '^Desktop$' 'Revenue')"
+xdotool mousemove $point click 1
+revenue_unavailable() {
+  read_window "$settings" revenue-placed || return 1
+  grep -q "Not available" "$SHOTS/revenue-placed.txt" && grep -q "Integrations" "$SHOTS/revenue-placed.txt"
+}
+wait_until revenue_unavailable 8 \
+  || fail "the placed revenue widget is not marked unavailable: $(tr '\n' ' ' <"$SHOTS/revenue-placed.txt")"
+point="$(word_at "$settings" revenue-placed '^Connect$')" || fail "no connection link on the revenue row"
+xdotool mousemove $point click 1
+on_integrations() {
+  read_window "$settings" integrations || return 1
+  grep -q "own API keys\|no middleman" "$SHOTS/integrations.txt"
+}
+wait_until on_integrations 8 || fail "the link did not open the Integrations tab: $(tr '\n' ' ' <"$SHOTS/integrations.txt")"
+echo "unavailable: the revenue row says so and its link opens the Integrations tab"
+
+# (3c) The folders the photo memories read are on the Permissions tab.
+xdotool key ctrl+f
+xdotool type --delay 40 "photo folders"
+xdotool key Return
+shows_folders() {
+  read_window "$settings" folders || return 1
+  grep -q "Add Folder" "$SHOTS/folders.txt" && grep -q "Pictures" "$SHOTS/folders.txt"
+}
+wait_until shows_folders 8 || fail "the photo folders card did not come into view: $(tr '\n' ' ' <"$SHOTS/folders.txt")"
+echo "folders: the Permissions tab lists the photo folders (screenshot $SHOTS/folders.png)"
+
 # (4) The tab last viewed survives a restart.
 xdotool key ctrl+f
 xdotool type --delay 40 "check for updates"
@@ -218,4 +258,4 @@ stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
 check_log_clean
 [ -z "${KIVO_SHOTS_DIR:-}" ] && rm -rf "$E2E_HOME"
-echo "PASS: tray menu opens the settings; search jumps and scrolls; a widget placed from the Widgets tab shows; the last tab survives a restart; a second launch brings the window to the current desktop"
+echo "PASS: tray menu opens the settings; search jumps and scrolls; a widget placed from the Widgets tab shows; an unconnected one is marked and leads to Integrations; the photo folders are found; the last tab survives a restart; a second launch brings the window to the current desktop"

@@ -12,8 +12,9 @@ ClampedText::ClampedText(
     , m_tone(tone)
 {
     setAccessibleName(text);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setFixedHeight(sizeHint().height());
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void ClampedText::setMaxLines(int lines)
@@ -22,19 +23,26 @@ void ClampedText::setMaxLines(int lines)
     if (lines == m_maxLines)
         return;
     m_maxLines = lines;
-    setFixedHeight(sizeHint().height());
+    updateGeometry();
     relayout();
 }
 
 QSize ClampedText::sizeHint() const
 {
     const QFontMetrics metrics(m_font);
-    return QSize(metrics.horizontalAdvance(m_text), metrics.lineSpacing() * m_maxLines);
+    return QSize(metrics.horizontalAdvance(m_text), metrics.lineSpacing());
 }
 
 QSize ClampedText::minimumSizeHint() const
 {
-    return QSize(0, sizeHint().height());
+    return QSize(0, QFontMetrics(m_font).lineSpacing());
+}
+
+int ClampedText::heightForWidth(int width) const
+{
+    bool cut = false;
+    const qsizetype lines = std::max<qsizetype>(1, layOut(width, &cut).size());
+    return int(lines) * QFontMetrics(m_font).lineSpacing();
 }
 
 QStringList ClampedText::shownLines() const

@@ -5,9 +5,9 @@
 #include <QWidget>
 
 // Plain text wrapped onto at most a set number of lines, the last one cut
-// with an ellipsis when the text runs longer. It always takes the height of
-// all its lines, so rows that hold it line up at one height whether their
-// text is short or long. The whole text stays in the tooltip when cut.
+// with an ellipsis when the text runs longer, so a row that holds it never
+// grows past the height it sets for that many lines. The whole text stays
+// in the tooltip when cut.
 class ClampedText : public QWidget
 {
     Q_OBJECT
@@ -24,6 +24,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -22,10 +22,17 @@ SettingsButton::SettingsButton(const QString& text, Look look, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void SettingsButton::setTextSize(double size)
+void SettingsButton::setTextSize(double size, std::optional<QFont::Weight> weight)
 {
     m_size = size;
+    m_weight = weight;
     updateGeometry();
+    update();
+}
+
+void SettingsButton::setTone(SettingsStyle::Tone tone)
+{
+    m_tone = tone;
     update();
 }
 
@@ -37,7 +44,7 @@ void SettingsButton::setFixedColor(const QColor& color)
 
 QFont SettingsButton::textFont() const
 {
-    QFont font = SettingsStyle::font(m_size, m_look == Look::link ? QFont::Normal : QFont::Medium);
+    QFont font = SettingsStyle::font(m_size, m_weight.value_or(m_look == Look::link ? QFont::Normal : QFont::Medium));
     font.setUnderline(m_look == Look::link && m_hovered && isEnabled());
     return font;
 }
@@ -92,7 +99,7 @@ void SettingsButton::paintEvent(QPaintEvent*)
         break;
     }
     case Look::link:
-        text = SettingsStyle::accent(palette());
+        text = SettingsStyle::tone(palette(), m_tone);
         break;
     }
     if (m_fixed.isValid())

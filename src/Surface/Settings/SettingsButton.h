@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <optional>
 
 // A push button of the settings window, drawn like the kit's other controls
 // rather than by the desktop's widget style, so a pane reads the same under
@@ -20,8 +21,11 @@ public:
     SettingsButton(const QString& text, Look look = Look::bordered, QWidget* parent = nullptr);
 
     Look look() const { return m_look; }
-    // The text size in pixels (12 by default; links take their line's size).
-    void setTextSize(double size);
+    // The text size in pixels and its weight (12 medium by default; links
+    // take their line's size at the normal weight).
+    void setTextSize(double size, std::optional<QFont::Weight> weight = std::nullopt);
+    // The tone of a link's text (the accent by default).
+    void setTone(SettingsStyle::Tone tone);
     // A fixed text colour (a link in a warning line) instead of the tone.
     void setFixedColor(const QColor& color);
 
@@ -38,6 +42,8 @@ private:
 
     Look m_look;
     double m_size = 12;
+    std::optional<QFont::Weight> m_weight;
+    SettingsStyle::Tone m_tone = SettingsStyle::Tone::accent;
     QColor m_fixed;
     bool m_hovered = false;
 };
