@@ -194,11 +194,16 @@ point="$(word_at "$settings" revenue '^Desktop$' 'Revenue')"
 xdotool mousemove $point click 1
 revenue_unavailable() {
   read_window "$settings" revenue-placed || return 1
-  grep -q "Not available" "$SHOTS/revenue-placed.txt" && grep -q "Integrations" "$SHOTS/revenue-placed.txt"
+  grep -q "Not available" "$SHOTS/revenue-placed.txt" || return 1
+  # The orange link reads best in the blue channel, where it is dark.
+  convert "$SHOTS/revenue-placed.png" -channel B -separate -resize 200% "$SHOTS/revenue-link-ocr.png" 2>/dev/null \
+    || return 1
+  tesseract "$SHOTS/revenue-link-ocr.png" "$SHOTS/revenue-link" --psm 11 tsv >/dev/null 2>&1 || return 1
+  word_at "$settings" revenue-link '^Integrations$' >/dev/null
 }
 wait_until revenue_unavailable 8 \
   || fail "the placed revenue widget is not marked unavailable: $(tr '\n' ' ' <"$SHOTS/revenue-placed.txt")"
-point="$(word_at "$settings" revenue-placed '^Connect$')" || fail "no connection link on the revenue row"
+point="$(word_at "$settings" revenue-link '^Integrations$')" || fail "no connection link on the revenue row"
 xdotool mousemove $point click 1
 on_integrations() {
   read_window "$settings" integrations || return 1
