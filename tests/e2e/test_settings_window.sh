@@ -162,16 +162,23 @@ area_shot() { xwd -root -silent | convert xwd:- -crop "$area" +repage "$1" 2>/de
 changed_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{print int($1)}'; }
 area_shot "$SHOTS/desktop-before.png" || fail "no picture of the widget area"
 
-xdotool key Escape
-xdotool type --delay 40 "current app"
-xdotool key Return
-row_listed() {
-  read_window "$settings" widgets || return 1
-  word_at "$settings" widgets '^Desktop$' 'Current' >/dev/null
+# $1: what to search, $2: a word of the widget's title, $3: capture name.
+# Jumps to the widget's row from the search and presses its "Desktop".
+place_from_search() {
+  # Seen by row_listed, which wait_until calls without arguments.
+  local word="$2" shot="$3"
+  xdotool key ctrl+f
+  xdotool type --delay 40 "$1"
+  xdotool key Return
+  row_listed() {
+    read_window "$settings" "$shot" || return 1
+    word_at "$settings" "$shot" '^Desktop$' "$word" >/dev/null
+  }
+  wait_until row_listed 8 || fail "the jump did not list the $word row: $(tr '\n' ' ' <"$SHOTS/$shot.txt")"
+  xdotool mousemove $(word_at "$settings" "$shot" '^Desktop$' "$word") click 1
 }
-wait_until row_listed 8 || fail "the jump did not list the current-app row: $(tr '\n' ' ' <"$SHOTS/widgets.txt")"
-point="$(word_at "$settings" widgets '^Desktop$' 'Current')"
-xdotool mousemove $point click 1
+
+place_from_search "current app" Current widgets
 widget_shown() {
   area_shot "$SHOTS/desktop-after.png" || return 1
   [ "$(changed_pixels "$SHOTS/desktop-before.png" "$SHOTS/desktop-after.png")" -gt 50 ]
@@ -182,16 +189,7 @@ echo "placement: $(changed_pixels "$SHOTS/desktop-before.png" "$SHOTS/desktop-af
 
 # (3b) A widget whose service is not connected: placed, its row says it is
 # not available and its link opens the Integrations tab.
-xdotool key ctrl+f
-xdotool type --delay 40 "stripe sales"
-xdotool key Return
-revenue_listed() {
-  read_window "$settings" revenue || return 1
-  word_at "$settings" revenue '^Desktop$' 'Revenue' >/dev/null
-}
-wait_until revenue_listed 8 || fail "the jump did not list the revenue row: $(tr '\n' ' ' <"$SHOTS/revenue.txt")"
-point="$(word_at "$settings" revenue '^Desktop$' 'Revenue')"
-xdotool mousemove $point click 1
+place_from_search "stripe sales" Revenue revenue
 revenue_unavailable() {
   read_window "$settings" revenue-placed || return 1
   grep -q "Not available" "$SHOTS/revenue-placed.txt" || return 1
