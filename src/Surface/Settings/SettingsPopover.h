@@ -26,6 +26,8 @@ public:
     void showPointingAt(const QWidget* anchor);
     // Whether it sits above its control, its arrow on its bottom edge.
     bool pointsDown() const { return m_pointsDown; }
+    // The arrow's tip, from the popover's left edge.
+    double arrowX() const { return m_arrowX; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
