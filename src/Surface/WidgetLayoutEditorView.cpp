@@ -5,6 +5,7 @@
 #include "Render/Icons.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
+#include "Surface/Settings/SettingsButton.h"
 #include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetLayoutCatalog.h"
 
@@ -13,7 +14,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -97,14 +97,13 @@ WidgetLayoutEditorView::WidgetLayoutEditorView(
     setForeground(m_count, kSecondary);
     footer->addWidget(m_count, 0, Qt::AlignVCenter);
     footer->addStretch(1);
-    m_reset = new QPushButton(QStringLiteral("Reset order"), this);
-    m_reset->setFlat(true);
-    m_reset->setCursor(Qt::PointingHandCursor);
-    m_reset->setFont(Fonts::font(12, QFont::Medium, Fonts::Design::rounded));
-    setForeground(m_reset, kSecondary);
+    // A plain text button, like the settings kit's other plain buttons.
+    m_reset = new SettingsButton(QStringLiteral("Reset order"), SettingsButton::Look::link, this);
+    m_reset->setTextSize(12, QFont::Medium);
+    m_reset->setTone(SettingsStyle::Tone::secondary);
     footer->addWidget(m_reset, 0, Qt::AlignVCenter);
     layout->addLayout(footer);
-    connect(m_reset, &QPushButton::clicked, this, &WidgetLayoutEditorView::resetOrder);
+    connect(m_reset, &SettingsButton::clicked, this, &WidgetLayoutEditorView::resetOrder);
 
     m_refresh = new Coalescer([this] { refresh(); }, this);
     connect(&m_state, &AppState::changed, m_refresh, &Coalescer::trigger);

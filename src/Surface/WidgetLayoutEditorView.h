@@ -12,7 +12,7 @@ class Coalescer;
 class PreferencesStore;
 class QLabel;
 class QListWidget;
-class QPushButton;
+class SettingsButton;
 class WidgetContentTests;
 
 // The settings window's editor of the user's own widget order: every widget
@@ -73,7 +73,7 @@ public:
     QListWidget* list() const { return m_list; }
     QLabel* emptyNote() const { return m_emptyNote; }
     QLabel* countLabel() const { return m_count; }
-    QPushButton* resetButton() const { return m_reset; }
+    SettingsButton* resetButton() const { return m_reset; }
 
     static constexpr int kListHeight = 360;
 
@@ -89,7 +89,7 @@ private:
     QListWidget* m_list = nullptr;
     QLabel* m_emptyNote = nullptr;
     QLabel* m_count = nullptr;
-    QPushButton* m_reset = nullptr;
+    SettingsButton* m_reset = nullptr;
     Coalescer* m_refresh = nullptr;
     Coalescer* m_readBack = nullptr;
     std::vector<WidgetKind> m_shown;

@@ -1,10 +1,10 @@
+#include "Surface/Settings/SettingsButton.h"
 #include "Surface/WidgetLayoutEditorView.h"
 #include "support/EditingFixture.h"
 #include "support/WaitUntil.h"
 
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {

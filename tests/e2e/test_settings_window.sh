@@ -1,9 +1,11 @@
 # The settings window as a person uses it: the tray menu's "Settings" item
 # opens it; typing a setting's name in its search and pressing Return
 # switches to the setting's tab and scrolls it into view; placing a widget
-# from the Widgets tab puts it on the desktop at once; the window opens on
-# the tab last viewed after a restart; a second launch brings it to the
-# desktop being looked at, focused.
+# from the Widgets tab puts it on the desktop at once; a widget whose
+# service is not connected says it is not available and leads to the
+# Integrations tab; the photo folders are found on the Permissions tab; the
+# window opens on the tab last viewed after a restart; a second launch
+# brings it to the desktop being looked at, focused.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 for tool in xwd convert tesseract xdotool xprop; do
@@ -160,16 +162,23 @@ area_shot() { xwd -root -silent | convert xwd:- -crop "$area" +repage "$1" 2>/de
 changed_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{print int($1)}'; }
 area_shot "$SHOTS/desktop-before.png" || fail "no picture of the widget area"
 
-xdotool key Escape
-xdotool type --delay 40 "current app"
-xdotool key Return
-row_listed() {
-  read_window "$settings" widgets || return 1
-  word_at "$settings" widgets '^Desktop$' 'Current' >/dev/null
+# $1: what to search, $2: a word of the widget's title, $3: capture name.
+# Jumps to the widget's row from the search and presses its "Desktop".
+place_from_search() {
+  # Seen by row_listed, which wait_until calls without arguments.
+  local word="$2" shot="$3"
+  xdotool key ctrl+f
+  xdotool type --delay 40 "$1"
+  xdotool key Return
+  row_listed() {
+    read_window "$settings" "$shot" || return 1
+    word_at "$settings" "$shot" '^Desktop$' "$word" >/dev/null
+  }
+  wait_until row_listed 8 || fail "the jump did not list the $word row: $(tr '\n' ' ' <"$SHOTS/$shot.txt")"
+  xdotool mousemove $(word_at "$settings" "$shot" '^Desktop$' "$word") click 1
 }
-wait_until row_listed 8 || fail "the jump did not list the current-app row: $(tr '\n' ' ' <"$SHOTS/widgets.txt")"
-point="$(word_at "$settings" widgets '^Desktop$' 'Current')"
-xdotool mousemove $point click 1
+
+place_from_search "current app" Current widgets
 widget_shown() {
   area_shot "$SHOTS/desktop-after.png" || return 1
   [ "$(changed_pixels "$SHOTS/desktop-before.png" "$SHOTS/desktop-after.png")" -gt 50 ]
@@ -177,6 +186,40 @@ widget_shown() {
 wait_until widget_shown 10 || fail "placing the current-app widget from the Widgets tab drew nothing on the desktop"
 grep -q '"zelt.widgets.placements"' "$DEFAULTS" || fail "the placement was not stored"
 echo "placement: $(changed_pixels "$SHOTS/desktop-before.png" "$SHOTS/desktop-after.png") pixels of the desktop changed"
+
+# (3b) A widget whose service is not connected: placed, its row says it is
+# not available and its link opens the Integrations tab.
+place_from_search "stripe sales" Revenue revenue
+revenue_unavailable() {
+  read_window "$settings" revenue-placed || return 1
+  grep -q "Not available" "$SHOTS/revenue-placed.txt" || return 1
+  # The orange link reads best in the blue channel, where it is dark.
+  convert "$SHOTS/revenue-placed.png" -channel B -separate -resize 200% "$SHOTS/revenue-link-ocr.png" 2>/dev/null \
+    || return 1
+  tesseract "$SHOTS/revenue-link-ocr.png" "$SHOTS/revenue-link" --psm 11 tsv >/dev/null 2>&1 || return 1
+  word_at "$settings" revenue-link '^Integrations$' >/dev/null
+}
+wait_until revenue_unavailable 8 \
+  || fail "the placed revenue widget is not marked unavailable: $(tr '\n' ' ' <"$SHOTS/revenue-placed.txt")"
+point="$(word_at "$settings" revenue-link '^Integrations$')" || fail "no connection link on the revenue row"
+xdotool mousemove $point click 1
+on_integrations() {
+  read_window "$settings" integrations || return 1
+  grep -q "own API keys\|no middleman" "$SHOTS/integrations.txt"
+}
+wait_until on_integrations 8 || fail "the link did not open the Integrations tab: $(tr '\n' ' ' <"$SHOTS/integrations.txt")"
+echo "unavailable: the revenue row says so and its link opens the Integrations tab"
+
+# (3c) The folders the photo memories read are on the Permissions tab.
+xdotool key ctrl+f
+xdotool type --delay 40 "photo folders"
+xdotool key Return
+shows_folders() {
+  read_window "$settings" folders || return 1
+  grep -q "Add Folder" "$SHOTS/folders.txt" && grep -q "Pictures" "$SHOTS/folders.txt"
+}
+wait_until shows_folders 8 || fail "the photo folders card did not come into view: $(tr '\n' ' ' <"$SHOTS/folders.txt")"
+echo "folders: the Permissions tab lists the photo folders (screenshot $SHOTS/folders.png)"
 
 # (4) The tab last viewed survives a restart.
 xdotool key ctrl+f
@@ -218,4 +261,4 @@ stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
 check_log_clean
 [ -z "${KIVO_SHOTS_DIR:-}" ] && rm -rf "$E2E_HOME"
-echo "PASS: tray menu opens the settings; search jumps and scrolls; a widget placed from the Widgets tab shows; the last tab survives a restart; a second launch brings the window to the current desktop"
+echo "PASS: tray menu opens the settings; search jumps and scrolls; a widget placed from the Widgets tab shows; an unconnected one is marked and leads to Integrations; the photo folders are found; the last tab survives a restart; a second launch brings the window to the current desktop"

@@ -5,6 +5,8 @@
 #include "Features/Connected/DayCardWindow.h"
 #include "Features/Connected/MemoriesStore.h"
 #include "Features/Connected/MemoriesWidget.h"
+#include "Features/Connected/PhotoFolders.h"
+#include "Features/Connected/PhotoFoldersCard.h"
 #include "Features/Connected/SportsFeed.h"
 #include "Features/Connected/SportsOptions.h"
 #include "Features/Connected/SportsStore.h"
@@ -23,10 +25,11 @@
 #include "State/PreferencesStore.h"
 #include "Surface/FeatureContext.h"
 #include "Surface/MenuProviders.h"
+#include "Surface/Settings/SettingsAnchors.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
 #include "Surface/WidgetOptions.h"
 #include "Surface/WidgetViewFactory.h"
 
-#include <QJsonArray>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -117,6 +120,8 @@ void ConnectedModule::start()
 
 void ConnectedModule::stop()
 {
+    if (m_context && m_photoFolders)
+        m_context->panes.registerCard(SettingsAnchors::permPhotoFolders, nullptr);
     m_observers.reset();
     m_dayCard.reset();
 }
@@ -133,22 +138,18 @@ void ConnectedModule::registerMemories(FeatureContext& context)
 {
     if (!m_services.photos)
         return;
-    Defaults* defaults = &context.defaults;
-    const QString pictures = m_services.picturesFolder;
-    MemoriesStore::Services services {*m_services.photos,
-        [defaults, pictures] {
-            QStringList folders;
-            if (!pictures.isEmpty())
-                folders.append(pictures);
-            for (const QJsonValue& folder : defaults->arrayValue(MemoriesStore::foldersKey).value_or(QJsonArray()))
-                if (folder.isString() && !folders.contains(folder.toString()))
-                    folders.append(folder.toString());
-            return folders;
-        },
+    m_photoFolders = std::make_unique<PhotoFolders>(context.defaults, m_services.picturesFolder);
+    PhotoFolders* folders = m_photoFolders.get();
+    MemoriesStore::Services services {*m_services.photos, [folders] { return folders->all(); },
         [this](std::function<void(bool)> answer) { askPhotoAccess(std::move(answer)); }, m_services.placeName};
     m_memories = std::make_unique<MemoriesStore>(
         context.defaults, context.prefs, context.scheduler, context.clock, context.analytics, std::move(services));
     MemoriesStore* memories = m_memories.get();
+    QObject::connect(folders, &PhotoFolders::changed, memories, &MemoriesStore::foldersChanged);
+    // The permissions tab lists what Kivo may read; the photo folders are
+    // one of those things.
+    context.panes.registerCard(SettingsAnchors::permPhotoFolders,
+        [folders](const SettingsPaneContext&) -> QWidget* { return new PhotoFoldersCard(*folders); });
     context.views.registerKind(
         WidgetKind::memories,
         [memories](const WidgetViewContext& view) { return new MemoriesWidget(view.palette, view.inNotch, *memories); },

@@ -10,6 +10,7 @@
 
 class Coalescer;
 class MemoriesStore;
+class PhotoFolders;
 class PhotoLibrary;
 class QClipboard;
 class DayCardWindow;
@@ -65,6 +66,8 @@ public:
     StocksStore* stocks() const { return m_stocks.get(); }
     SportsStore* sports() const { return m_sports.get(); }
     MemoriesStore* memories() const { return m_memories.get(); }
+    // The picture folders the memories read; null without a photo library.
+    PhotoFolders* photoFolders() const { return m_photoFolders.get(); }
     DayCardWindow* dayCardWindow() const;
     // Opens (or refreshes and raises) the day card; what the menu item does.
     void showDayCard();
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<SportsFeed> m_sportsFeed;
     std::unique_ptr<StocksStore> m_stocks;
     std::unique_ptr<SportsStore> m_sports;
+    std::unique_ptr<PhotoFolders> m_photoFolders;
     std::unique_ptr<MemoriesStore> m_memories;
     std::unique_ptr<TeamLogoCache> m_logos;
     std::unique_ptr<Coalescer> m_refresh;

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -87,6 +88,17 @@ void MemoriesStore::preferencesChanged(bool force)
                 self->m_access == Access::authorized ? QStringLiteral("yes") : QStringLiteral("no")}});
         self->loadIfNeeded();
     });
+}
+
+void MemoriesStore::foldersChanged()
+{
+    // A pick under way read the old list; it finishes first.
+    if (m_loading) {
+        m_reloadAfterLoad = true;
+        return;
+    }
+    m_builtForDay.reset();
+    preferencesChanged(false);
 }
 
 std::optional<MemoriesStore::Pick> MemoriesStore::candidates(const PhotoLibrary& library, const QDate& day, int spread)
@@ -168,6 +180,8 @@ void MemoriesStore::loadIfNeeded()
                     Q_EMIT self->memoryChanged();
                 if (memory && !memory->place && pick->asset.location)
                     self->lookUpPlace(*pick->asset.location, memory->assetID);
+                if (std::exchange(self->m_reloadAfterLoad, false))
+                    self->foldersChanged();
             },
             Qt::QueuedConnection);
     });

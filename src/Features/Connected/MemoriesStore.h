@@ -59,6 +59,10 @@ public:
     using ConnectedStore::preferencesChanged;
     // `force` lets the first-run wizard ask for access before onboarding ends.
     void preferencesChanged(bool force);
+    // The picture folders changed: the index is brought up to date and the
+    // day's photo picked again (a photo of a removed folder goes), now or
+    // right after a pick under way.
+    void foldersChanged();
 
     struct Pick {
         PhotoLibrary::Asset asset;
@@ -90,4 +94,5 @@ private:
     std::optional<QDate> m_builtForDay;
     bool m_loading = false;
     bool m_asking = false;
+    bool m_reloadAfterLoad = false;
 };

@@ -1,10 +1,12 @@
 #include "Features/Settings/DisplayPane.h"
 
 #include "Catalogue/WidgetSection.h"
+#include "Core/NotificationNames.h"
 #include "Features/Settings/ArrangeWidgetsView.h"
 #include "Features/Settings/NotchWidgetsCard.h"
 #include "Features/Settings/SettingsSearchField.h"
 #include "Features/Settings/WidgetPlacementRow.h"
+#include "Platform/NotificationCenter.h"
 #include "State/PreferencesStore.h"
 #include "Surface/Settings/CompactSegments.h"
 #include "Surface/Settings/PaneHeader.h"
@@ -70,12 +72,14 @@ DisplayPane::DisplayPane(const SettingsPaneContext& context, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(10);
+    // The search at the left, the filter pushed to the right edge.
     m_search->setMaximumWidth(240);
-    header->addWidget(m_search, 1);
-    header->addSpacing(8);
+    m_search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    header->addWidget(m_search, 0, Qt::AlignVCenter);
+    header->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
     QList<CompactSegments::Option> filters;
     for (const Filter filter : kFilters)
-        filters << CompactSegments::Option {int(filter), WidgetChooser::filterLabel(filter, prefs)};
+        filters << CompactSegments::Option {int(filter), WidgetChooser::filterLabel(filter, prefs, unavailable())};
     m_filterControl = new CompactSegments(filters);
     m_filterControl->setSelection(int(m_filter));
     header->addWidget(m_filterControl, 0, Qt::AlignVCenter);
@@ -121,6 +125,9 @@ DisplayPane::DisplayPane(const SettingsPaneContext& context, QWidget* parent)
         if (m_filter != Filter::all)
             refreshList();
     });
+    // A connection made or removed makes placed widgets available or not.
+    m_context.services.center.observe(
+        NotificationNames::zeltIntegrationsChanged, this, [this](const Notification&) { refreshCounts(); });
     connect(&m_context.navigator, &SettingsNavigator::tokenChanged, this, &DisplayPane::applyJump);
     refreshList();
     applyJump();
@@ -237,6 +244,8 @@ void DisplayPane::buildSection(std::size_t index)
         auto* row = new WidgetPlacementRow(
             kind, m_context.services.prefs, m_context.services.center, m_context.registry, true);
         SettingsAnchor::mark(row, SettingsAnchors::widget(kind));
+        if (m_context.registry.hasPane(SettingsTab::integrations) && m_context.selectTab)
+            row->setOpenIntegrations([this] { m_context.selectTab(SettingsTab::integrations); });
         rows.group->addRow(row);
         m_rows.insert(kind, row);
     }
@@ -264,11 +273,17 @@ bool DisplayPane::showsEmptyState() const
     return !m_empty->isHidden();
 }
 
+WidgetChooser::Unavailable DisplayPane::unavailable() const
+{
+    const SettingsPaneRegistry& registry = m_context.registry;
+    return [&registry](WidgetKind kind) { return registry.needsConnectionHint(kind); };
+}
+
 void DisplayPane::refreshCounts()
 {
     const PreferencesStore& prefs = m_context.services.prefs;
     for (int i = 0; i < int(std::size(kFilters)); ++i)
-        m_filterControl->setLabel(i, WidgetChooser::filterLabel(kFilters[i], prefs));
+        m_filterControl->setLabel(i, WidgetChooser::filterLabel(kFilters[i], prefs, unavailable()));
 }
 
 void DisplayPane::refreshList()

@@ -69,6 +69,9 @@ private:
     void refreshList();
     void refreshSection(std::size_t index, const QString& search);
     void refreshCounts();
+    // Placed kinds that wait for a connection: shown as not available and
+    // left out of the desktop count.
+    WidgetChooser::Unavailable unavailable() const;
     void buildSection(std::size_t index);
     void buildNextSection();
 

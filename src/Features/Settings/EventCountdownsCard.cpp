@@ -2,6 +2,7 @@
 
 #include "Platform/Clock.h"
 #include "State/PreferencesStore.h"
+#include "Surface/Settings/SettingsButton.h"
 #include "Surface/Settings/SettingsStyle.h"
 #include "Surface/Settings/SettingsText.h"
 #include "Surface/Settings/SymbolView.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,7 +52,7 @@ EventCountdownsCard::EventCountdownsCard(PreferencesStore& prefs, Clock& clock, 
     , m_title(new QLineEdit)
     , m_date(new QDateTimeEdit)
     , m_recurrence(new QComboBox)
-    , m_add(new QPushButton(QStringLiteral("Add")))
+    , m_add(new SettingsButton(QStringLiteral("Add"), SettingsButton::Look::prominent))
 {
     setObjectName(QStringLiteral("eventCountdownsCard"));
     auto* layout = new QVBoxLayout(this);
@@ -77,18 +77,20 @@ EventCountdownsCard::EventCountdownsCard(PreferencesStore& prefs, Clock& clock, 
     auto* form = new QHBoxLayout;
     form->setSpacing(8);
     m_title->setPlaceholderText(QStringLiteral("Event name"));
-    m_title->setFont(SettingsStyle::font(12));
+    SettingsStyle::styleField(m_title);
     m_title->setAccessibleName(QStringLiteral("Event name"));
     form->addWidget(m_title, 1);
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
     m_date->setDateTime(clock.now().addDays(7));
     m_date->setAccessibleName(QStringLiteral("Event date"));
+    SettingsStyle::styleField(m_date);
     form->addWidget(m_date);
     for (const CountdownRecurrence recurrence : allCasesOf<CountdownRecurrence>())
         m_recurrence->addItem(recurrenceName(recurrence), int(recurrence));
     m_recurrence->setFixedWidth(100);
     m_recurrence->setAccessibleName(QStringLiteral("Repeats"));
+    SettingsStyle::styleField(m_recurrence);
     form->addWidget(m_recurrence);
     m_add->setEnabled(false);
     form->addWidget(m_add);
@@ -100,7 +102,7 @@ EventCountdownsCard::EventCountdownsCard(PreferencesStore& prefs, Clock& clock, 
         if (m_add->isEnabled())
             add();
     });
-    connect(m_add, &QPushButton::clicked, this, &EventCountdownsCard::add);
+    connect(m_add, &SettingsButton::clicked, this, &EventCountdownsCard::add);
     connect(&m_prefs, &PreferencesStore::countdownsChanged, this, &EventCountdownsCard::rebuildRows);
     rebuildRows();
 }

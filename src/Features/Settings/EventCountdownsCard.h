@@ -10,7 +10,7 @@ class PreferencesStore;
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
-class QPushButton;
+class SettingsButton;
 class QVBoxLayout;
 
 // The editor of the user's event countdowns, shown as the options of the
@@ -33,7 +33,7 @@ public:
     QLineEdit* titleField() const { return m_title; }
     QDateTimeEdit* dateField() const { return m_date; }
     QComboBox* recurrenceField() const { return m_recurrence; }
-    QPushButton* addButton() const { return m_add; }
+    SettingsButton* addButton() const { return m_add; }
     // The rows shown now, one per stored event.
     QList<QWidget*> rows() const { return m_rows; }
 
@@ -53,5 +53,5 @@ private:
     QLineEdit* m_title;
     QDateTimeEdit* m_date;
     QComboBox* m_recurrence;
-    QPushButton* m_add;
+    SettingsButton* m_add;
 };

@@ -3,6 +3,7 @@
 #include "Core/NotificationNames.h"
 #include "Platform/NotificationCenter.h"
 #include "State/PreferencesStore.h"
+#include "Surface/Settings/SettingsButton.h"
 #include "Surface/Settings/SettingsStyle.h"
 #include "Surface/Settings/SettingsText.h"
 
@@ -10,7 +11,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 NotchGlyph::NotchGlyph(QWidget* parent)
@@ -70,7 +70,7 @@ NotchWidgetsCard::NotchWidgetsCard(PreferencesStore& prefs, NotificationCenter& 
     : QWidget(parent)
     , m_prefs(prefs)
     , m_summary(new SettingsText(QString(), 11, QFont::Light, SettingsStyle::Tone::secondary))
-    , m_showMe(new QPushButton(QStringLiteral("Show me")))
+    , m_showMe(new SettingsButton(QStringLiteral("Show me")))
 {
     setObjectName(QStringLiteral("notchWidgetsCard"));
     auto* layout = new QHBoxLayout(this);
@@ -85,7 +85,7 @@ NotchWidgetsCard::NotchWidgetsCard(PreferencesStore& prefs, NotificationCenter& 
     layout->addLayout(texts, 1);
     layout->addSpacing(8);
     layout->addWidget(m_showMe, 0, Qt::AlignVCenter);
-    connect(m_showMe, &QPushButton::clicked, this, [&center] { center.post(NotificationNames::zeltNotchPreview); });
+    connect(m_showMe, &SettingsButton::clicked, this, [&center] { center.post(NotificationNames::zeltNotchPreview); });
     connect(&m_prefs, &PreferencesStore::placementsChanged, this, &NotchWidgetsCard::refresh);
     refresh();
 }

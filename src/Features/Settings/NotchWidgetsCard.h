@@ -7,7 +7,7 @@
 
 class NotificationCenter;
 class PreferencesStore;
-class QPushButton;
+class SettingsButton;
 class SettingsText;
 
 // The little drawing at the notch card's left: the top of a screen with a
@@ -38,7 +38,7 @@ public:
     static QString summary(int notchCount, bool hasNotch);
 
     QString summaryText() const;
-    QPushButton* showMeButton() const { return m_showMe; }
+    SettingsButton* showMeButton() const { return m_showMe; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,5 +48,5 @@ private:
 
     PreferencesStore& m_prefs;
     SettingsText* m_summary;
-    QPushButton* m_showMe;
+    SettingsButton* m_showMe;
 };

@@ -53,6 +53,13 @@ PermissionsPane::PermissionsPane(const SettingsPaneContext& context, QWidget* pa
         [&permissions] { permissions.open(SystemSettingsLinks::privacy); });
     connect(m_refresh, &QPushButton::clicked, &permissions, &PermissionsManager::refresh);
 
+    // The photo folders of the memories, when the connected features are
+    // built: what Kivo may read, beside the permissions.
+    if (QWidget* photoFolders = m_context.registry.buildCard(SettingsAnchors::permPhotoFolders, m_context)) {
+        SettingsAnchor::mark(photoFolders, SettingsAnchors::permPhotoFolders);
+        layout->addWidget(photoFolders);
+    }
+
     if (!m_context.services.desktopPages.canOpen(DesktopSettingsPages::Page::privacy))
         m_openSettings->setText(QStringLiteral("How to allow these"));
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Settings/SettingsSearchIndex.h"
 #include "Surface/Settings/SettingsSearchEntry.h"
 
 #include <QAbstractButton>
@@ -36,6 +37,9 @@ class SearchResultsList : public QWidget
 public:
     explicit SearchResultsList(QWidget* parent = nullptr);
 
+    // Which entries the window offers (all when empty); applies from the
+    // next query.
+    void setOffered(SettingsSearchIndex::Offered offered) { m_offered = std::move(offered); }
     // Searches the index afresh for the query.
     void setQuery(const QString& query);
     const QList<SettingsSearchEntry>& entries() const { return m_entries; }
@@ -50,4 +54,5 @@ private:
     QWidget* m_empty;
     QList<SearchResultRow*> m_rows;
     QList<SettingsSearchEntry> m_entries;
+    SettingsSearchIndex::Offered m_offered;
 };

@@ -267,6 +267,10 @@ std::vector<SettingsSearchEntry> buildEntries()
         {QStringLiteral("meetings"), QStringLiteral("privacy"), QStringLiteral("allow")}));
     list.push_back(permission(A::permReminders, QStringLiteral("Reminders permission"), QStringLiteral("checklist"),
         {QStringLiteral("privacy"), QStringLiteral("allow")}));
+    list.push_back(
+        permission(A::permPhotoFolders, QStringLiteral("Photo folders"), QStringLiteral("photo.on.rectangle"),
+            {QStringLiteral("memories"), QStringLiteral("pictures"), QStringLiteral("photos"), QStringLiteral("folder"),
+                QStringLiteral("privacy")}));
 
     list.push_back(about(A::aboutUpdates, QStringLiteral("Check for updates"), QStringLiteral("arrow.down.circle"),
         {QStringLiteral("update"), QStringLiteral("version"), QStringLiteral("upgrade")}));
@@ -355,7 +359,7 @@ int SettingsSearchIndex::score(const SettingsSearchEntry& entry, const QString& 
     return 0;
 }
 
-QList<SettingsSearchEntry> SettingsSearchIndex::search(const QString& query)
+QList<SettingsSearchEntry> SettingsSearchIndex::search(const QString& query, const Offered& offered)
 {
     const QString normalised = normalise(query);
     if (normalised.isEmpty())
@@ -366,6 +370,8 @@ QList<SettingsSearchEntry> SettingsSearchIndex::search(const QString& query)
     };
     std::vector<Hit> hits;
     for (const SettingsSearchEntry& entry : entries()) {
+        if (offered && !offered(entry))
+            continue;
         if (const int points = score(entry, normalised); points > 0)
             hits.push_back({points, &entry});
     }

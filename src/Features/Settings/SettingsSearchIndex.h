@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <vector>
 
 // The fixed list behind the settings search, built once from constants, the
@@ -23,7 +24,14 @@ public:
     // Built on first use (thread-safe) and never changed afterwards.
     static const std::vector<SettingsSearchEntry>& entries();
 
-    static QList<SettingsSearchEntry> search(const QString& query);
+    // Which entries may be shown: the window offers only what its registry
+    // holds (SettingsPaneRegistry::offers).
+    using Offered = std::function<bool(const SettingsSearchEntry&)>;
+
+    // The best hits among the offered entries (all of them when `offered` is
+    // empty); the cap applies after the filter, so a missing pane never
+    // crowds out a hit that can be shown.
+    static QList<SettingsSearchEntry> search(const QString& query, const Offered& offered = {});
     // The score of one entry for an already normalised query; 0 when it is
     // no hit.
     static int score(const SettingsSearchEntry& entry, const QString& normalisedQuery);

@@ -41,6 +41,8 @@ std::optional<SettingsTabState::Target> SettingsTabState::storedTarget()
 {
     const QString stored = storedTab();
     std::optional<Target> target = resolve(stored);
+    if (target && m_offered && !m_offered(target->tab))
+        return std::nullopt;
     // A permission page is remembered as the tab it opens, so the next
     // launch opens that tab rather than falling back to the first.
     if (target && target->anchor && stored != rawValue(target->tab))

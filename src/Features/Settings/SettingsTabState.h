@@ -17,7 +17,8 @@ class Defaults;
 // starting value, never a "change" to the tab already shown) is written back
 // under the key and reported as "settings_tab_viewed" with the tab's raw
 // value. A stored text that names no tab selects display on appearing and is
-// ignored while the window shows.
+// ignored while the window shows; so is a tab the window does not offer
+// (its feature registered no pane).
 //
 // Besides tab names, a request may name one of the permission pages of the
 // settings links ("privacy", "privacy-location", ...): that opens the
@@ -41,6 +42,9 @@ public:
     // refreshPermissions runs each time the window comes on screen.
     SettingsTabState(
         Defaults& defaults, Analytics& analytics, std::function<void()> refreshPermissions, QObject* parent = nullptr);
+
+    // The tabs a stored text or a request may select; every tab until set.
+    void setOffered(std::function<bool(SettingsTab)> offered) { m_offered = std::move(offered); }
 
     SettingsTab tab() const { return m_tab; }
     // The stored text, "display" when the key is absent (or not a string).
@@ -68,5 +72,6 @@ private:
     Defaults& m_defaults;
     Analytics& m_analytics;
     std::function<void()> m_refreshPermissions;
+    std::function<bool(SettingsTab)> m_offered;
     SettingsTab m_tab = SettingsTab::display;
 };

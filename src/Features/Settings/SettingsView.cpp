@@ -1,5 +1,6 @@
 #include "Features/Settings/SettingsView.h"
 
+#include "Features/Settings/SearchResultsList.h"
 #include "Features/Settings/SettingsDetailArea.h"
 #include "Features/Settings/SettingsSearchField.h"
 #include "Features/Settings/SettingsSearchIndex.h"
@@ -44,6 +45,11 @@ SettingsView::SettingsView(SettingsServices& services, const SettingsPaneRegistr
     connect(m_sidebar, &SettingsSidebar::entryChosen, this, &SettingsView::jump);
     connect(m_sidebar, &SettingsSidebar::submitted, this, &SettingsView::submitSearch);
 
+    // Only what the registry holds is offered: a tab without a pane is
+    // neither listed nor found, and names no tab when stored or asked for.
+    m_tabState->setOffered([&registry](SettingsTab tab) { return registry.hasPane(tab); });
+    m_sidebar->results()->setOffered([&registry](const SettingsSearchEntry& entry) { return registry.offers(entry); });
+    m_sidebar->tabList()->setGroups(m_registry.offeredGroups());
     m_sidebar->tabList()->setCurrent(m_tabState->tab(), false);
     // The first pane is built when the window comes on screen, for the tab
     // it opens on.
@@ -78,6 +84,9 @@ void SettingsView::showTab(SettingsTab tab, bool animated)
 
 void SettingsView::appear()
 {
+    // Features register their panes before the window is first built, yet
+    // one may come or go while the program runs.
+    m_sidebar->tabList()->setGroups(m_registry.offeredGroups());
     const std::optional<QString> anchor = m_tabState->appear();
     if (!m_detail->pane())
         showTab(m_tabState->tab(), false);
@@ -100,7 +109,8 @@ void SettingsView::jump(const SettingsSearchEntry& entry)
 
 void SettingsView::submitSearch()
 {
-    const QList<SettingsSearchEntry> hits = SettingsSearchIndex::search(query());
+    const QList<SettingsSearchEntry> hits = SettingsSearchIndex::search(
+        query(), [this](const SettingsSearchEntry& entry) { return m_registry.offers(entry); });
     if (!hits.isEmpty())
         jump(hits.first());
 }

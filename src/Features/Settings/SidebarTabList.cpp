@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace {
 
@@ -59,22 +60,8 @@ SidebarTabList::SidebarTabList(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
-    for (const SettingsTabs::Group& group : SettingsTabs::groups()) {
-        auto* section = new QVBoxLayout;
-        section->setContentsMargins(0, 0, 0, 0);
-        section->setSpacing(2);
-        auto* caption = new SettingsText(group.title, 10.5, QFont::DemiBold, SettingsStyle::Tone::tertiary);
-        caption->setContentsMargins(8, 0, 0, 3);
-        section->addWidget(caption);
-        for (const SettingsTab tab : group.tabs) {
-            auto* row = new SidebarTabRow(tab, this);
-            m_rows.insert(tab, row);
-            section->addWidget(row);
-            connect(row, &QAbstractButton::clicked, this, [this, tab] { Q_EMIT tabClicked(tab); });
-        }
-        layout->addLayout(section);
-    }
+    layout->setSpacing(0);
+    setGroups(SettingsTabs::groups());
     layout->addStretch(1);
     m_slide->setDuration(140);
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
@@ -83,10 +70,48 @@ SidebarTabList::SidebarTabList(QWidget* parent)
     connect(m_slide, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
+void SidebarTabList::setGroups(const std::vector<SettingsTabs::Group>& groups)
+{
+    const auto same = [](const SettingsTabs::Group& a, const SettingsTabs::Group& b) {
+        return a.title == b.title && a.tabs == b.tabs;
+    };
+    if (m_groups && std::equal(groups.begin(), groups.end(), m_listed.begin(), m_listed.end(), same))
+        return;
+    m_listed = groups;
+    // The rows live in one holder, replaced as a whole: the highlight is
+    // painted by this list, under whichever rows it holds.
+    if (m_groups) {
+        m_groups->hide();
+        m_groups->deleteLater();
+    }
+    m_rows.clear();
+    m_groups = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_groups);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    for (const SettingsTabs::Group& group : groups) {
+        auto* section = new QVBoxLayout;
+        section->setContentsMargins(0, 0, 0, 0);
+        section->setSpacing(2);
+        auto* caption = new SettingsText(group.title, 10.5, QFont::DemiBold, SettingsStyle::Tone::tertiary);
+        caption->setContentsMargins(8, 0, 0, 3);
+        section->addWidget(caption);
+        for (const SettingsTab tab : group.tabs) {
+            auto* row = new SidebarTabRow(tab, m_groups);
+            m_rows.insert(tab, row);
+            section->addWidget(row);
+            connect(row, &QAbstractButton::clicked, this, [this, tab] { Q_EMIT tabClicked(tab); });
+        }
+        layout->addLayout(section);
+    }
+    static_cast<QVBoxLayout*>(this->layout())->insertWidget(0, m_groups);
+    update();
+}
+
 QRectF SidebarTabList::rowRect(SettingsTab tab) const
 {
     const SidebarTabRow* row = m_rows.value(tab);
-    return row ? QRectF(row->geometry()) : QRectF();
+    return row ? QRectF(QRect(row->mapTo(this, QPoint(0, 0)), row->size())) : QRectF();
 }
 
 void SidebarTabList::setCurrent(SettingsTab tab, bool animated)

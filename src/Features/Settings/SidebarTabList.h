@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRectF>
 #include <QWidget>
+#include <vector>
 
 class QVariantAnimation;
 
@@ -27,16 +28,22 @@ private:
     SettingsTab m_tab;
 };
 
-// The tabs in their three named groups. Clicking a row asks for its tab;
-// the selection highlight slides to the new row when the change is animated.
+// The tabs in their named groups (those the window offers). Clicking a row
+// asks for its tab; the selection highlight slides to the new row when the
+// change is animated.
 class SidebarTabList : public QWidget
 {
     Q_OBJECT
 public:
     explicit SidebarTabList(QWidget* parent = nullptr);
 
+    // Lists these groups and tabs, in this order, in place of the ones
+    // listed before.
+    void setGroups(const std::vector<SettingsTabs::Group>& groups);
+
     void setCurrent(SettingsTab tab, bool animated);
     SettingsTab current() const { return m_current; }
+    // Null for a tab that is not listed.
     SidebarTabRow* row(SettingsTab tab) const { return m_rows.value(tab); }
 
 Q_SIGNALS:
@@ -48,6 +55,8 @@ protected:
 private:
     QRectF rowRect(SettingsTab tab) const;
 
+    QWidget* m_groups = nullptr;
+    std::vector<SettingsTabs::Group> m_listed;
     QHash<SettingsTab, SidebarTabRow*> m_rows;
     SettingsTab m_current = SettingsTab::display;
     QVariantAnimation* m_slide;

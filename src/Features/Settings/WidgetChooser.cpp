@@ -16,11 +16,11 @@ QString normalised(const QString& search)
     return search.mid(begin, end - begin).toLower();
 }
 
-int countPlaced(const PreferencesStore& prefs, WidgetPlacement placement)
+int countPlaced(const PreferencesStore& prefs, WidgetPlacement placement, const WidgetChooser::Unavailable& unavailable)
 {
     int count = 0;
     for (const WidgetKind kind : WidgetKinds::allCases()) {
-        if (prefs.placement(kind) == placement)
+        if (prefs.placement(kind) == placement && !(unavailable && unavailable(kind)))
             ++count;
     }
     return count;
@@ -94,14 +94,14 @@ std::vector<std::pair<WidgetSection, std::vector<WidgetKind>>> WidgetChooser::li
     return result;
 }
 
-int WidgetChooser::desktopCount(const PreferencesStore& prefs)
+int WidgetChooser::desktopCount(const PreferencesStore& prefs, const Unavailable& unavailable)
 {
-    return countPlaced(prefs, WidgetPlacement::always);
+    return countPlaced(prefs, WidgetPlacement::always, unavailable);
 }
 
 int WidgetChooser::notchCount(const PreferencesStore& prefs)
 {
-    return countPlaced(prefs, WidgetPlacement::notch);
+    return countPlaced(prefs, WidgetPlacement::notch, {});
 }
 
 QString WidgetChooser::emptyMessage(Filter filter, const QString& search)
@@ -120,13 +120,13 @@ QString WidgetChooser::emptyMessage(Filter filter, const QString& search)
     return QStringLiteral("Nothing here.");
 }
 
-QString WidgetChooser::filterLabel(Filter filter, const PreferencesStore& prefs)
+QString WidgetChooser::filterLabel(Filter filter, const PreferencesStore& prefs, const Unavailable& unavailable)
 {
     switch (filter) {
     case Filter::all:
         return QStringLiteral("All");
     case Filter::desktop:
-        return QStringLiteral("Desktop ") + QString::number(desktopCount(prefs));
+        return QStringLiteral("Desktop ") + QString::number(desktopCount(prefs, unavailable));
     case Filter::notch:
         return QStringLiteral("Notch ") + QString::number(notchCount(prefs));
     case Filter::hidden:

@@ -4,6 +4,7 @@
 #include "Catalogue/WidgetSection.h"
 
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,8 @@ class PreferencesStore;
 
 // What the Widgets tab's chooser lists for a filter and a search text, and
 // the texts that go with it. Placement counts cover the whole catalogue, also
-// the kinds that no section lists.
+// the kinds that no section lists; the desktop count leaves out the placed
+// kinds that cannot show for want of their service's connection.
 namespace WidgetChooser {
 
 enum class Mode { choose, arrange };
@@ -28,12 +30,14 @@ bool matches(WidgetKind kind, Filter filter, const QString& search, const Prefer
 // order.
 std::vector<std::pair<WidgetSection, std::vector<WidgetKind>>> listed(
     Filter filter, const QString& search, const PreferencesStore& prefs);
-int desktopCount(const PreferencesStore& prefs);
+// Whether a kind, placed, waits for a connection and so shows nothing.
+using Unavailable = std::function<bool(WidgetKind)>;
+int desktopCount(const PreferencesStore& prefs, const Unavailable& unavailable = {});
 int notchCount(const PreferencesStore& prefs);
 // The note shown when nothing is listed.
 QString emptyMessage(Filter filter, const QString& search);
 // The four filter labels with the counts: "All", "Desktop 3", "Notch 1",
 // "Hidden".
-QString filterLabel(Filter filter, const PreferencesStore& prefs);
+QString filterLabel(Filter filter, const PreferencesStore& prefs, const Unavailable& unavailable = {});
 
 } // namespace WidgetChooser

@@ -3,19 +3,20 @@
 #include "Core/NotificationNames.h"
 #include "Platform/NotificationCenter.h"
 #include "State/PreferencesStore.h"
+#include "Surface/Settings/ClampedText.h"
 #include "Surface/Settings/CompactSegments.h"
 #include "Surface/Settings/IconTile.h"
+#include "Surface/Settings/SettingsButton.h"
 #include "Surface/Settings/SettingsPaneRegistry.h"
+#include "Surface/Settings/SettingsPopover.h"
 #include "Surface/Settings/SettingsStyle.h"
 #include "Surface/Settings/SettingsText.h"
 #include "Surface/Settings/SymbolView.h"
 #include "Surface/WidgetOptions.h"
 
-#include <QApplication>
-#include <QFrame>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,12 +50,19 @@ WidgetPlacementRow::WidgetPlacementRow(WidgetKind kind, PreferencesStore& prefs,
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
+    texts->addStretch(1);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setContentsMargins(0, 0, 0, 0);
+    titleLine->setSpacing(6);
     auto* title = new SettingsText(WidgetKinds::title(kind), 13, QFont::Medium);
-    texts->addWidget(title);
+    titleLine->addWidget(title);
+    m_unavailable = new SettingsText(unavailableText(), 10.5, QFont::Medium, SettingsStyle::Tone::tertiary);
+    titleLine->addWidget(m_unavailable, 0, Qt::AlignBaseline);
+    titleLine->addStretch(1);
+    texts->addLayout(titleLine);
     if (grouped) {
-        auto* summary = new SettingsText(WidgetKinds::summary(kind), 11, QFont::Light, SettingsStyle::Tone::secondary);
-        summary->setWrapping(true);
-        texts->addWidget(summary);
+        m_summary = new ClampedText(WidgetKinds::summary(kind), 11, QFont::Light, SettingsStyle::Tone::secondary);
+        texts->addWidget(m_summary);
     }
     m_hint = new QWidget;
     auto* hint = new QHBoxLayout(m_hint);
@@ -63,11 +71,18 @@ WidgetPlacementRow::WidgetPlacementRow(WidgetKind kind, PreferencesStore& prefs,
     auto* info = new SymbolView(QStringLiteral("info.circle"), 11);
     info->setFixedColor(hintOrange());
     hint->addWidget(info);
-    auto* hintText = new SettingsText(connectionHintText(), 10.5);
-    hintText->setFixedColor(hintOrange());
-    hint->addWidget(hintText);
+    m_link = new SettingsButton(connectionHintText(), SettingsButton::Look::link);
+    m_link->setTextSize(10.5);
+    m_link->setFixedColor(hintOrange());
+    m_link->setEnabled(false);
+    connect(m_link, &SettingsButton::clicked, this, [this] {
+        if (m_openIntegrations)
+            m_openIntegrations();
+    });
+    hint->addWidget(m_link);
     hint->addStretch(1);
     texts->addWidget(m_hint);
+    texts->addStretch(1);
     layout->addLayout(texts, 1);
     layout->addSpacing(10);
 
@@ -95,6 +110,13 @@ WidgetPlacementRow::WidgetPlacementRow(WidgetKind kind, PreferencesStore& prefs,
         [this](const QVariant& value) { m_prefs.set(m_kind, WidgetPlacement(value.toInt())); });
     layout->addWidget(m_placement, 0, Qt::AlignVCenter);
 
+    if (grouped) {
+        // One height for every row of a card: the title and two lines
+        // below it (two of summary, or one of summary and the link).
+        const int below
+            = std::max(QFontMetrics(SettingsStyle::font(11, QFont::Light)).lineSpacing(), m_link->sizeHint().height());
+        setFixedHeight(9 + title->sizeHint().height() + 2 + 2 * below + 2 + 9);
+    }
     connect(&m_prefs, &PreferencesStore::placementsChanged, this, &WidgetPlacementRow::refresh);
     connect(&m_prefs, &PreferencesStore::sizesChanged, this, &WidgetPlacementRow::refresh);
     center.observe(NotificationNames::zeltIntegrationsChanged, this, [this](const Notification&) { refresh(); });
@@ -127,6 +149,17 @@ QString WidgetPlacementRow::connectionHintText()
     return QStringLiteral("Connect this in Integrations to see it.");
 }
 
+QString WidgetPlacementRow::unavailableText()
+{
+    return QStringLiteral("Not available");
+}
+
+void WidgetPlacementRow::setOpenIntegrations(std::function<void()> open)
+{
+    m_openIntegrations = std::move(open);
+    m_link->setEnabled(bool(m_openIntegrations));
+}
+
 void WidgetPlacementRow::refresh()
 {
     const WidgetPlacement placement = m_prefs.placement(m_kind);
@@ -135,7 +168,11 @@ void WidgetPlacementRow::refresh()
         m_sizes->setSelection(int(m_prefs.size(m_kind)));
         m_sizes->setVisible(placement != WidgetPlacement::off);
     }
-    m_hint->setVisible(placement != WidgetPlacement::off && m_registry.needsConnectionHint(m_kind));
+    m_available = placement == WidgetPlacement::off || !m_registry.needsConnectionHint(m_kind);
+    m_hint->setVisible(!m_available);
+    m_unavailable->setVisible(!m_available);
+    if (m_summary)
+        m_summary->setMaxLines(m_available ? 2 : 1);
 }
 
 void WidgetPlacementRow::showOptions()
@@ -144,33 +181,13 @@ void WidgetPlacementRow::showOptions()
         m_popup->close();
         return;
     }
-    // A popup owned by the row: it goes with the row, and clicking outside
-    // closes it.
-    auto* popup = new QFrame(this, Qt::Popup);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setFrameShape(QFrame::StyledPanel);
+    // Owned by the row: it goes with the row, and clicking outside closes it.
+    auto* popup = new SettingsPopover(this);
     popup->setObjectName(QStringLiteral("widgetOptionsPopup"));
-    auto* layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(
-        WidgetOptions::kPanelInset, WidgetOptions::kPanelInset, WidgetOptions::kPanelInset, WidgetOptions::kPanelInset);
-    QWidget* panel = WidgetOptions::view(m_kind, popup);
-    layout->addWidget(panel);
-    popup->setFixedWidth(WidgetOptions::panelWidth(m_kind));
-    popup->adjustSize();
-    // Above the button, like a popover pointing down at it; below when there
-    // is no room above.
-    const QPoint buttonTop
-        = m_options ? m_options->mapToGlobal(QPoint(m_options->width() / 2, 0)) : mapToGlobal(QPoint());
-    QPoint at(buttonTop.x() - popup->width() / 2, buttonTop.y() - popup->height() - 4);
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        if (at.y() < area.top() && m_options)
-            at.setY(m_options->mapToGlobal(QPoint(0, m_options->height())).y() + 4);
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - popup->width())));
-    }
-    popup->move(at);
+    popup->setContent(
+        WidgetOptions::view(m_kind, popup), WidgetOptions::kPanelInset, WidgetOptions::panelWidth(m_kind));
     m_popup = popup;
-    popup->show();
+    popup->showPointingAt(m_options ? static_cast<QWidget*>(m_options) : this);
 }
 
 void WidgetPlacementRow::paintEvent(QPaintEvent*)

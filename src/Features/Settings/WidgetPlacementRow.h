@@ -1,16 +1,19 @@
 #pragma once
 
 #include "Catalogue/WidgetKind.h"
+#include "Surface/Settings/SettingsPopover.h"
+#include "Surface/Settings/SettingsText.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
+class ClampedText;
 class CompactSegments;
 class NotificationCenter;
 class PreferencesStore;
-class QFrame;
+class SettingsButton;
 class SettingsPaneRegistry;
-class SettingsText;
 class SymbolButton;
 
 // The one control that places a widget: its tile, title and (in a card) its
@@ -19,8 +22,10 @@ class SymbolButton;
 // notifications make the desktop and the notch follow; the row redraws from
 // the preferences on every change, wherever the change came from.
 //
-// Under the title an orange note says when a placed widget waits for its
-// service to be set up in the Integrations tab.
+// A placed widget whose service is not set up in the Integrations tab cannot
+// show anything: the row says it is not available and, under the title, an
+// orange link leads to the Integrations tab. In a card every row has the
+// same height: the summary takes two lines, or one beside that link.
 class WidgetPlacementRow : public QWidget
 {
     Q_OBJECT
@@ -34,14 +39,25 @@ public:
     // The kinds that never offer a size (their widget has one size).
     static bool hasSizes(WidgetKind kind);
     static QString connectionHintText();
+    static QString unavailableText();
+
+    // What the connection link does (the window's switch to the Integrations
+    // tab); without it the link is shown but does nothing.
+    void setOpenIntegrations(std::function<void()> open);
+    // False while the widget is placed but waits for its service.
+    bool isAvailable() const { return m_available; }
 
     CompactSegments* sizeControl() const { return m_sizes; }
     CompactSegments* placementControl() const { return m_placement; }
     // Null for kinds without a registered options panel.
     SymbolButton* optionsButton() const { return m_options; }
     QWidget* connectionHint() const { return m_hint; }
-    // The open options popup, if any.
-    QFrame* optionsPopup() const { return m_popup; }
+    SettingsButton* connectionLink() const { return m_link; }
+    QWidget* unavailableNote() const { return m_unavailable; }
+    // Null outside a card.
+    ClampedText* summary() const { return m_summary; }
+    // The open options popover, if any.
+    SettingsPopover* optionsPopup() const { return m_popup; }
 
     void showOptions();
     void refresh();
@@ -55,8 +71,13 @@ private:
     const SettingsPaneRegistry& m_registry;
     bool m_grouped;
     QWidget* m_hint = nullptr;
+    SettingsButton* m_link = nullptr;
+    SettingsText* m_unavailable = nullptr;
+    ClampedText* m_summary = nullptr;
+    std::function<void()> m_openIntegrations;
+    bool m_available = true;
     CompactSegments* m_sizes = nullptr;
     SymbolButton* m_options = nullptr;
     CompactSegments* m_placement = nullptr;
-    QPointer<QFrame> m_popup;
+    QPointer<SettingsPopover> m_popup;
 };

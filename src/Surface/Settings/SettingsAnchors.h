@@ -64,6 +64,9 @@ inline const QString permAccessibility = QStringLiteral("perm.accessibility");
 inline const QString permLocation = QStringLiteral("perm.location");
 inline const QString permCalendar = QStringLiteral("perm.calendar");
 inline const QString permReminders = QStringLiteral("perm.reminders");
+// The picture folders the photo memories read (a card of the connected
+// features).
+inline const QString permPhotoFolders = QStringLiteral("perm.photoFolders");
 // The explanation of where each permission comes from on this computer.
 inline const QString permHelp = QStringLiteral("perm.help");
 

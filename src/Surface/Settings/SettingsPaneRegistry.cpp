@@ -6,6 +6,8 @@
 
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
+#include <iterator>
 
 void SettingsPaneRegistry::registerPane(SettingsTab tab, PaneBuilder builder)
 {
@@ -23,6 +25,26 @@ void SettingsPaneRegistry::unregisterPane(SettingsTab tab)
 bool SettingsPaneRegistry::hasPane(SettingsTab tab) const
 {
     return m_panes.contains(tab);
+}
+
+std::vector<SettingsTabs::Group> SettingsPaneRegistry::offeredGroups() const
+{
+    std::vector<SettingsTabs::Group> groups;
+    for (const SettingsTabs::Group& group : SettingsTabs::groups()) {
+        SettingsTabs::Group offered {group.title, {}};
+        std::copy_if(group.tabs.begin(), group.tabs.end(), std::back_inserter(offered.tabs),
+            [this](SettingsTab tab) { return hasPane(tab); });
+        if (!offered.tabs.empty())
+            groups.push_back(std::move(offered));
+    }
+    return groups;
+}
+
+bool SettingsPaneRegistry::offers(const SettingsSearchEntry& entry) const
+{
+    if (!hasPane(entry.tab))
+        return false;
+    return !entry.anchor || !featureCardAnchors().contains(*entry.anchor) || hasCard(*entry.anchor);
 }
 
 QWidget* SettingsPaneRegistry::buildPane(SettingsTab tab, const SettingsPaneContext& context) const
@@ -104,10 +126,11 @@ QStringList SettingsPaneRegistry::anchorsToCome(SettingsTab tab)
     return {};
 }
 
-QStringList SettingsPaneRegistry::cardAnchorsToCome()
+QStringList SettingsPaneRegistry::featureCardAnchors()
 {
-    // The persona presets card of the connected features.
-    return {SettingsAnchors::widgetsPersona};
+    // The persona presets of the onboarding feature and the photo folders of
+    // the connected features.
+    return {SettingsAnchors::widgetsPersona, SettingsAnchors::permPhotoFolders};
 }
 
 QString SettingsPaneRegistry::paneTitle(SettingsTab tab)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Catalogue/WidgetKind.h"
+#include "Surface/Settings/SettingsSearchEntry.h"
 #include "Surface/Settings/SettingsTab.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QWidget;
 struct SettingsPaneContext;
@@ -14,13 +16,16 @@ struct SettingsPaneContext;
 // The panes of the settings window, by tab, and the cards that other
 // features add to panes of this one. The settings feature registers its own
 // panes (widgets, general, permissions, about); the wallpaper, pet,
-// wellbeing and integrations features register theirs when they start. A tab
-// without a pane shows its header and a line saying the section is not
-// available yet.
+// wellbeing and integrations features register theirs when they start.
 //
-// The anchors a pane still to come will place are declared here, so the
-// search index can already name them and a test can hold both sides to the
-// same strings.
+// The window offers only what is registered: a tab without a pane is not in
+// the sidebar, and neither it nor a feature card that nobody registered is
+// found by the search, so a program built without a feature never leads the
+// user to an empty page.
+//
+// The anchors of the panes and cards other features place are declared
+// here, so the search index can name them and a test can hold both sides to
+// the same strings.
 //
 // Main thread only.
 class SettingsPaneRegistry
@@ -43,6 +48,12 @@ public:
     void registerPane(SettingsTab tab, PaneBuilder builder);
     void unregisterPane(SettingsTab tab);
     bool hasPane(SettingsTab tab) const;
+    // The sidebar's groups with only the tabs that have a pane; a group left
+    // without tabs is dropped.
+    std::vector<SettingsTabs::Group> offeredGroups() const;
+    // Whether the search may lead to the entry: its tab has a pane and, when
+    // its anchor is a card of another feature, that card is registered.
+    bool offers(const SettingsSearchEntry& entry) const;
     // The registered pane, or the not-yet-available pane. Never null.
     QWidget* buildPane(SettingsTab tab, const SettingsPaneContext& context) const;
 
@@ -62,7 +73,8 @@ public:
 
     // Anchors that panes and cards not registered yet will place.
     static QStringList anchorsToCome(SettingsTab tab);
-    static QStringList cardAnchorsToCome();
+    // The anchors of the cards other features add to this feature's panes.
+    static QStringList featureCardAnchors();
 
     // The header texts of a tab's pane, also shown while it is missing.
     static QString paneTitle(SettingsTab tab);

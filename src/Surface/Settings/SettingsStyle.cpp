@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
 QColor SettingsStyle::primary(const QPalette& palette, double opacity)
 {
@@ -81,4 +82,23 @@ void SettingsStyle::paintCard(
         painter.drawRoundedRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), radius - 0.25, radius - 0.25);
     }
     painter.restore();
+}
+
+void SettingsStyle::styleField(QWidget* field)
+{
+    const QPalette palette = field->palette();
+    const auto css = [](const QColor& colour) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue())
+            .arg(colour.alphaF(), 0, 'f', 3);
+    };
+    const QString type = QString::fromLatin1(field->metaObject()->className());
+    field->setFont(font(12));
+    field->setStyleSheet(QStringLiteral("%1 { background: %2; border: 1px solid %3; border-radius: 6px; "
+                                        "padding: 3px 6px; color: %4; min-height: 18px; }"
+                                        "%1:focus { border: 1px solid %5; }")
+                             .arg(type, css(primary(palette, 0.06)), css(primary(palette, 0.14)), css(primary(palette)),
+                                 css(accent(palette, 0.7))));
 }

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 class QPainter;
+class QWidget;
 class QRectF;
 
 // The look every settings pane shares: colours taken from the desktop's
@@ -38,5 +39,10 @@ void paintCard(
 
 // Heading of a group of settings: 11 px semibold, upper case, tracked.
 QFont captionFont();
+
+// Gives a stock input (line, date or choice field) the kit's look: a faint
+// rounded field with a hairline edge that turns to the accent with focus,
+// in the rounded type, instead of the desktop style's sunken box.
+void styleField(QWidget* field);
 
 } // namespace SettingsStyle

@@ -1,13 +1,13 @@
 #include "Features/Settings/EventCountdownsCard.h"
 #include "Core/NotificationNames.h"
 #include "SettingsRig.h"
+#include "Surface/Settings/SettingsButton.h"
 #include "Surface/Settings/SettingsText.h"
 #include "Surface/Settings/SymbolView.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {

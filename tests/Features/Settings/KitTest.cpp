@@ -2,6 +2,7 @@
 #include "Surface/Settings/ErrorText.h"
 #include "Surface/Settings/IconTile.h"
 #include "Surface/Settings/SettingsGroup.h"
+#include "Surface/Settings/SettingsPopover.h"
 #include "Surface/Settings/SettingsRow.h"
 #include "Surface/Settings/SettingsText.h"
 #include "Surface/Settings/SettingsToggleRow.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +127,64 @@ TEST(ErrorText, KeepsSecretsAndQueriesOutOfWhatPanesShow)
     SettingsText shown(QString(), 11);
     shown.setErrorText(QStringLiteral("https://x.example/feed?token=1 timed out"));
     EXPECT_EQ(shown.text(), QStringLiteral("https://x.example/feed timed out"));
+}
+
+// A popover opens above its control when the screen has room there, below
+// it near the top edge, and always stays on the screen with its arrow at the
+// control.
+TEST(SettingsPopover, StaysOnTheScreenPointingAtItsControl)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QPoint control; // top-left of a 22 x 22 control, from the area's top-left
+        bool above;
+    };
+    const Case cases[] = {
+        {"middle of the screen", {area.width() / 2, area.height() / 2}, true},
+        {"near the top edge", {area.width() / 2, 10}, false},
+        {"at the right edge", {area.width() - 30, area.height() / 2}, true},
+        {"at the left edge", {4, area.height() / 2}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host(nullptr, Qt::FramelessWindowHint);
+        host.setGeometry(QRect(area.topLeft() + c.control, QSize(22, 22)));
+        host.show();
+        QApplication::processEvents();
+        auto* content = new QWidget;
+        content->setFixedHeight(120);
+        QPointer<SettingsPopover> popover = new SettingsPopover(&host);
+        popover->setContent(content, 16, 340);
+        popover->showPointingAt(&host);
+        const QRect frame = popover->geometry();
+        EXPECT_EQ(frame.width(), 340);
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y();
+        EXPECT_EQ(popover->pointsDown(), c.above);
+        const QPoint centre = host.mapToGlobal(QPoint(11, 11));
+        if (c.above) {
+            EXPECT_LE(frame.bottom(), host.mapToGlobal(QPoint(0, 0)).y());
+        } else {
+            EXPECT_GE(frame.top(), host.mapToGlobal(QPoint(0, 22)).y());
+        }
+        // The content clears the arrow's strip on the side facing the control.
+        const QRect inner(content->mapTo(popover, QPoint()), content->size());
+        if (c.above) {
+            EXPECT_LE(inner.bottom(), frame.height() - SettingsPopover::arrowHeight);
+        } else {
+            EXPECT_GE(inner.top(), SettingsPopover::arrowHeight);
+        }
+        // At the control: at its centre, or as near as the card's rounded
+        // corner lets it go when the control hugs the screen's edge.
+        const double tip = frame.x() + popover->arrowX();
+        EXPECT_GE(tip, host.mapToGlobal(QPoint(0, 0)).x());
+        EXPECT_LE(tip, host.mapToGlobal(QPoint(22, 0)).x());
+        if (c.control.x() > 40 && c.control.x() < area.width() - 40) {
+            EXPECT_LE(std::abs(tip - centre.x()), 1.0);
+        }
+        popover->close();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -37,7 +37,7 @@ int scoreOf(const QString& id, const QString& query)
 TEST(SettingsSearchIndex, HoldsEveryEntryOnceInItsOrder)
 {
     const auto& entries = SettingsSearchIndex::entries();
-    EXPECT_EQ(entries.size(), 133u);
+    EXPECT_EQ(entries.size(), 134u);
     QSet<QString> seen;
     for (const SettingsSearchEntry& e : entries) {
         EXPECT_FALSE(seen.contains(e.id)) << "twice: " << e.id.toStdString();
@@ -85,8 +85,8 @@ TEST(SettingsSearchIndex, RanksByScoreThenTitleThenPlace)
             14},
         {"permissions",
             {QStringLiteral("perm.accessibility"), QStringLiteral("perm.calendar"), QStringLiteral("perm.location"),
-                QStringLiteral("perm.reminders")},
-            4},
+                QStringLiteral("perm.photoFolders"), QStringLiteral("perm.reminders")},
+            5},
         {"cozy", {QStringLiteral("scene.fireflies")}, 1},
         {"zzzz-nothing", {}, 0},
         {"", {}, 0},
@@ -162,7 +162,7 @@ TEST(SettingsSearchIndex, EveryAnchorIsPlacedByItsPane)
             continue;
         if (rig.registry.hasPane(e.tab)) {
             const bool here = placed.value(e.tab).contains(*e.anchor)
-                || SettingsPaneRegistry::cardAnchorsToCome().contains(*e.anchor);
+                || SettingsPaneRegistry::featureCardAnchors().contains(*e.anchor);
             EXPECT_TRUE(here) << e.id.toStdString() << " -> " << e.anchor->toStdString();
         } else {
             EXPECT_TRUE(SettingsPaneRegistry::anchorsToCome(e.tab).contains(*e.anchor))

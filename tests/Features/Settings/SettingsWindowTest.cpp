@@ -14,6 +14,7 @@
 #include "Surface/Settings/ChoiceRow.h"
 #include "Surface/Settings/FlashRingOverlay.h"
 #include "Surface/Settings/IconTile.h"
+#include "Surface/Settings/SettingsAnchors.h"
 #include "Surface/Settings/SymbolView.h"
 #include "support/WaitUntil.h"
 
@@ -78,11 +79,75 @@ TEST(SettingsWindow, TabRowsSwitchThePaneAndRebuildIt)
     ASSERT_NE(after, nullptr);
     // The pane's own state starts afresh.
     EXPECT_TRUE(after->search().isEmpty());
+}
 
-    // Tabs still to come show their header and one line.
-    f.view()->sidebar()->tabList()->row(SettingsTab::wellbeing)->click();
+// A tab whose feature registered no pane, and a feature card nobody
+// registered, are neither listed in the sidebar nor found by the search; a
+// stored tab naming one opens the Widgets tab. Once registered, both are.
+TEST(SettingsWindow, OffersOnlyTheTabsAndCardsThatAreRegistered)
+{
+    const auto ids = [](const QList<SettingsSearchEntry>& entries) {
+        QStringList list;
+        for (const SettingsSearchEntry& entry : entries)
+            list << entry.id;
+        return list;
+    };
+    struct Case {
+        const char* query;
+        QString hiddenId; // found by the whole index, not offered by the rig
+    };
+    const Case cases[] = {
+        {"Water reminders", QStringLiteral("wellbeing.water")},
+        {"aurora", QStringLiteral("scene.aurora")},
+        {"Stripe", QStringLiteral("integration.Stripe")},
+        {"pet", QStringLiteral("pet.enable")},
+        {"Start from a preset", QStringLiteral("widgets.persona")},
+        {"Photo folders", QStringLiteral("perm.photoFolders")},
+    };
+
+    WindowFixture f(QStringLiteral("wellbeing"));
+    EXPECT_EQ(f.view()->tab(), SettingsTab::display);
+    SidebarTabList* tabs = f.view()->sidebar()->tabList();
+    for (const SettingsTab tab :
+        {SettingsTab::wallpaper, SettingsTab::pet, SettingsTab::wellbeing, SettingsTab::integrations}) {
+        EXPECT_EQ(tabs->row(tab), nullptr) << rawValue(tab).toStdString();
+    }
+    EXPECT_NE(tabs->row(SettingsTab::general), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        ASSERT_TRUE(ids(SettingsSearchIndex::search(QString::fromUtf8(c.query))).contains(c.hiddenId));
+        f.type(QString::fromUtf8(c.query));
+        const QList<SettingsSearchEntry> shown = f.view()->sidebar()->results()->entries();
+        EXPECT_FALSE(ids(shown).contains(c.hiddenId));
+        for (const SettingsSearchEntry& entry : shown)
+            EXPECT_TRUE(f.rig.registry.hasPane(entry.tab)) << entry.id.toStdString();
+    }
+    // Return never leads to a tab that is not offered.
+    f.type(QStringLiteral("Water reminders"));
+    f.key(Qt::Key_Return);
+    EXPECT_NE(f.view()->tab(), SettingsTab::wellbeing);
+
+    // The features arrive: their tab and card are offered from the next time
+    // the window comes on screen.
+    for (const SettingsTab tab :
+        {SettingsTab::wallpaper, SettingsTab::pet, SettingsTab::wellbeing, SettingsTab::integrations}) {
+        f.rig.registry.registerPane(tab, [](const SettingsPaneContext&) { return new QWidget; });
+    }
+    const auto card = [](const SettingsPaneContext&) { return new QWidget; };
+    f.rig.registry.registerCard(SettingsAnchors::widgetsPersona, card);
+    f.rig.registry.registerCard(SettingsAnchors::permPhotoFolders, card);
+    f.type(QString());
+    f.view()->appear();
     SettingsRig::settle();
-    EXPECT_EQ(f.paneName(), QStringLiteral("unavailablePane"));
+    EXPECT_NE(tabs->row(SettingsTab::wellbeing), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        f.type(QString::fromUtf8(c.query));
+        EXPECT_TRUE(ids(f.view()->sidebar()->results()->entries()).contains(c.hiddenId));
+    }
+    f.type(QStringLiteral("Water reminders"));
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.view()->tab(), SettingsTab::wellbeing);
 }
 
 TEST(SettingsWindow, SearchListsHitsInPlaceOfTheTabs)

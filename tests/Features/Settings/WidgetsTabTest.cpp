@@ -5,7 +5,9 @@
 #include "Features/Settings/SettingsSearchField.h"
 #include "Features/Settings/WidgetPlacementRow.h"
 #include "SettingsRig.h"
+#include "Surface/Settings/ClampedText.h"
 #include "Surface/Settings/CompactSegments.h"
+#include "Surface/Settings/SettingsButton.h"
 #include "Surface/Settings/SettingsGroup.h"
 #include "Surface/Settings/SymbolView.h"
 #include "Surface/WallpaperContentView.h"
@@ -17,9 +19,7 @@
 #include "Ui/WidgetView.h"
 #include "support/WaitUntil.h"
 
-#include <QFrame>
 #include <QPainter>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,7 +142,7 @@ TEST(WidgetPlacementRow, OptionsOpenTheRegisteredPanelAtItsWidth)
     EXPECT_EQ(sticky->optionsPopup()->width(), WidgetOptions::kPanelWidth);
     EXPECT_NE(sticky->optionsPopup()->findChild<QWidget*>(QStringLiteral("stickyPanel")), nullptr);
     // The popup goes with its row.
-    QPointer<QFrame> popup = sticky->optionsPopup();
+    QPointer<QWidget> popup = sticky->optionsPopup();
     f.pane.reset();
     EXPECT_TRUE(popup.isNull());
     WidgetOptions::unregisterPanel(WidgetKind::stickyNote);
@@ -383,7 +383,7 @@ TEST(NotchWidgetsCard, SummaryCountsTheNotchAndNamesWhereToPoint)
         EXPECT_EQ(NotchWidgetsCard::summary(c.count, c.hasNotch), c.text) << c.count;
 
     WidgetsFixture f;
-    QPushButton* showMe = f.pane->notchCard()->showMeButton();
+    auto* showMe = f.pane->notchCard()->showMeButton();
     EXPECT_FALSE(showMe->isEnabled());
     // Kinds that no section lists count too.
     f.rig.prefs.set(WidgetKind::analytics, WidgetPlacement::notch);
@@ -407,6 +407,138 @@ TEST(WidgetPlacementRow, TheConnectionNoteShowsForPlacedWidgetsWaitingForTheirSe
     ready = true;
     f.rig.center.post(NotificationNames::zeltIntegrationsChanged);
     EXPECT_TRUE(revenue->connectionHint()->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+// A placed widget whose service has no ready connection shows nothing on the
+// desktop: its row says it is not available, its link opens the
+// Integrations tab, and the desktop count leaves it out until a connection
+// is ready.
+TEST(WidgetsTab, WidgetsWaitingForAConnectionAreNotAvailableNorCounted)
+{
+    SettingsRig rig;
+    for (const WidgetKind kind : WidgetKinds::allCases())
+        rig.prefs.set(kind, WidgetPlacement::off);
+    QSet<WidgetKind> connected;
+    const QSet<WidgetKind> needConnection {WidgetKind::revenue, WidgetKind::github, WidgetKind::customAPIs};
+    // As the integrations feature answers: only placed kinds wait.
+    rig.registry.setConnectionHint([&](WidgetKind kind) {
+        return rig.prefs.placement(kind) != WidgetPlacement::off && needConnection.contains(kind)
+            && !connected.contains(kind);
+    });
+    rig.registry.registerPane(SettingsTab::integrations, [](const SettingsPaneContext&) { return new QWidget; });
+    DisplayPane pane(rig.context);
+    ASSERT_TRUE(waitUntil([&pane] { return pane.isComplete(); }, 5000));
+    const auto desktopLabel = [&pane] { return pane.filterControl()->options().at(1).label; };
+    const auto place = [&pane](WidgetKind kind, WidgetPlacement placement) {
+        pane.row(kind)->placementControl()->segment(int(placement))->click();
+    };
+
+    place(WidgetKind::moon, WidgetPlacement::always);
+    place(WidgetKind::revenue, WidgetPlacement::always);
+    place(WidgetKind::github, WidgetPlacement::always);
+    place(WidgetKind::customAPIs, WidgetPlacement::notch);
+    EXPECT_EQ(desktopLabel(), QStringLiteral("Desktop 1"));
+    EXPECT_EQ(pane.filterControl()->options().at(2).label, QStringLiteral("Notch 1"));
+
+    struct Case {
+        WidgetKind kind;
+        bool available;
+    };
+    for (const Case& c : {Case {WidgetKind::moon, true}, Case {WidgetKind::revenue, false},
+             Case {WidgetKind::github, false}, Case {WidgetKind::customAPIs, false}, Case {WidgetKind::rss, true}}) {
+        SCOPED_TRACE(WidgetKinds::rawValue(c.kind).toStdString());
+        WidgetPlacementRow* row = pane.row(c.kind);
+        EXPECT_EQ(row->isAvailable(), c.available);
+        EXPECT_EQ(row->unavailableNote()->isHidden(), c.available);
+        EXPECT_EQ(row->connectionHint()->isHidden(), c.available);
+    }
+
+    WidgetPlacementRow* revenue = pane.row(WidgetKind::revenue);
+    ASSERT_TRUE(revenue->connectionLink()->isEnabled());
+    revenue->connectionLink()->click();
+    EXPECT_EQ(rig.selectedTabs, QList<SettingsTab> {SettingsTab::integrations});
+
+    // A ready connection arrives.
+    connected.insert(WidgetKind::revenue);
+    rig.center.post(NotificationNames::zeltIntegrationsChanged);
+    EXPECT_EQ(desktopLabel(), QStringLiteral("Desktop 2"));
+    EXPECT_TRUE(revenue->isAvailable());
+    EXPECT_TRUE(revenue->connectionHint()->isHidden());
+    EXPECT_FALSE(pane.row(WidgetKind::github)->isAvailable());
+
+    // Hidden again, a widget waits for nothing.
+    place(WidgetKind::github, WidgetPlacement::off);
+    EXPECT_TRUE(pane.row(WidgetKind::github)->isAvailable());
+    EXPECT_EQ(desktopLabel(), QStringLiteral("Desktop 2"));
+}
+
+// Without an Integrations tab the note still shows, but its link leads
+// nowhere rather than to a tab that does not exist.
+TEST(WidgetsTab, TheConnectionLinkNeedsTheIntegrationsTab)
+{
+    WidgetsFixture f;
+    f.rig.registry.setConnectionHint([](WidgetKind kind) { return kind == WidgetKind::revenue; });
+    f.place(WidgetKind::revenue, WidgetPlacement::always);
+    WidgetPlacementRow* revenue = f.pane->row(WidgetKind::revenue);
+    EXPECT_FALSE(revenue->connectionHint()->isHidden());
+    EXPECT_FALSE(revenue->connectionLink()->isEnabled());
+    revenue->connectionLink()->click();
+    EXPECT_TRUE(f.rig.selectedTabs.isEmpty());
+}
+
+// In the chooser's cards every row has one height, and its texts fit in it:
+// a short summary, a long one, and a summary beside the connection note.
+TEST(WidgetsTab, RowsShareOneHeightAndTheirTextsFitInIt)
+{
+    WidgetsFixture f;
+    f.rig.registry.setConnectionHint([](WidgetKind kind) { return kind == WidgetKind::revenue; });
+    f.place(WidgetKind::revenue, WidgetPlacement::always);
+    f.pane->resize(712, 900);
+    f.pane->show();
+    SettingsRig::settle();
+    QSet<int> heights;
+    for (const WidgetKind kind : WidgetKinds::allCases()) {
+        WidgetPlacementRow* row = f.pane->row(kind);
+        if (!row)
+            continue;
+        SCOPED_TRACE(WidgetKinds::rawValue(kind).toStdString());
+        heights.insert(row->height());
+        ASSERT_NE(row->summary(), nullptr);
+        EXPECT_LE(row->summary()->shownLines().size(), row->isAvailable() ? 2 : 1);
+        const QRect summary(row->summary()->mapTo(row, QPoint()), row->summary()->size());
+        EXPECT_GE(summary.top(), 0);
+        EXPECT_LE(summary.bottom(), row->height());
+        if (!row->connectionHint()->isHidden()) {
+            const QRect hint(row->connectionHint()->mapTo(row, QPoint()), row->connectionHint()->size());
+            EXPECT_GE(hint.top(), summary.bottom());
+            EXPECT_LE(hint.bottom(), row->height());
+        }
+    }
+    EXPECT_EQ(heights.size(), 1u);
+}
+
+// The chooser's header: the search field at the left edge, the filter
+// against the right one, whatever the width.
+TEST(WidgetsTab, TheHeaderHoldsTheSearchLeftAndTheFilterRight)
+{
+    WidgetsFixture f;
+    f.pane->show();
+    for (const int width : {640, 712, 900}) {
+        SCOPED_TRACE(width);
+        f.pane->resize(width, 900);
+        SettingsRig::settle();
+        QWidget* chooser = f.pane->searchField()->parentWidget();
+        const QRect search(f.pane->searchField()->mapTo(chooser, QPoint()), f.pane->searchField()->size());
+        const QRect filter(f.pane->filterControl()->mapTo(chooser, QPoint()), f.pane->filterControl()->size());
+        EXPECT_EQ(search.left(), 0);
+        EXPECT_LE(search.width(), 240);
+        EXPECT_EQ(filter.right(), chooser->width() - 1);
+        EXPECT_GE(filter.left() - search.right(), 8);
+    }
 }
 
 } // namespace
