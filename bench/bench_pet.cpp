@@ -1,8 +1,11 @@
 // One desktop-pet frame at the largest size, per style: the motion's step,
 // the frame, the rig and the painter, drawn into a canvas of the size the
-// stage repaints (3 x 1.75 pet heights), for a walking dog (the median of
-// many frames at 60 per second). Budget: 1 ms median per frame.
-//   bench_pet --benchmark_filter=Frame
+// stage repaints (3 x 1.75 pet heights), for every species walking in every
+// style (the median of many frames at 60 per second). Budget: 1 ms median
+// per frame; the machine is shared, so read the CPU column.
+//   bench_pet --benchmark_filter=Frame/dog
+#include "Core/PetKind.h"
+#include "Core/PetStyle.h"
 #include "Features/Pet/PetMotion.h"
 #include "Features/Pet/PetPainter.h"
 #include "Features/Pet/PetRig.h"
@@ -42,36 +45,20 @@ void BM_Frame(benchmark::State& bench, PetKind kind, PetStyle style)
     }
 }
 
-BENCHMARK_CAPTURE(BM_Frame, natural, PetKind::dog, PetStyle::natural)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_Frame, silhouette, PetKind::dog, PetStyle::silhouette)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_Frame, porcelain, PetKind::dog, PetStyle::porcelain)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_Frame, line, PetKind::dog, PetStyle::line)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_Frame, fox_natural, PetKind::fox, PetStyle::natural)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_Frame, turtle_natural, PetKind::turtle, PetStyle::natural)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    for (PetKind kind : allCasesOf<PetKind>()) {
+        for (PetStyle style : allCasesOf<PetStyle>()) {
+            const QString name = QStringLiteral("BM_Frame/") + rawValue(kind) + QLatin1Char('/') + rawValue(style);
+            benchmark::RegisterBenchmark(name.toStdString().c_str(), BM_Frame, kind, style)
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(9)
+                ->ReportAggregatesOnly(true);
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
