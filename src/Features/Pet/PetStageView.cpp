@@ -62,6 +62,7 @@ void PetStageView::apply(const PetStageConfig& config)
     }
     if (!m_painter || previous.kind != config.kind || previous.style != config.style) {
         m_painter.emplace(config.kind, config.style, m_accentRGB);
+        m_drawingStale = true;
         update();
     }
     if (m_mode == Mode::portrait && (previous.kind != config.kind || m_portraitCentre == 0)) {
@@ -165,6 +166,7 @@ void PetStageView::tick()
     else
         tickPortrait(now);
     m_frame = m_motion->frame();
+    m_drawingStale = true;
     m_tickCost = double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -211,15 +213,21 @@ void PetStageView::paintEvent(QPaintEvent*)
         return;
     QElapsedTimer timer;
     timer.start();
-    const PetSpecies& species = PetSpecies::of(m_config.kind);
-    const PetParts parts = PetRig::build(species, *m_frame, m_origin, m_config.height * species.scale);
+    const bool drawn = m_drawingStale || m_drawing.area() != m_canvas;
+    if (drawn) {
+        const PetSpecies& species = PetSpecies::of(m_config.kind);
+        m_drawing.draw(*m_painter, species, *m_frame, m_origin, m_config.height * species.scale, m_canvas,
+            devicePixelRatioF());
+        m_drawingStale = false;
+    }
     QPainter painter(this);
-    painter.setClipRect(m_canvas);
-    m_painter->draw(parts, m_frame->blink, painter);
+    painter.drawImage(m_drawing.area().topLeft(), m_drawing.image());
     painter.end();
-    // What a frame costs: its step and its drawing, as a moving average.
-    const double cost = m_tickCost + double(timer.nsecsElapsed()) / 1e9;
-    m_drawCost += (cost - m_drawCost) * 0.05;
+    if (drawn) {
+        // What a frame costs: its step and its drawing, as a moving average.
+        const double cost = m_tickCost + double(timer.nsecsElapsed()) / 1e9;
+        m_drawCost += (cost - m_drawCost) * 0.05;
+    }
 }
 
 void PetStageView::showEvent(QShowEvent* event)
