@@ -23,16 +23,15 @@ public:
     // Draws the frame into an image covering `area` (the caller's points) at
     // `scale` device pixels per point; `origin` is where the pet stands, in
     // the same points.
-    void draw(const PetPainter& painter, const PetSpecies& species, const PetFrame& frame, QPointF origin,
-        double unit, const QRectF& area, double scale);
+    void draw(const PetPainter& painter, const PetSpecies& species, const PetFrame& frame, QPointF origin, double unit,
+        const QRectF& area, double scale);
 
     const QImage& image() const { return m_image; }
     // The patch the image covers, in the caller's points.
     QRectF area() const { return m_area; }
 
 private:
-    void fill(const PetPainter& painter, const PetSpecies& species, const PetFrame& frame, QPointF origin,
-        double unit);
+    void fill(const PetPainter& painter, const PetSpecies& species, const PetFrame& frame, QPointF origin, double unit);
 
     QImage m_image;
     QRectF m_area;

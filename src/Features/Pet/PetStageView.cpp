@@ -216,8 +216,8 @@ void PetStageView::paintEvent(QPaintEvent*)
     const bool drawn = m_drawingStale || m_drawing.area() != m_canvas;
     if (drawn) {
         const PetSpecies& species = PetSpecies::of(m_config.kind);
-        m_drawing.draw(*m_painter, species, *m_frame, m_origin, m_config.height * species.scale, m_canvas,
-            devicePixelRatioF());
+        m_drawing.draw(
+            *m_painter, species, *m_frame, m_origin, m_config.height * species.scale, m_canvas, devicePixelRatioF());
         m_drawingStale = false;
     }
     QPainter painter(this);
