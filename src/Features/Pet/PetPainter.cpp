@@ -310,11 +310,17 @@ void PetPainter::bandsAndClip(const QPainterPath& shape, const PetParts& parts, 
 {
     // The edge colour stays as a band along the downward-facing edges, the
     // rim colour along the upper ones once the fill, moved down, covers the
-    // rest; the clip keeps that fill inside the shape.
-    if (m_edgeColor)
-        painter.fillPath(shape, *m_edgeColor);
+    // rest; the clip keeps that fill inside the shape. Under the clip a
+    // rectangle gives the shape's own edge for far less than filling the
+    // shape's outline once more.
     painter.setClipPath(shape, Qt::IntersectClip);
-    painter.fillPath(m_edgeColor ? shape.translated(0, -std::max(0.006 * parts.unit, 0.5)) : shape, m_rimColor);
+    const QRectF area = shape.boundingRect().adjusted(-1, -1, 1, 1);
+    if (m_edgeColor) {
+        painter.fillRect(area, *m_edgeColor);
+        painter.fillPath(shape.translated(0, -std::max(0.006 * parts.unit, 0.5)), m_rimColor);
+    } else {
+        painter.fillRect(area, m_rimColor);
+    }
 }
 
 void PetPainter::fillTip(const PetParts& parts, QPainter& painter) const

@@ -33,13 +33,16 @@ PetStageView::PetStageView(Mode mode, PetKind kind, Clock& clock, PetRandom& ran
 
 double PetStageView::frameRateCap(double drawCost)
 {
-    // Measured on the software rasteriser (bench_pet): a walking frame of
-    // the largest pet costs about 1 ms, 2.5 ms in the line style, so 60
-    // frames a second are the rule and the lower steps catch a machine that
-    // is struggling.
-    if (drawCost < 0.004)
+    // A frame here is the pet's step, its drawing on a pool thread and the
+    // copy into the window. bench_pet puts the solid styles at about 0.7 to
+    // 1.5 ms at the largest size and the line style at 1.9 to 3.2 ms. The
+    // rule: 60 frames a second only while a frame stays within its 1 ms
+    // budget, 45 up to half as much again, 30 beyond, so a pet that costs
+    // more is drawn less often and its share of the processor stays near
+    // what a pet within budget takes.
+    if (drawCost < 0.001)
         return 60;
-    if (drawCost < 0.008)
+    if (drawCost < 0.0015)
         return 45;
     return 30;
 }
