@@ -239,15 +239,20 @@ void PetPainter::draw(const PetParts& parts, double blink, QPainter& painter) co
         &parts.neck, &parts.head, &parts.nearFront, &parts.nearHind, &parts.earNear});
 
     // The ground shadow shrinks and fades as the pet leaves the ground.
+    // The unit circle's gradient is stretched by the brush, not the painter:
+    // the ellipse's outline is then flattened at the canvas's own scale.
     painter.save();
     painter.setOpacity(1 / (5 * parts.lift + 1));
-    painter.translate((parts.minX + parts.maxX) / 2, parts.groundY);
-    painter.scale(std::max(0.3 * u, 0.42 * (parts.maxX - parts.minX)) / (2.5 * parts.lift + 1), 0.045 * u);
+    const QPointF centre((parts.minX + parts.maxX) / 2, parts.groundY);
+    const double rx = std::max(0.3 * u, 0.42 * (parts.maxX - parts.minX)) / (2.5 * parts.lift + 1);
+    const double ry = 0.045 * u;
     QRadialGradient shadow(QPointF(0, 0), 1);
     shadow.setStops(m_shadowGradient);
+    QBrush shadowBrush(shadow);
+    shadowBrush.setTransform(QTransform(rx, 0, 0, ry, centre.x(), centre.y()));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(shadow);
-    painter.drawEllipse(QPointF(0, 0), 1, 1);
+    painter.setBrush(shadowBrush);
+    painter.drawEllipse(centre, rx, ry);
     painter.restore();
 
     const QRectF box(parts.minX - 0.3 * u, parts.topY - 0.3 * u, (parts.maxX - parts.minX) + 0.6 * u,
