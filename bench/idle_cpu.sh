@@ -17,6 +17,9 @@
 #   scene, adaptive mode off, instead of the solid background.
 #   KIVO_IDLE_PLAYER=1 places the now-playing widget and runs a stand-in
 #   media player that plays throughout (tests/tool_fake_mpris_player).
+#   KIVO_IDLE_PET="<kind> <style> <size>" (raw values: "dog line large")
+#   turns the desktop pet on. It walks and rests at will; it falls asleep
+#   about 135 s after the last input (KIVO_IDLE_SETTLE=150 measures it asleep).
 #   KIVO_SCREEN_SIZE=2560x1440 another screen size; KIVO_IDLE_CPU=N pins
 #   the program to core N.
 set -uo pipefail
@@ -52,6 +55,14 @@ if [ -n "${KIVO_IDLE_PLAYER:-}" ]; then
   "$(dirname "$KIVO_BIN")/../tests/tool_fake_mpris_player" idle "Quiet Harbour" "Ada Lovelace" >/dev/null 2>&1 &
   PLAYER_PID=$!
   trap 'stop_kivo; kill "$PLAYER_PID" 2>/dev/null; rm -rf "$E2E_HOME"' EXIT
+fi
+if [ -n "${KIVO_IDLE_PET:-}" ]; then
+  read -r pet_kind pet_style pet_size <<<"$KIVO_IDLE_PET"
+  background+=',
+  "zelt.pet.enabled": {"type": "bool", "value": true},
+  "zelt.pet.kind": {"type": "string", "value": "'"${pet_kind:-cat}"'"},
+  "zelt.pet.style": {"type": "string", "value": "'"${pet_style:-natural}"'"},
+  "zelt.pet.size": {"type": "string", "value": "'"${pet_size:-medium}"'"}'
 fi
 cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
 {"format": 1, "values": {
@@ -112,9 +123,9 @@ switches >"$E2E_HOME/switches.after"
 end_ns="$(date +%s%N)"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during the measurement"
 
-awk -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v mode="${KIVO_IDLE_SCENE:-solid}" 'BEGIN {
+awk -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v mode="${KIVO_IDLE_SCENE:-solid}" -v pet="${KIVO_IDLE_PET:+, pet $KIVO_IDLE_PET}" 'BEGIN {
   wall = ns / 1e9
-  printf "idle CPU (%s): %.3f %% of one core (%d ticks at %d Hz over %.1f s)\n", mode, 100 * t / hz / wall, t, hz, wall
+  printf "idle CPU (%s%s): %.3f %% of one core (%d ticks at %d Hz over %.1f s)\n", mode, pet, 100 * t / hz / wall, t, hz, wall
 }'
 if [ -n "$CONKY_PID" ]; then
   awk -v t="$((end_ticks - start_ticks))" -v c="$((conky_end - conky_start))" -v hz="$hz" -v ns="$((end_ns - start_ns))" 'BEGIN {

@@ -239,15 +239,20 @@ void PetPainter::draw(const PetParts& parts, double blink, QPainter& painter) co
         &parts.neck, &parts.head, &parts.nearFront, &parts.nearHind, &parts.earNear});
 
     // The ground shadow shrinks and fades as the pet leaves the ground.
+    // The unit circle's gradient is stretched by the brush, not the painter:
+    // the ellipse's outline is then flattened at the canvas's own scale.
     painter.save();
     painter.setOpacity(1 / (5 * parts.lift + 1));
-    painter.translate((parts.minX + parts.maxX) / 2, parts.groundY);
-    painter.scale(std::max(0.3 * u, 0.42 * (parts.maxX - parts.minX)) / (2.5 * parts.lift + 1), 0.045 * u);
+    const QPointF centre((parts.minX + parts.maxX) / 2, parts.groundY);
+    const double rx = std::max(0.3 * u, 0.42 * (parts.maxX - parts.minX)) / (2.5 * parts.lift + 1);
+    const double ry = 0.045 * u;
     QRadialGradient shadow(QPointF(0, 0), 1);
     shadow.setStops(m_shadowGradient);
+    QBrush shadowBrush(shadow);
+    shadowBrush.setTransform(QTransform(rx, 0, 0, ry, centre.x(), centre.y()));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(shadow);
-    painter.drawEllipse(QPointF(0, 0), 1, 1);
+    painter.setBrush(shadowBrush);
+    painter.drawEllipse(centre, rx, ry);
     painter.restore();
 
     const QRectF box(parts.minX - 0.3 * u, parts.topY - 0.3 * u, (parts.maxX - parts.minX) + 0.6 * u,
@@ -310,11 +315,17 @@ void PetPainter::bandsAndClip(const QPainterPath& shape, const PetParts& parts, 
 {
     // The edge colour stays as a band along the downward-facing edges, the
     // rim colour along the upper ones once the fill, moved down, covers the
-    // rest; the clip keeps that fill inside the shape.
-    if (m_edgeColor)
-        painter.fillPath(shape, *m_edgeColor);
+    // rest; the clip keeps that fill inside the shape. Under the clip a
+    // rectangle gives the shape's own edge for far less than filling the
+    // shape's outline once more.
     painter.setClipPath(shape, Qt::IntersectClip);
-    painter.fillPath(m_edgeColor ? shape.translated(0, -std::max(0.006 * parts.unit, 0.5)) : shape, m_rimColor);
+    const QRectF area = shape.boundingRect().adjusted(-1, -1, 1, 1);
+    if (m_edgeColor) {
+        painter.fillRect(area, *m_edgeColor);
+        painter.fillPath(shape.translated(0, -std::max(0.006 * parts.unit, 0.5)), m_rimColor);
+    } else {
+        painter.fillRect(area, m_rimColor);
+    }
 }
 
 void PetPainter::fillTip(const PetParts& parts, QPainter& painter) const

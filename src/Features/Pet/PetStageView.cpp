@@ -33,13 +33,16 @@ PetStageView::PetStageView(Mode mode, PetKind kind, Clock& clock, PetRandom& ran
 
 double PetStageView::frameRateCap(double drawCost)
 {
-    // Measured on the software rasteriser (bench_pet): a walking frame of
-    // the largest pet costs about 1 ms, 2.5 ms in the line style, so 60
-    // frames a second are the rule and the lower steps catch a machine that
-    // is struggling.
-    if (drawCost < 0.004)
+    // A frame here is the pet's step, its drawing on a pool thread and the
+    // copy into the window. bench_pet puts the solid styles at about 0.7 to
+    // 1.5 ms at the largest size and the line style at 1.9 to 3.2 ms. The
+    // rule: 60 frames a second only while a frame stays within its 1 ms
+    // budget, 45 up to half as much again, 30 beyond, so a pet that costs
+    // more is drawn less often and its share of the processor stays near
+    // what a pet within budget takes.
+    if (drawCost < 0.001)
         return 60;
-    if (drawCost < 0.008)
+    if (drawCost < 0.0015)
         return 45;
     return 30;
 }
@@ -62,6 +65,7 @@ void PetStageView::apply(const PetStageConfig& config)
     }
     if (!m_painter || previous.kind != config.kind || previous.style != config.style) {
         m_painter.emplace(config.kind, config.style, m_accentRGB);
+        m_drawingStale = true;
         update();
     }
     if (m_mode == Mode::portrait && (previous.kind != config.kind || m_portraitCentre == 0)) {
@@ -165,6 +169,7 @@ void PetStageView::tick()
     else
         tickPortrait(now);
     m_frame = m_motion->frame();
+    m_drawingStale = true;
     m_tickCost = double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -211,15 +216,21 @@ void PetStageView::paintEvent(QPaintEvent*)
         return;
     QElapsedTimer timer;
     timer.start();
-    const PetSpecies& species = PetSpecies::of(m_config.kind);
-    const PetParts parts = PetRig::build(species, *m_frame, m_origin, m_config.height * species.scale);
+    const bool drawn = m_drawingStale || m_drawing.area() != m_canvas;
+    if (drawn) {
+        const PetSpecies& species = PetSpecies::of(m_config.kind);
+        m_drawing.draw(
+            *m_painter, species, *m_frame, m_origin, m_config.height * species.scale, m_canvas, devicePixelRatioF());
+        m_drawingStale = false;
+    }
     QPainter painter(this);
-    painter.setClipRect(m_canvas);
-    m_painter->draw(parts, m_frame->blink, painter);
+    painter.drawImage(m_drawing.area().topLeft(), m_drawing.image());
     painter.end();
-    // What a frame costs: its step and its drawing, as a moving average.
-    const double cost = m_tickCost + double(timer.nsecsElapsed()) / 1e9;
-    m_drawCost += (cost - m_drawCost) * 0.05;
+    if (drawn) {
+        // What a frame costs: its step and its drawing, as a moving average.
+        const double cost = m_tickCost + double(timer.nsecsElapsed()) / 1e9;
+        m_drawCost += (cost - m_drawCost) * 0.05;
+    }
 }
 
 void PetStageView::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Pet/PetCanvas.h"
 #include "Features/Pet/PetFrame.h"
 #include "Features/Pet/PetMotion.h"
 #include "Features/Pet/PetPainter.h"
@@ -87,6 +88,10 @@ private:
     double m_currentFPS = 0;
     std::optional<PetFrame> m_frame;
     QRectF m_canvas;
+    // The last frame drawn, shown again as it is when only the window needs
+    // repainting (a layer of the desktop window repaints with it).
+    PetCanvas m_drawing;
+    bool m_drawingStale = true;
     QPointF m_origin;
     bool m_occluded = false;
     double m_portraitCentre = 0;

@@ -4,10 +4,12 @@
 #include "Features/Pet/PetPoseLibrary.h"
 #include "Features/Pet/PetRig.h"
 #include "Features/Pet/PetSpecies.h"
+#include "support/ImageDifference.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +148,87 @@ TEST(PetPainter, LineStyleIsAContourOverAnAlmostClearBody)
             brightest = std::max(brightest, qAlpha(pixel) > 100 ? qGreen(pixel) : 0);
         }
         EXPECT_GT(brightest, 120) << qPrintable(rawValue(kind));
+    }
+}
+
+// Two fixed frames side by side: the pet standing, and sitting with its
+// tail wrapped in front, the head turned to the viewer (both eyes), mid
+// blink, carrying the water drop. Between them they reach every step of
+// every style.
+QImage referenceScene(PetKind kind, PetStyle style)
+{
+    const PetSpecies& species = PetSpecies::of(kind);
+    const PetPoseLibrary poses(kind);
+    const double unit = 112 * species.scale;
+    QImage image(680, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const PetPainter petPainter(kind, style, kAccent);
+
+    PetFrame stand;
+    stand.pose = poses.pose(PetPoseID::stand);
+    stand.tailBend.assign(size_t(species.tailSegments), 0.1);
+    stand.earNear = 0.3;
+    petPainter.draw(PetRig::build(species, stand, QPointF(170, 180), unit), 0, painter);
+
+    PetFrame sit;
+    sit.pose = poses.pose(PetPoseID::sit);
+    sit.tailBend.assign(size_t(species.tailSegments), -0.05);
+    sit.headPan = 0.8;
+    sit.blink = 0.5;
+    sit.prop = 1;
+    petPainter.draw(PetRig::build(species, sit, QPointF(510, 180), unit), sit.blink, painter);
+    return image;
+}
+
+// Each channel averaged over the 3 x 3 pixels around each pixel: a contour
+// that moves by a fraction of a pixel changes little, a missing or recoloured
+// part still changes a lot.
+QImage smoothed(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage result(image.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            int sum[4] = {};
+            int n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int sx = std::clamp(x + dx, 0, image.width() - 1);
+                    const int sy = std::clamp(y + dy, 0, image.height() - 1);
+                    const QRgb p = image.pixel(sx, sy);
+                    sum[0] += qRed(p);
+                    sum[1] += qGreen(p);
+                    sum[2] += qBlue(p);
+                    sum[3] += qAlpha(p);
+                    ++n;
+                }
+            }
+            result.setPixel(x, y, qRgba(sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n));
+        }
+    }
+    return result;
+}
+
+TEST(PetPainter, EverySpeciesInEveryStyleLooksAsItsReferencePicture)
+{
+    // PET_REFERENCE_OUT=<folder> writes the current pictures there, to be
+    // looked at and copied into the fixtures when the look changes on purpose.
+    const QString out = qEnvironmentVariable("PET_REFERENCE_OUT");
+    if (!out.isEmpty())
+        QDir().mkpath(out);
+    const QString folder = qEnvironmentVariable("KIVO_SOURCE_DIR") + QStringLiteral("/tests/fixtures/pet/");
+    for (PetKind kind : allCasesOf<PetKind>()) {
+        for (PetStyle style : allCasesOf<PetStyle>()) {
+            const QString name = rawValue(kind) + QLatin1Char('-') + rawValue(style) + QStringLiteral(".png");
+            const QImage picture = referenceScene(kind, style);
+            if (!out.isEmpty())
+                picture.save(out + QLatin1Char('/') + name);
+            const QImage reference(folder + name);
+            ASSERT_FALSE(reference.isNull()) << qPrintable(folder + name);
+            ASSERT_EQ(reference.size(), picture.size()) << qPrintable(name);
+            EXPECT_LE(maxChannelDifference(smoothed(reference), smoothed(picture)), 12) << qPrintable(name);
+        }
     }
 }
 

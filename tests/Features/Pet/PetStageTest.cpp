@@ -169,9 +169,12 @@ TEST(PetStage, RunsOnlyWhileThereIsSomethingToSee)
 
 TEST(PetStage, FrameRateCapFollowsTheDrawingCost)
 {
-    EXPECT_EQ(PetStageView::frameRateCap(0.0005), 60);
-    EXPECT_EQ(PetStageView::frameRateCap(0.005), 45);
-    EXPECT_EQ(PetStageView::frameRateCap(0.02), 30);
+    // Seconds per frame -> frames per second; the limits themselves fall
+    // to the lower rate.
+    const std::pair<double, double> cases[]
+        = {{0.0005, 60}, {0.00099, 60}, {0.001, 45}, {0.0014, 45}, {0.0015, 30}, {0.02, 30}};
+    for (const auto& [cost, fps] : cases)
+        EXPECT_EQ(PetStageView::frameRateCap(cost), fps) << cost;
 }
 
 TEST(PetStage, LongGapsAndClockStepsBackStayBounded)
