@@ -13,5 +13,9 @@ struct CalendarFetch {
     QStringList invalidFiles; // files that are not iCalendar; everything else was still read
     QStringList refusedFiles; // too large, too slow or too hungry to read; skipped until they change
     QStringList unreadableFiles; // files that could not be opened or read this time
+    // Files still being read: a read held up by a slow file hands over what
+    // it has so far, and the same request is answered again once these are
+    // done. Empty in a read's last answer.
+    QStringList pendingFiles;
     int filesRead = 0;
 };

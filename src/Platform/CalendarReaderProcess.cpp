@@ -91,7 +91,7 @@ QString CalendarReaderProcess::defaultProgram()
 }
 
 QList<FileOutcome> CalendarReaderProcess::read(const QString& program, CalendarReaderProtocol::Request request,
-    const Limits& limits, const std::atomic<bool>& cancel)
+    const Limits& limits, const std::atomic<bool>& cancel, const Progress& progress)
 {
     request.maxLineBytes = limits.maxLineBytes;
     request.maxOccurrences = limits.maxOccurrences;
@@ -168,6 +168,8 @@ QList<FileOutcome> CalendarReaderProcess::read(const QString& program, CalendarR
                         break;
                     }
                     outcomes[next + current] = fromResult(frame.result, limits.maxFileBytes);
+                    if (progress.fileDone)
+                        progress.fileDone(next + current, outcomes[next + current]);
                     lastDone = current;
                     current = -1;
                     break;
@@ -182,6 +184,8 @@ QList<FileOutcome> CalendarReaderProcess::read(const QString& program, CalendarR
             }
             if (finished)
                 break;
+            if (progress.tick)
+                progress.tick();
             // Between two files: the budget of this read may end it here.
             if (current < 0 && budget.elapsed() > limits.readBudget.count()) {
                 stop(process);
@@ -203,6 +207,8 @@ QList<FileOutcome> CalendarReaderProcess::read(const QString& program, CalendarR
             FileOutcome& refused = outcomes[next + current];
             refused.outcome = Outcome::refused;
             refused.reason = malformed ? QStringLiteral("made the calendar reader answer garbage") : failure;
+            if (progress.fileDone)
+                progress.fileDone(next + current, refused);
             next += current + 1;
             continue;
         }

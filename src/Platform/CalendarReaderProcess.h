@@ -8,6 +8,7 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 // Reads calendar files through the reader process (kivo-ical-reader), so no
 // file, whatever it holds, can hang Kivo or exhaust its memory: the reader
@@ -50,9 +51,18 @@ public:
         QList<CalendarTodo> todos;
     };
 
+    // What a caller hears while a read runs, on the reading thread: each
+    // file's outcome as the reader hands it over (index into request.files),
+    // and a tick at every poll, so a caller can hand over what is done while
+    // the reader is stuck in a slow file.
+    struct Progress {
+        std::function<void(int index, const FileOutcome& outcome)> fileDone;
+        std::function<void()> tick;
+    };
+
     // request.files are read; its limit fields are taken from limits.
     static QList<FileOutcome> read(const QString& program, CalendarReaderProtocol::Request request,
-        const Limits& limits, const std::atomic<bool>& cancel);
+        const Limits& limits, const std::atomic<bool>& cancel, const Progress& progress = {});
 
     // $KIVO_ICAL_READER when set, else kivo-ical-reader beside the running
     // program, else the installed one under libexec.

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
@@ -27,6 +28,11 @@ constexpr int maxSubfolders = 1000;
 
 // How long a read waits for the desktop's list of calendars at start.
 constexpr std::chrono::seconds desktopListWait {2};
+
+// A read taking longer than this hands over what it has read so far, and
+// again at this pace: long enough that a quick read answers once, short
+// enough that a hostile file does not hide the calendars read before it.
+constexpr std::chrono::milliseconds partialAnswerEvery {250};
 
 void collect(const QString& folder, int depth, QStringList& files, QSet<QString>& seen)
 {
@@ -243,28 +249,36 @@ void CalendarSource::runJobs(const std::shared_ptr<Cache>& cache)
                 return;
             }
         }
-        CalendarFetch fetch = perform(*cache, job->request);
+        const CalendarFetch fetch = perform(
+            *cache, job->request, [&cache, &job](const CalendarFetch& partial) { deliver(cache, *job, partial); });
         if (cache->cancelled)
             continue;
-        const bool events = job->request.kind == Request::Kind::events;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [cache, generation = job->generation, events, target = job->target, completion = job->completion, fetch] {
-                // Main thread: the delivered counters are only touched here.
-                if (!target)
-                    return;
-                quint64& delivered = (events ? cache->eventsDelivered : cache->todosDelivered)[target.data()];
-                if (generation <= delivered)
-                    return;
-                delivered = generation;
-                if (completion)
-                    completion(fetch);
-            },
-            Qt::QueuedConnection);
+        deliver(cache, *job, fetch);
     }
 }
 
-CalendarFetch CalendarSource::perform(Cache& cache, const Request& request)
+void CalendarSource::deliver(const std::shared_ptr<Cache>& cache, const Job& job, const CalendarFetch& fetch)
+{
+    const bool events = job.request.kind == Request::Kind::events;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [cache, generation = job.generation, events, target = job.target, completion = job.completion, fetch] {
+            // Main thread: the delivered counters are only touched here.
+            if (!target)
+                return;
+            quint64& delivered = (events ? cache->eventsDelivered : cache->todosDelivered)[target.data()];
+            // The same request may answer more than once (what a slow read
+            // has so far, then all of it); an older one never comes after.
+            if (generation < delivered)
+                return;
+            delivered = generation;
+            if (completion)
+                completion(fetch);
+        },
+        Qt::QueuedConnection);
+}
+
+CalendarFetch CalendarSource::perform(Cache& cache, const Request& request, const Partial& partial)
 {
     using State = Cache::Entry::State;
     const bool events = request.kind == Request::Kind::events;
@@ -315,22 +329,9 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request)
         }
     }
 
-    QList<CalendarReaderProcess::FileOutcome> outcomes;
-    if (!toRead.isEmpty()) {
-        CalendarReaderProtocol::Request reading;
-        reading.kind = events ? CalendarReaderProtocol::Kind::events : CalendarReaderProtocol::Kind::todos;
-        reading.start = request.start;
-        reading.end = request.end;
-        reading.floatingZone = request.floatingZone;
-        reading.files = toRead;
-        outcomes = CalendarReaderProcess::read(program, reading, limits, cache.cancelled);
-    }
-
-    CalendarFetch fetch;
-    const std::lock_guard<std::mutex> lock(cache.mutex);
-    for (int i = 0; i < outcomes.size(); ++i) {
-        const QString& path = toRead[i];
-        const CalendarReaderProcess::FileOutcome& outcome = outcomes[i];
+    QStringList unreadable;
+    QSet<QString> pending(toRead.begin(), toRead.end());
+    const auto apply = [&](const QString& path, const CalendarReaderProcess::FileOutcome& outcome) {
         Cache::Entry& entry = cache.entries[path];
         switch (outcome.outcome) {
         case CalendarReaderProcess::Outcome::read:
@@ -355,7 +356,7 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request)
         case CalendarReaderProcess::Outcome::unreadable:
             // Tried again next time: a permission change does not touch the mtime.
             entry.size = -1;
-            fetch.unreadableFiles.append(path);
+            unreadable.append(path);
             qCDebug(lcCalendar) << "cannot read calendar file" << path;
             break;
         case CalendarReaderProcess::Outcome::notRead:
@@ -363,29 +364,85 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request)
                 qCDebug(lcCalendar).noquote() << "calendar file not read this time:" << path << outcome.reason;
             break;
         }
-    }
-    for (const QString& path : files) {
-        const Cache::Entry& entry = cache.entries[path];
-        switch (entry.state) {
-        case State::invalid:
-            fetch.invalidFiles.append(path);
-            break;
-        case State::refused:
-            fetch.refusedFiles.append(path);
-            break;
-        case State::read:
-            if ((events ? entry.eventsKey : entry.todosKey) != key)
+        pending.remove(path);
+    };
+    // What the cache holds for the files, with this read's own findings;
+    // called with the cache locked.
+    const auto answer = [&] {
+        CalendarFetch fetch;
+        for (const QString& path : files) {
+            const Cache::Entry& entry = cache.entries[path];
+            switch (entry.state) {
+            case State::invalid:
+                fetch.invalidFiles.append(path);
                 break;
-            ++fetch.filesRead;
-            if (events)
-                fetch.events += entry.events;
-            else
-                fetch.todos += entry.todos;
-            break;
-        case State::unknown:
-            break;
+            case State::refused:
+                fetch.refusedFiles.append(path);
+                break;
+            case State::read:
+                if ((events ? entry.eventsKey : entry.todosKey) != key)
+                    break;
+                ++fetch.filesRead;
+                if (events)
+                    fetch.events += entry.events;
+                else
+                    fetch.todos += entry.todos;
+                break;
+            case State::unknown:
+                break;
+            }
+        }
+        fetch.unreadableFiles = unreadable;
+        for (const QString& path : toRead) {
+            if (pending.contains(path))
+                fetch.pendingFiles.append(path);
+        }
+        return fetch;
+    };
+
+    if (!toRead.isEmpty()) {
+        CalendarReaderProtocol::Request reading;
+        reading.kind = events ? CalendarReaderProtocol::Kind::events : CalendarReaderProtocol::Kind::todos;
+        reading.start = request.start;
+        reading.end = request.end;
+        reading.floatingZone = request.floatingZone;
+        reading.files = toRead;
+        // A quick read answers once. One that a slow file holds up hands
+        // over what it has, now and then, so the calendars already read show
+        // while the reader is stuck.
+        QElapsedTimer sinceAnswered;
+        sinceAnswered.start();
+        bool unanswered = false; // files read since the last answer
+        CalendarReaderProcess::Progress progress;
+        progress.fileDone = [&](int index, const CalendarReaderProcess::FileOutcome& outcome) {
+            const std::lock_guard<std::mutex> lock(cache.mutex);
+            apply(toRead[index], outcome);
+            unanswered = unanswered || outcome.outcome == CalendarReaderProcess::Outcome::read;
+        };
+        progress.tick = [&] {
+            if (!partial || !unanswered || sinceAnswered.elapsed() < partialAnswerEvery.count())
+                return;
+            CalendarFetch sofar;
+            {
+                const std::lock_guard<std::mutex> lock(cache.mutex);
+                sofar = answer();
+            }
+            partial(sofar);
+            unanswered = false;
+            sinceAnswered.restart();
+        };
+        const QList<CalendarReaderProcess::FileOutcome> outcomes
+            = CalendarReaderProcess::read(program, reading, limits, cache.cancelled, progress);
+        // The files the reader never reached were not reported one by one.
+        const std::lock_guard<std::mutex> lock(cache.mutex);
+        for (int i = 0; i < outcomes.size(); ++i) {
+            if (outcomes[i].outcome == CalendarReaderProcess::Outcome::notRead)
+                apply(toRead[i], outcomes[i]);
         }
     }
+
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    CalendarFetch fetch = answer();
     // Files that went away are forgotten with what they held.
     for (auto it = cache.entries.begin(); it != cache.entries.end();) {
         if (!stats.contains(it.key()))

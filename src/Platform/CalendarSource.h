@@ -27,7 +27,9 @@ class DesktopSources;
 // modification time changed or another window is asked for, and dropped when
 // it disappears. A file that is not iCalendar, or that is refused, is logged
 // once with its name (and listed in CalendarFetch) and skipped; the others
-// still count. Requests made while a read runs are merged per asker (the
+// still count. A read that takes long (a hostile file holds the reader for
+// seconds) hands over what it has read so far, with the files still being
+// read listed as pending, and answers again when it is done. Requests made while a read runs are merged per asker (the
 // context object): the newest of each kind and asker runs next, so several
 // askers share one source, its reader and what it has read. Destroying the
 // source stops a running read at once.
@@ -51,7 +53,8 @@ public:
     // Event occurrences overlapping [start, end) (floating times and DATE
     // values in start's time zone). completion runs later on context's
     // thread, unless context is gone or a later events fetch for the same
-    // context already delivered.
+    // context already delivered; more than once for a slow read (the
+    // answers before the last have pendingFiles).
     void fetchEvents(
         const QDateTime& start, const QDateTime& end, QObject* context, Completion<CalendarFetch> completion);
     // Open to-dos with a due date (floating due dates in floatingZone); same rules.
@@ -75,8 +78,11 @@ private:
     struct Request;
     struct Job;
     void start(const Request& request, QObject* context, Completion<CalendarFetch> completion);
+    using Partial = std::function<void(const CalendarFetch&)>;
     static void runJobs(const std::shared_ptr<Cache>& cache);
-    static CalendarFetch perform(Cache& cache, const Request& request);
+    static void deliver(const std::shared_ptr<Cache>& cache, const Job& job, const CalendarFetch& fetch);
+    // partial receives what a slow read has so far, on the reading thread.
+    static CalendarFetch perform(Cache& cache, const Request& request, const Partial& partial);
 
     SourcesProvider m_sources;
     std::shared_ptr<Cache> m_cache;

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -97,6 +98,33 @@ QByteArray withRangeErrorsAsNull(const QByteArray& json)
     return out;
 }
 
+// The bytes of a string in compact JSON, quotes included, as Qt writes it:
+// UTF-8, with quotes, backslashes and control characters escaped, and a
+// surrogate without its other half written as \uXXXX.
+qint64 jsonStringBytes(QStringView text)
+{
+    qint64 bytes = 2;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20)
+            bytes += (c == u'\b' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r') ? 2 : 6;
+        else if (c == u'"' || c == u'\\')
+            bytes += 2;
+        else if (c < 0x80)
+            bytes += 1;
+        else if (c < 0x800)
+            bytes += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            bytes += 4;
+            ++i;
+        } else if (QChar::isSurrogate(c))
+            bytes += 6;
+        else
+            bytes += 3;
+    }
+    return bytes;
+}
+
 // The rename of the temporary file is only durable once the folder's entry is
 // on disk as well.
 void syncFolder(const QString& folder)
@@ -115,6 +143,20 @@ Defaults::Defaults(const QString& filePath)
 {
     if (!m_filePath.isEmpty())
         load();
+    QMutexLocker lock(&m_mutex);
+    recountLocked();
+}
+
+Defaults::~Defaults()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stopping = true;
+        m_wake.wakeAll();
+    }
+    // The writer writes what is still waiting before it ends.
+    if (m_writer.joinable())
+        m_writer.join();
 }
 
 QJsonObject Defaults::encodeEntry(const Entry& entry)
@@ -195,21 +237,30 @@ std::optional<Defaults::Entry> Defaults::decodeEntry(const QJsonValue& json)
     return std::nullopt;
 }
 
-void Defaults::setAsideLocked(const QString& reason, const QString& keeping)
+QString Defaults::moveAside(const QString& reason, const QString& keeping) const
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = m_filePath + QStringLiteral(".corrupt-") + stamp;
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = m_filePath + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
     if (QFile::rename(m_filePath, target)) {
-        m_setAsidePath = target;
         qCWarning(lcDefaults).noquote() << "settings file" << m_filePath << reason << "- kept as" << target << "and"
                                         << keeping;
-    } else {
+        return target;
+    }
+    qCWarning(lcDefaults).noquote() << "settings file" << m_filePath << reason << "and cannot be moved aside;"
+                                    << keeping << "- settings changes will not be saved";
+    return QString();
+}
+
+void Defaults::setAsideLocked(const QString& reason, const QString& keeping)
+{
+    const QString target = moveAside(reason, keeping);
+    if (target.isEmpty()) {
         // The file can be neither read nor moved: never write over it.
         m_readOnly = true;
-        qCWarning(lcDefaults).noquote() << "settings file" << m_filePath << reason << "and cannot be moved aside;"
-                                        << keeping << "- settings changes will not be saved";
+    } else {
+        m_setAsidePath = target;
     }
 }
 
@@ -275,7 +326,7 @@ void Defaults::load()
     file.close();
 
     QString error;
-    const QHash<QString, Entry> entries = readEntries(bytes, &error);
+    const Values entries = readEntries(bytes, &error);
     if (!error.isEmpty()) {
         setAsideLocked(error, atStart);
         return;
@@ -303,9 +354,39 @@ qint64 Defaults::encodedSize(const Entry& entry)
     return 0;
 }
 
-QHash<QString, Defaults::Entry> Defaults::readEntries(const QByteArray& bytes, QString* error)
+qint64 Defaults::entryBytes(const QString& key, const Entry& entry)
 {
-    QHash<QString, Entry> entries;
+    // Counted as the file encodes it, escapes and all: counting characters
+    // would let a value full of quotes or control characters take two or six
+    // times its length past the cap. Text and data, the values that grow
+    // large, are counted without encoding them (a string of megabytes would
+    // cost the setter tens of milliseconds); `"key":{"type":"T","value":V}`.
+    const auto wrapped = [&key, &entry](qint64 valueBytes) {
+        return jsonStringBytes(key) + qint64(std::strlen(typeName(entry.type))) + 21 + valueBytes;
+    };
+    if (entry.type == Type::String)
+        return wrapped(jsonStringBytes(entry.value.toString()));
+    if (entry.type == Type::Data)
+        return wrapped((entry.value.toByteArray().size() + 2) / 3 * 4 + 2);
+    // The two braces around the entry are not the entry's.
+    return QJsonDocument(QJsonObject {{key, encodeEntry(entry)}}).toJson(QJsonDocument::Compact).size() - 2;
+}
+
+void Defaults::recountLocked()
+{
+    m_entryBytes.clear();
+    // The empty file's text, and a comma between two entries.
+    m_fileBytes = encoded(Values()).size() + std::max<qint64>(0, m_values.size() - 1);
+    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) {
+        const qint64 bytes = entryBytes(it.key(), it.value());
+        m_entryBytes.insert(it.key(), bytes);
+        m_fileBytes += bytes;
+    }
+}
+
+Defaults::Values Defaults::readEntries(const QByteArray& bytes, QString* error)
+{
+    Values entries;
     QJsonParseError parseError;
     QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error == QJsonParseError::IllegalNumber)
@@ -340,8 +421,13 @@ QStringList Defaults::reload()
     QMutexLocker lock(&m_mutex);
     if (m_filePath.isEmpty() || m_readOnly)
         return {};
+    // A write still to come holds newer values than the file; and a file
+    // this store wrote last holds nothing new (reading a large one back
+    // after each write would cost the main thread what the writer spares it).
+    if (m_dirty || m_writing || !diskChangedLocked())
+        return {};
     QFile file(m_filePath);
-    QHash<QString, Entry> entries;
+    Values entries;
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly) || file.size() > maxReadBytes)
             return {};
@@ -362,14 +448,15 @@ QStringList Defaults::reload()
             changed.append(it.key());
     }
     m_values = entries;
+    recountLocked();
     changed.sort();
     return changed;
 }
 
-QByteArray Defaults::encodedLocked() const
+QByteArray Defaults::encoded(const Values& entries)
 {
     QJsonObject values;
-    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
         values.insert(it.key(), encodeEntry(it.value()));
     QJsonObject root;
     root.insert(QStringLiteral("format"), kFormatVersion);
@@ -377,17 +464,54 @@ QByteArray Defaults::encodedLocked() const
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-bool Defaults::writeLocked(const QByteArray& encoded)
+void Defaults::scheduleWriteLocked()
 {
-    if (m_filePath.isEmpty())
-        return true;
-    if (m_readOnly)
-        return false;
+    if (m_filePath.isEmpty() || m_readOnly)
+        return;
+    m_dirty = true;
+    if (!m_writer.joinable())
+        m_writer = std::thread([this] { runWriter(); });
+    m_wake.wakeOne();
+}
 
+void Defaults::runWriter()
+{
+    QMutexLocker lock(&m_mutex);
+    for (;;) {
+        while (!m_dirty && !m_stopping)
+            m_wake.wait(&m_mutex);
+        if (!m_dirty)
+            break;
+        if (m_readOnly) {
+            // Found unwritable by the last write: the file is never written over.
+            m_dirty = false;
+            m_idle.wakeAll();
+            continue;
+        }
+        // Values set while this snapshot is written mark the store again,
+        // and the loop writes them next: a burst of changes costs one write
+        // more, not one each.
+        const Values snapshot = m_values;
+        const QByteArray diskState = m_diskState;
+        m_dirty = false;
+        m_writing = true;
+        lock.unlock();
+        const bool written = writeSnapshot(snapshot, diskState);
+        lock.relock();
+        m_writing = false;
+        m_lastWriteOk = written;
+        if (!m_dirty)
+            m_idle.wakeAll();
+    }
+    m_idle.wakeAll();
+}
+
+bool Defaults::writeSnapshot(const Values& values, const QByteArray& diskState)
+{
     // Another program changed the file since it was read here. A valid
     // change is the watcher's to take in; a damaged one is kept for the user
     // instead of vanishing under this write.
-    if (diskChangedLocked()) {
+    if (FileIdentity::of(m_filePath) != diskState) {
         QFile current(m_filePath);
         if (current.exists() && current.open(QIODevice::ReadOnly)) {
             QString error;
@@ -397,6 +521,7 @@ bool Defaults::writeLocked(const QByteArray& encoded)
                 readEntries(current.readAll(), &error);
             current.close();
             if (!error.isEmpty()) {
+                QMutexLocker lock(&m_mutex);
                 setAsideLocked(QStringLiteral("was changed by another program and ") + error,
                     QStringLiteral("keeping the settings in use"));
                 if (m_readOnly)
@@ -411,7 +536,7 @@ bool Defaults::writeLocked(const QByteArray& encoded)
     bool written = file.open(QIODevice::WriteOnly);
     if (written) {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write(encoded);
+        file.write(encoded(values));
         // commit() fsyncs the temporary file before renaming it over the old one.
         written = file.commit();
     }
@@ -419,65 +544,90 @@ bool Defaults::writeLocked(const QByteArray& encoded)
         // Said once: on a read-only or full disk every change would say it
         // again. The values stay in memory and go out with the next write
         // that succeeds.
-        m_unsaved = true;
         if (!m_writeFailureReported) {
             m_writeFailureReported = true;
             qCWarning(lcDefaults).noquote() << "cannot write settings:" << file.errorString()
                                             << "- keeping them in memory and saving them once the disk takes them";
         }
+        QMutexLocker lock(&m_mutex);
+        m_unsaved = true;
         return false;
     }
     syncFolder(folder);
-    rememberDiskStateLocked();
-    m_unsaved = false;
     if (m_writeFailureReported) {
         m_writeFailureReported = false;
         qCInfo(lcDefaults).noquote() << "settings saved again";
     }
+    QMutexLocker lock(&m_mutex);
+    rememberDiskStateLocked();
+    m_unsaved = false;
     return true;
 }
 
-bool Defaults::savePending()
+void Defaults::savePending()
 {
     QMutexLocker lock(&m_mutex);
-    if (m_unsaved && !m_readOnly)
-        writeLocked(encodedLocked());
-    return !m_unsaved;
+    if (m_unsaved)
+        scheduleWriteLocked();
+}
+
+bool Defaults::flush()
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_dirty || m_writing)
+        m_idle.wait(&m_mutex);
+    return !m_readOnly && !m_unsaved;
 }
 
 void Defaults::set(const QString& key, Type type, const QVariant& value)
 {
     QMutexLocker lock(&m_mutex);
     const Entry entry {type, value};
-    if (encodedSize(entry) > maxValueBytes) {
+    const bool structured = type == Type::Array || type == Type::Dictionary;
+    // A string or data value is measured without encoding it; an array or
+    // dictionary only by encoding, which the entry's own size does anyway.
+    qint64 valueBytes = structured ? 0 : encodedSize(entry);
+    qint64 bytes = 0;
+    if (valueBytes <= maxValueBytes) {
+        bytes = entryBytes(key, entry);
+        if (structured) {
+            const Entry empty {type, type == Type::Array ? QVariant(QJsonArray()) : QVariant(QJsonObject())};
+            valueBytes = bytes - entryBytes(key, empty) + 2;
+        }
+    }
+    if (valueBytes > maxValueBytes) {
         qCWarning(lcDefaults).noquote() << "not saving setting" << key << "- its value is larger than"
                                         << maxValueBytes / (1024 * 1024) << "MB";
         m_lastWriteOk = false;
         return;
     }
-    const std::optional<Entry> previous
-        = m_values.contains(key) ? std::optional<Entry>(m_values.value(key)) : std::nullopt;
-    m_values.insert(key, entry);
-    const QByteArray encoded = encodedLocked();
-    if (encoded.size() > maxFileBytes) {
+    const auto previous = m_entryBytes.constFind(key);
+    const qint64 fileBytes = previous == m_entryBytes.constEnd() ? m_fileBytes + bytes + (m_values.isEmpty() ? 0 : 1)
+                                                                 : m_fileBytes - *previous + bytes;
+    if (fileBytes > maxFileBytes) {
         // Every later write would carry it, each slower than the last.
         qCWarning(lcDefaults).noquote() << "not saving setting" << key << "- the settings would be larger than"
                                         << maxFileBytes / (1024 * 1024) << "MB";
-        if (previous)
-            m_values.insert(key, *previous);
-        else
-            m_values.remove(key);
         m_lastWriteOk = false;
         return;
     }
-    m_lastWriteOk = writeLocked(encoded);
+    m_values.insert(key, entry);
+    m_entryBytes.insert(key, bytes);
+    m_fileBytes = fileBytes;
+    // The disk's state stands until the writer has been: a failing disk
+    // stays failed, a refusal before is forgotten.
+    m_lastWriteOk = !m_readOnly && !m_unsaved;
+    scheduleWriteLocked();
 }
 
 void Defaults::remove(const QString& key)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_values.remove(key) > 0)
-        m_lastWriteOk = writeLocked(encodedLocked());
+    if (m_values.remove(key) == 0)
+        return;
+    m_fileBytes -= m_entryBytes.take(key) + (m_values.isEmpty() ? 0 : 1);
+    m_lastWriteOk = !m_readOnly && !m_unsaved;
+    scheduleWriteLocked();
 }
 
 bool Defaults::contains(const QString& key) const

@@ -9,25 +9,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
-FolderWatcher::FolderWatcher(SourcesProvider sources, QObject* parent)
-    : QObject(parent)
-    , m_sources(std::move(sources))
-{
-    const auto onChange = [this] {
-        rewatch();
-        Q_EMIT changed();
-    };
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, onChange);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, onChange);
-    // The first walk is made here, so whatever changes after construction is
-    // seen; the walks after changes run in the background.
-    watch(wantedPaths(m_sources ? m_sources() : QStringList()), false);
-}
-
-QStringList FolderWatcher::watchedPaths() const
-{
-    return m_watcher.files() + m_watcher.directories();
-}
+#include <algorithm>
 
 namespace {
 
@@ -37,7 +19,31 @@ constexpr int kMaxWatchedFiles = 256;
 // Collections of one source folder; a vdir store has a handful.
 constexpr int kMaxWatchedFolders = 256;
 
+// Modification times are compared with the clock of the moment the watcher
+// was made, less this much: file systems that keep times in whole seconds
+// (or two) would otherwise hide a change made just after.
+constexpr int kModifiedSlackSeconds = 2;
+
 } // namespace
+
+FolderWatcher::FolderWatcher(SourcesProvider sources, QObject* parent)
+    : QObject(parent)
+    , m_sources(std::move(sources))
+    , m_madeAt(QDateTime::currentDateTimeUtc().addSecs(-kModifiedSlackSeconds))
+{
+    const auto onChange = [this] {
+        rewatch();
+        Q_EMIT changed();
+    };
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, onChange);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, onChange);
+    walk(false);
+}
+
+QStringList FolderWatcher::watchedPaths() const
+{
+    return m_watcher.files() + m_watcher.directories();
+}
 
 QStringList FolderWatcher::wantedPaths(const QStringList& sources)
 {
@@ -85,19 +91,46 @@ void FolderWatcher::rewatch()
         m_walkAgain = true;
         return;
     }
+    walk(true);
+}
+
+void FolderWatcher::walk(bool afterChange)
+{
     m_walking = true;
     m_walkAgain = false;
     const QStringList sources = m_sources ? m_sources() : QStringList();
     // The walk runs off the main thread: with many files it takes long
-    // enough to be felt, and it runs at every change.
+    // enough to be felt, and it runs at start and at every change.
     const QPointer<FolderWatcher> self(this);
-    BackgroundJobs::pool().start([self, sources] {
+    BackgroundJobs::pool().start([self, sources, afterChange] {
         const QStringList wanted = wantedPaths(sources);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, wanted] {
+            [self, wanted, afterChange] {
                 if (self)
-                    self->watch(wanted, true);
+                    self->watch(wanted, afterChange);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FolderWatcher::catchUpOnFirstWalk(const QStringList& watched)
+{
+    // Run once the paths are watched, so a change is either seen here or
+    // reported by the watch.
+    const QPointer<FolderWatcher> self(this);
+    BackgroundJobs::pool().start([self, watched, since = m_madeAt] {
+        const bool modified = std::any_of(watched.begin(), watched.end(), [&since](const QString& path) {
+            const QFileInfo info(path);
+            return info.exists() && info.lastModified().toUTC() >= since;
+        });
+        if (!modified)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self] {
+                if (self)
+                    Q_EMIT self->changed();
             },
             Qt::QueuedConnection);
     });
@@ -126,6 +159,8 @@ void FolderWatcher::watch(const QStringList& wanted, bool afterChange)
     // before anything watched it.
     if (afterChange && !fresh.isEmpty())
         Q_EMIT changed();
+    if (!afterChange && !wanted.isEmpty())
+        catchUpOnFirstWalk(wanted);
     if (m_walkAgain)
         rewatch();
 }

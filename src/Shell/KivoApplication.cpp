@@ -314,6 +314,10 @@ int KivoApplication::run(int argc, char** argv)
     // Reads still running hand their results to the application object:
     // they finish while it exists (Qt does the same for its global pool).
     BackgroundJobs::pool().waitForDone();
+    // Settings are written by a thread of the store's own; the last changes
+    // reach the disk before the program ends (and while logging still works,
+    // should the write fail).
+    defaults.flush();
     qCInfo(lcApp) << "Kivo quit";
     return status;
 }

@@ -30,6 +30,13 @@ QDateTime utc(int y, int mo, int d, int h, int mi)
     return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone::utc());
 }
 
+// Keeps a read's last answer: a slow read answers first with what it has so far.
+void keepLast(std::optional<CalendarFetch>& result, const CalendarFetch& fetch)
+{
+    if (fetch.pendingFiles.isEmpty())
+        result = fetch;
+}
+
 // Reads the events of one Berlin day from the given sources, waiting for the worker.
 CalendarFetch eventsOn(const QStringList& sources, QDate day)
 {
@@ -37,7 +44,7 @@ CalendarFetch eventsOn(const QStringList& sources, QDate day)
     std::optional<CalendarFetch> result;
     QObject context;
     source.fetchEvents(day.startOfDay(berlin), day.addDays(1).startOfDay(berlin), &context,
-        [&](const CalendarFetch& fetch) { result = fetch; });
+        [&](const CalendarFetch& fetch) { keepLast(result, fetch); });
     EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
     return result.value_or(CalendarFetch());
 }
@@ -185,7 +192,7 @@ TEST(CalendarSource, AskersSharingOneSourceAreEachAnswered)
         source.fetchEvents(day.startOfDay(berlin), day.addDays(1).startOfDay(berlin), context, answer);
     };
     ask(&agenda, [&](const CalendarFetch&) { agendaAnswers.append(1); });
-    ask(&meetings, [&](const CalendarFetch& fetch) { meetingAnswer = fetch; });
+    ask(&meetings, [&](const CalendarFetch& fetch) { keepLast(meetingAnswer, fetch); });
     ask(&agenda, [&](const CalendarFetch&) { agendaAnswers.append(2); });
     EXPECT_TRUE(waitUntil([&] { return meetingAnswer.has_value() && agendaAnswers.contains(2); }));
     ASSERT_TRUE(meetingAnswer.has_value()) << "the meeting line's request was dropped";
@@ -198,7 +205,7 @@ TEST(CalendarSource, OpenTodosWithADueDate)
     CalendarSource source([] { return QStringList {monitorFixture(QStringLiteral("calendar/tasks.ics"))}; });
     std::optional<CalendarFetch> result;
     QObject context;
-    source.fetchTodos(berlin, &context, [&](const CalendarFetch& fetch) { result = fetch; });
+    source.fetchTodos(berlin, &context, [&](const CalendarFetch& fetch) { keepLast(result, fetch); });
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     QStringList todos;
     for (const CalendarTodo& todo : result->todos)
@@ -228,7 +235,7 @@ TEST(CalendarSource, RereadsAFileThatChangedAndForgetsOneThatWentAway)
     const auto fetch = [&] {
         std::optional<CalendarFetch> result;
         source.fetchEvents(berlinTime(2026, 3, 29, 0, 0), berlinTime(2026, 3, 30, 0, 0), &context,
-            [&](const CalendarFetch& f) { result = f; });
+            [&](const CalendarFetch& f) { keepLast(result, f); });
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
         return result ? titlesAndStarts(result->events) : QStringList();
     };
@@ -275,7 +282,7 @@ std::optional<CalendarFetch> readDay(CalendarSource& source, QDate day)
     std::optional<CalendarFetch> result;
     QObject context;
     source.fetchEvents(day.startOfDay(berlin), day.addDays(1).startOfDay(berlin), &context,
-        [&](const CalendarFetch& fetch) { result = fetch; });
+        [&](const CalendarFetch& fetch) { keepLast(result, fetch); });
     waitUntil([&] { return result.has_value(); }, harnessLimitMs);
     return result;
 }
@@ -328,6 +335,40 @@ TEST(CalendarSource, AHostileFileNeitherHangsTheReadNorHidesTheOtherCalendars)
             EXPECT_EQ(log.warnings().size(), logged);
         }
     }
+}
+
+TEST(CalendarSource, ACalendarReadBeforeAHostileOneShowsWhileTheHostileOneIsRead)
+{
+    // Folders are read in name order: the work calendar, then a file that
+    // holds the reader until its allowance runs out.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString work = dir.filePath(QStringLiteral("a-work.ics"));
+    const QString hostile = dir.filePath(QStringLiteral("b-never.ics"));
+    ASSERT_TRUE(QFile::copy(monitorFixture(QStringLiteral("calendar/work.ics")), work));
+    ASSERT_TRUE(QFile::copy(monitorFixture(QStringLiteral("hostile/no-date-matches.ics")), hostile));
+
+    LogCapture log; // the hostile file is refused
+    CalendarSource source([&] { return QStringList {dir.path()}; });
+    source.setReader(CalendarReaderProcess::defaultProgram(), testLimits());
+    QObject context;
+    QList<CalendarFetch> answers;
+    const QDate day(2026, 3, 29);
+    source.fetchEvents(day.startOfDay(berlin), day.addDays(1).startOfDay(berlin), &context,
+        [&](const CalendarFetch& fetch) { answers.append(fetch); });
+    ASSERT_TRUE(
+        waitUntil([&] { return !answers.isEmpty() && answers.constLast().pendingFiles.isEmpty(); }, harnessLimitMs));
+
+    ASSERT_GE(answers.size(), 2) << "the work calendar waited for the hostile file";
+    const CalendarFetch& first = answers.constFirst();
+    EXPECT_TRUE(titlesAndStarts(first.events).contains(QStringLiteral("Standup (moved)@2026-03-29T09:00:00Z")));
+    EXPECT_EQ(first.pendingFiles, QStringList {hostile});
+    EXPECT_TRUE(first.refusedFiles.isEmpty()) << "answered only after the hostile file was given up";
+    EXPECT_EQ(first.filesRead, 1);
+
+    const CalendarFetch& last = answers.constLast();
+    EXPECT_EQ(last.refusedFiles, QStringList {hostile});
+    EXPECT_EQ(titlesAndStarts(last.events), titlesAndStarts(first.events));
 }
 
 TEST(CalendarSource, ACalendarsColourIsItsOwnElseItsVdirFolders)

@@ -114,6 +114,7 @@ TEST_F(DefaultsFile, FileAndFolderAreOwnerOnly)
 {
     Defaults defaults(path());
     defaults.setString(QStringLiteral("secret-ish"), QStringLiteral("value"));
+    ASSERT_TRUE(defaults.flush());
     struct stat fileStat = {};
     ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &fileStat), 0);
     EXPECT_EQ(fileStat.st_mode & 0777, 0600u);
@@ -144,6 +145,7 @@ TEST_F(DefaultsFile, DamagedFileIsKeptAsideAndNeverOverwritten)
         EXPECT_EQ(aside.readAll(), bytes);
 
         defaults.setBool(QStringLiteral("a"), true);
+        ASSERT_TRUE(defaults.flush());
         EXPECT_EQ(Defaults(path()).boolValue(QStringLiteral("a")), true);
         aside.close();
         ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
@@ -208,9 +210,11 @@ TEST_F(DefaultsFile, TheLogSaysWhetherDefaultsOrTheSettingsInUseCarryOn)
     }
     Defaults running(path());
     running.setBool(QStringLiteral("zelt.onboarded"), true);
+    ASSERT_TRUE(running.flush());
     writeRaw("{\"format\": 1, \"values\": {\"zelt.onb");
     LogCapture log;
     running.setBool(QStringLiteral("zelt.pet.enabled"), true);
+    running.flush();
     const QString lines = log.warnings().join(QLatin1Char('\n'));
     EXPECT_FALSE(lines.contains(QLatin1String("default settings"))) << lines.toStdString();
     EXPECT_TRUE(lines.contains(QLatin1String("keeping the settings in use"))) << lines.toStdString();
@@ -221,6 +225,7 @@ TEST_F(DefaultsFile, TheWholeFileHasACapAndIsWrittenCompact)
 {
     Defaults defaults(path());
     defaults.setArray(QStringLiteral("list"), QJsonArray {1, 2, QJsonArray {3, 4}});
+    ASSERT_TRUE(defaults.flush());
     QFile written(path());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_FALSE(written.readAll().contains('\n')) << "indented";
@@ -241,6 +246,7 @@ TEST_F(DefaultsFile, TheWholeFileHasACapAndIsWrittenCompact)
     defaults.setString(QStringLiteral("large0"), large + QStringLiteral("!"));
     EXPECT_TRUE(defaults.lastWriteSucceeded()) << "replacing a value is no growth past the cap";
     defaults.setBool(QStringLiteral("small"), true);
+    EXPECT_TRUE(defaults.flush());
     EXPECT_TRUE(defaults.lastWriteSucceeded());
     EXPECT_LE(QFileInfo(path()).size(), Defaults::maxFileBytes);
     EXPECT_EQ(Defaults(path()).stringValue(QStringLiteral("large0")), large + QStringLiteral("!"));
@@ -309,12 +315,14 @@ TEST_F(DefaultsFile, AFileDamagedWhileRunningIsKeptAsideNotWrittenOver)
 {
     Defaults defaults(path());
     defaults.setBool(QStringLiteral("zelt.onboarded"), true);
+    ASSERT_TRUE(defaults.flush());
     // Another program (an editor, a sync tool) leaves the file half written.
     const QByteArray damaged = "{\"format\": 1, \"values\": {\"zelt.onboarded\": {\"type\": \"bo";
     writeRaw(damaged);
 
     LogCapture log;
     defaults.setBool(QStringLiteral("zelt.pet.enabled"), true);
+    ASSERT_TRUE(defaults.flush());
 
     const QString aside = defaults.setAsidePath();
     ASSERT_FALSE(aside.isEmpty()) << "the damaged file was written over";
@@ -329,7 +337,9 @@ TEST_F(DefaultsFile, AFileDamagedWhileRunningIsKeptAsideNotWrittenOver)
     // A valid change by another program is no damage: nothing is set aside.
     Defaults other(path());
     other.setString(QStringLiteral("zelt.units"), QStringLiteral("metric"));
+    ASSERT_TRUE(other.flush());
     defaults.setBool(QStringLiteral("zelt.clock.24h"), true);
+    ASSERT_TRUE(defaults.flush());
     EXPECT_EQ(defaults.setAsidePath(), aside);
 }
 
@@ -337,6 +347,7 @@ TEST_F(DefaultsFile, AnOversizedValueIsRefusedWithALogLine)
 {
     Defaults defaults(path());
     defaults.setString(QStringLiteral("small"), QStringLiteral("kept"));
+    ASSERT_TRUE(defaults.flush());
     const qint64 sizeBefore = QFileInfo(path()).size();
 
     struct Case {
@@ -352,6 +363,7 @@ TEST_F(DefaultsFile, AnOversizedValueIsRefusedWithALogLine)
     for (const Case& c : cases) {
         LogCapture log;
         c.set();
+        defaults.flush();
         EXPECT_FALSE(defaults.contains(QStringLiteral("big"))) << c.name;
         EXPECT_FALSE(defaults.lastWriteSucceeded()) << c.name;
         EXPECT_TRUE(log.warnings().join(QLatin1Char('\n')).contains(QLatin1String("big"))) << c.name;
@@ -359,6 +371,7 @@ TEST_F(DefaultsFile, AnOversizedValueIsRefusedWithALogLine)
     }
     defaults.setString(QStringLiteral("small"), QStringLiteral("still"));
     EXPECT_TRUE(defaults.lastWriteSucceeded());
+    ASSERT_TRUE(defaults.flush());
 
     // One already in the file (written by another program) is dropped at load.
     QJsonObject values;
@@ -380,18 +393,142 @@ TEST_F(DefaultsFile, AFolderThatTakesNoWritesIsSaidOnceAndCaughtUpLater)
     EXPECT_PASSES_WHERE_FOLDER_PERMISSIONS_HOLD([&] {
         Defaults defaults(path());
         LogCapture log;
-        for (int i = 0; i < 5; ++i)
+        // Each waited for, so each write fails on its own.
+        for (int i = 0; i < 5; ++i) {
             defaults.setInt(QStringLiteral("count"), i);
+            EXPECT_FALSE(defaults.flush());
+        }
         EXPECT_FALSE(defaults.lastWriteSucceeded());
         EXPECT_EQ(defaults.intValue(QStringLiteral("count")), 4) << "kept in memory";
         EXPECT_EQ(log.warnings().size(), 1) << log.warnings().join(QLatin1Char('\n')).toStdString();
-        EXPECT_FALSE(defaults.savePending());
+        defaults.savePending();
+        EXPECT_FALSE(defaults.flush());
 
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        EXPECT_TRUE(defaults.savePending());
+        defaults.savePending();
+        EXPECT_TRUE(defaults.flush());
+        EXPECT_TRUE(defaults.lastWriteSucceeded());
         Defaults reread(path());
         EXPECT_EQ(reread.intValue(QStringLiteral("count")), 4);
         EXPECT_EQ(reread.boolValue(QStringLiteral("first")), true);
     });
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(DefaultsFile, ValuesSetWhileTheFileIsBeingWrittenAreAllKept)
+{
+    Defaults defaults(path());
+    // A file of several megabytes takes long enough to write that the sets
+    // below land while a write runs.
+    const QString large(3 * 1024 * 1024, QLatin1Char('x'));
+    for (int i = 0; i < 3; ++i)
+        defaults.setString(QStringLiteral("large%1").arg(i), large);
+    for (int i = 0; i < 200; ++i) {
+        defaults.setInt(QStringLiteral("key%1").arg(i % 50), i);
+        EXPECT_EQ(defaults.intValue(QStringLiteral("key%1").arg(i % 50)), i) << "not readable at once";
+        if (i % 40 == 0)
+            defaults.setString(QStringLiteral("large0"), large + QString::number(i));
+    }
+    defaults.remove(QStringLiteral("large2"));
+    ASSERT_TRUE(defaults.flush());
+
+    Defaults reread(path());
+    for (int i = 150; i < 200; ++i)
+        EXPECT_EQ(reread.intValue(QStringLiteral("key%1").arg(i % 50)), i) << i;
+    EXPECT_EQ(reread.stringValue(QStringLiteral("large0")), large + QStringLiteral("160"));
+    EXPECT_EQ(reread.stringValue(QStringLiteral("large1")), large);
+    EXPECT_FALSE(reread.contains(QStringLiteral("large2")));
+}
+
+TEST_F(DefaultsFile, DestroyingTheStoreWritesWhatIsStillWaiting)
+{
+    const QString large(2 * 1024 * 1024, QLatin1Char('y'));
+    {
+        Defaults defaults(path());
+        defaults.setString(QStringLiteral("large"), large);
+        defaults.setBool(QStringLiteral("last"), true);
+    }
+    Defaults reread(path());
+    EXPECT_EQ(reread.stringValue(QStringLiteral("large")), large);
+    EXPECT_EQ(reread.boolValue(QStringLiteral("last")), true);
+}
+
+TEST_F(DefaultsFile, ReloadTakesInAnotherProgramsChangeButNeverAnOlderFile)
+{
+    Defaults defaults(path());
+    defaults.setString(QStringLiteral("units"), QStringLiteral("metric"));
+    ASSERT_TRUE(defaults.flush());
+    EXPECT_TRUE(defaults.reload().isEmpty()) << "its own write read back as a change";
+
+    Defaults other(path());
+    other.setString(QStringLiteral("units"), QStringLiteral("imperial"));
+    other.setBool(QStringLiteral("added"), true);
+    ASSERT_TRUE(other.flush());
+    EXPECT_EQ(defaults.reload(), (QStringList {QStringLiteral("added"), QStringLiteral("units")}));
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("units")), QStringLiteral("imperial"));
+
+    // A value set here is not yet in the file (a large one takes a while to
+    // write): a reload now would bring back the file's older state.
+    defaults.setString(QStringLiteral("large"), QString(3 * 1024 * 1024, QLatin1Char('z')));
+    defaults.setBool(QStringLiteral("mine"), true);
+    defaults.reload();
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("mine")), true);
+    ASSERT_TRUE(defaults.flush());
+    EXPECT_TRUE(defaults.reload().isEmpty());
+    EXPECT_EQ(Defaults(path()).boolValue(QStringLiteral("mine")), true);
+}
+
+TEST_F(DefaultsFile, TheFileCapIsMetToTheByteWhateverTheValuesHold)
+{
+    // Characters the file writes escaped take two or six bytes each, others
+    // two to four in UTF-8: the cap must count the bytes written, or a file
+    // of such values grows past it (or is refused short of it).
+    const QString highSurrogate(1, QChar(0xd83d));
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    struct Case {
+        const char* name;
+        QString key;
+        std::function<void(Defaults&, const QString&)> set;
+    };
+    const auto text = [](const QString& value) {
+        return [value](Defaults& store, const QString& key) { store.setString(key, value); };
+    };
+    const Case cases[] = {
+        {"quotes and backslashes", QStringLiteral("k"), text(QStringLiteral("\"\\").repeated(500))},
+        {"control characters", QStringLiteral("k\t1"), text(QStringLiteral("\x01\b\t\n\x0b\f\r\x1f").repeated(300))},
+        {"accents and symbols", QStringLiteral("clé"), text(QStringLiteral("é€\x7f").repeated(400))},
+        {"surrogates, paired and alone", pair, text((pair + highSurrogate + QStringLiteral("a")).repeated(300))},
+        {"data", QStringLiteral("blob"),
+            [](Defaults& store, const QString& key) {
+                store.setData(key, QByteArray("\x00\xff\x10", 3).repeated(333));
+            }},
+        {"array", QStringLiteral("list"),
+            [](Defaults& store, const QString& key) {
+                store.setArray(key, QJsonArray {0.1, 1e300, QStringLiteral("\"x\""), true, QJsonObject {{"a", -3}}});
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+        Defaults defaults(path());
+        c.set(defaults, c.key);
+        const QString large(3 * 1024 * 1024, QLatin1Char('x'));
+        for (int i = 0; i < 4; ++i)
+            defaults.setString(QStringLiteral("fill%1").arg(i), large);
+        // Each plain letter of the last value is one byte of the file.
+        defaults.setString(QStringLiteral("last"), QString());
+        ASSERT_TRUE(defaults.flush());
+        const qint64 room = Defaults::maxFileBytes - QFileInfo(path()).size();
+        ASSERT_GT(room, 0);
+        ASSERT_LT(room, Defaults::maxValueBytes);
+
+        defaults.setString(QStringLiteral("last"), QString(int(room), QLatin1Char('x')));
+        EXPECT_TRUE(defaults.lastWriteSucceeded()) << "refused short of the cap";
+        ASSERT_TRUE(defaults.flush());
+        EXPECT_EQ(QFileInfo(path()).size(), Defaults::maxFileBytes);
+        LogCapture log; // the refusal is logged
+        defaults.setString(QStringLiteral("last"), QString(int(room) + 1, QLatin1Char('x')));
+        EXPECT_FALSE(defaults.lastWriteSucceeded()) << "let past the cap";
+        EXPECT_EQ(defaults.stringValue(QStringLiteral("last"))->size(), room);
+    }
 }

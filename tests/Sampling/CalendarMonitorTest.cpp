@@ -1,5 +1,6 @@
 #include "Sampling/CalendarMonitor.h"
 #include "Core/BackgroundJobs.h"
+#include "Platform/CalendarFetch.h"
 #include "Platform/CalendarSource.h"
 #include "Platform/Defaults.h"
 #include "Sampling/RemindersMonitor.h"
@@ -38,7 +39,20 @@ struct CalendarRig {
     {
         const int before = changes;
         monitor.sample();
-        return waitUntil([&] { return changes > before && !BackgroundJobs::pool().activeThreadCount(); });
+        return waitUntil([&] { return changes > before && !BackgroundJobs::pool().activeThreadCount(); })
+            && sourceDone();
+    }
+    // A slow read answers first with what it has so far: the source has
+    // given its last answer to everything asked before once a read asked
+    // after them has its own last answer.
+    bool sourceDone()
+    {
+        QObject context;
+        bool done = false;
+        const QDateTime now = clock.now();
+        source.fetchEvents(now, now.addSecs(60), &context,
+            [&done](const CalendarFetch& fetch) { done = done || fetch.pendingFiles.isEmpty(); });
+        return waitUntil([&] { return done; });
     }
 };
 

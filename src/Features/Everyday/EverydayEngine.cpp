@@ -235,14 +235,16 @@ void EverydayEngine::refreshAgenda()
     const quint64 generation = ++m_agendaRequested;
     const auto [start, end] = AgendaLoader::dayRange(now);
     m_services.calendar.fetchEvents(start, end, this, [this, generation, titles, now](const CalendarFetch& fetch) {
-        if (generation <= m_agendaApplied)
+        // A slow read answers more than once: what it has so far, then all.
+        if (generation < m_agendaApplied)
             return;
         m_agendaApplied = generation;
         const AgendaLoader::Result result = AgendaLoader::load(fetch.events, titles, now);
-        // A calendar left out for any reason (unreadable, not iCalendar, or
-        // refused as too costly) must not make the day look free.
-        const bool failed
-            = !fetch.unreadableFiles.isEmpty() || !fetch.invalidFiles.isEmpty() || !fetch.refusedFiles.isEmpty();
+        // A calendar left out for any reason (unreadable, not iCalendar,
+        // refused as too costly, or still being read) must not make the day
+        // look free.
+        const bool failed = !fetch.unreadableFiles.isEmpty() || !fetch.invalidFiles.isEmpty()
+            || !fetch.refusedFiles.isEmpty() || !fetch.pendingFiles.isEmpty();
         m_services.store.setAgenda(result.events, result.allDay, result.hadAny, failed);
     });
 }

@@ -156,7 +156,10 @@ struct CalendarFiles : ::testing::Test {
         const auto [start, end] = AgendaLoader::dayRange(now, kBerlin);
         std::optional<CalendarFetch> fetched;
         QObject context;
-        source.fetchEvents(start, end, &context, [&](const CalendarFetch& fetch) { fetched = fetch; });
+        source.fetchEvents(start, end, &context, [&](const CalendarFetch& fetch) {
+            if (fetch.pendingFiles.isEmpty()) // a read's last answer
+                fetched = fetch;
+        });
         EXPECT_TRUE(waitUntil([&] { return fetched.has_value(); }));
         if (raw && fetched)
             *raw = *fetched;

@@ -17,6 +17,7 @@
 
 #include "support/AppTestPrinters.h"
 #include "support/LogCapture.h"
+#include "support/MonitorFixtures.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -429,6 +430,28 @@ TEST_F(EngineFixture, UnreadableCalendarFileIsAFailedLoadNotAnEmptyDay)
     engine->start();
     EXPECT_TRUE(waitUntil([&] { return store.agendaFailed(); }));
     EXPECT_FALSE(log.warnings().isEmpty());
+}
+
+TEST_F(EngineFixture, WhileAHostileCalendarIsReadTheOthersShowAndTheDayIsNotCalledComplete)
+{
+    LogCapture log; // the hostile file is refused in the end
+    settings.setCalendarTitles(true);
+    writeCalendar(vevent("a", "20260302T100000", "20260302T110000", "Standup"));
+    // Read after the personal calendar, and holding the reader until its
+    // allowance runs out.
+    QDir().mkpath(home.path() + QStringLiteral("/.calendars/z-subscribed"));
+    ASSERT_TRUE(QFile::copy(monitorFixture(QStringLiteral("hostile/no-date-matches.ics")),
+        home.path() + QStringLiteral("/.calendars/z-subscribed/never.ics")));
+    const auto refused = [&log] { return log.warnings().join(QLatin1Char('\n')).contains(QLatin1String("refused")); };
+    prefs.set(WidgetKind::agenda, WidgetPlacement::always);
+    engine->start();
+
+    ASSERT_TRUE(waitUntil([&] { return agendaHas(QStringLiteral("Standup")); }, 60000));
+    EXPECT_FALSE(refused()) << "the agenda waited for the hostile file";
+    EXPECT_TRUE(store.agendaFailed()) << "a calendar still being read left the rest of the day looking free";
+
+    ASSERT_TRUE(waitUntil(refused, 60000));
+    EXPECT_TRUE(waitUntil([&] { return agendaHas(QStringLiteral("Standup")) && store.agendaFailed(); }));
 }
 
 TEST_F(EngineFixture, ARefusedCalendarIsAFailedLoadNotAnEmptyDay)

@@ -235,8 +235,10 @@ void eventAndContact(EvolutionDataServer& server)
     const std::unique_ptr<CalendarSource> calendars = CalendarSource::createForUser(defaults, &registry);
     std::optional<CalendarFetch> fetch;
     QObject context;
-    calendars->fetchEvents(
-        now.addSecs(-3600), now.addSecs(3600), &context, [&fetch](const CalendarFetch& result) { fetch = result; });
+    calendars->fetchEvents(now.addSecs(-3600), now.addSecs(3600), &context, [&fetch](const CalendarFetch& result) {
+        if (result.pendingFiles.isEmpty()) // a read's last answer
+            fetch = result;
+    });
     ASSERT_TRUE(waitUntil([&] { return fetch.has_value(); }, 20000));
     ASSERT_EQ(fetch->events.size(), 1);
     EXPECT_EQ(fetch->events[0].title, QString("Standup"));
@@ -277,7 +279,10 @@ void sourceThatCannotBeOpened(EvolutionDataServer&)
     std::optional<CalendarFetch> fetch;
     QObject context;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    source.fetchEvents(now, now.addSecs(3600), &context, [&fetch](const CalendarFetch& result) { fetch = result; });
+    source.fetchEvents(now, now.addSecs(3600), &context, [&fetch](const CalendarFetch& result) {
+        if (result.pendingFiles.isEmpty()) // a read's last answer
+            fetch = result;
+    });
     ASSERT_TRUE(waitUntil([&] { return fetch.has_value(); }, 20000));
     EXPECT_EQ(fetch->unreadableFiles, QStringList {"eds:calendar/no-such-calendar"});
 }
