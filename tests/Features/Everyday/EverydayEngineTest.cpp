@@ -435,7 +435,7 @@ TEST_F(EngineFixture, UnreadableCalendarFileIsAFailedLoadNotAnEmptyDay)
 TEST_F(EngineFixture, WhileAHostileCalendarIsReadTheOthersShowAndTheDayIsNotCalledComplete)
 {
     LogCapture log; // the hostile file is refused in the end
-    settings.setCalendarTitles(true);
+    settings.set(EverydaySettings::calendarTitles, true);
     writeCalendar(vevent("a", "20260302T100000", "20260302T110000", "Standup"));
     // Read after the personal calendar, and holding the reader until its
     // allowance runs out.
