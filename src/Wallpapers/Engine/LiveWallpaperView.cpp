@@ -72,16 +72,6 @@ LiveWallpaperView::LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, E
 
 LiveWallpaperView::~LiveWallpaperView() = default;
 
-void LiveWallpaperView::prepareWindow(QWidget* window)
-{
-    SceneGraphSurface::prepareWindow(window);
-}
-
-void LiveWallpaperView::prepareApplication()
-{
-    SceneGraphSurface::prepareApplication();
-}
-
 bool LiveWallpaperView::hasScene() const
 {
     return m_renderer || (m_surface && m_surface->hasScene());
@@ -312,7 +302,7 @@ void LiveWallpaperView::tick()
 void LiveWallpaperView::refresh()
 {
     if (m_surface) {
-        if (!m_surface->hasScene() || !isVisible())
+        if (!m_surface->hasScene() || !isVisible() || m_surface->isFramePending())
             return;
         m_surface->advance(sceneTime());
         if (m_fading) {

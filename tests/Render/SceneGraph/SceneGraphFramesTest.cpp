@@ -68,7 +68,7 @@ QImage reference(const std::shared_ptr<Layer>& root, QSize pixels, double scale,
     return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// A Qt Quick surface as the desktop's wallpaper view uses, never shown:
+// A Qt Quick surface, never shown:
 // rendered offscreen and read back.
 class OffscreenStage
 {
