@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
