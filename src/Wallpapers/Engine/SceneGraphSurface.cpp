@@ -6,10 +6,39 @@
 #include "Render/SceneGraph/TextureBank.h"
 #include "Wallpapers/Engine/CoveringLayers.h"
 
+#include <QMutex>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QWidget>
+
+namespace {
+
+// One frame at a time across the screens' render threads. Each window has
+// a render thread of its own, and a software rasteriser that presents
+// through Xlib deadlocks when two of them ask the X server at once (two
+// screens froze on their first frame); on a GPU the frames are short and
+// this costs nothing.
+QMutex frameLock;
+thread_local bool holdsFrameLock = false;
+
+void beginFrame()
+{
+    if (holdsFrameLock)
+        return; // the last frame never ended (it was dropped): still ours
+    frameLock.lock();
+    holdsFrameLock = true;
+}
+
+void endFrame()
+{
+    if (!holdsFrameLock)
+        return;
+    holdsFrameLock = false;
+    frameLock.unlock();
+}
+
+} // namespace
 
 SceneGraphSurface::SceneGraphSurface(QWidget* view)
     : QObject(view)
@@ -21,6 +50,8 @@ SceneGraphSurface::SceneGraphSurface(QWidget* view)
     // Clicks go through to what lies below, as everywhere on the desktop
     // window.
     m_window->setFlag(Qt::WindowTransparentForInput);
+    connect(m_window, &QQuickWindow::beforeFrameBegin, m_window, &beginFrame, Qt::DirectConnection);
+    connect(m_window, &QQuickWindow::afterFrameEnd, m_window, &endFrame, Qt::DirectConnection);
     m_container = QWidget::createWindowContainer(m_window, view);
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_container->setFocusPolicy(Qt::NoFocus);
