@@ -6,7 +6,9 @@
 # 60 s and prints the share of one core: the whole program, each kind of
 # thread (the main thread, Qt's scene-graph render thread, Mesa's llvmpipe
 # threads, the rest) and the X server beside it, since showing a frame is
-# part of its cost; then the resident memory.
+# part of its cost; the frames per second reached and each kind of
+# thread's CPU per frame; then the resident memory and the time from
+# launch to the first frame.
 #
 # Usage: bench/scene_cpu.sh SCENE [path/to/kivo]   (default: build/src/kivo)
 #   SCENE is a raw value ("aurora", "jellies", ...).
@@ -50,6 +52,10 @@ cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
   "zelt.wallpaper.live": {"type": "string", "value": "$KIVO_SCENE"}}}
 JSON
 
+# One log line per frame, stamped with the time since launch.
+export QT_LOGGING_RULES="kivo.wallpaper.frames.debug=true"
+export QT_MESSAGE_PATTERN="%{time process} %{category}: %{message}"
+frames_so_far() { grep -c 'kivo.wallpaper.frames: frame' "$KIVO_LOG" 2>/dev/null; }
 start_kivo
 sleep "$settle"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during start-up"
@@ -78,17 +84,20 @@ hz="$(getconf CLK_TCK)"
 read -r m0 r0 l0 o0 <<<"$(thread_ticks)"
 x0="$(ticks_of "/proc/$server_pid/stat")"
 start_ns="$(date +%s%N)"
+f0="$(frames_so_far)"
 sleep "$seconds"
+f1="$(frames_so_far)"
 read -r m1 r1 l1 o1 <<<"$(thread_ticks)"
 x1="$(ticks_of "/proc/$server_pid/stat")"
 end_ns="$(date +%s%N)"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during the measurement"
 rss_kb="$(awk '/^VmRSS/ {print $2}' "/proc/$KIVO_PID/status")"
+first_frame="$(grep -m1 'kivo.wallpaper.frames: frame' "$KIVO_LOG" | awk '{print $1}')"
 renderer="$(grep -m1 -o 'the wallpaper is drawn on the [A-Za-z]*' "$KIVO_LOG" 2>/dev/null | awk '{print $NF}')"
 
 awk -v s="$KIVO_SCENE" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v r="${renderer:-?}" \
   -v m="$((m1 - m0))" -v rt="$((r1 - r0))" -v l="$((l1 - l0))" -v o="$((o1 - o0))" -v x="$((x1 - x0))" \
-  -v rss="$rss_kb" 'BEGIN {
+  -v rss="$rss_kb" -v frames="$((f1 - f0))" -v first="${first_frame:-?}" 'BEGIN {
   wall = ns / 1e9
   printf "%s (%s): %.2f %% of one core over %.1f s\n", s, r, 100 * (m + rt + l + o) / hz / wall, wall
   printf "  main %.2f %%, render thread %.2f %%, llvmpipe %.2f %%, other threads %.2f %%\n", \
@@ -96,5 +105,12 @@ awk -v s="$KIVO_SCENE" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v r="${render
   printf "  program without llvmpipe %.2f %%, X server %.2f %%, program and X server %.2f %%\n", \
     100 * (m + rt + o) / hz / wall, 100 * x / hz / wall, 100 * (m + rt + l + o + x) / hz / wall
   printf "  resident memory %.1f MB\n", rss / 1024
+  printf "  %.1f frames per second\n", frames / wall
+  if (frames > 0) {
+    perFrame = 1000 / hz / frames
+    printf "  CPU ms per frame: main %.2f, render thread %.2f, program without llvmpipe %.2f, whole program %.2f\n", \
+      m * perFrame, rt * perFrame, (m + rt + o) * perFrame, (m + rt + l + o) * perFrame
+  }
+  printf "  first frame %s s after launch\n", first
 }'
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,7 +1,6 @@
 #include "Shell/DesktopWindow.h"
 
 #include "Platform/DesktopWindowing.h"
-#include "Wallpapers/Engine/LiveWallpaperView.h"
 
 #include <QVBoxLayout>
 #include <QWindow>
@@ -20,8 +19,6 @@ DesktopWindow::DesktopWindow(const ScreenInfo& screen, QWidget* content, Desktop
         setProperty(DesktopWindowing::OverlayOnlyProperty, m_content->property(DesktopWindowing::OverlayOnlyProperty));
     }
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (m_content && m_content->property(SceneGraphContentProperty).toBool())
-        LiveWallpaperView::prepareWindow(this);
     if (screen.screen)
         setScreen(screen.screen);
     windowing.makeDesktopWindow(this, screen.geometry);

@@ -14,10 +14,6 @@ class DesktopWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Content carrying this property set to true will hold views drawn
-    // through the scene graph: the window is made for them from the start.
-    static constexpr const char* SceneGraphContentProperty = "kivoSceneGraphContent";
-
     // Takes ownership of content, which fills the window and receives no
     // mouse events.
     DesktopWindow(const ScreenInfo& screen, QWidget* content, DesktopWindowing& windowing);

@@ -204,8 +204,6 @@ int KivoApplication::run(int argc, char** argv)
     qCInfo(lcApp).noquote() << (renderer.sceneGraph ? "the wallpaper is drawn on the GPU:"
                                                     : "the wallpaper is drawn on the processor:")
                             << renderer.reason;
-    if (renderer.sceneGraph)
-        LiveWallpaperView::prepareApplication();
     // Before the windows exist, so their first frame already shows the scene.
     LiveWallpaperProviders::install(prefs, state, WallpaperResolver::shared(), BackgroundProviders::shared(),
         LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(), &ReduceMotion::system(),
@@ -248,13 +246,11 @@ int KivoApplication::run(int argc, char** argv)
         hubs,
         Scheduler::system(),
         &Screens::system(),
-        [&prefs, &views, &renderer, &hubs](AppState& model) {
+        [&prefs, &views, &hubs](AppState& model) {
             return std::make_unique<DesktopWindowsController>(
                 model, prefs, Screens::system(), DesktopWindowing::system(), SpacesManager::shared(),
-                [&model, &prefs, &views, &renderer](const ScreenInfo&) {
-                    auto* root = new RootWallpaperView(model, prefs, views, BackgroundProviders::shared());
-                    root->setProperty(DesktopWindow::SceneGraphContentProperty, renderer.sceneGraph);
-                    return root;
+                [&model, &prefs, &views](const ScreenInfo&) -> QWidget* {
+                    return new RootWallpaperView(model, prefs, views, BackgroundProviders::shared());
                 },
                 [&hubs](const ScreenInfo& screen) -> QWidget* {
                     auto* pet = FeatureModules::find<PetModule>(hubs.modules());

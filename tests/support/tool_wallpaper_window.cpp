@@ -45,8 +45,6 @@ int main(int argc, char** argv)
 
     // The compositor the program would pick (KIVO_RENDERER forces one).
     const bool sceneGraph = RendererChoice::decide().sceneGraph;
-    if (sceneGraph)
-        LiveWallpaperView::prepareApplication();
     const LiveWallpaperView::Environment environment {&WindowCoverage::system(), &DisplayActivity::system(),
         &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}, {}, sceneGraph};
     std::vector<std::unique_ptr<QWidget>> windows;
@@ -54,8 +52,6 @@ int main(int argc, char** argv)
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (int i = 0; i < screens.size(); ++i) {
         auto window = std::make_unique<QWidget>();
-        if (sceneGraph)
-            LiveWallpaperView::prepareWindow(window.get());
         auto* layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         auto* view = new LiveWallpaperView(scene, true, environment);

@@ -39,11 +39,13 @@ void LayerItem::setMatrix(const QTransform& matrix)
     m_transform->setMatrix(matrix);
 }
 
-void LayerItem::setContent(const QImage& image, const QRectF& where)
+void LayerItem::setContent(qint64 key, const QImage& image, const QRectF& where, Rasteriser again)
 {
-    if (image.cacheKey() == m_image.cacheKey() && where == m_where)
+    if (key == m_key && where == m_where)
         return;
+    m_key = key;
     m_image = image;
+    m_again = std::move(again);
     m_where = where;
     m_imageChanged = true;
     setFlag(ItemHasContents, true);
@@ -52,9 +54,11 @@ void LayerItem::setContent(const QImage& image, const QRectF& where)
 
 void LayerItem::clearContent()
 {
-    if (m_image.isNull())
+    if (m_key == 0)
         return;
+    m_key = 0;
     m_image = QImage();
+    m_again = nullptr;
     m_imageChanged = true;
     update();
 }
@@ -89,7 +93,7 @@ QRectF LayerItem::clipRect() const
 QSGNode* LayerItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
     auto* node = static_cast<TextureNode*>(old);
-    if (m_image.isNull() || !window()) {
+    if (m_key == 0 || !window()) {
         delete node;
         return nullptr;
     }
@@ -101,7 +105,11 @@ QSGNode* LayerItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         m_imageChanged = true;
     }
     if (m_imageChanged) {
-        auto texture = m_bank->texture(*window(), m_image);
+        auto texture
+            = m_bank->texture(*window(), m_key, [this] { return m_image.isNull() && m_again ? m_again() : m_image; });
+        // The texture holds the picture now: a copy on this side would
+        // only double what the scene costs in memory.
+        m_image = QImage();
         if (!texture) {
             delete node;
             return nullptr;

@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QRectF>
 #include <QTransform>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,9 +25,14 @@ public:
 
     // Layer coordinates to the parent item's.
     void setMatrix(const QTransform& matrix);
+    // Makes the picture again, the same as the one given with its key.
+    using Rasteriser = std::function<QImage()>;
     // The picture drawn under the children, covering `where` (layer
     // coordinates), filtered smoothly wherever it is moved or stretched.
-    void setContent(const QImage& image, const QRectF& where);
+    // key names the picture (copies showing one picture share its texture);
+    // the image is let go once uploaded, and again() makes it anew should
+    // the scene graph lose the texture.
+    void setContent(qint64 key, const QImage& image, const QRectF& where, Rasteriser again);
     void clearContent();
     // Draws the item and its children into an offscreen picture covering
     // area of the parent's coordinates at the given pixels, and shows that
@@ -44,7 +50,10 @@ protected:
 private:
     std::shared_ptr<TextureBank> m_bank;
     LayerTransform* m_transform = nullptr;
+    qint64 m_key = 0;
+    // Held only until the texture is made.
     QImage m_image;
+    Rasteriser m_again;
     QRectF m_where;
     bool m_imageChanged = false;
     std::optional<QRectF> m_clip;

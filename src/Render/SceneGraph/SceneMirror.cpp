@@ -122,6 +122,7 @@ SceneMirror::SceneMirror(
     m_item = newItem(parent);
     if (m_root)
         mirror(*m_root, m_item, deviceScale);
+    releaseRasters();
 }
 
 SceneMirror::~SceneMirror()
@@ -134,6 +135,16 @@ SceneMirror::~SceneMirror()
 QQuickItem* SceneMirror::item() const
 {
     return m_item;
+}
+
+int SceneMirror::textureUploads() const
+{
+    return m_bank->uploads();
+}
+
+qint64 SceneMirror::uploadedPixels() const
+{
+    return m_bank->uploadedPixels();
 }
 
 LayerItem* SceneMirror::newItem(QQuickItem* parent)
@@ -155,7 +166,37 @@ QQmlComponent& SceneMirror::maskComponent()
 bool SceneMirror::fadesAsGroup(const Layer& layer) const
 {
     return layer.allowsGroupOpacity() && ReferencePainter::drawsSeveral(layer)
-        && (layer.opacity() < 1.0 || animatesOpacity(layer));
+        && (layer.opacity() < 1.0 || animatesOpacity(layer)) && !drawsApart(layer, m_time);
+}
+
+bool SceneMirror::drawsApart(const Layer& layer, double t)
+{
+    if (!stillInside(layer))
+        return false;
+    const auto apart = [t](const Layer& inner, const auto& self) -> bool {
+        if (inner.mask())
+            return false;
+        const int copies = std::max(inner.instanceCount(), 0);
+        if (inner.sublayers().empty() || copies == 0)
+            return true; // its own content at most: one drawing
+        const bool ownContent
+            = inner.backgroundColor().isValid() || !inner.contentRect(inner.presentationAt(t)).isEmpty();
+        if (ownContent || inner.sublayers().size() != 1)
+            return false;
+        const Layer& child = *inner.sublayers().front();
+        if (!self(child, self))
+            return false;
+        if (copies == 1)
+            return true;
+        // Copies stepped by a plain move, each clear of the next, never
+        // meet: every further step goes the same way.
+        const QTransform step = inner.instanceTransform();
+        if (step.type() > QTransform::TxTranslate)
+            return false;
+        const QRectF one = child.presentationAt(t).toParent().mapRect(ReferencePainter::paintedRect(child, t));
+        return !one.intersects(one.translated(step.dx(), step.dy()));
+    };
+    return apart(layer, apart);
 }
 
 void SceneMirror::mirror(const Layer& layer, QQuickItem* parent, double scale)
@@ -260,17 +301,19 @@ void SceneMirror::paintFlat(Node& node, const LayerPresentation& state)
     if (pixels.isEmpty() || pixels.width() > ReferencePainter::maxBackingSide
         || pixels.height() > ReferencePainter::maxBackingSide)
         return;
-    QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
+    const Layer* flat = &layer;
+    auto draw = [flat, state, scale, pixels, t = m_time] {
+        QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         painter.setTransform(QTransform::fromScale(scale, scale) * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
-        ReferencePainter::paintInside(painter, layer, state, m_time);
-    }
+        ReferencePainter::paintInside(painter, *flat, state, t);
+        return image;
+    };
     node.content = node.inside;
-    node.inside->setContent(
-        image, QRectF(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale));
+    node.inside->setContent(++m_lastKey, draw(),
+        QRectF(pixels.x() / scale, pixels.y() / scale, pixels.width() / scale, pixels.height() / scale), draw);
 }
 
 void SceneMirror::mirrorMasked(
@@ -351,10 +394,10 @@ void SceneMirror::paint(const Node& node, const LayerPresentation& state, bool a
     if (!node.content)
         return;
     const Raster& made = raster(*node.layer, state, node.scale, again);
-    if (made.image.isNull())
+    if (made.key == 0)
         node.content->clearContent();
-    else
-        node.content->setContent(made.image, made.where);
+    else // the same key again (an outline that did not change) is nothing new
+        node.content->setContent(made.key, made.image, made.where, made.again);
 }
 
 const SceneMirror::Raster& SceneMirror::raster(
@@ -368,7 +411,10 @@ const SceneMirror::Raster& SceneMirror::raster(
     Raster made;
     made.path = state.path;
     const double pixelsPerUnit = layer.contentsScale() > 0 ? layer.contentsScale() : scale;
-    const QRect pixels = ReferencePainter::backingPixels(layer, state, pixelsPerUnit);
+    // A layer with no content of its own (a group) gets no texture: an
+    // empty one would still be a node drawn every frame.
+    const QRect pixels
+        = layer.contentRect(state).isEmpty() ? QRect() : ReferencePainter::backingPixels(layer, state, pixelsPerUnit);
     if (!pixels.isEmpty() && pixels.width() <= ReferencePainter::maxBackingSide
         && pixels.height() <= ReferencePainter::maxBackingSide) {
         // Turned, a texture gets a clear pixel all round: filtering into it
@@ -377,13 +423,17 @@ const SceneMirror::Raster& SceneMirror::raster(
         // reference picture samples it.
         const int pad = m_turning > 0 ? 1 : 0;
         const QRect padded = pixels.adjusted(-pad, -pad, pad, pad);
-        made.image = QImage(padded.size(), QImage::Format_ARGB32_Premultiplied);
-        made.image.fill(Qt::transparent);
-        {
-            QImage inner(made.image.scanLine(pad) + 4 * pad, pixels.width(), pixels.height(),
-                int(made.image.bytesPerLine()), QImage::Format_ARGB32_Premultiplied);
-            ReferencePainter::drawBacking(inner, layer, state, pixelsPerUnit, pixels);
-        }
+        const Layer* drawn = &layer;
+        made.again = [drawn, state, pixelsPerUnit, pixels, padded, pad] {
+            QImage image(padded.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QImage inner(image.scanLine(pad) + 4 * pad, pixels.width(), pixels.height(), int(image.bytesPerLine()),
+                QImage::Format_ARGB32_Premultiplied);
+            ReferencePainter::drawBacking(inner, *drawn, state, pixelsPerUnit, pixels);
+            return image;
+        };
+        made.image = made.again();
+        made.key = ++m_lastKey;
         made.where = QRectF(padded.x() / pixelsPerUnit, padded.y() / pixelsPerUnit, padded.width() / pixelsPerUnit,
             padded.height() / pixelsPerUnit);
     }
@@ -406,4 +456,11 @@ void SceneMirror::advance(double t)
             }
         }
     }
+    releaseRasters();
+}
+
+void SceneMirror::releaseRasters()
+{
+    for (Raster& made : m_rasters)
+        made.image = QImage();
 }

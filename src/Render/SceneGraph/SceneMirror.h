@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +42,10 @@ public:
     // Brings every animated layer to scene time t.
     void advance(double t);
     double time() const { return m_time; }
+    // Textures made for the scene so far, and their pixels (for tests and
+    // diagnostics).
+    int textureUploads() const;
+    qint64 uploadedPixels() const;
 
 private:
     struct Node {
@@ -52,7 +57,10 @@ private:
         double scale = 1.0; // device pixels per layer unit
     };
     struct Raster {
+        qint64 key = 0; // 0: nothing to draw
+        // Until every copy of the layer has it; the texture keeps it after.
         QImage image;
+        std::function<QImage()> again;
         QRectF where;
         std::optional<QPainterPath> path;
     };
@@ -75,6 +83,13 @@ private:
     // and opacity may).
     static bool stillInside(const Layer& layer);
     void paintFlat(Node& node, const LayerPresentation& state);
+    // Whether no two drawings inside the layer ever reach the same pixel
+    // (copies of one picture laid edge to edge, as the film grain's tiles):
+    // a fade of each is then a fade of the whole.
+    static bool drawsApart(const Layer& layer, double t);
+    // Lets go of the rasters' images once every item has been handed its
+    // own: the items keep them only until uploaded.
+    void releaseRasters();
 
     std::shared_ptr<Layer> m_root;
     QQmlEngine& m_engine;
@@ -87,6 +102,7 @@ private:
     std::vector<Animated> m_animated;
     QHash<const Layer*, size_t> m_animatedIndex;
     QHash<const Layer*, Raster> m_rasters;
+    qint64 m_lastKey = 0;
     // Stand-in masks for layers cut to rounded bounds.
     std::vector<std::shared_ptr<Layer>> m_madeMasks;
     // Turning layers above the one being mirrored.

@@ -3,15 +3,21 @@
 #include <QQuickWindow>
 #include <QSGTexture>
 
-std::shared_ptr<QSGTexture> TextureBank::texture(QQuickWindow& window, const QImage& image)
+std::shared_ptr<QSGTexture> TextureBank::texture(
+    QQuickWindow& window, qint64 key, const std::function<QImage()>& picture)
 {
-    const qint64 key = image.cacheKey();
-    if (auto held = m_textures.value(key).lock())
+    const Entry known = m_textures.value(key);
+    if (auto held = known.texture.lock(); held && known.window == &window)
         return held;
+    const QImage image = picture();
+    if (image.isNull())
+        return nullptr;
     std::shared_ptr<QSGTexture> made(window.createTextureFromImage(image));
     if (!made)
         return nullptr;
-    m_textures.insert(key, made);
+    ++m_uploads;
+    m_uploadedPixels += qint64(image.width()) * image.height();
+    m_textures.insert(key, {made, &window});
     if (m_textures.size() > 64 && m_textures.size() % 64 == 0)
         prune();
     return made;
@@ -20,7 +26,7 @@ std::shared_ptr<QSGTexture> TextureBank::texture(QQuickWindow& window, const QIm
 void TextureBank::prune()
 {
     for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (it->expired())
+        if (it->texture.expired())
             it = m_textures.erase(it);
         else
             ++it;

@@ -11,6 +11,7 @@
 #include "Wallpapers/Engine/SceneGraphSurface.h"
 #include "Wallpapers/Resolver/WallpaperScenes.h"
 
+#include <QLoggingCategory>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -20,6 +21,10 @@
 #include <ctime>
 
 namespace {
+
+// One line per frame, off unless asked for: the benchmarks count frames
+// and time the first one from it.
+Q_LOGGING_CATEGORY(lcFrames, "kivo.wallpaper.frames", QtWarningMsg)
 
 constexpr std::chrono::milliseconds rebuildDelay(300);
 
@@ -71,16 +76,6 @@ LiveWallpaperView::LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, E
 }
 
 LiveWallpaperView::~LiveWallpaperView() = default;
-
-void LiveWallpaperView::prepareWindow(QWidget* window)
-{
-    SceneGraphSurface::prepareWindow(window);
-}
-
-void LiveWallpaperView::prepareApplication()
-{
-    SceneGraphSurface::prepareApplication();
-}
 
 bool LiveWallpaperView::hasScene() const
 {
@@ -312,7 +307,7 @@ void LiveWallpaperView::tick()
 void LiveWallpaperView::refresh()
 {
     if (m_surface) {
-        if (!m_surface->hasScene() || !isVisible())
+        if (!m_surface->hasScene() || !isVisible() || m_surface->isFramePending())
             return;
         m_surface->advance(sceneTime());
         if (m_fading) {
@@ -321,6 +316,7 @@ void LiveWallpaperView::refresh()
             m_surface->setOutgoingOpacity(1.0 - eased);
         }
         ++m_frames;
+        qCDebug(lcFrames) << "frame" << m_frames;
         Q_EMIT framePainted();
         return;
     }
@@ -378,6 +374,7 @@ QRegion LiveWallpaperView::advanceFrame(double t)
         fadeFrameReady();
     if (!damage.isEmpty()) {
         ++m_frames;
+        qCDebug(lcFrames) << "frame" << m_frames;
         Q_EMIT framePainted();
     }
     return damage;

@@ -87,12 +87,6 @@ public:
     std::chrono::milliseconds frameInterval() const { return m_pacer.interval(); }
     bool isRebuildPending() const;
     bool isFading() const { return m_fading; }
-    // A top-level window that will hold scene-graph views must be readied
-    // before its native window is made.
-    static void prepareWindow(QWidget* window);
-    // The application, once, before its first window, when scenes are drawn
-    // through the scene graph.
-    static void prepareApplication();
     QSizeF builtSize() const { return m_builtSize; }
     // Draws what the view shows now over (0, 0, width, height).
     void paintFrame(QPainter& painter);

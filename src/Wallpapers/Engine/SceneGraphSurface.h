@@ -1,38 +1,40 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSizeF>
 #include <memory>
 
+class CoveringLayers;
 class Layer;
 class LayerItem;
-class QQuickWidget;
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
 class QWidget;
 class SceneMirror;
+class TextureBank;
 
-// The GPU side of a live wallpaper view: a Qt Quick surface filling the
-// view, where the scene's layer tree is mirrored into the scene graph. Per
-// frame the CPU only brings the animated layers to the scene time; the
-// compositing happens on the GPU. During a cross-fade the outgoing picture
-// is a second mirror, frozen at its last time, over the new one.
+// The GPU side of a live wallpaper view: a Qt Quick window of its own
+// filling the view, where the scene's layer tree is mirrored into the scene
+// graph. The window renders on Qt's render thread, so the GUI thread only
+// brings the animated layers to the scene time; the compositing, and the
+// handing of the frame to the screen, happen elsewhere. During a
+// cross-fade the outgoing picture is a second mirror, frozen at its last
+// time, over the new one.
+//
+// The window covers every widget stacked over the view (the widget column,
+// the wind-down overlay, a pet drawn inside the desktop window), so those
+// are shown above the scene as textures of their pictures, taken again
+// only when they paint.
 class SceneGraphSurface : public QObject
 {
     Q_OBJECT
 public:
     explicit SceneGraphSurface(QWidget* view);
     ~SceneGraphSurface() override;
-
-    // Readies a top-level window, before its native window is made, for
-    // views drawn through the scene graph: adding the first such view to a
-    // window that exists would make the window anew and lose what the
-    // desktop was told about it.
-    static void prepareWindow(QWidget* window);
-    // Readies the application, before its first window, for the scene
-    // graph: buffers are swapped without waiting for the screen's refresh,
-    // since the surface renders on the GUI thread and the wallpaper paces
-    // its own frames.
-    static void prepareApplication();
 
     QWidget* widget() const;
     bool hasScene() const { return m_scene != nullptr; }
@@ -48,10 +50,17 @@ public:
     bool hasOutgoing() const { return m_outgoing != nullptr; }
 
     void advance(double t);
+    // A frame asked for has not reached the screen yet. Asking for another
+    // then would only hold the GUI thread up until the render thread is
+    // free: frames are paced by the render loop.
+    bool isFramePending() const;
     // The view's size now: the scene stretches from the size it was built at.
     void setViewSize(const QSizeF& size);
     // The picture as the GPU draws it (read back; for tests and grabs).
     QImage grab();
+    // Textures made of the covering widgets' pictures so far (for tests
+    // and diagnostics).
+    int coveringUploads() const;
 
 Q_SIGNALS:
     // A frame went to the screen.
@@ -59,11 +68,22 @@ Q_SIGNALS:
 
 private:
     void placeStage();
+    void showCovering(QWidget* layer, const QImage& picture, const QRectF& where, int z);
+    void dropCovering(QWidget* layer);
 
-    QQuickWidget* m_widget = nullptr;
+    QQuickWindow* m_window = nullptr;
+    QWidget* m_container = nullptr;
+    std::unique_ptr<QQmlEngine> m_engine;
     LayerItem* m_stage = nullptr;
+    QQuickItem* m_covers = nullptr;
+    std::shared_ptr<TextureBank> m_coverBank;
+    QHash<QWidget*, LayerItem*> m_coverItems;
+    qint64 m_coverKey = 0;
+    CoveringLayers* m_covering = nullptr;
     std::unique_ptr<SceneMirror> m_scene;
     std::unique_ptr<SceneMirror> m_outgoing;
     QSizeF m_builtSize;
     QSizeF m_viewSize;
+    bool m_framePending = false;
+    QElapsedTimer m_pendingSince;
 };

@@ -68,7 +68,7 @@ QImage reference(const std::shared_ptr<Layer>& root, QSize pixels, double scale,
     return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// A Qt Quick surface as the desktop's wallpaper view uses, never shown:
+// A Qt Quick surface, never shown:
 // rendered offscreen and read back.
 class OffscreenStage
 {
@@ -318,4 +318,89 @@ TEST_F(SceneGraphFrames, AGroupFadeShowsNoChildThroughAnother)
         EXPECT_NEAR(qBlue(overlap), 128, 3) << (moving ? "moving" : "still");
         EXPECT_NEAR(qRed(gpu.pixel(5, 10)), 128, 3) << (moving ? "moving" : "still");
     }
+}
+
+namespace {
+
+// A faded grid of copies of one 16 px tile, stepped by `step` points: edge
+// to edge at 16, overlapping below.
+std::shared_ptr<Layer> fadedTiles(double step)
+{
+    QImage noise(16, 16, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 53) % 256, (x * y * 7) % 256));
+    auto tile = framed<ImageLayer>(QRectF(0, 0, 16, 16));
+    tile->setImage(noise);
+    auto row = framed<ReplicatorLayer>(QRectF(0, 0, 160, 16));
+    row->setInstanceCount(10);
+    row->setInstanceTransform(QTransform::fromTranslate(step, 0));
+    row->addSublayer(tile);
+    auto grid = framed<ReplicatorLayer>(QRectF(0, 0, 160, 90));
+    grid->setInstanceCount(6);
+    grid->setInstanceTransform(QTransform::fromTranslate(0, step));
+    grid->addSublayer(row);
+    grid->setOpacity(0.4);
+    auto root = framed<Layer>(QRectF(0, 0, 160, 90));
+    root->addSublayer(grid);
+    return root;
+}
+
+} // namespace
+
+TEST_F(SceneGraphFrames, FadedTilesStayTilesUnlessTheyOverlap)
+{
+    // Tiles laid edge to edge never cover each other, so fading each is
+    // fading the whole: one small texture shown many times, not a picture
+    // of the whole grid. Overlapping copies are faded as one picture, or
+    // the overlaps would show darker.
+    struct Case {
+        double step;
+        bool oneTile;
+    };
+    for (const Case c : {Case {16, true}, Case {12, false}}) {
+        const auto root = fadedTiles(c.step);
+        const QSize pixels(160, 90);
+        OffscreenStage stage(pixels);
+        SceneMirror mirror(root, stage.root(), stage.engine(), 1.0, 0);
+        const QImage gpu = stage.render();
+        ASSERT_FALSE(gpu.isNull());
+        const Difference d = compare(gpu, reference(root, pixels, 1.0, 0));
+        EXPECT_LE(d.mean, 1.0) << "step " << c.step;
+        EXPECT_LE(d.overFour, 0.0075) << "step " << c.step;
+        if (c.oneTile)
+            EXPECT_EQ(mirror.uploadedPixels(), 16 * 16) << "step " << c.step << " uploads " << mirror.textureUploads();
+        else
+            EXPECT_GT(mirror.uploadedPixels(), 16 * 16) << "step " << c.step;
+    }
+}
+
+TEST_F(SceneGraphFrames, ContentIsRasterisedAgainWhenItemsMoveToAnotherWindow)
+{
+    // The pictures are let go once uploaded; a window that lost the
+    // textures (or another window the scene moves to) must get them made
+    // again, not show the layers empty.
+    auto root = framed<Layer>(QRectF(0, 0, 160, 90));
+    auto disc = framed<ShapeLayer>(QRectF(30, 10, 70, 70));
+    QPainterPath path;
+    path.addEllipse(QPointF(35, 35), 30, 30);
+    disc->setPath(path);
+    disc->setFillColor(QColor(250, 190, 90));
+    root->addSublayer(disc);
+    root->addSublayer(fadedTiles(16));
+    const QSize pixels(160, 90);
+    OffscreenStage first(pixels);
+    SceneMirror mirror(root, first.root(), first.engine(), 1.0, 0);
+    ASSERT_FALSE(first.render().isNull());
+    const int madeFirst = mirror.textureUploads();
+
+    OffscreenStage second(pixels);
+    mirror.item()->setParentItem(second.root());
+    const QImage moved = second.render();
+    ASSERT_FALSE(moved.isNull());
+    const Difference d = compare(moved, reference(root, pixels, 1.0, 0));
+    EXPECT_LE(d.mean, 1.0);
+    EXPECT_LE(d.overFour, 0.0075);
+    // Every picture once more, the tile still once for all its copies.
+    EXPECT_EQ(mirror.textureUploads(), 2 * madeFirst);
 }
