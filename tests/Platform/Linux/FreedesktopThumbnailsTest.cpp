@@ -22,8 +22,8 @@ struct CacheRig {
         image.save(path, "PNG");
         return path;
     }
-    // A picture in the shared cache for the file, tagged as the thumbnail
-    // specification asks.
+    // A picture in the shared cache for the file, tagged with its address and
+    // modification time as the desktop's thumbnailers tag theirs.
     void cache(const QString& path, const QColor& colour, qint64 mtime, const QString& uri = {})
     {
         const QString target = thumbnails.cachedPath(path, QStringLiteral("normal"));
