@@ -117,6 +117,12 @@ void NetworkManagerWiFi::refresh()
 {
     if (m_inFlight)
         return;
+    if (!m_connection.isConnected()) {
+        // A bus connection that failed stays failed: there is nobody to
+        // ask, now or later, and no worker needs waking to learn that.
+        apply(++m_requested, std::nullopt);
+        return;
+    }
     m_inFlight = true;
     const quint64 generation = ++m_requested;
     QPointer<NetworkManagerWiFi> self(this);
