@@ -10,7 +10,7 @@ public:
     QtTimerHandle(std::chrono::milliseconds interval, bool repeating, std::function<void()> callback)
         : m_callback(std::move(callback))
     {
-        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setTimerType(QtScheduler::timerTypeFor(interval, repeating));
         m_timer.setSingleShot(!repeating);
         m_timer.setInterval(interval);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
@@ -30,6 +30,14 @@ private:
 };
 
 } // namespace
+
+Qt::TimerType QtScheduler::timerTypeFor(std::chrono::milliseconds interval, bool repeating)
+{
+    using namespace std::chrono_literals;
+    if (repeating && interval >= 1s && interval % 1s == 0ms)
+        return Qt::VeryCoarseTimer;
+    return Qt::PreciseTimer;
+}
 
 std::unique_ptr<TimerHandle> QtScheduler::singleShot(std::chrono::milliseconds delay, std::function<void()> callback)
 {

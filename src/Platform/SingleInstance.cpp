@@ -319,6 +319,9 @@ bool SingleInstance::listen()
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
     if (!m_watchdog) {
         m_watchdog = new QTimer(this);
+        // Qt gives no signal when the server stops; the look once a second
+        // shares the wake-up of the program's other ticks on the second.
+        m_watchdog->setTimerType(Qt::VeryCoarseTimer);
         connect(m_watchdog, &QTimer::timeout, this, &SingleInstance::watch);
         m_watchdog->start(kWatchdogMs);
     }

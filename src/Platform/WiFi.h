@@ -20,6 +20,9 @@ public:
     virtual std::optional<QString> ssid() const = 0;
     // Never blocks.
     virtual void refresh() = 0;
+    // True when the layer hears of changes by itself and asks again then:
+    // nobody needs to call refresh() on a timer.
+    virtual bool watchesChanges() const { return false; }
 
     // NetworkManager on the system bus.
     static std::unique_ptr<WiFi> createSystem();

@@ -28,13 +28,14 @@ void ActivityMonitor::rolloverIfNeeded()
     m_loadedDay = today;
 }
 
-void ActivityMonitor::tick(const std::optional<QString>& currentApp, const std::optional<QString>& appName)
+void ActivityMonitor::tick(
+    const std::optional<QString>& currentApp, const std::optional<QString>& appName, std::optional<bool> idleNow)
 {
     rolloverIfNeeded();
     const QDateTime now = m_clock.now();
     const double dt = double(m_lastTickDate.msecsTo(now)) / 1000.0;
     m_lastTickDate = now;
-    const bool idle = isIdleNow();
+    const bool idle = idleNow.has_value() ? *idleNow : isIdleNow();
     m_summary.isIdle = idle;
     // A gap of 10 s or more is sleep or a stalled main thread: no time counts.
     if (!(dt > 0 && dt < 10))

@@ -16,8 +16,11 @@ class ActivityMonitor
 public:
     ActivityMonitor(Clock& clock, IdleTime& idleTime);
 
-    // One fast tick, given the frontmost app (identifier and display name).
-    void tick(const std::optional<QString>& currentApp, const std::optional<QString>& appName);
+    // One fast tick, given the frontmost app (identifier and display name)
+    // and, when the caller asked already this tick, the idle test's answer:
+    // each question is a round trip to the display server.
+    void tick(const std::optional<QString>& currentApp, const std::optional<QString>& appName,
+        std::optional<bool> idle = std::nullopt);
     // The idle test: no input for strictly more than idleThreshold() seconds.
     bool isIdleNow() const;
     // Starts a fresh summary when the day changed since the last tick.

@@ -80,6 +80,9 @@ void NetworkMonitor::sample()
     }
     if (m_wifi) {
         m_throughput.ssid = m_wifi->ssid();
-        m_wifi->refresh();
+        // A layer that hears of changes itself is not asked on every tick:
+        // each question is a round of bus calls on a worker thread.
+        if (!m_wifi->watchesChanges())
+            m_wifi->refresh();
     }
 }

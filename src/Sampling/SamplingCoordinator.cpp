@@ -123,7 +123,7 @@ void SamplingCoordinator::fastTick()
     rollOverIfNeeded();
     const bool idle = m_activity.isIdleNow();
     m_appUsage->tick(idle);
-    m_activity.tick(m_appUsage->currentBundleID(), m_appUsage->currentAppName());
+    m_activity.tick(m_appUsage->currentBundleID(), m_appUsage->currentAppName(), idle);
     m_activity.setAppSwitches(m_appUsage->appSwitches());
     ++m_publishCounter;
 
@@ -191,7 +191,9 @@ void SamplingCoordinator::persist()
 bool SamplingCoordinator::isIdleOnBattery() const
 {
     const BatteryInfo& battery = m_state.battery();
-    return battery.isPresent && !battery.isPluggedIn && m_activity.isIdleNow();
+    // The answer of the last fast tick (at most a second old, against a
+    // threshold of minutes) saves a round trip to the display server.
+    return battery.isPresent && !battery.isPluggedIn && m_activity.summary().isIdle;
 }
 
 void SamplingCoordinator::mediumTick()

@@ -65,7 +65,22 @@ void RootWallpaperView::replaceBackground(QWidget* view)
 
 void RootWallpaperView::stackLayers()
 {
-    // Bottom to top: background, scrim, overlay, widgets.
+    // Bottom to top: background, scrim, overlay, widgets. Qt repaints a
+    // raised layer in full even where it changes no order, and this runs on
+    // every change of state: a restack that is not needed would redraw the
+    // whole screen every few seconds.
+    QList<QWidget*> wanted;
+    for (QWidget* layer : {m_background, m_scrim, m_overlay, static_cast<QWidget*>(m_widgets)}) {
+        if (layer)
+            wanted.append(layer);
+    }
+    QList<QWidget*> stacked;
+    for (QObject* child : children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && wanted.contains(widget))
+            stacked.append(widget);
+    }
+    if (stacked == wanted)
+        return;
     if (m_background)
         m_background->lower();
     if (m_scrim)

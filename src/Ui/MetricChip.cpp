@@ -3,9 +3,12 @@
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
 
+#include <QCache>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kInsetX = 12;
@@ -18,6 +21,36 @@ QColor faded(QColor colour, double opacity)
 {
     colour.setAlphaF(float(colour.alphaF() * opacity));
     return colour;
+}
+
+// The chip's rounded fill at the painter's pixel density, made once per
+// size and colour. Filled as a path it is a few hundred antialiased spans,
+// which Qt's raster engine splits into pieces for worker threads and waits
+// for; an image is one span a row and stays on the painting thread. The
+// machine chips are built again with every new figure, so the pictures are
+// kept apart from them.
+QImage backdrop(const QSizeF& size, double scale, const QColor& colour)
+{
+    static QCache<QString, QImage> pictures(32);
+    const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+    const QString key = QStringLiteral("%1x%2:%3")
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(colour.rgba64().toArgb32(), 8, 16, QLatin1Char('0'));
+    if (const QImage* kept = pictures.object(key))
+        return *kept;
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(double(pixels.width()) / size.width(), double(pixels.height()) / size.height());
+        QPainterPath path;
+        path.addRoundedRect(QRectF(QPointF(0, 0), size), kRadius, kRadius);
+        painter.fillPath(path, colour);
+    }
+    pictures.insert(key, new QImage(picture));
+    return picture;
 }
 } // namespace
 
@@ -44,11 +77,12 @@ QSize MetricChip::sizeHint() const
 void MetricChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const double scale = std::sqrt(std::abs(painter.worldTransform().determinant()))
+        * (painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(rect()), backdrop(QSizeF(size()), std::max(scale, 0.05), m_palette.cardFill));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    QPainterPath background;
-    background.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-    painter.fillPath(background, m_palette.cardFill);
 
     const double middle = height() / 2.0;
     Icons::paint(painter, QRectF(kInsetX, middle - kSymbolPixels / 2.0, kSymbolWidth, kSymbolPixels), m_icon,

@@ -125,3 +125,28 @@ TEST(NetworkMonitor, AFailedListingKeepsThePreviousTotals)
         << "measured over 6 s from the last good totals, not a burst of 1 GB from zero";
     EXPECT_DOUBLE_EQ(monitor.throughput().downloadBytesPerSec, 2000);
 }
+
+// A Wi-Fi layer that hears of changes itself is not asked again on every
+// sample, yet the name it last heard is still shown.
+TEST(NetworkMonitor, AsksTheWiFiLayerOnEverySampleOnlyWhenItCannotWatch)
+{
+    struct Case {
+        bool watching;
+        int refreshes;
+    };
+    for (const Case& c : {Case {false, 3}, Case {true, 0}}) {
+        VirtualClock clock;
+        NetRoot root;
+        FakeWiFi wifi;
+        wifi.watching = c.watching;
+        NetworkMonitor monitor(clock, &wifi, root.path());
+        root.set(QStringLiteral("wlan0"), 1000, 5000);
+        for (const QString& name : {QStringLiteral("Home"), QStringLiteral("Office"), QStringLiteral("Café")}) {
+            wifi.name = name;
+            monitor.sample();
+            clock.advance(std::chrono::seconds(3));
+            EXPECT_EQ(monitor.throughput().ssid, name) << "watching: " << c.watching;
+        }
+        EXPECT_EQ(wifi.refreshes, c.refreshes) << "watching: " << c.watching;
+    }
+}

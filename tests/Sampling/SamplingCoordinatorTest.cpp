@@ -187,6 +187,21 @@ TEST_F(SamplingCoordinatorTest, TimersRunAtTheirIntervals)
     EXPECT_EQ(m_clock.pendingTimers(), 5);
 }
 
+// The idle test is a round trip to the display server: one per fast tick,
+// shared by the app usage and the activity, and still applied to both.
+TEST_F(SamplingCoordinatorTest, EachFastTickAsksForTheIdleTimeOnce)
+{
+    start();
+    const int before = m_idle.asked;
+    m_clock.advance(10s);
+    EXPECT_EQ(m_idle.asked - before, 10);
+    EXPECT_FALSE(m_state->activity().isIdle);
+
+    m_idle.fixedSeconds = 600;
+    m_clock.advance(5s);
+    EXPECT_TRUE(m_state->activity().isIdle);
+}
+
 TEST_F(SamplingCoordinatorTest, MediumTickIsSkippedOnBatteryWhileIdle)
 {
     struct Case {

@@ -228,6 +228,52 @@ TEST_F(Render, AChangedWidgetDrawnInPlaceLeavesTheColumnAsAWholeDrawingWould)
     }
 }
 
+// The desktop's model changes every few seconds while the layers stay as
+// they are: the background and the overlay must not be painted again for
+// it, only the widget that changed.
+TEST_F(Render, AChangeOfStateLeavesTheLayersUnpaintedAndInTheirOrder)
+{
+    prefs.setBackgroundMode(BackgroundMode::solid);
+    providers.setOverlayFactory([](AppState&, QWidget* parent) {
+        auto* overlay = new QWidget(parent);
+        overlay->setAttribute(Qt::WA_TranslucentBackground);
+        return overlay;
+    });
+    registerSolid(WidgetKind::moon, QSize(100, 50), Qt::red);
+    prefs.set(WidgetKind::moon, WidgetPlacement::always);
+    RootWallpaperView root(state, prefs, factory, providers);
+    root.resize(800, 600);
+    root.show();
+    render(root);
+    QCoreApplication::processEvents();
+    ASSERT_NE(root.overlay(), nullptr);
+    PaintRecorder background;
+    root.backgroundView()->installEventFilter(&background);
+    PaintRecorder overlay;
+    root.overlay()->installEventFilter(&overlay);
+
+    const std::function<void()> changes[] = {
+        [this] { state.setUptimeSeconds(42); },
+        [this] { state.setNow(QDateTime(QDate(2026, 3, 4), QTime(10, 31))); },
+        [this] { prefs.setUse24HourClock(!prefs.use24HourClock()); },
+    };
+    for (const auto& change : changes) {
+        change();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(background.painted.isEmpty()) << background.painted.boundingRect().width();
+    EXPECT_TRUE(overlay.painted.isEmpty()) << overlay.painted.boundingRect().width();
+
+    QList<QWidget*> order;
+    for (QObject* child : root.children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            order.append(widget);
+    }
+    const QList<QWidget*> expected {root.backgroundView(), root.overlay(), root.widgetLayer()};
+    EXPECT_EQ(order, expected);
+}
+
 TEST_F(Render, AmbientPictureHasAGradientAndGlows)
 {
     prefs.setBackgroundMode(BackgroundMode::solid);

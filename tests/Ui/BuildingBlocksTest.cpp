@@ -1,8 +1,13 @@
 #include "Render/Icons.h"
 #include "Ui/CalmLine.h"
 #include "Ui/CapsuleBar.h"
+#include "Ui/MetricChip.h"
+#include "Ui/Palette.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -70,3 +75,61 @@ TEST(IconTable, EveryMappedSymbolIsBundledAndDrawsSomething)
 }
 
 } // namespace
+
+// The chip's rounded fill is drawn from a picture made once per size and
+// colour; at every scale and pixel density it must cover what filling the
+// shape directly covers, corners and edges included.
+TEST(MetricChipFill, LooksAsTheShapeFilledDirectly)
+{
+    const Palette palette = Palette::forMood(0.35, FocusState::off);
+    const QSize chipSize(200, MetricChip::kHeight);
+    for (const double ratio : {1.0, 2.0}) {
+        for (const double scale : {1.0, 0.85, 1.3}) {
+            SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", scale " << scale);
+            const QSize pixels(int(std::ceil(240 * scale * ratio)), int(std::ceil(60 * scale * ratio)));
+            const auto canvas = [&] {
+                QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::transparent);
+                return image;
+            };
+            QImage drawn = canvas();
+            for (int round = 0; round < 2; ++round) { // made, then taken from the kept pictures
+                MetricChip chip(QStringLiteral("cpu"), QStringLiteral("1%"), palette);
+                chip.resize(chipSize);
+                drawn = canvas();
+                QPainter painter(&drawn);
+                painter.scale(scale, scale);
+                chip.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+            }
+            QImage expected = canvas();
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.scale(scale, scale);
+                QPainterPath shape;
+                shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(chipSize)), 12, 12);
+                painter.fillPath(shape, palette.cardFill);
+            }
+            // Away from the symbol and the figure: the corners, the edges
+            // and the empty right end.
+            const QList<QRect> areas {QRect(0, 0, 11, 11), QRect(0, 27, 11, 11), QRect(140, 0, 100, 45)};
+            int worst = 0;
+            for (const QRect& area : areas) {
+                const QRect device(QPoint(int(area.left() * scale * ratio), int(area.top() * scale * ratio)),
+                    QPoint(int(area.right() * scale * ratio), int(area.bottom() * scale * ratio)));
+                for (int y = device.top(); y <= device.bottom() && y < pixels.height(); ++y) {
+                    for (int x = device.left(); x <= device.right() && x < pixels.width(); ++x) {
+                        const QRgb a = drawn.pixel(x, y);
+                        const QRgb b = expected.pixel(x, y);
+                        worst = std::max({worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                            std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                    }
+                }
+            }
+            // A picture drawn at a fractional scale is resampled along the
+            // antialiased edge: a few levels there, none inside.
+            EXPECT_LE(worst, 10) << "worst channel difference";
+        }
+    }
+}

@@ -20,6 +20,7 @@ public:
 
     double secondsSinceLastInput() override
     {
+        ++asked;
         if (fixedSeconds)
             return *fixedSeconds;
         return double(m_lastInput.msecsTo(m_clock.now())) / 1000.0;
@@ -28,6 +29,8 @@ public:
     void input() { m_lastInput = m_clock.now(); }
 
     std::optional<double> fixedSeconds;
+    // How often the display server would have been asked.
+    int asked = 0;
 
 private:
     const Clock& m_clock;

@@ -9,7 +9,9 @@ class FakeWiFi : public WiFi
 public:
     std::optional<QString> name;
     int refreshes = 0;
+    bool watching = false;
 
     std::optional<QString> ssid() const override { return name; }
     void refresh() override { ++refreshes; }
+    bool watchesChanges() const override { return watching; }
 };

@@ -395,8 +395,12 @@ void ClockFaceRenderer::paintTime(QPainter& painter, const Piece& piece, const Q
     };
     const bool rolling = motion.progress < 1 && !motion.previousTime.isEmpty() && motion.previousTime != line.text();
     if (piece.shadowRadius > 0) {
-        SoftShadow::draw(painter, QRectF(at, piece.rect.size()), piece.shadowRadius, piece.shadowOffset,
-            piece.shadowColour, [&](QPainter& mask) { mask.fillPath(line.path(at), Qt::black); });
+        if (!m_timeShadow || m_timeShadow->at != at || m_timeShadow->picture.scale != SoftShadow::scaleOf(painter)) {
+            m_timeShadow = TimeShadow {at,
+                SoftShadow::render(painter, QRectF(at, piece.rect.size()), piece.shadowRadius, piece.shadowColour,
+                    [&](QPainter& mask) { mask.fillPath(line.path(at), Qt::black); })};
+        }
+        SoftShadow::paint(painter, m_timeShadow->picture, piece.shadowOffset);
     }
     if (!rolling) {
         fill(painter, line, at, 1.0);

@@ -4,6 +4,7 @@
 #include "Features/Everyday/ClockFace.h"
 #include "Features/Everyday/EverydayText.h"
 #include "Features/Everyday/HolidayGreeting.h"
+#include "Features/Everyday/SoftShadow.h"
 #include "Ui/Palette.h"
 
 #include <QDateTime>
@@ -87,4 +88,12 @@ private:
     std::vector<Piece> m_pieces;
     std::optional<AnalogDial> m_dial;
     QPointF m_dialTopLeft;
+    // The big time's shadow, the same for every frame of the minute's roll
+    // (which redraws the face some forty times): blurred once per place and
+    // scale.
+    struct TimeShadow {
+        QPointF at;
+        SoftShadow::Picture picture;
+    };
+    mutable std::optional<TimeShadow> m_timeShadow;
 };

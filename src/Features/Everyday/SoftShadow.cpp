@@ -70,19 +70,25 @@ void SoftShadow::blurAlpha(QImage& image, double sigmaPixels)
     }
 }
 
-void SoftShadow::draw(QPainter& painter, const QRectF& bounds, double radius, const QPointF& offset,
-    const QColor& colour, const std::function<void(QPainter&)>& paintShape)
+double SoftShadow::scaleOf(const QPainter& painter)
 {
-    if (bounds.isEmpty() || colour.alpha() == 0 || !paintShape)
-        return;
     const QTransform& transform = painter.worldTransform();
     const double deviceScale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const double scale = std::max(0.05, std::sqrt(std::abs(transform.determinant())) * deviceScale);
+    return std::max(0.05, std::sqrt(std::abs(transform.determinant())) * deviceScale);
+}
+
+SoftShadow::Picture SoftShadow::render(const QPainter& painter, const QRectF& bounds, double radius,
+    const QColor& colour, const std::function<void(QPainter&)>& paintShape)
+{
+    Picture picture;
+    if (bounds.isEmpty() || colour.alpha() == 0 || !paintShape)
+        return picture;
+    const double scale = scaleOf(painter);
     const double margin = std::ceil(radius * 1.5) + 1;
     const QRectF area = bounds.adjusted(-margin, -margin, margin, margin);
     const QSize pixels(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)));
     if (pixels.isEmpty() || pixels.width() > 8192 || pixels.height() > 8192)
-        return;
+        return picture;
 
     QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
@@ -100,8 +106,24 @@ void SoftShadow::draw(QPainter& painter, const QRectF& bounds, double radius, co
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(mask.rect(), colour);
     }
+    picture.image = std::move(mask);
+    picture.area = area;
+    picture.scale = scale;
+    return picture;
+}
+
+void SoftShadow::paint(QPainter& painter, const Picture& picture, const QPointF& offset)
+{
+    if (picture.image.isNull())
+        return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(area.topLeft() + offset, area.size()), mask);
+    painter.drawImage(QRectF(picture.area.topLeft() + offset, picture.area.size()), picture.image);
     painter.restore();
+}
+
+void SoftShadow::draw(QPainter& painter, const QRectF& bounds, double radius, const QPointF& offset,
+    const QColor& colour, const std::function<void(QPainter&)>& paintShape)
+{
+    paint(painter, render(painter, bounds, radius, colour, paintShape), offset);
 }

@@ -5,8 +5,10 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QPointer>
+#include <QSet>
 #include <QtConcurrent>
 
 namespace {
@@ -36,6 +38,44 @@ NetworkManagerWiFi::NetworkManagerWiFi(const QDBusConnection& connection, QObjec
     : WiFi(parent)
     , m_connection(connection)
 {
+    if (m_connection.isConnected()) {
+        // Any of the service's objects: the manager, its devices and their
+        // access points all announce their changes this way.
+        m_watching = m_connection.connect(service, QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QDBusMessage)));
+        auto* watcher = new QDBusServiceWatcher(service, m_connection, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &NetworkManagerWiFi::askAgain);
+    }
+    refresh();
+}
+
+void NetworkManagerWiFi::propertiesChanged(const QDBusMessage& message)
+{
+    // Signal strengths and scan results change every few seconds; only what
+    // can change the joined network's name is worth a question.
+    static const QSet<QString> relevant {QStringLiteral("ActiveAccessPoint"), QStringLiteral("Ssid"),
+        QStringLiteral("State"), QStringLiteral("Devices"), QStringLiteral("WirelessEnabled"),
+        QStringLiteral("PrimaryConnection")};
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2)
+        return;
+    QStringList names = qdbus_cast<QVariantMap>(arguments.at(1)).keys();
+    if (arguments.size() > 2)
+        names += qdbus_cast<QStringList>(arguments.at(2));
+    for (const QString& name : std::as_const(names)) {
+        if (relevant.contains(name)) {
+            askAgain();
+            return;
+        }
+    }
+}
+
+void NetworkManagerWiFi::askAgain()
+{
+    if (m_inFlight) {
+        m_askAgain = true;
+        return;
+    }
     refresh();
 }
 
@@ -77,6 +117,12 @@ void NetworkManagerWiFi::refresh()
 {
     if (m_inFlight)
         return;
+    if (!m_connection.isConnected()) {
+        // A bus connection that failed stays failed: there is nobody to
+        // ask, now or later, and no worker needs waking to learn that.
+        apply(++m_requested, std::nullopt);
+        return;
+    }
     m_inFlight = true;
     const quint64 generation = ++m_requested;
     QPointer<NetworkManagerWiFi> self(this);
@@ -104,5 +150,9 @@ void NetworkManagerWiFi::apply(quint64 generation, const std::optional<std::opti
     if (ssid != m_ssid) {
         m_ssid = ssid;
         Q_EMIT changed();
+    }
+    if (m_askAgain) {
+        m_askAgain = false;
+        refresh();
     }
 }

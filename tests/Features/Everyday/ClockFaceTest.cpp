@@ -251,6 +251,43 @@ TEST(ClockFaceRenderer, MonoCountsTheYear)
     EXPECT_TRUE(render(ClockFace::mono, at("UTC", 2028, 2, 29, 12), true).monoCounts().contains(u"day 60/366"));
 }
 
+// The big time's shadow is made once and drawn again for each frame of the
+// minute's roll: a frame drawn by a face that has drawn before, elsewhere or
+// at another scale, must look as one drawn by a fresh face.
+TEST(ClockFaceRenderer, AFaceDrawnAgainLooksAsAFreshOne)
+{
+    const auto frame = [](const ClockFaceRenderer& renderer, double scale, const QPointF& at) {
+        QImage image(QSize(int(std::ceil((renderer.size().width() + 40) * scale)),
+                         int(std::ceil((renderer.size().height() + 40) * scale))),
+            QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        ClockFaceRenderer::Motion motion;
+        motion.progress = 0.4;
+        motion.previousTime = QStringLiteral("9:59");
+        renderer.paint(painter, at, motion);
+        return image;
+    };
+    const QDateTime date(QDate(2026, 3, 4), QTime(10, 0), kUtc);
+    for (const ClockFace face : allCasesOf<ClockFace>()) {
+        SCOPED_TRACE(rawValue(face).toStdString());
+        // Qt draws a font's first glyphs a level or so apart from later
+        // ones: draw once before anything is compared.
+        for (const double scale : {1.0, 2.0})
+            frame(render(face, date, false), scale, QPointF(10, 10));
+        const ClockFaceRenderer reused = render(face, date, false);
+        struct Step {
+            double scale;
+            QPointF at;
+        };
+        for (const Step& step : {Step {1, {10, 10}}, Step {1, {10, 10}}, Step {2, {10, 10}}, Step {1, {30, 20}}}) {
+            EXPECT_EQ(frame(reused, step.scale, step.at), frame(render(face, date, false), step.scale, step.at))
+                << "scale " << step.scale << " at " << step.at.x() << "," << step.at.y();
+        }
+    }
+}
+
 TEST(ClockFaceView, FollowsTheMinuteTheFaceAndTheHolidaySwitch)
 {
     ScopedTimeZone zone("UTC");

@@ -16,9 +16,14 @@ class FakeNmManager : public QObject
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.NetworkManager")
 public:
     QList<QDBusObjectPath> devices;
+    int asked = 0;
 
 public Q_SLOTS:
-    QList<QDBusObjectPath> GetDevices() { return devices; }
+    QList<QDBusObjectPath> GetDevices()
+    {
+        ++asked;
+        return devices;
+    }
 };
 
 class FakeNmDevice : public QDBusAbstractAdaptor
@@ -64,7 +69,68 @@ std::optional<std::optional<QString>> askFromWorker(const QDBusConnection& conne
     return future.result();
 }
 
+// What NetworkManager sends when a property of one of its objects changes.
+void announce(QDBusConnection& bus, const QString& path, const QString& interface, const QVariantMap& changed)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(
+        path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
+    signal << interface << changed << QStringList();
+    ASSERT_TRUE(bus.send(signal));
+}
+
 } // namespace
+
+TEST(NetworkManagerWiFi, AsksAgainWhenTheJoinedNetworkOrTheServiceChanges)
+{
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    QDBusConnection serviceSide = bus.connect(QStringLiteral("kivo-test-nm-watch-service"));
+    QDBusConnection clientSide = bus.connect(QStringLiteral("kivo-test-nm-watch-client"));
+
+    const QString base = QStringLiteral("/org/freedesktop/NetworkManager/");
+    FakeNmManager manager;
+    manager.devices = {QDBusObjectPath(base + QStringLiteral("Devices/2"))};
+    QObject wifi;
+    auto* wifiDevice = new FakeNmDevice(&wifi);
+    wifiDevice->deviceType = 2;
+    auto* wireless = new FakeNmWireless(&wifi);
+    wireless->activeAccessPoint = QDBusObjectPath(base + QStringLiteral("AccessPoint/7"));
+    FakeNmAccessPoint home;
+    home.ssid = "Home";
+    FakeNmAccessPoint office;
+    office.ssid = "Office";
+    ASSERT_TRUE(serviceSide.registerObject(NetworkManagerWiFi::path, &manager, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serviceSide.registerObject(base + QStringLiteral("Devices/2"), &wifi, QDBusConnection::ExportAdaptors));
+    ASSERT_TRUE(serviceSide.registerObject(
+        base + QStringLiteral("AccessPoint/7"), &home, QDBusConnection::ExportAllProperties));
+    ASSERT_TRUE(serviceSide.registerObject(
+        base + QStringLiteral("AccessPoint/8"), &office, QDBusConnection::ExportAllProperties));
+    ASSERT_TRUE(serviceSide.registerService(NetworkManagerWiFi::service));
+
+    NetworkManagerWiFi layer(clientSide);
+    EXPECT_TRUE(layer.watchesChanges());
+    ASSERT_TRUE(waitUntil([&] { return layer.ssid() == QStringLiteral("Home"); }));
+    const int asked = manager.asked;
+
+    // A signal strength changing asks nothing; the device joining another
+    // network asks once, without anyone calling refresh().
+    announce(serviceSide, base + QStringLiteral("AccessPoint/7"),
+        QStringLiteral("org.freedesktop.NetworkManager.AccessPoint"), {{QStringLiteral("Strength"), 71}});
+    wireless->activeAccessPoint = QDBusObjectPath(base + QStringLiteral("AccessPoint/8"));
+    announce(serviceSide, base + QStringLiteral("Devices/2"),
+        QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless"),
+        {{QStringLiteral("ActiveAccessPoint"),
+            QVariant::fromValue(QDBusObjectPath(base + QStringLiteral("AccessPoint/8")))}});
+    ASSERT_TRUE(waitUntil([&] { return layer.ssid() == QStringLiteral("Office"); }));
+    EXPECT_EQ(manager.asked, asked + 1);
+
+    // The service leaving takes the name with it; coming back brings it.
+    ASSERT_TRUE(serviceSide.unregisterService(NetworkManagerWiFi::service));
+    ASSERT_TRUE(waitUntil([&] { return !layer.ssid().has_value(); }));
+    ASSERT_TRUE(serviceSide.registerService(NetworkManagerWiFi::service));
+    EXPECT_TRUE(waitUntil([&] { return layer.ssid() == QStringLiteral("Office"); }));
+}
 
 TEST(NetworkManagerWiFi, NameOfTheJoinedNetwork)
 {
