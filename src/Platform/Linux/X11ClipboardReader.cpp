@@ -85,8 +85,8 @@ private:
         unsigned char* data = nullptr;
         // The length is in 32-bit units: the whole allowance at once.
         const long units = long(std::max<qint64>(maxBytes, 0) / 4 + 1);
-        if (XGetWindowProperty(m_display, m_window, m_property, 0, units, True, AnyPropertyType, &type, &format,
-                &count, &after, &data)
+        if (XGetWindowProperty(
+                m_display, m_window, m_property, 0, units, True, AnyPropertyType, &type, &format, &count, &after, &data)
             != Success)
             return false;
         const qint64 unit = format == 32 ? qint64(sizeof(long)) : format / 8;
