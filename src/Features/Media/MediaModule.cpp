@@ -102,7 +102,7 @@ void MediaModule::registerNowPlaying(FeatureContext& context)
             // apart from the other widgets.
             if (view.inNotch)
                 return new NowPlayingNotchBar(view.palette, *store, *clock, *scheduler, *motion);
-            return new NowPlayingWidget(view.palette, false, *store, *clock, *scheduler);
+            return new NowPlayingWidget(view.palette, *store, *clock, *scheduler);
         },
         [store](const AppState&, const PreferencesStore&) { return store->isVisible(); });
     WidgetOptions::registerPanel(WidgetKind::nowPlaying, [players] { return new NowPlayingOptions(*players); });

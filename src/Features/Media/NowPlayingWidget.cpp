@@ -1,7 +1,6 @@
 #include "Features/Media/NowPlayingWidget.h"
 
 #include "Features/Media/MediaUI.h"
-#include "Features/Media/NowPlayingControls.h"
 #include "Features/Media/NowPlayingStore.h"
 #include "Platform/Clock.h"
 #include "Platform/Scheduler.h"
@@ -20,24 +19,20 @@ constexpr double kSubtitleTop = kTitleHeight + 2;
 constexpr double kSubtitleHeight = 17;
 constexpr double kProgressTop = kSubtitleTop + kSubtitleHeight + 9;
 constexpr double kProgressHeight = 3 + 4 + 14;
-constexpr double kControlsTop = kProgressTop + kProgressHeight + 8;
+constexpr double kArtworkSize = 64;
+constexpr double kTextWidth = 240;
 
 } // namespace
 
 NowPlayingWidget::NowPlayingWidget(
-    const Palette& palette, bool inNotch, NowPlayingStore& store, Clock& clock, Scheduler& scheduler, QWidget* parent)
+    const Palette& palette, NowPlayingStore& store, Clock& clock, Scheduler& scheduler, QWidget* parent)
     : WidgetView(parent)
     , m_palette(palette)
-    , m_inNotch(inNotch)
     , m_store(store)
     , m_clock(clock)
     , m_scheduler(scheduler)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    if (m_inNotch) {
-        m_controls = new NowPlayingControls(m_store, m_palette, {30, 13, 34, 14, 10}, this);
-        m_controls->move(int(artworkSize() + kGap), int(kControlsTop));
-    }
     connect(&m_store, &NowPlayingStore::changed, this, &NowPlayingWidget::follow);
     follow();
 }
@@ -53,7 +48,7 @@ QString NowPlayingWidget::subtitle() const
         if (!part.isEmpty())
             parts.append(part);
     }
-    return parts.mid(0, m_inNotch ? 1 : 2).join(QStringLiteral(" \u00B7 "));
+    return parts.mid(0, 2).join(QStringLiteral(" \u00B7 "));
 }
 
 bool NowPlayingWidget::showsProgress() const
@@ -68,9 +63,8 @@ QString NowPlayingWidget::statusText() const
 
 QSize NowPlayingWidget::sizeHint() const
 {
-    const double height = m_inNotch ? std::max(artworkSize(), kControlsTop + 34)
-                                    : std::max(artworkSize(), kProgressTop + kProgressHeight);
-    return QSize(int(artworkSize() + kGap + textWidth() + 6), int(std::ceil(height + 6)));
+    const double height = std::max(kArtworkSize, kProgressTop + kProgressHeight);
+    return QSize(int(kArtworkSize + kGap + kTextWidth + 6), int(std::ceil(height + 6)));
 }
 
 void NowPlayingWidget::follow()
@@ -91,7 +85,7 @@ void NowPlayingWidget::follow()
 
 void NowPlayingWidget::paintArtwork(QPainter& painter, const QRectF& square) const
 {
-    const MediaUI::ArtworkStyle style {m_inNotch ? 14.0 : 12.0, 0.35, 0.12, square.width() * 0.34, 0.75};
+    const MediaUI::ArtworkStyle style {12.0, 0.35, 0.12, square.width() * 0.34, 0.75};
     MediaUI::paintArtwork(painter, square, m_store.artwork(), m_palette, style);
     if (!m_store.isPlaying()) {
         const QRectF badge(square.center().x() - 15, square.center().y() - 15, 30, 30);
@@ -110,14 +104,14 @@ void NowPlayingWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const double art = artworkSize();
-    const double textHeight = m_inNotch ? kControlsTop + 34 : kProgressTop + kProgressHeight;
+    const double art = kArtworkSize;
+    const double textHeight = kProgressTop + kProgressHeight;
     const double artTop = std::max(0.0, (textHeight - art) / 2);
     paintArtwork(painter, QRectF(0, artTop, art, art));
 
     const double left = art + kGap;
-    const double width = textWidth();
-    const QFont titleFont = Fonts::font(m_inNotch ? 15 : 17, QFont::Medium, Fonts::Design::rounded);
+    const double width = kTextWidth;
+    const QFont titleFont = Fonts::font(17, QFont::Medium, Fonts::Design::rounded);
     painter.setFont(titleFont);
     painter.setPen(MediaUI::faded(m_palette.text, 0.95));
     painter.drawText(QRectF(left, 0, width, kTitleHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

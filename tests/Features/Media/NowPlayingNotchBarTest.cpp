@@ -60,7 +60,7 @@ TEST(NowPlayingNotchBar, TheNotchGetsTheBarAndTheDesktopTheWidget)
     EXPECT_EQ(bar->title(), QStringLiteral("Live Set"));
     std::unique_ptr<QWidget> desktop = rig.view(false);
     EXPECT_NE(qobject_cast<NowPlayingWidget*>(desktop.get()), nullptr);
-    EXPECT_EQ(qobject_cast<NowPlayingWidget*>(desktop.get())->controls(), nullptr);
+    EXPECT_EQ(desktop->findChild<NowPlayingControls*>(), nullptr);
 }
 
 TEST(NowPlayingNotchBar, SubtitleFallsBackFromArtistToAlbumToThePlayer)
