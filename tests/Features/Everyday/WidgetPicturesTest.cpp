@@ -53,8 +53,8 @@ struct Model {
     {
         const QDateTime now = state.now();
         QList<AgendaEvent> events;
-        events << AgendaEvent {QStringLiteral("run"), now.addSecs(-900), now.addSecs(1800),
-            QStringLiteral("Design review"), std::nullopt};
+        events << AgendaEvent {
+            QStringLiteral("run"), now.addSecs(-900), now.addSecs(1800), QStringLiteral("Design review"), std::nullopt};
         events << AgendaEvent {QStringLiteral("tint"), now.addSecs(3600), now.addSecs(5400),
             QStringLiteral("Lunch with a very long title that does not fit the column"), QStringLiteral("#3FA34D")};
         events << AgendaEvent {
@@ -100,8 +100,8 @@ struct Model {
         forecast.placeName = QStringLiteral("Berlin");
         for (int h = 0; h < 14; ++h) {
             const bool wet = rainSoon && (h == 2 || h == 3);
-            forecast.hours.append(HourlyForecast::Hour {berlin(3, 2, 12).addSecs(h * 3600),
-                4.0 + 6 * std::sin(h / 2.0), wet ? 70 : h * 3, wet ? 61 : (h < 6 ? 2 : 3), h < 6});
+            forecast.hours.append(HourlyForecast::Hour {berlin(3, 2, 12).addSecs(h * 3600), 4.0 + 6 * std::sin(h / 2.0),
+                wet ? 70 : h * 3, wet ? 61 : (h < 6 ? 2 : 3), h < 6});
         }
         store.setForecast(forecast);
     }
@@ -138,14 +138,12 @@ TEST_F(Pictures, EveryViewLooksAsItsReferencePicture)
         };
     };
     const auto birthdays = [&](bool notch) {
-        return [&, notch](Model& m) -> View {
-            return std::make_unique<BirthdaysWidget>(palette, notch, m.state, m.store);
-        };
+        return [&, notch](
+                   Model& m) -> View { return std::make_unique<BirthdaysWidget>(palette, notch, m.state, m.store); };
     };
     const auto hourly = [&](bool notch) {
         return [&, notch](Model& m) -> View {
-            return std::make_unique<HourlyWidget>(
-                palette, notch, m.state, m.store, m.prefs, [&m] { return m.where; });
+            return std::make_unique<HourlyWidget>(palette, notch, m.state, m.store, m.prefs, [&m] { return m.where; });
         };
     };
     const auto moon = [&](bool notch) {
@@ -159,7 +157,7 @@ TEST_F(Pictures, EveryViewLooksAsItsReferencePicture)
     const auto word = [&](bool notch) {
         return [&, notch](Model& m) -> View { return std::make_unique<WordOfDayWidget>(palette, notch, m.state); };
     };
-    const auto nothing = [](Model&) { };
+    const auto nothing = [](Model&) {};
 
     const struct Case {
         const char* name;
@@ -178,12 +176,9 @@ TEST_F(Pictures, EveryViewLooksAsItsReferencePicture)
         {"agenda-done", [](Model& m) { m.store.setAgenda({}, {QStringLiteral("Holiday")}, true, false); },
             agenda(false)},
         {"agenda-failed", [](Model& m) { m.store.setAgenda({}, {}, false, true); }, agenda(false)},
-        {"agenda-ask-desktop", [](Model& m) { m.store.setAgendaAccess(EverydayAccess::notDetermined); },
-            agenda(false)},
-        {"agenda-ask-notch", [](Model& m) { m.store.setAgendaAccess(EverydayAccess::notDetermined); },
-            agenda(true)},
-        {"agenda-denied-notch", [](Model& m) { m.store.setAgendaAccess(EverydayAccess::denied); },
-            agenda(true)},
+        {"agenda-ask-desktop", [](Model& m) { m.store.setAgendaAccess(EverydayAccess::notDetermined); }, agenda(false)},
+        {"agenda-ask-notch", [](Model& m) { m.store.setAgendaAccess(EverydayAccess::notDetermined); }, agenda(true)},
+        {"agenda-denied-notch", [](Model& m) { m.store.setAgendaAccess(EverydayAccess::denied); }, agenda(true)},
         {"birthdays-list", [](Model& m) { m.fillBirthdays(7); }, birthdays(false)},
         {"birthdays-two", [](Model& m) { m.fillBirthdays(2); }, birthdays(true)},
         {"birthdays-loading", nothing, birthdays(false)},
@@ -196,7 +191,11 @@ TEST_F(Pictures, EveryViewLooksAsItsReferencePicture)
         {"birthdays-denied-notch", [](Model& m) { m.store.setContactsAccess(EverydayAccess::denied); },
             birthdays(true)},
         {"hourly-no-location", nothing, hourly(false)},
-        {"hourly-fetching", [](Model& m) { m.where = GeoCoordinate {52.5, 13.4}; }, hourly(false)},
+        {"hourly-fetching",
+            [](Model& m) {
+                m.where = GeoCoordinate {52.5, 13.4};
+            },
+            hourly(false)},
         {"hourly-chart", [](Model& m) { m.fillForecast(false); }, hourly(false)},
         {"hourly-rain",
             [](Model& m) {
@@ -211,8 +210,7 @@ TEST_F(Pictures, EveryViewLooksAsItsReferencePicture)
             },
             hourly(false)},
         {"moon-waxing", nothing, moon(false)},
-        {"moon-waning", [](Model& m) { m.state.setNow(berlin(3, 12, 22)); },
-            moon(true)},
+        {"moon-waning", [](Model& m) { m.state.setNow(berlin(3, 12, 22)); }, moon(true)},
         {"world-clocks-empty", [](Model& m) { m.settings.set(EverydaySettings::worldClocks, QByteArray("[]")); },
             worldClocks(false)},
         {"world-clocks",
@@ -230,8 +228,7 @@ TEST_F(Pictures, EveryViewLooksAsItsReferencePicture)
             },
             worldClocks(true)},
         {"word-desktop", nothing, word(false)},
-        {"word-notch", [](Model& m) { m.state.setNow(berlin(7, 19, 9)); },
-            word(true)},
+        {"word-notch", [](Model& m) { m.state.setNow(berlin(7, 19, 9)); }, word(true)},
     };
     for (const Case& c : cases) {
         Model model;
