@@ -85,4 +85,6 @@ void DrawnContentView::paintEvent(QPaintEvent*)
         Icons::paint(painter, symbol.rect, symbol.name, symbol.colour);
     for (const Text& text : drawing.texts)
         text.text.paint(painter, text.origin, text.colour);
+    for (const Painting& paint : drawing.paintings)
+        paint(painter);
 }

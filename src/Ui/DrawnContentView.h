@@ -8,6 +8,10 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QStringList>
+#include <functional>
+
+class QPainter;
 
 // A widget view that draws its whole content itself from a list of laid-out
 // parts: card faces, pictures, symbols and wrapped texts. A subclass lays
@@ -39,13 +43,21 @@ public:
         QPointF origin;
         QColor colour;
     };
-    // Drawn in this order: fills, pictures, symbols, texts.
+    // What the parts above cannot say (gradients, curves, shadows, shaded
+    // discs): painted from values the layout already measured, so painting
+    // stays free of text measurement.
+    using Painting = std::function<void(QPainter&)>;
+    // Drawn in this order: fills, pictures, symbols, texts, paintings.
     struct Drawing {
         QList<Fill> fills;
         QList<Picture> pictures;
         QList<Symbol> symbols;
         QList<Text> texts;
+        QList<Painting> paintings;
         QSize size {0, 0}; // 0 by 0 when there is nothing to show
+        // The words on show in reading order, with whatever else tells two
+        // drawings apart, for views that tell a change by them.
+        QStringList shown;
     };
 
     explicit DrawnContentView(QWidget* parent = nullptr);

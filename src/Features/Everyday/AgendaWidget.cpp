@@ -1,7 +1,6 @@
 #include "Features/Everyday/AgendaWidget.h"
 
 #include "Features/Everyday/AgendaTimeline.h"
-#include "Features/Everyday/EverydayButton.h"
 #include "Features/Everyday/EverydayCalmLine.h"
 #include "Features/Everyday/EverydayPermissionHint.h"
 #include "Features/Everyday/EverydaySectionLabel.h"
@@ -10,7 +9,6 @@
 #include "Features/Everyday/EverydayText.h"
 #include "Features/Everyday/EverydayUI.h"
 #include "Features/Everyday/SoftShadow.h"
-#include "Platform/Coalescer.h"
 #include "Render/Icons.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
@@ -31,24 +29,22 @@ constexpr double kRail = 22;
 constexpr double kRowGap = 16;
 constexpr double kBar = 170;
 
+const QString kAnchor = QStringLiteral("Privacy_Calendars");
+
 } // namespace
 
 AgendaWidget::AgendaWidget(const Palette& palette, bool inNotch, AppState& state, EverydayStore& store,
     PreferencesStore& prefs, int maxRows, int timeColumn, QWidget* parent)
-    : WidgetView(parent)
-    , m_palette(palette)
-    , m_inNotch(inNotch)
+    : EverydayView(palette, inNotch, parent)
     , m_state(state)
     , m_store(store)
     , m_prefs(prefs)
     , m_maxRows(maxRows)
     , m_timeColumn(timeColumn)
-    , m_refresh(new Coalescer([this] { refresh(); }, this))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    connect(&m_store, &EverydayStore::changed, m_refresh, &Coalescer::trigger);
-    connect(&m_state, &AppState::nowChanged, m_refresh, &Coalescer::trigger);
-    connect(&m_prefs, &PreferencesStore::use24HourClockChanged, m_refresh, &Coalescer::trigger);
+    refreshOn(&m_store, &EverydayStore::changed);
+    refreshOn(&m_state, &AppState::nowChanged);
+    refreshOn(&m_prefs, &PreferencesStore::use24HourClockChanged);
     refresh();
 }
 
@@ -58,7 +54,7 @@ AgendaWidget::Mode AgendaWidget::mode() const
     case EverydayAccess::granted:
         break;
     case EverydayAccess::notDetermined:
-        return m_inNotch ? Mode::allow : Mode::hint;
+        return inNotch() ? Mode::allow : Mode::hint;
     case EverydayAccess::denied:
         return Mode::hint;
     }
@@ -68,94 +64,56 @@ AgendaWidget::Mode AgendaWidget::mode() const
     return m_store.agendaFailed() ? Mode::failed : Mode::empty;
 }
 
-void AgendaWidget::refresh()
+bool AgendaWidget::updateButtons()
 {
-    const Mode current = mode();
     // The buttons exist only in the notch, and only for their state.
-    const bool wantsAccess = m_inNotch && current == Mode::allow;
-    const bool wantsSettings = m_inNotch && current == Mode::hint;
-    const bool buttonsChanged = wantsAccess != bool(m_accessButton) || wantsSettings != bool(m_settingsButton);
-    if (wantsAccess && !m_accessButton) {
-        m_accessButton
-            = new EverydayButton(EverydayButton::Shape::capsule, QString(), tr("Allow access"), m_palette, this);
-        connect(m_accessButton, &QAbstractButton::clicked, this, [this] { m_store.requestCalendarAccess(); });
-        m_accessButton->show();
-    } else if (!wantsAccess && m_accessButton) {
-        delete m_accessButton;
-    }
-    if (wantsSettings && !m_settingsButton) {
-        const EverydayPermissionHint hint(
-            QStringLiteral("calendar"), QString(), QStringLiteral("Privacy_Calendars"), m_palette, true);
-        m_settingsButton = hint.makeButton(this, m_store);
-        m_settingsButton->show();
-    } else if (!wantsSettings && m_settingsButton) {
-        delete m_settingsButton;
-    }
-    QStringList texts;
-    const int height = int(std::ceil(render(nullptr, &texts)));
-    if (height == m_height && texts == m_shown && !buttonsChanged)
-        return;
-    m_height = height;
-    m_shown = texts;
-    updateGeometry();
-    update();
-    Q_EMIT contentChanged();
+    const Mode current = mode();
+    const EverydayPermissionHint hint(QStringLiteral("calendar"), QString(), kAnchor, palette(), true);
+    return showAccessButtons(
+        inNotch() && current == Mode::allow, inNotch() && current == Mode::hint,
+        [this] { m_store.requestCalendarAccess(); }, hint, m_store);
 }
 
-QStringList AgendaWidget::shownTexts() const
+int AgendaWidget::preferredWidth() const
 {
-    QStringList texts;
-    render(nullptr, &texts);
-    return texts;
-}
-
-QSize AgendaWidget::sizeHint() const
-{
-    return QSize(int(kWidth), m_height);
-}
-
-void AgendaWidget::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    render(&painter, nullptr);
+    return int(kWidth);
 }
 
 void AgendaWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     // The desktop lets clicks through; in the notch a click on the day opens
     // the calendar.
-    if (m_inNotch && m_timelineRect.contains(event->position()))
+    if (inNotch() && m_timelineRect.contains(event->position()))
         Q_EMIT timelineActivated();
-    WidgetView::mouseReleaseEvent(event);
+    EverydayView::mouseReleaseEvent(event);
 }
 
-double AgendaWidget::render(QPainter* painter, QStringList* texts) const
+DrawnContentView::Drawing AgendaWidget::draw(int width) const
 {
+    Drawing drawing;
+    QStringList& shown = drawing.shown;
+    QList<Painting>& paint = drawing.paintings;
     const QDateTime now = m_state.now();
-    const bool use24h = m_prefs.use24HourClock();
     const Mode current = mode();
     const QList<AgendaEvent> visible = AgendaTimeline::visible(m_store.agenda(), now);
-    const auto note = [texts](const QString& text) {
-        if (texts)
-            texts->append(text);
-    };
-    const QColor& text = m_palette.text;
-    const QColor& accent = m_palette.accent;
+    const Palette& colours = palette();
+    const QColor text = colours.text;
 
     double y = 0;
     const std::optional<QString> trailing
         = current == Mode::timeline || current == Mode::empty || current == Mode::failed
         ? AgendaTimeline::headerTrailing(visible)
         : std::nullopt;
-    const EverydaySectionLabel label(tr("Today"), m_palette, trailing);
-    note(label.shownText());
+    const EverydaySectionLabel label(tr("Today"), colours, trailing);
+    shown << label.shownText();
     if (trailing)
-        note(*trailing);
-    if (painter)
-        label.paint(*painter, QPointF(0, y), kWidth);
+        shown << *trailing;
+    paint << [label](QPainter& painter) { label.paint(painter, QPointF(0, 0), kWidth); };
     y += label.size(kWidth).height();
+    const auto finish = [&](double bottom) {
+        drawing.size = QSize(width, int(std::ceil(bottom)));
+        return drawing;
+    };
 
     if (current == Mode::allow || current == Mode::hint) {
         y += kSpacing;
@@ -163,50 +121,44 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
         const QString message = m_store.agendaAccess() == EverydayAccess::notDetermined
             ? tr("From ~/.calendars, .ics or Evolution")
             : tr("Allow Calendar access in Settings");
-        const EverydayPermissionHint hint(
-            QStringLiteral("calendar"), message, QStringLiteral("Privacy_Calendars"), m_palette, m_inNotch);
-        note(message);
-        if (painter)
-            hint.paint(*painter, QPointF(0, y), kWidth);
-        EverydayButton* button = current == Mode::allow ? m_accessButton.data() : m_settingsButton.data();
-        if (button) {
-            const QSize size = button->sizeHint();
-            const QPointF origin = QPointF(0, y) + hint.buttonOrigin();
-            if (!painter)
-                button->setGeometry(QRect(origin.toPoint(), size));
-            note(button->text());
-            return y + hint.height(size.height());
-        }
-        return y + EverydayCalmLine::kHeight;
+        const EverydayPermissionHint hint(QStringLiteral("calendar"), message, kAnchor, colours, inNotch());
+        shown << message;
+        paint << [hint, y](QPainter& painter) { hint.paint(painter, QPointF(0, y), kWidth); };
+        EverydayButton* button = current == Mode::allow ? requestButton() : openSettingsButton();
+        if (!button)
+            return finish(y + EverydayCalmLine::kHeight);
+        const QSize size = button->sizeHint();
+        button->setGeometry(QRect((QPointF(0, y) + hint.buttonOrigin()).toPoint(), size));
+        shown << button->text();
+        return finish(y + hint.height(size.height()));
     }
 
     // The all-day strip.
     if (!m_store.allDayTitles().isEmpty()) {
         y += kSpacing;
         const QString strip = AgendaTimeline::allDayText(m_store.allDayTitles());
-        note(strip);
+        shown << strip;
         const EverydayText line(strip, EverydayStyle::font(12, QFont::Normal), faded(text, 0.7));
         const double symbol = 12;
-        const double width = std::min(kWidth, 10 + symbol + 7 + line.width() + 10);
+        const double stripWidth = std::min(kWidth, 10 + symbol + 7 + line.width() + 10);
         const double height = line.height() + 10;
-        if (painter) {
-            const QRectF capsule(0, y, width, height);
-            painter->fillPath(EverydayStyle::capsule(capsule), m_palette.cardFill);
-            Icons::paint(*painter, QRectF(10, y + (height - symbol) / 2, symbol, symbol), QStringLiteral("sun.max"),
-                m_palette.accentText(0.85, true));
-            line.elided(width - 10 - symbol - 7 - 10).paint(*painter, QPointF(10 + symbol + 7, y + 5));
-        }
+        const EverydayText fitted = line.elided(stripWidth - 10 - symbol - 7 - 10);
+        paint << [=](QPainter& painter) {
+            painter.fillPath(EverydayStyle::capsule(QRectF(0, y, stripWidth, height)), colours.cardFill);
+            Icons::paint(painter, QRectF(10, y + (height - symbol) / 2, symbol, symbol), QStringLiteral("sun.max"),
+                colours.accentText(0.85, true));
+            fitted.paint(painter, QPointF(10 + symbol + 7, y + 5));
+        };
         y += height;
     }
 
     if (current == Mode::failed) {
         y += kSpacing;
         const EverydayCalmLine line(
-            QStringLiteral("exclamationmark.triangle"), tr("Your calendars could not be read"), m_palette);
-        note(line.text());
-        if (painter)
-            line.paint(*painter, QPointF(0, y), kWidth);
-        return y + EverydayCalmLine::kHeight;
+            QStringLiteral("exclamationmark.triangle"), tr("Your calendars could not be read"), colours);
+        shown << line.text();
+        paint << [line, y](QPainter& painter) { line.paint(painter, QPointF(0, y), kWidth); };
+        return finish(y + EverydayCalmLine::kHeight);
     }
 
     if (current == Mode::empty) {
@@ -216,21 +168,33 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
             EverydayStyle::font(16, QFont::Normal), faded(text, 0.88));
         const EverydayText subtitle(had ? tr("Nothing else on the calendar") : tr("No events on the calendar"),
             EverydayStyle::font(12, QFont::Light), faded(text, 0.5));
-        note(title.text());
-        note(subtitle.text());
+        shown << title.text() << subtitle.text();
         const double height = std::max(24.0, title.height() + 2 + subtitle.height());
-        if (painter) {
-            const QString symbol = had ? QStringLiteral("checkmark.circle") : QStringLiteral("sun.horizon");
-            Icons::paint(*painter, QRectF(0, y + height / 2 - 10, 24, 20), symbol, m_palette.accentText(0.9, true));
+        const QString symbol = had ? QStringLiteral("checkmark.circle") : QStringLiteral("sun.horizon");
+        paint << [=](QPainter& painter) {
+            Icons::paint(painter, QRectF(0, y + height / 2 - 10, 24, 20), symbol, colours.accentText(0.9, true));
             const double top = y + (height - title.height() - 2 - subtitle.height()) / 2;
-            title.paint(*painter, QPointF(36, top));
-            subtitle.paint(*painter, QPointF(36, top + title.height() + 2));
-        }
-        return y + height;
+            title.paint(painter, QPointF(36, top));
+            subtitle.paint(painter, QPointF(36, top + title.height() + 2));
+        };
+        return finish(y + height);
     }
 
-    // The timeline.
     y += kSpacing;
+    drawTimeline(drawing, y);
+    return finish(y);
+}
+
+void AgendaWidget::drawTimeline(Drawing& drawing, double& y) const
+{
+    QStringList& shown = drawing.shown;
+    QList<Painting>& paint = drawing.paintings;
+    const QDateTime now = m_state.now();
+    const bool use24h = m_prefs.use24HourClock();
+    const QList<AgendaEvent> visible = AgendaTimeline::visible(m_store.agenda(), now);
+    const Palette& colours = palette();
+    const QColor text = colours.text;
+    const QColor accent = colours.accent;
     const double top = y;
     const QList<AgendaTimeline::Row> rows = AgendaTimeline::rows(visible, now, m_maxRows);
     const double textLeft = m_timeColumn + kRail + 6;
@@ -245,24 +209,25 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
         double dotTop = 0;
         if (row.kind == AgendaTimeline::Row::Kind::now) {
             dotTop = 4.5;
-            const EverydayText nowText(tr("Now"), EverydayStyle::font(13, QFont::DemiBold), m_palette.accentText());
-            note(nowText.text());
+            const EverydayText nowText(tr("Now"), EverydayStyle::font(13, QFont::DemiBold), colours.accentText());
+            shown << nowText.text();
             std::optional<EverydayText> next;
             if (row.event) {
                 next = EverydayText(tr("Next in %1").arg(AgendaTimeline::relative(now, row.event->start)),
                     EverydayStyle::font(12, QFont::Normal), faded(text, 0.55), 0, EverydayText::Digits::tabular);
-                note(next->text());
+                shown << next->text();
+                next = next->elided(textWidth - 64);
             }
             rowHeight = 18 + bottomPad;
-            if (painter) {
-                nowText.paint(*painter, QPointF(0, y + (18 - nowText.height()) / 2));
+            paint << [=](QPainter& painter) {
+                nowText.paint(painter, QPointF(0, y + (18 - nowText.height()) / 2));
                 QLinearGradient fade(QPointF(textLeft, 0), QPointF(textLeft + 56, 0));
                 fade.setColorAt(0, faded(accent, 0.7));
                 fade.setColorAt(1, faded(accent, 0));
-                painter->fillRect(QRectF(textLeft, y + 8.5, 56, 1), fade);
+                painter.fillRect(QRectF(textLeft, y + 8.5, 56, 1), fade);
                 if (next)
-                    next->elided(textWidth - 64).paint(*painter, QPointF(textLeft + 64, y + (18 - next->height()) / 2));
-            }
+                    next->paint(painter, QPointF(textLeft + 64, y + (18 - next->height()) / 2));
+            };
         } else {
             const AgendaEvent& event = *row.event;
             dotTop = 6;
@@ -274,87 +239,87 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
             const EverydayText title(event.title.value_or(tr("Busy")),
                 EverydayStyle::font(15, row.live ? QFont::Medium : QFont::Normal), faded(text, titleOpacity));
             const EverydayText meta(AgendaTimeline::meta(event, row.live, now, use24h),
-                EverydayStyle::font(12, QFont::Light), row.live ? m_palette.accentText(0.95) : faded(text, 0.5), 0,
+                EverydayStyle::font(12, QFont::Light), row.live ? colours.accentText(0.95) : faded(text, 0.5), 0,
                 EverydayText::Digits::tabular);
-            note(start.text());
-            note(title.text());
-            note(meta.text());
-            if (texts) {
-                // What is drawn besides the texts: the ring's colour and the bar's length.
-                texts->append(event.colorHex.value_or(QString()));
-                if (row.live)
-                    texts->append(QString::number(qRound(AgendaTimeline::progress(event, now) * kBar)));
-            }
+            const double progress = AgendaTimeline::progress(event, now);
+            // Besides the texts, what is drawn: the ring's colour and the bar's length.
+            shown << start.text() << title.text() << meta.text() << event.colorHex.value_or(QString());
+            if (row.live)
+                shown << QString::number(qRound(progress * kBar));
             double textHeight = title.height() + 4 + meta.height();
             if (row.live)
                 textHeight += 4 + 2 + 3;
             rowHeight = std::max(2 + start.height(), textHeight + bottomPad);
-            if (painter) {
-                // The time may shrink a little before it is cut.
-                EverydayText shownStart = start;
-                if (start.width() > m_timeColumn) {
-                    QFont smaller = start.font();
-                    smaller.setPixelSize(std::max(1, int(std::floor(smaller.pixelSize() * 0.85))));
-                    shownStart = EverydayText(start.text(), smaller, start.colour()).elided(m_timeColumn);
-                }
-                shownStart.paint(*painter, QPointF(0, y + 2));
-                title.elided(textWidth).paint(*painter, QPointF(textLeft, y));
-                meta.elided(textWidth).paint(*painter, QPointF(textLeft, y + title.height() + 4));
-                if (row.live) {
+            // The time may shrink a little before it is cut.
+            EverydayText shownStart = start;
+            if (start.width() > m_timeColumn) {
+                QFont smaller = start.font();
+                smaller.setPixelSize(std::max(1, int(std::floor(smaller.pixelSize() * 0.85))));
+                shownStart = EverydayText(start.text(), smaller, start.colour()).elided(m_timeColumn);
+            }
+            const EverydayText shownTitle = title.elided(textWidth);
+            const EverydayText shownMeta = meta.elided(textWidth);
+            const bool live = row.live;
+            paint << [=](QPainter& painter) {
+                shownStart.paint(painter, QPointF(0, y + 2));
+                shownTitle.paint(painter, QPointF(textLeft, y));
+                shownMeta.paint(painter, QPointF(textLeft, y + title.height() + 4));
+                if (live) {
                     const double barTop = y + title.height() + 4 + meta.height() + 4 + 2;
                     const QRectF track(textLeft, barTop, kBar, 3);
-                    painter->fillPath(EverydayStyle::capsule(track), faded(text, 0.1));
-                    const double fill = std::max(4.0, AgendaTimeline::progress(event, now) * kBar);
-                    painter->fillPath(EverydayStyle::capsule(QRectF(textLeft, barTop, fill, 3)), faded(accent, 0.85));
+                    painter.fillPath(EverydayStyle::capsule(track), faded(text, 0.1));
+                    const double fill = std::max(4.0, progress * kBar);
+                    painter.fillPath(EverydayStyle::capsule(QRectF(textLeft, barTop, fill, 3)), faded(accent, 0.85));
                 }
-            }
+            };
         }
-        if (painter) {
-            // The rail: a line through the dots, clear above the first and below the last.
-            const double cx = m_timeColumn + kRail / 2;
+        // The rail: a line through the dots, clear above the first and below the last.
+        const double cx = m_timeColumn + kRail / 2;
+        const bool nowRow = row.kind == AgendaTimeline::Row::Kind::now;
+        const bool live = row.live;
+        const QColor tint = !nowRow && row.event->colorHex
+            ? EverydayStyle::colourFromHex(*row.event->colorHex).value_or(accent)
+            : accent;
+        paint << [=](QPainter& painter) {
             if (!first)
-                painter->fillRect(QRectF(cx - 0.5, y, 1, dotTop + 5), railColour);
+                painter.fillRect(QRectF(cx - 0.5, y, 1, dotTop + 5), railColour);
             if (!last)
-                painter->fillRect(QRectF(cx - 0.5, y + dotTop + 5, 1, rowHeight - dotTop - 5), railColour);
+                painter.fillRect(QRectF(cx - 0.5, y + dotTop + 5, 1, rowHeight - dotTop - 5), railColour);
             const QPointF centre(cx, y + dotTop + 4.5);
-            painter->setPen(Qt::NoPen);
-            if (row.kind == AgendaTimeline::Row::Kind::now) {
-                SoftShadow::draw(*painter, QRectF(centre.x() - 4.5, centre.y() - 4.5, 9, 9), 5, QPointF(0, 0),
+            painter.setPen(Qt::NoPen);
+            if (nowRow) {
+                SoftShadow::draw(painter, QRectF(centre.x() - 4.5, centre.y() - 4.5, 9, 9), 5, QPointF(0, 0),
                     faded(accent, 0.7), [&](QPainter& mask) {
                         mask.setPen(Qt::NoPen);
                         mask.setBrush(Qt::black);
                         mask.drawEllipse(centre, 4.5, 4.5);
                     });
-                painter->setBrush(accent);
-                painter->drawEllipse(centre, 4.5, 4.5);
-            } else if (row.live) {
-                painter->setBrush(faded(accent, 0.22));
-                painter->drawEllipse(centre, 8.5, 8.5);
-                painter->setBrush(accent);
-                painter->drawEllipse(centre, 4.5, 4.5);
+                painter.setBrush(accent);
+                painter.drawEllipse(centre, 4.5, 4.5);
+            } else if (live) {
+                painter.setBrush(faded(accent, 0.22));
+                painter.drawEllipse(centre, 8.5, 8.5);
+                painter.setBrush(accent);
+                painter.drawEllipse(centre, 4.5, 4.5);
             } else {
-                const QColor tint = row.event->colorHex
-                    ? EverydayStyle::colourFromHex(*row.event->colorHex).value_or(accent)
-                    : accent;
-                painter->setBrush(QColor(0, 0, 0, 64));
-                painter->drawEllipse(centre, 4.5, 4.5);
-                painter->setBrush(Qt::NoBrush);
-                painter->setPen(QPen(faded(tint, 0.95), 2));
-                painter->drawEllipse(centre, 3.5, 3.5);
-                painter->setPen(Qt::NoPen);
+                painter.setBrush(QColor(0, 0, 0, 64));
+                painter.drawEllipse(centre, 4.5, 4.5);
+                painter.setBrush(Qt::NoBrush);
+                painter.setPen(QPen(faded(tint, 0.95), 2));
+                painter.drawEllipse(centre, 3.5, 3.5);
+                painter.setPen(Qt::NoPen);
             }
-        }
+        };
         y += rowHeight;
     }
     if (visible.size() > m_maxRows) {
         const EverydayText more(tr("+%1 more later today").arg(visible.size() - m_maxRows),
             EverydayStyle::font(12, QFont::Normal), faded(text, 0.45));
-        note(more.text());
+        shown << more.text();
         y += 10;
-        if (painter)
-            more.paint(*painter, QPointF(m_timeColumn + 28, y));
+        const QPointF origin(m_timeColumn + 28, y);
+        paint << [more, origin](QPainter& painter) { more.paint(painter, origin); };
         y += more.height();
     }
     m_timelineRect = QRectF(0, top, kWidth, y - top);
-    return y;
 }

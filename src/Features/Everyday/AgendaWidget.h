@@ -1,13 +1,8 @@
 #pragma once
 
-#include "Features/Everyday/EverydayButton.h"
-#include "Ui/Palette.h"
-#include "Ui/WidgetView.h"
-
-#include <QPointer>
+#include "Features/Everyday/EverydayView.h"
 
 class AppState;
-class Coalescer;
 class EverydayStore;
 class PreferencesStore;
 
@@ -16,7 +11,7 @@ class PreferencesStore;
 // bar, the all-day events in a strip, and calm lines when the day is empty,
 // the calendars cannot be read or access is missing. It draws only what the
 // everyday store holds and the minute of the model; it loads nothing.
-class AgendaWidget : public WidgetView
+class AgendaWidget : public EverydayView
 {
     Q_OBJECT
 public:
@@ -28,40 +23,28 @@ public:
 
     static bool hasContent(const AppState&, const PreferencesStore&) { return true; }
 
-    // What is on show, for tests: the lines in drawing order.
-    QStringList shownTexts() const;
-    EverydayButton* accessButton() const { return m_accessButton; }
-    EverydayButton* settingsButton() const { return m_settingsButton; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    EverydayButton* accessButton() const { return requestButton(); }
+    EverydayButton* settingsButton() const { return openSettingsButton(); }
 
 Q_SIGNALS:
     // A click on the timeline in the notch panel: the calendar should open.
     void timelineActivated();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    int preferredWidth() const override;
+    Drawing draw(int width) const override;
+    bool updateButtons() override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     enum class Mode { timeline, empty, failed, allow, hint };
-    void refresh();
-    // Lays the content out (and draws it when painter is set); the height.
-    double render(QPainter* painter, QStringList* texts) const;
     Mode mode() const;
+    void drawTimeline(Drawing& drawing, double& y) const;
 
-    Palette m_palette;
-    bool m_inNotch;
     AppState& m_state;
     EverydayStore& m_store;
     PreferencesStore& m_prefs;
     int m_maxRows;
     int m_timeColumn;
-    Coalescer* m_refresh;
-    QPointer<EverydayButton> m_accessButton;
-    QPointer<EverydayButton> m_settingsButton;
-    int m_height = -1;
-    QStringList m_shown;
     mutable QRectF m_timelineRect;
 };

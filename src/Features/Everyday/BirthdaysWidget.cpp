@@ -1,14 +1,12 @@
 #include "Features/Everyday/BirthdaysWidget.h"
 
 #include "Features/Everyday/DatePatterns.h"
-#include "Features/Everyday/EverydayButton.h"
 #include "Features/Everyday/EverydayCalmLine.h"
 #include "Features/Everyday/EverydayPermissionHint.h"
 #include "Features/Everyday/EverydaySectionLabel.h"
 #include "Features/Everyday/EverydayStore.h"
 #include "Features/Everyday/EverydayStyle.h"
 #include "Features/Everyday/EverydayText.h"
-#include "Platform/Coalescer.h"
 #include "Render/Icons.h"
 #include "State/AppState.h"
 
@@ -17,8 +15,6 @@
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <cmath>
-
-using EverydayStyle::faded;
 
 namespace {
 
@@ -36,17 +32,13 @@ QString firstGrapheme(const QString& text)
 
 BirthdaysWidget::BirthdaysWidget(
     const Palette& palette, bool inNotch, AppState& state, EverydayStore& store, int maxRows, QWidget* parent)
-    : WidgetView(parent)
-    , m_palette(palette)
-    , m_inNotch(inNotch)
+    : EverydayView(palette, inNotch, parent)
     , m_state(state)
     , m_store(store)
     , m_maxRows(maxRows)
-    , m_refresh(new Coalescer([this] { refresh(); }, this))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    connect(&m_store, &EverydayStore::changed, m_refresh, &Coalescer::trigger);
-    connect(&m_state, &AppState::nowChanged, m_refresh, &Coalescer::trigger);
+    refreshOn(&m_store, &EverydayStore::changed);
+    refreshOn(&m_state, &AppState::nowChanged);
     refresh();
 }
 
@@ -80,196 +72,158 @@ QList<BirthdayEntry> BirthdaysWidget::visible() const
     return shown;
 }
 
-void BirthdaysWidget::refresh()
+bool BirthdaysWidget::updateButtons()
 {
     const EverydayAccess access = m_store.contactsAccess();
-    const bool wantsAccess = m_inNotch && access == EverydayAccess::notDetermined;
-    const bool wantsSettings = m_inNotch && access == EverydayAccess::denied;
-    const bool buttonsChanged = wantsAccess != bool(m_accessButton) || wantsSettings != bool(m_settingsButton);
-    if (wantsAccess && !m_accessButton) {
-        m_accessButton
-            = new EverydayButton(EverydayButton::Shape::capsule, QString(), tr("Allow access"), m_palette, this);
-        connect(m_accessButton, &QAbstractButton::clicked, this, [this] { m_store.requestContactsAccess(); });
-        m_accessButton->show();
-    } else if (!wantsAccess && m_accessButton) {
-        delete m_accessButton;
-    }
-    if (wantsSettings && !m_settingsButton) {
-        const EverydayPermissionHint hint(
-            QStringLiteral("gift"), QString(), QStringLiteral("Privacy_Contacts"), m_palette, true);
-        m_settingsButton = hint.makeButton(this, m_store);
-        m_settingsButton->show();
-    } else if (!wantsSettings && m_settingsButton) {
-        delete m_settingsButton;
-    }
-    QStringList texts;
-    const int height = int(std::ceil(render(nullptr, &texts)));
-    if (height == m_height && texts == m_shown && !buttonsChanged)
-        return;
-    m_height = height;
-    m_shown = texts;
-    updateGeometry();
-    update();
-    Q_EMIT contentChanged();
+    const EverydayPermissionHint hint(
+        QStringLiteral("gift"), QString(), QStringLiteral("Privacy_Contacts"), palette(), true);
+    return showAccessButtons(
+        inNotch() && access == EverydayAccess::notDetermined, inNotch() && access == EverydayAccess::denied,
+        [this] { m_store.requestContactsAccess(); }, hint, m_store);
 }
 
-QStringList BirthdaysWidget::shownTexts() const
+int BirthdaysWidget::preferredWidth() const
 {
-    QStringList texts;
-    render(nullptr, &texts);
-    return texts;
+    return int(kWidth);
 }
 
-QSize BirthdaysWidget::sizeHint() const
+DrawnContentView::Drawing BirthdaysWidget::draw(int width) const
 {
-    return QSize(int(kWidth), m_height);
-}
-
-void BirthdaysWidget::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    render(&painter, nullptr);
-}
-
-double BirthdaysWidget::render(QPainter* painter, QStringList* texts) const
-{
-    const auto note = [texts](const QString& text) {
-        if (texts)
-            texts->append(text);
+    Drawing drawing;
+    const auto finish = [&](double bottom) {
+        drawing.size = QSize(width, int(std::ceil(bottom)));
+        return drawing;
     };
-    const QColor& text = m_palette.text;
-    const QColor& accent = m_palette.accent;
     const EverydayAccess access = m_store.contactsAccess();
     const QList<BirthdayEntry> shown = visible();
     const bool listing = access == EverydayAccess::granted && !shown.isEmpty();
 
     const EverydaySectionLabel label(
-        tr("Birthdays"), m_palette, listing ? std::optional<QString>(tr("Next 30 days")) : std::nullopt);
-    note(label.shownText());
+        tr("Birthdays"), palette(), listing ? std::optional<QString>(tr("Next 30 days")) : std::nullopt);
+    drawing.shown << label.shownText();
     if (listing)
-        note(*label.trailing());
-    if (painter)
-        label.paint(*painter, QPointF(0, 0), kWidth);
+        drawing.shown << *label.trailing();
+    drawing.paintings << [label](QPainter& painter) { label.paint(painter, QPointF(0, 0), kWidth); };
     double y = label.size(kWidth).height() + 12;
 
     const auto calm = [&](const QString& message, const QString& icon = QStringLiteral("gift")) {
-        const EverydayCalmLine line(icon, message, m_palette);
-        note(message);
-        if (painter)
-            line.paint(*painter, QPointF(0, y), kWidth);
+        const EverydayCalmLine line(icon, message, palette());
+        drawing.shown << message;
+        drawing.paintings << [line, y](QPainter& painter) { line.paint(painter, QPointF(0, y), kWidth); };
         return y + EverydayCalmLine::kHeight;
     };
 
-    if (access == EverydayAccess::notDetermined && !m_inNotch)
+    if (access == EverydayAccess::notDetermined && !inNotch())
         // No contacts found: where Kivo looks, in a line that fits.
-        return calm(tr("From vCards in ~/.contacts"));
+        return finish(calm(tr("From vCards in ~/.contacts")));
     if (access != EverydayAccess::granted) {
         const bool asking = access == EverydayAccess::notDetermined;
         const double bottom
             = calm(asking ? tr("See birthdays from Contacts") : tr("Allow Contacts access in Settings"));
-        EverydayButton* button = asking ? m_accessButton.data() : m_settingsButton.data();
+        EverydayButton* button = asking ? requestButton() : openSettingsButton();
         if (!button)
-            return bottom;
+            return finish(bottom);
         const QSize size = button->sizeHint();
         const QPointF origin(EverydayPermissionHint::kIndent, bottom + EverydayPermissionHint::kSpacing);
-        if (!painter)
-            button->setGeometry(QRect(origin.toPoint(), size));
-        note(button->text());
-        return origin.y() + size.height();
+        button->setGeometry(QRect(origin.toPoint(), size));
+        drawing.shown << button->text();
+        return finish(origin.y() + size.height());
     }
     if (shown.isEmpty()) {
         // A read that failed must not pass for a month without birthdays.
         if (m_store.birthdaysFailed())
-            return calm(tr("Your contacts could not be read"), QStringLiteral("exclamationmark.triangle"));
-        return calm(
-            m_store.birthdaysLoaded() ? tr("No birthdays in the next 30 days") : tr("Looking through Contacts"));
+            return finish(calm(tr("Your contacts could not be read"), QStringLiteral("exclamationmark.triangle")));
+        return finish(
+            calm(m_store.birthdaysLoaded() ? tr("No birthdays in the next 30 days") : tr("Looking through Contacts")));
     }
 
     for (qsizetype i = 0; i < shown.size() && i < m_maxRows; ++i) {
         if (i > 0)
             y += 6;
-        const BirthdayEntry& entry = shown.at(i);
-        const bool today = entry.daysAway == 0;
-        const EverydayText name(entry.name, EverydayStyle::font(15, today ? QFont::DemiBold : QFont::Normal),
-            faded(text, today ? 0.97 : 0.88));
-        const EverydayText sub(subtitle(entry), EverydayStyle::font(12, QFont::Light), faded(text, 0.5));
-        note(name.text());
-        note(sub.text());
-        // The when-badge.
-        QList<EverydayText> badge;
-        if (entry.daysAway == 0) {
-            badge.append(EverydayText(tr("Today"), EverydayStyle::font(12, QFont::Bold), m_palette.accentText()));
-        } else if (entry.daysAway == 1) {
-            badge.append(EverydayText(tr("Tomorrow"), EverydayStyle::font(12, QFont::Medium), faded(text, 0.8)));
-        } else {
-            badge.append(EverydayText(DatePatterns::formatSkeleton(entry.date, QStringLiteral("EEEMMMd")),
-                EverydayStyle::font(12, QFont::Medium), faded(text, 0.75), 0, EverydayText::Digits::tabular));
-            badge.append(EverydayText(tr("in %1 days").arg(entry.daysAway), EverydayStyle::font(11, QFont::Light),
-                faded(text, 0.45), 0, EverydayText::Digits::tabular));
-        }
-        double badgeWidth = 0;
-        double badgeHeight = 0;
-        for (const EverydayText& line : badge) {
-            note(line.text());
-            badgeWidth = std::max(badgeWidth, line.width());
-            badgeHeight += line.height();
-        }
-        badgeHeight += double(badge.size() - 1);
-        const double content = std::max({kAvatar, name.height() + 2 + sub.height(), badgeHeight});
-        const double padV = today ? 9 : 4;
-        const double rowHeight = content + 2 * padV;
-        if (painter) {
-            if (today) {
-                // The card takes the column's width; its content sits 10 points in.
-                const QRectF card(0, y, kWidth, rowHeight);
-                painter->fillPath(EverydayStyle::roundedRect(card, 14), faded(accent, 0.13));
-                painter->setPen(QPen(faded(accent, 0.25), 0.5));
-                painter->setBrush(Qt::NoBrush);
-                painter->drawPath(EverydayStyle::roundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), 14));
-                painter->setPen(Qt::NoPen);
-            }
-            const double inset = today ? 10 : 0;
-            const double middle = y + rowHeight / 2;
-            const QRectF avatar(inset, middle - kAvatar / 2, kAvatar, kAvatar);
-            if (today) {
-                QLinearGradient fill(avatar.topLeft(), avatar.bottomRight());
-                fill.setColorAt(0, accent);
-                fill.setColorAt(1, faded(accent, 0.6));
-                painter->setBrush(fill);
-                painter->drawEllipse(avatar);
-                Icons::paint(*painter, avatar.adjusted(9, 9, -9, -9), QStringLiteral("gift.fill"), Qt::white);
-            } else {
-                painter->setBrush(faded(text, 0.09));
-                painter->drawEllipse(avatar);
-                const EverydayText letters(
-                    initials(entry.name), EverydayStyle::font(12, QFont::DemiBold), faded(text, 0.75));
-                letters.paint(*painter,
-                    QPointF(avatar.center().x() - letters.width() / 2, avatar.center().y() - letters.height() / 2));
-            }
-            const double right = kWidth - inset;
-            double badgeY = middle - badgeHeight / 2;
-            for (const EverydayText& line : badge) {
-                line.paint(*painter, QPointF(right - line.width(), badgeY));
-                badgeY += line.height() + 1;
-            }
-            const double textLeft = inset + kAvatar + 12;
-            const double room = std::max(0.0, right - badgeWidth - 8 - textLeft);
-            const double top = middle - (name.height() + 2 + sub.height()) / 2;
-            name.elided(room).paint(*painter, QPointF(textLeft, top));
-            sub.elided(room).paint(*painter, QPointF(textLeft, top + name.height() + 2));
-        }
-        y += rowHeight;
+        y += drawRow(drawing, shown.at(i), y);
     }
     if (shown.size() > m_maxRows) {
         const EverydayText more(tr("+%1 more this month").arg(shown.size() - m_maxRows),
-            EverydayStyle::font(12, QFont::Normal), faded(text, 0.45));
-        note(more.text());
+            EverydayStyle::font(12, QFont::Normal), faded(palette().text, 0.45));
+        drawing.shown << more.text();
         y += 6;
-        if (painter)
-            more.paint(*painter, QPointF(52, y));
+        drawing.paintings << [more, y](QPainter& painter) { more.paint(painter, QPointF(52, y)); };
         y += more.height();
     }
-    return y;
+    return finish(y);
+}
+
+double BirthdaysWidget::drawRow(Drawing& drawing, const BirthdayEntry& entry, double y) const
+{
+    const QColor text = palette().text;
+    const QColor accent = palette().accent;
+    const bool today = entry.daysAway == 0;
+    const EverydayText name(
+        entry.name, EverydayStyle::font(15, today ? QFont::DemiBold : QFont::Normal), faded(text, today ? 0.97 : 0.88));
+    const EverydayText sub(subtitle(entry), EverydayStyle::font(12, QFont::Light), faded(text, 0.5));
+    drawing.shown << name.text() << sub.text();
+    // The when-badge.
+    QList<EverydayText> badge;
+    if (entry.daysAway == 0) {
+        badge.append(EverydayText(tr("Today"), EverydayStyle::font(12, QFont::Bold), palette().accentText()));
+    } else if (entry.daysAway == 1) {
+        badge.append(EverydayText(tr("Tomorrow"), EverydayStyle::font(12, QFont::Medium), faded(text, 0.8)));
+    } else {
+        badge.append(EverydayText(DatePatterns::formatSkeleton(entry.date, QStringLiteral("EEEMMMd")),
+            EverydayStyle::font(12, QFont::Medium), faded(text, 0.75), 0, EverydayText::Digits::tabular));
+        badge.append(EverydayText(tr("in %1 days").arg(entry.daysAway), EverydayStyle::font(11, QFont::Light),
+            faded(text, 0.45), 0, EverydayText::Digits::tabular));
+    }
+    double badgeWidth = 0;
+    double badgeHeight = 0;
+    for (const EverydayText& line : badge) {
+        drawing.shown << line.text();
+        badgeWidth = std::max(badgeWidth, line.width());
+        badgeHeight += line.height();
+    }
+    badgeHeight += double(badge.size() - 1);
+    const double content = std::max({kAvatar, name.height() + 2 + sub.height(), badgeHeight});
+    const double padV = today ? 9 : 4;
+    const double rowHeight = content + 2 * padV;
+
+    // The card takes the column's width; its content sits 10 points in.
+    const double inset = today ? 10 : 0;
+    const double middle = y + rowHeight / 2;
+    const QRectF avatar(inset, middle - kAvatar / 2, kAvatar, kAvatar);
+    const EverydayText letters(initials(entry.name), EverydayStyle::font(12, QFont::DemiBold), faded(text, 0.75));
+    const double right = kWidth - inset;
+    const double textLeft = inset + kAvatar + 12;
+    const double room = std::max(0.0, right - badgeWidth - 8 - textLeft);
+    const double top = middle - (name.height() + 2 + sub.height()) / 2;
+    const EverydayText shownName = name.elided(room);
+    const EverydayText shownSub = sub.elided(room);
+    drawing.paintings << [=](QPainter& painter) {
+        if (today) {
+            const QRectF card(0, y, kWidth, rowHeight);
+            painter.fillPath(EverydayStyle::roundedRect(card, 14), faded(accent, 0.13));
+            painter.setPen(QPen(faded(accent, 0.25), 0.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(EverydayStyle::roundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), 14));
+            painter.setPen(Qt::NoPen);
+            QLinearGradient fill(avatar.topLeft(), avatar.bottomRight());
+            fill.setColorAt(0, accent);
+            fill.setColorAt(1, faded(accent, 0.6));
+            painter.setBrush(fill);
+            painter.drawEllipse(avatar);
+            Icons::paint(painter, avatar.adjusted(9, 9, -9, -9), QStringLiteral("gift.fill"), Qt::white);
+        } else {
+            painter.setBrush(faded(text, 0.09));
+            painter.drawEllipse(avatar);
+            letters.paint(painter,
+                QPointF(avatar.center().x() - letters.width() / 2, avatar.center().y() - letters.height() / 2));
+        }
+        double badgeY = middle - badgeHeight / 2;
+        for (const EverydayText& line : badge) {
+            line.paint(painter, QPointF(right - line.width(), badgeY));
+            badgeY += line.height() + 1;
+        }
+        shownName.paint(painter, QPointF(textLeft, top));
+        shownSub.paint(painter, QPointF(textLeft, top + name.height() + 2));
+    };
+    return rowHeight;
 }

@@ -1,14 +1,9 @@
 #pragma once
 
 #include "Features/Everyday/BirthdayEntry.h"
-#include "Features/Everyday/EverydayButton.h"
-#include "Ui/Palette.h"
-#include "Ui/WidgetView.h"
-
-#include <QPointer>
+#include "Features/Everyday/EverydayView.h"
 
 class AppState;
-class Coalescer;
 class EverydayStore;
 class PreferencesStore;
 
@@ -16,7 +11,7 @@ class PreferencesStore;
 // highlighted card with a gift, the others with initials and when-badges;
 // or a line that says why there is none (loading, none, unreadable,
 // access missing).
-class BirthdaysWidget : public WidgetView
+class BirthdaysWidget : public EverydayView
 {
     Q_OBJECT
 public:
@@ -31,28 +26,19 @@ public:
     static QString initials(const QString& name);
     static QString subtitle(const BirthdayEntry& entry);
 
-    QStringList shownTexts() const;
-    EverydayButton* accessButton() const { return m_accessButton; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    EverydayButton* accessButton() const { return requestButton(); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    int preferredWidth() const override;
+    Drawing draw(int width) const override;
+    bool updateButtons() override;
 
 private:
-    void refresh();
-    double render(QPainter* painter, QStringList* texts) const;
     QList<BirthdayEntry> visible() const;
+    // One row of the list at y; its height.
+    double drawRow(Drawing& drawing, const BirthdayEntry& entry, double y) const;
 
-    Palette m_palette;
-    bool m_inNotch;
     AppState& m_state;
     EverydayStore& m_store;
     int m_maxRows;
-    Coalescer* m_refresh;
-    QPointer<EverydayButton> m_accessButton;
-    QPointer<EverydayButton> m_settingsButton;
-    int m_height = -1;
-    QStringList m_shown;
 };

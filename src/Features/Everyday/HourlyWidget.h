@@ -1,15 +1,13 @@
 #pragma once
 
+#include "Features/Everyday/EverydayView.h"
 #include "Features/Everyday/HourlyChart.h"
 #include "Platform/GeoCoordinate.h"
-#include "Ui/Palette.h"
-#include "Ui/WidgetView.h"
 
 #include <functional>
 #include <optional>
 
 class AppState;
-class Coalescer;
 class EverydayStore;
 class PreferencesStore;
 
@@ -18,7 +16,7 @@ class PreferencesStore;
 // symbol, smoothed temperature curve with a value per hour, precipitation
 // bar, hour label). It reads the forecast the everyday engine keeps and
 // fetches nothing; the same on the desktop and in the notch.
-class HourlyWidget : public WidgetView
+class HourlyWidget : public EverydayView
 {
     Q_OBJECT
 public:
@@ -34,27 +32,18 @@ public:
 
     static bool hasContent(const AppState&, const PreferencesStore&) { return true; }
 
-    QStringList shownTexts() const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    int preferredWidth() const override;
+    Drawing draw(int width) const override;
 
 private:
-    void refresh();
-    double render(QPainter* painter, QStringList* texts) const;
+    // The chart's four rows from y; the bottom.
+    double drawChart(Drawing& drawing, const QList<HourlyForecast::Hour>& hours, double y) const;
 
-    Palette m_palette;
-    bool m_inNotch;
     AppState& m_state;
     EverydayStore& m_store;
     PreferencesStore& m_prefs;
     CoordinateSource m_coordinate;
     int m_columns;
     HourlyChart::Geometry m_geometry;
-    Coalescer* m_refresh;
-    int m_height = -1;
-    QStringList m_shown;
 };

@@ -12,8 +12,6 @@
 #include <QPainter>
 #include <cmath>
 
-using EverydayStyle::faded;
-
 namespace {
 
 constexpr double kWidth = 340;
@@ -25,13 +23,10 @@ constexpr double kGap = 20;
 
 MoonWidget::MoonWidget(
     const Palette& palette, bool inNotch, AppState& state, const LocationManager* location, QWidget* parent)
-    : WidgetView(parent)
-    , m_palette(palette)
-    , m_inNotch(inNotch)
+    : EverydayView(palette, inNotch, parent)
     , m_state(state)
     , m_location(location)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     connect(&m_state, &AppState::nowChanged, this, [this] { refresh(); });
     if (m_location)
         connect(m_location, &LocationManager::coordinateChanged, this, [this] { refresh(); });
@@ -68,57 +63,32 @@ bool MoonWidget::drawsSouthern() const
     return where && where->latitude < 0;
 }
 
-void MoonWidget::refresh()
+int MoonWidget::preferredWidth() const
 {
-    // The disc moves too little in a minute to see; the texts say when it did.
-    QStringList texts;
-    const int height = int(std::ceil(render(nullptr, &texts)));
+    return int(kWidth);
+}
+
+QString MoonWidget::unspokenState() const
+{
+    // The disc moves too little in a minute to see, and turns over with the
+    // hemisphere though no text changes.
     const MoonPhase::Info info = MoonPhase::info(m_state.now());
-    texts.append(QString::number(qRound(info.illumination * 200)));
-    // The picture turns over with the hemisphere though no text changes.
-    const bool southern = drawsSouthern();
-    if (height == m_height && texts == m_shown && southern == m_southern)
-        return;
-    m_height = height;
-    m_shown = texts;
-    m_southern = southern;
-    updateGeometry();
-    update();
-    Q_EMIT contentChanged();
+    return QString::number(qRound(info.illumination * 200)) + (drawsSouthern() ? u'S' : u'N');
 }
 
-QStringList MoonWidget::shownTexts() const
-{
-    QStringList texts;
-    render(nullptr, &texts);
-    return texts;
-}
-
-QSize MoonWidget::sizeHint() const
-{
-    return QSize(int(kWidth), m_height);
-}
-
-void MoonWidget::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    render(&painter, nullptr);
-}
-
-double MoonWidget::render(QPainter* painter, QStringList* texts) const
+DrawnContentView::Drawing MoonWidget::draw(int width) const
 {
     const QDateTime now = m_state.now();
     const MoonPhase::Info info = MoonPhase::info(now);
-    const EverydaySectionLabel label(tr("Moon"), m_palette);
-    const EverydayText name(info.name, EverydayStyle::font(22, QFont::Light), faded(m_palette.text, 0.95));
-    const EverydayText lit(litLine(info), EverydayStyle::font(13, QFont::Normal), faded(m_palette.text, 0.6), 0,
-        EverydayText::Digits::tabular);
+    const QColor text = palette().text;
+    const EverydaySectionLabel label(tr("Moon"), palette());
+    const EverydayText name(info.name, EverydayStyle::font(22, QFont::Light), faded(text, 0.95));
+    const EverydayText lit(
+        litLine(info), EverydayStyle::font(13, QFont::Normal), faded(text, 0.6), 0, EverydayText::Digits::tabular);
     const EverydayText full(
-        fullMoonLine(now, info), EverydayStyle::font(13, QFont::Normal), m_palette.accentText(0.95));
-    if (texts)
-        *texts << label.shownText() << name.text() << lit.text() << full.text();
+        fullMoonLine(now, info), EverydayStyle::font(13, QFont::Normal), palette().accentText(0.95));
+    Drawing drawing;
+    drawing.shown << label.shownText() << name.text() << lit.text() << full.text();
 
     const double textLeft = kDisc + 2 * kDiscPad + kGap;
     const double textWidth = kWidth - textLeft;
@@ -126,17 +96,21 @@ double MoonWidget::render(QPainter* painter, QStringList* texts) const
     const double column = labelHeight + 6 + name.height() + 6 + lit.height() + 6 + full.height();
     const double discBox = kDisc + 2 * kDiscPad;
     const double height = std::max(column, discBox);
-    if (painter) {
-        const MoonDisc disc(info.illumination, info.waxing, drawsSouthern(), kDisc);
-        disc.paint(*painter, QPointF(kDiscPad, (height - discBox) / 2 + kDiscPad));
+    const MoonDisc disc(info.illumination, info.waxing, drawsSouthern(), kDisc);
+    const EverydayText shownName = name.elided(textWidth);
+    const EverydayText shownLit = lit.elided(textWidth);
+    const EverydayText shownFull = full.elided(textWidth);
+    drawing.paintings << [=](QPainter& painter) {
+        disc.paint(painter, QPointF(kDiscPad, (height - discBox) / 2 + kDiscPad));
         double y = (height - column) / 2;
-        label.paint(*painter, QPointF(textLeft, y), textWidth);
+        label.paint(painter, QPointF(textLeft, y), textWidth);
         y += labelHeight + 6;
-        name.elided(textWidth).paint(*painter, QPointF(textLeft, y));
+        shownName.paint(painter, QPointF(textLeft, y));
         y += name.height() + 6;
-        lit.elided(textWidth).paint(*painter, QPointF(textLeft, y));
+        shownLit.paint(painter, QPointF(textLeft, y));
         y += lit.height() + 6;
-        full.elided(textWidth).paint(*painter, QPointF(textLeft, y));
-    }
-    return height;
+        shownFull.paint(painter, QPointF(textLeft, y));
+    };
+    drawing.size = QSize(width, int(std::ceil(height)));
+    return drawing;
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "Features/Everyday/EverydayView.h"
 #include "Features/Everyday/MoonPhase.h"
 #include "Platform/GeoCoordinate.h"
-#include "Ui/Palette.h"
-#include "Ui/WidgetView.h"
 
 #include <QTimeZone>
 #include <optional>
@@ -17,7 +16,7 @@ class PreferencesStore;
 // when the next full Moon comes. Computed from the minute of the model; the
 // disc turns over as soon as a location on the other side of the equator
 // arrives.
-class MoonWidget : public WidgetView
+class MoonWidget : public EverydayView
 {
     Q_OBJECT
 public:
@@ -33,24 +32,14 @@ public:
     // "42% lit · growing".
     static QString litLine(const MoonPhase::Info& info);
 
-    QStringList shownTexts() const;
     bool drawsSouthern() const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    int preferredWidth() const override;
+    Drawing draw(int width) const override;
+    QString unspokenState() const override;
 
 private:
-    void refresh();
-    double render(QPainter* painter, QStringList* texts) const;
-
-    Palette m_palette;
-    bool m_inNotch;
     AppState& m_state;
     const LocationManager* m_location;
-    int m_height = -1;
-    QStringList m_shown;
-    bool m_southern = false;
 };

@@ -1,6 +1,5 @@
 #include "Features/Everyday/WordOfDayWidget.h"
 
-#include "Features/Everyday/EverydayButton.h"
 #include "Features/Everyday/EverydayParagraph.h"
 #include "Features/Everyday/EverydaySectionLabel.h"
 #include "Features/Everyday/EverydayStyle.h"
@@ -14,8 +13,6 @@
 #include <QPainter>
 #include <QUrl>
 #include <cmath>
-
-using EverydayStyle::faded;
 
 namespace {
 
@@ -31,21 +28,20 @@ QFont serif(double size, bool italic)
 } // namespace
 
 WordOfDayWidget::WordOfDayWidget(const Palette& palette, bool inNotch, AppState& state, QWidget* parent)
-    : WidgetView(parent)
-    , m_palette(palette)
-    , m_inNotch(inNotch)
+    : EverydayView(palette, inNotch, parent)
     , m_state(state)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    if (m_inNotch) {
+    if (inNotch) {
         m_lookup = new EverydayButton(
-            EverydayButton::Shape::capsule, QStringLiteral("character.book.closed"), tr("Look it up"), m_palette, this);
+            EverydayButton::Shape::capsule, QStringLiteral("character.book.closed"), tr("Look it up"), palette, this);
         connect(m_lookup, &QAbstractButton::clicked, this, [this] {
-            const QString address = lookupAddress(m_word);
+            // The word on show: the view follows every change of the day.
+            const QString address = lookupAddress(WordOfDay::forDate(m_state.now()).wordText());
             if (!address.isEmpty())
                 QDesktopServices::openUrl(QUrl(address));
         });
     }
+    // The same word until midnight: most minutes change nothing on show.
     connect(&m_state, &AppState::nowChanged, this, &WordOfDayWidget::refresh);
     refresh();
 }
@@ -62,52 +58,23 @@ QString WordOfDayWidget::lookupAddress(const QString& word)
     return url.isValid() ? url.toString(QUrl::FullyEncoded) : QString();
 }
 
-void WordOfDayWidget::refresh()
+int WordOfDayWidget::preferredWidth() const
+{
+    return int(kWidth);
+}
+
+DrawnContentView::Drawing WordOfDayWidget::draw(int width) const
 {
     const WordOfDay& entry = WordOfDay::forDate(m_state.now());
-    const QString word = entry.wordText();
-    const int height = int(std::ceil(render(nullptr, nullptr)));
-    if (word == m_word && height == m_height)
-        return; // the same word until midnight
-    m_word = word;
-    m_height = height;
-    updateGeometry();
-    update();
-    Q_EMIT contentChanged();
-}
-
-QStringList WordOfDayWidget::shownTexts() const
-{
-    QStringList texts;
-    render(nullptr, &texts);
-    return texts;
-}
-
-QSize WordOfDayWidget::sizeHint() const
-{
-    return QSize(int(kWidth), m_height);
-}
-
-void WordOfDayWidget::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    render(&painter, nullptr);
-}
-
-double WordOfDayWidget::render(QPainter* painter, QStringList* texts) const
-{
-    const WordOfDay& entry = WordOfDay::forDate(m_state.now());
-    const QColor& text = m_palette.text;
-    const EverydaySectionLabel label(tr("Word of the day"), m_palette);
+    const QColor text = palette().text;
+    const EverydaySectionLabel label(tr("Word of the day"), palette());
     EverydayText word(entry.wordText(), serif(34, false), text);
-    const EverydayText kind(entry.kindText(), serif(13, true), m_palette.accentText(0.95));
+    const EverydayText kind(entry.kindText(), serif(13, true), palette().accentText(0.95));
     const EverydayText say(entry.sayText(), EverydayStyle::font(13, QFont::Medium), faded(text, 0.5), 0.6);
     const EverydayParagraph meaning(
         entry.meaningText(), EverydayStyle::font(15, QFont::Light), faded(text, 0.86), kWidth, 2);
-    if (texts)
-        *texts << label.shownText() << word.text() << kind.text() << say.text() << meaning.lines().join(u' ');
+    Drawing drawing;
+    drawing.shown << label.shownText() << word.text() << kind.text() << say.text() << meaning.lines().join(u' ');
 
     // A long word shrinks down to 0.6 of its size before it is cut.
     const double wordRoom = kWidth - 10 - kind.width();
@@ -118,30 +85,26 @@ double WordOfDayWidget::render(QPainter* painter, QStringList* texts) const
         word = EverydayText(word.text(), smaller, text).elided(wordRoom);
     }
 
-    double y = 0;
-    if (painter)
-        label.paint(*painter, QPointF(0, y), kWidth);
-    y += label.size(kWidth).height() + 8;
+    const double labelBottom = label.size(kWidth).height() + 8;
     const double baseline = std::max(word.ascent(), kind.ascent());
-    if (painter) {
-        word.paint(*painter, QPointF(0, y + baseline - word.ascent()));
-        kind.paint(*painter, QPointF(word.width() + 10, y + baseline - kind.ascent()));
-    }
-    y += std::max(baseline - word.ascent() + word.height(), baseline - kind.ascent() + kind.height()) + 8;
-    if (painter)
-        say.paint(*painter, QPointF(0, y));
-    y += say.height() + 8 + 2;
-    if (painter)
-        meaning.paint(*painter, QPointF(0, y));
-    y += meaning.height();
+    const double sayTop = labelBottom
+        + std::max(baseline - word.ascent() + word.height(), baseline - kind.ascent() + kind.height()) + 8;
+    const double meaningTop = sayTop + say.height() + 8 + 2;
+    drawing.paintings << [=](QPainter& painter) {
+        label.paint(painter, QPointF(0, 0), kWidth);
+        word.paint(painter, QPointF(0, labelBottom + baseline - word.ascent()));
+        kind.paint(painter, QPointF(word.width() + 10, labelBottom + baseline - kind.ascent()));
+        say.paint(painter, QPointF(0, sayTop));
+        meaning.paint(painter, QPointF(0, meaningTop));
+    };
+    double y = meaningTop + meaning.height();
     if (m_lookup) {
         y += 8 + 4;
         const QSize size = m_lookup->sizeHint();
-        if (!painter)
-            m_lookup->setGeometry(QRect(QPoint(0, int(y)), size));
-        if (texts)
-            texts->append(m_lookup->text());
+        m_lookup->setGeometry(QRect(QPoint(0, int(y)), size));
+        drawing.shown << m_lookup->text();
         y += size.height();
     }
-    return y;
+    drawing.size = QSize(width, int(std::ceil(y)));
+    return drawing;
 }

@@ -1,19 +1,16 @@
 #pragma once
 
-#include "Features/Everyday/EverydayButton.h"
-#include "Ui/Palette.h"
-#include "Ui/WidgetView.h"
+#include "Features/Everyday/EverydayView.h"
 
 #include <QPointer>
 
 class AppState;
 class PreferencesStore;
-struct WordOfDay;
 
 // One English word a day from the built-in list: the word, its part of
 // speech, its pronunciation and its meaning. In the notch panel a "Look it
 // up" button opens the word in the desktop's dictionary.
-class WordOfDayWidget : public WidgetView
+class WordOfDayWidget : public EverydayView
 {
     Q_OBJECT
 public:
@@ -24,23 +21,13 @@ public:
     // "dict://" and the word, percent-encoded; empty when it makes no URL.
     static QString lookupAddress(const QString& word);
 
-    QStringList shownTexts() const;
     EverydayButton* lookupButton() const { return m_lookup; }
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    int preferredWidth() const override;
+    Drawing draw(int width) const override;
 
 private:
-    void refresh();
-    double render(QPainter* painter, QStringList* texts) const;
-
-    Palette m_palette;
-    bool m_inNotch;
     AppState& m_state;
     QPointer<EverydayButton> m_lookup;
-    QString m_word;
-    int m_height = 0;
 };

@@ -7,7 +7,6 @@
 #include "Features/Everyday/EverydayStyle.h"
 #include "Features/Everyday/EverydayText.h"
 #include "Features/Everyday/WorldClocks.h"
-#include "Platform/Coalescer.h"
 #include "Render/Icons.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
@@ -15,8 +14,6 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <cmath>
-
-using EverydayStyle::faded;
 
 namespace {
 
@@ -27,20 +24,16 @@ constexpr double kBadge = 32;
 
 WorldClocksWidget::WorldClocksWidget(const Palette& palette, bool inNotch, AppState& state, PreferencesStore& prefs,
     EverydaySettings& settings, QWidget* parent)
-    : WidgetView(parent)
-    , m_palette(palette)
-    , m_inNotch(inNotch)
+    : EverydayView(palette, inNotch, parent)
     , m_state(state)
     , m_prefs(prefs)
     , m_settings(settings)
-    , m_refresh(new Coalescer([this] { refresh(); }, this))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    connect(&m_state, &AppState::nowChanged, m_refresh, &Coalescer::trigger);
-    connect(&m_prefs, &PreferencesStore::use24HourClockChanged, m_refresh, &Coalescer::trigger);
+    refreshOn(&m_state, &AppState::nowChanged);
+    refreshOn(&m_prefs, &PreferencesStore::use24HourClockChanged);
     connect(&m_settings, &EverydaySettings::changed, this, [this](const QString& key) {
         if (key == EverydaySettings::worldClocks.key)
-            m_refresh->trigger();
+            scheduleRefresh();
     });
     refresh();
 }
@@ -54,110 +47,79 @@ std::pair<QString, std::optional<QString>> WorldClocksWidget::timeParts(
         DatePatterns::format(moment, QStringLiteral("a"), zone)};
 }
 
-void WorldClocksWidget::refresh()
+int WorldClocksWidget::preferredWidth() const
 {
-    QStringList texts;
-    const int height = int(std::ceil(render(nullptr, &texts)));
-    if (height == m_height && texts == m_shown)
-        return;
-    m_height = height;
-    m_shown = texts;
-    updateGeometry();
-    update();
-    Q_EMIT contentChanged();
+    return int(kWidth);
 }
 
-QStringList WorldClocksWidget::shownTexts() const
+DrawnContentView::Drawing WorldClocksWidget::draw(int width) const
 {
-    QStringList texts;
-    render(nullptr, &texts);
-    return texts;
-}
-
-QSize WorldClocksWidget::sizeHint() const
-{
-    return QSize(int(kWidth), m_height);
-}
-
-void WorldClocksWidget::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    render(&painter, nullptr);
-}
-
-double WorldClocksWidget::render(QPainter* painter, QStringList* texts) const
-{
-    const auto note = [texts](const QString& text) {
-        if (texts)
-            texts->append(text);
-    };
+    Drawing drawing;
     const QDateTime now = m_state.now();
     const QList<WorldCity> cities = WorldClocks::load(m_settings, now);
-    const EverydaySectionLabel label(tr("World clocks"), m_palette);
-    note(label.shownText());
-    if (painter)
-        label.paint(*painter, QPointF(0, 0), kWidth);
+    const EverydaySectionLabel label(tr("World clocks"), palette());
+    drawing.shown << label.shownText();
+    drawing.paintings << [label](QPainter& painter) { label.paint(painter, QPointF(0, 0), kWidth); };
     double y = label.size(kWidth).height() + 12;
     if (cities.isEmpty()) {
-        const EverydayCalmLine line(QStringLiteral("globe"), tr("Add cities in Settings > Widgets"), m_palette);
-        note(line.text());
-        if (painter)
-            line.paint(*painter, QPointF(0, y), kWidth);
-        return y + EverydayCalmLine::kHeight;
+        const EverydayCalmLine line(QStringLiteral("globe"), tr("Add cities in Settings > Widgets"), palette());
+        drawing.shown << line.text();
+        drawing.paintings << [line, y](QPainter& painter) { line.paint(painter, QPointF(0, y), kWidth); };
+        drawing.size = QSize(width, int(std::ceil(y + EverydayCalmLine::kHeight)));
+        return drawing;
     }
-    const QColor& text = m_palette.text;
+    const QColor text = palette().text;
     const bool use24h = m_prefs.use24HourClock();
     for (qsizetype i = 0; i < cities.size(); ++i) {
         const WorldCity& city = cities.at(i);
         const QTimeZone zone = WorldClocks::zoneOf(city);
         const WorldClocks::Glyph glyph = WorldClocks::glyph(zone, now);
-        const auto [time, suffix] = timeParts(now, zone, use24h);
+        const std::pair<QString, std::optional<QString>> time = timeParts(now, zone, use24h);
         const EverydayText name(city.name, EverydayStyle::font(15, QFont::Medium), faded(text, 0.92));
         const EverydayText detail(
             WorldClocks::dayWord(zone, now) + QStringLiteral(" · ") + WorldClocks::offset(zone, now),
             EverydayStyle::font(12, QFont::Light), faded(text, 0.5));
         const EverydayText clock(
-            time, EverydayStyle::font(26, QFont::Light), faded(text, 0.95), 0, EverydayText::Digits::tabular);
+            time.first, EverydayStyle::font(26, QFont::Light), faded(text, 0.95), 0, EverydayText::Digits::tabular);
         std::optional<EverydayText> period;
-        if (suffix)
-            period = EverydayText(*suffix, EverydayStyle::font(11, QFont::DemiBold), faded(text, 0.5));
-        note(glyph.symbol);
-        note(name.text());
-        note(detail.text());
-        note(clock.text());
+        if (time.second)
+            period = EverydayText(*time.second, EverydayStyle::font(11, QFont::DemiBold), faded(text, 0.5));
+        drawing.shown << glyph.symbol << name.text() << detail.text() << clock.text();
         if (period)
-            note(period->text());
+            drawing.shown << period->text();
 
         const double textHeight = name.height() + 2 + detail.height();
         const double rowHeight = 8 + std::max({kBadge, textHeight, clock.height()}) + 8;
-        if (painter) {
-            const double middle = y + rowHeight / 2;
+        const double middle = y + rowHeight / 2;
+        const double clockWidth = clock.width() + (period ? 3 + period->width() : 0);
+        const double clockLeft = kWidth - clockWidth;
+        const double textLeft = kBadge + 12;
+        const double room = std::max(0.0, clockLeft - 8 - textLeft);
+        const EverydayText shownName = name.elided(room);
+        const EverydayText shownDetail = detail.elided(room);
+        const bool divided = i + 1 < cities.size();
+        drawing.paintings << [=](QPainter& painter) {
             const QRectF badge(0, middle - kBadge / 2, kBadge, kBadge);
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(glyph.day ? QColor::fromRgbF(1.0f, 0.78f, 0.4f, 0.16f) : faded(text, 0.08));
-            painter->drawEllipse(badge);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(glyph.day ? QColor::fromRgbF(1.0f, 0.78f, 0.4f, 0.16f) : faded(text, 0.08));
+            painter.drawEllipse(badge);
             const QColor symbolColour
                 = glyph.day ? QColor::fromRgbF(1.0f, 0.8f, 0.45f) : QColor::fromRgbF(0.75f, 0.8f, 1.0f);
-            Icons::paint(*painter, badge.adjusted(9, 9, -9, -9), glyph.symbol, symbolColour);
+            Icons::paint(painter, badge.adjusted(9, 9, -9, -9), glyph.symbol, symbolColour);
 
-            const double clockWidth = clock.width() + (period ? 3 + period->width() : 0);
-            const double clockLeft = kWidth - clockWidth;
             const double baseline = middle - clock.height() / 2 + clock.ascent();
-            clock.paint(*painter, QPointF(clockLeft, baseline - clock.ascent()));
+            clock.paint(painter, QPointF(clockLeft, baseline - clock.ascent()));
             if (period)
-                period->paint(*painter, QPointF(clockLeft + clock.width() + 3, baseline - period->ascent()));
+                period->paint(painter, QPointF(clockLeft + clock.width() + 3, baseline - period->ascent()));
 
-            const double textLeft = kBadge + 12;
-            const double room = std::max(0.0, clockLeft - 8 - textLeft);
             const double top = middle - textHeight / 2;
-            name.elided(room).paint(*painter, QPointF(textLeft, top));
-            detail.elided(room).paint(*painter, QPointF(textLeft, top + name.height() + 2));
-        }
+            shownName.paint(painter, QPointF(textLeft, top));
+            shownDetail.paint(painter, QPointF(textLeft, top + name.height() + 2));
+            if (divided)
+                painter.fillRect(QRectF(44, y + rowHeight, kWidth - 44, 0.5), faded(text, 0.07));
+        };
         y += rowHeight;
-        if (i + 1 < cities.size() && painter)
-            painter->fillRect(QRectF(44, y, kWidth - 44, 0.5), faded(text, 0.07));
     }
-    return y;
+    drawing.size = QSize(width, int(std::ceil(y)));
+    return drawing;
 }

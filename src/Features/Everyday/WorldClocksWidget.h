@@ -1,22 +1,20 @@
 #pragma once
 
+#include "Features/Everyday/EverydayView.h"
 #include "Features/Everyday/WorldCity.h"
-#include "Ui/Palette.h"
-#include "Ui/WidgetView.h"
 
 #include <QTimeZone>
 #include <optional>
 #include <utility>
 
 class AppState;
-class Coalescer;
 class EverydaySettings;
 class PreferencesStore;
 
 // One row per chosen city: a day or night badge, the city, the day word and
 // the offset against local time, and the city's time. It follows the minute
 // of the model, the 24-hour setting and the stored list.
-class WorldClocksWidget : public WidgetView
+class WorldClocksWidget : public EverydayView
 {
     Q_OBJECT
 public:
@@ -29,24 +27,12 @@ public:
     static std::pair<QString, std::optional<QString>> timeParts(
         const QDateTime& moment, const QTimeZone& zone, bool use24h);
 
-    QStringList shownTexts() const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    int preferredWidth() const override;
+    Drawing draw(int width) const override;
 
 private:
-    void refresh();
-    double render(QPainter* painter, QStringList* texts) const;
-
-    Palette m_palette;
-    bool m_inNotch;
     AppState& m_state;
     PreferencesStore& m_prefs;
     EverydaySettings& m_settings;
-    Coalescer* m_refresh;
-    int m_height = -1;
-    QStringList m_shown;
 };
