@@ -35,10 +35,9 @@ protected:
 
     // Lays out afresh and, when something on show changed, draws again.
     void refresh();
-    // The same at the next turn of the event loop, once however many models
-    // changed in between.
-    template <typename Sender, typename Signal>
-    void refreshOn(const Sender* sender, Signal signal)
+    // Refreshes at the next turn of the event loop, once however many models
+    // changed in between: on a model's signal, or when asked.
+    template <typename Sender, typename Signal> void refreshOn(const Sender* sender, Signal signal)
     {
         connect(sender, signal, this, [this] { scheduleRefresh(); });
     }
