@@ -110,10 +110,6 @@ DrawnContentView::Drawing AgendaWidget::draw(int width) const
         shown << *trailing;
     paint << [label](QPainter& painter) { label.paint(painter, QPointF(0, 0), kWidth); };
     y += label.size(kWidth).height();
-    const auto finish = [&](double bottom) {
-        drawing.size = QSize(width, int(std::ceil(bottom)));
-        return drawing;
-    };
 
     if (current == Mode::allow || current == Mode::hint) {
         y += kSpacing;
@@ -126,11 +122,11 @@ DrawnContentView::Drawing AgendaWidget::draw(int width) const
         paint << [hint, y](QPainter& painter) { hint.paint(painter, QPointF(0, y), kWidth); };
         EverydayButton* button = current == Mode::allow ? requestButton() : openSettingsButton();
         if (!button)
-            return finish(y + EverydayCalmLine::kHeight);
+            return finished(drawing, width, y + EverydayCalmLine::kHeight);
         const QSize size = button->sizeHint();
         button->setGeometry(QRect((QPointF(0, y) + hint.buttonOrigin()).toPoint(), size));
         shown << button->text();
-        return finish(y + hint.height(size.height()));
+        return finished(drawing, width, y + hint.height(size.height()));
     }
 
     // The all-day strip.
@@ -158,7 +154,7 @@ DrawnContentView::Drawing AgendaWidget::draw(int width) const
             QStringLiteral("exclamationmark.triangle"), tr("Your calendars could not be read"), colours);
         shown << line.text();
         paint << [line, y](QPainter& painter) { line.paint(painter, QPointF(0, y), kWidth); };
-        return finish(y + EverydayCalmLine::kHeight);
+        return finished(drawing, width, y + EverydayCalmLine::kHeight);
     }
 
     if (current == Mode::empty) {
@@ -177,12 +173,12 @@ DrawnContentView::Drawing AgendaWidget::draw(int width) const
             title.paint(painter, QPointF(36, top));
             subtitle.paint(painter, QPointF(36, top + title.height() + 2));
         };
-        return finish(y + height);
+        return finished(drawing, width, y + height);
     }
 
     y += kSpacing;
     drawTimeline(drawing, y);
-    return finish(y);
+    return finished(drawing, width, y);
 }
 
 void AgendaWidget::drawTimeline(Drawing& drawing, double& y) const

@@ -90,10 +90,6 @@ int BirthdaysWidget::preferredWidth() const
 DrawnContentView::Drawing BirthdaysWidget::draw(int width) const
 {
     Drawing drawing;
-    const auto finish = [&](double bottom) {
-        drawing.size = QSize(width, int(std::ceil(bottom)));
-        return drawing;
-    };
     const EverydayAccess access = m_store.contactsAccess();
     const QList<BirthdayEntry> shown = visible();
     const bool listing = access == EverydayAccess::granted && !shown.isEmpty();
@@ -115,25 +111,26 @@ DrawnContentView::Drawing BirthdaysWidget::draw(int width) const
 
     if (access == EverydayAccess::notDetermined && !inNotch())
         // No contacts found: where Kivo looks, in a line that fits.
-        return finish(calm(tr("From vCards in ~/.contacts")));
+        return finished(drawing, width, calm(tr("From vCards in ~/.contacts")));
     if (access != EverydayAccess::granted) {
         const bool asking = access == EverydayAccess::notDetermined;
         const double bottom
             = calm(asking ? tr("See birthdays from Contacts") : tr("Allow Contacts access in Settings"));
         EverydayButton* button = asking ? requestButton() : openSettingsButton();
         if (!button)
-            return finish(bottom);
+            return finished(drawing, width, bottom);
         const QSize size = button->sizeHint();
         const QPointF origin(EverydayPermissionHint::kIndent, bottom + EverydayPermissionHint::kSpacing);
         button->setGeometry(QRect(origin.toPoint(), size));
         drawing.shown << button->text();
-        return finish(origin.y() + size.height());
+        return finished(drawing, width, origin.y() + size.height());
     }
     if (shown.isEmpty()) {
         // A read that failed must not pass for a month without birthdays.
         if (m_store.birthdaysFailed())
-            return finish(calm(tr("Your contacts could not be read"), QStringLiteral("exclamationmark.triangle")));
-        return finish(
+            return finished(drawing, width,
+                calm(tr("Your contacts could not be read"), QStringLiteral("exclamationmark.triangle")));
+        return finished(drawing, width,
             calm(m_store.birthdaysLoaded() ? tr("No birthdays in the next 30 days") : tr("Looking through Contacts")));
     }
 
@@ -150,7 +147,7 @@ DrawnContentView::Drawing BirthdaysWidget::draw(int width) const
         drawing.paintings << [more, y](QPainter& painter) { more.paint(painter, QPointF(52, y)); };
         y += more.height();
     }
-    return finish(y);
+    return finished(drawing, width, y);
 }
 
 double BirthdaysWidget::drawRow(Drawing& drawing, const BirthdayEntry& entry, double y) const

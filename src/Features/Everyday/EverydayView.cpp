@@ -4,6 +4,7 @@
 #include "Platform/Coalescer.h"
 
 #include <QCoreApplication>
+#include <cmath>
 
 EverydayView::EverydayView(const Palette& palette, bool inNotch, QWidget* parent)
     : DrawnContentView(parent)
@@ -37,6 +38,12 @@ void EverydayView::refresh()
     m_shown = next.shown;
     m_unspoken = std::move(unspoken);
     contentUpdated();
+}
+
+DrawnContentView::Drawing EverydayView::finished(Drawing& drawing, int width, double bottom)
+{
+    drawing.size = QSize(width, int(std::ceil(bottom)));
+    return drawing;
 }
 
 bool EverydayView::showAccessButtons(bool wantsAccess, bool wantsSettings, const std::function<void()>& request,

@@ -43,6 +43,10 @@ protected:
     }
     void scheduleRefresh();
 
+    // The drawing as wide as asked and as tall as its content, in whole
+    // points rounded up.
+    static Drawing finished(Drawing& drawing, int width, double bottom);
+
     // Brings child buttons in line with the models before a layout; true when
     // one came or went, which counts as a change on show.
     virtual bool updateButtons() { return false; }

@@ -48,10 +48,6 @@ int HourlyWidget::preferredWidth() const
 DrawnContentView::Drawing HourlyWidget::draw(int width) const
 {
     Drawing drawing;
-    const auto finish = [&](double bottom) {
-        drawing.size = QSize(width, int(std::ceil(bottom)));
-        return drawing;
-    };
     const double chartWidth = m_geometry.columnWidth * m_columns;
     const Palette& colours = palette();
     const QColor blue = rainBlue();
@@ -75,7 +71,7 @@ DrawnContentView::Drawing HourlyWidget::draw(int width) const
         drawing.shown << message;
         drawing.paintings <<
             [line, y, chartWidth](QPainter& painter) { line.paint(painter, QPointF(0, y), chartWidth); };
-        return finish(y + EverydayCalmLine::kHeight);
+        return finished(drawing, width, y + EverydayCalmLine::kHeight);
     };
 
     if (!forecast) {
@@ -110,7 +106,7 @@ DrawnContentView::Drawing HourlyWidget::draw(int width) const
     const QList<HourlyForecast::Hour> hours = forecast->upcoming(now, m_columns);
     if (hours.size() <= 1)
         return calm(QStringLiteral("cloud.sun"), tr("Updating the forecast"));
-    return finish(drawChart(drawing, hours, y + kSpacing));
+    return finished(drawing, width, drawChart(drawing, hours, y + kSpacing));
 }
 
 double HourlyWidget::drawChart(Drawing& drawing, const QList<HourlyForecast::Hour>& hours, double y) const

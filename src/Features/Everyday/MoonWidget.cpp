@@ -111,6 +111,5 @@ DrawnContentView::Drawing MoonWidget::draw(int width) const
         y += lit.height() + 6;
         shownFull.paint(painter, QPointF(textLeft, y));
     };
-    drawing.size = QSize(width, int(std::ceil(height)));
-    return drawing;
+    return finished(drawing, width, height);
 }

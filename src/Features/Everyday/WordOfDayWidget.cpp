@@ -105,6 +105,5 @@ DrawnContentView::Drawing WordOfDayWidget::draw(int width) const
         drawing.shown << m_lookup->text();
         y += size.height();
     }
-    drawing.size = QSize(width, int(std::ceil(y)));
-    return drawing;
+    return finished(drawing, width, y);
 }

@@ -65,8 +65,7 @@ DrawnContentView::Drawing WorldClocksWidget::draw(int width) const
         const EverydayCalmLine line(QStringLiteral("globe"), tr("Add cities in Settings > Widgets"), palette());
         drawing.shown << line.text();
         drawing.paintings << [line, y](QPainter& painter) { line.paint(painter, QPointF(0, y), kWidth); };
-        drawing.size = QSize(width, int(std::ceil(y + EverydayCalmLine::kHeight)));
-        return drawing;
+        return finished(drawing, width, y + EverydayCalmLine::kHeight);
     }
     const QColor text = palette().text;
     const bool use24h = m_prefs.use24HourClock();
@@ -120,6 +119,5 @@ DrawnContentView::Drawing WorldClocksWidget::draw(int width) const
         };
         y += rowHeight;
     }
-    drawing.size = QSize(width, int(std::ceil(y)));
-    return drawing;
+    return finished(drawing, width, y);
 }

@@ -135,9 +135,8 @@ inline Maker worldClocks(bool notch)
 }
 inline Maker word(bool notch)
 {
-    return [notch](Model& m) -> View {
-        return std::make_unique<WordOfDayWidget>(Palette::sceneStandIn(), notch, m.state);
-    };
+    return [notch](
+               Model& m) -> View { return std::make_unique<WordOfDayWidget>(Palette::sceneStandIn(), notch, m.state); };
 }
 
 } // namespace EverydayViews

@@ -15,8 +15,9 @@ using namespace EverydayViews;
 TEST(EverydayViewRefresh, AnnouncesOnlyWhatChangesOnShow)
 {
     ScopedTimeZone local("Europe/Berlin");
-    const auto later = [](qint64 seconds) { return [seconds](Model& m) { m.state.setNow(m.state.now().addSecs(seconds)); }; };
-    const auto nothing = [](Model&) { };
+    const auto later
+        = [](qint64 seconds) { return [seconds](Model& m) { m.state.setNow(m.state.now().addSecs(seconds)); }; };
+    const auto nothing = [](Model&) {};
     const struct Case {
         const char* name;
         std::function<void(Model&)> arrange;
