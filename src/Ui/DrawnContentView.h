@@ -14,10 +14,10 @@
 class QPainter;
 
 // A widget view that draws its whole content itself from a list of laid-out
-// parts: card faces, pictures, symbols and wrapped texts. A subclass lays
-// its content out for a width; the result is kept until the content changes,
-// so painting never measures or wraps text, and the view reports the height
-// it needs at any width it is given.
+// parts: card faces, pictures, symbols, wrapped texts and painting steps. A
+// subclass lays its content out for a width; the result is kept until the
+// content changes, so painting never measures or wraps text, and the view
+// reports the height it needs at any width it is given.
 class DrawnContentView : public WidgetView
 {
     Q_OBJECT

@@ -28,6 +28,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    // A subclass refreshes once it is built, when its layout can run.
     EverydayView(const Palette& palette, bool inNotch, QWidget* parent);
 
     const Palette& palette() const { return m_palette; }
