@@ -7,11 +7,13 @@
 //    On the offscreen platform the clipboard's bytes are in-process;
 //    copy_cpu_ms is the main thread's own work for the copy, which the
 //    wall-clock figures mix with the time other programs held the core.
-//  - BM_ClipboardPictureFromAnotherProgram/{0,1}: under X only (run it with
-//    scripts/with-desktop and KIVO_TOOLS_DIR set to build/tests): a 9 MB
-//    PNG copied by another program, read through the toolkit's clipboard
-//    on the main thread (0) or fetched on the file thread (1); the same
-//    stall counter (budget 5 ms).
+//  - BM_ClipboardCopyFromAnotherProgram/{kind}/{reader}: under X only (run
+//    it with scripts/with-desktop and KIVO_TOOLS_DIR set to build/tests):
+//    another program copies a text (kind 0), three files (1) or a 9 MB PNG
+//    (2). Without the reader (0) the copy is read through the toolkit's
+//    clipboard on the main thread, as on other platforms; with it (1) as
+//    the program runs under X. The same stall counter (budget 5 ms), and
+//    main_thread_cpu_ms: the main thread's own CPU time for one copy.
 // Read the medians:
 //   bench_media --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "Features/Media/ClipboardHistoryFile.h"
@@ -28,6 +30,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
@@ -115,48 +118,106 @@ template <typename Check> bool spinUntil(Check check)
     return check();
 }
 
-void BM_ClipboardPictureFromAnotherProgram(benchmark::State& bench)
+// Waits the same way, but sleeping between events, so that the main
+// thread's CPU time over the wait is what handling the copy cost it. The
+// tick only ends waits on a check no event announces.
+template <typename Check> bool sleepUntil(Check check)
+{
+    QElapsedTimer guard;
+    guard.start();
+    QTimer tick;
+    tick.start(50);
+    while (!check() && guard.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return check();
+}
+
+// The copying program's arguments and the entry it should leave, per kind.
+struct Copied {
+    QStringList arguments;
+    ClipItem::Kind kind;
+};
+
+Copied copiedBy(int kind, const QTemporaryDir& folder)
+{
+    switch (kind) {
+    case 0:
+        return {{QStringLiteral("Notes from the harbour, copied from an editor")}, ClipItem::Kind::text};
+    case 1: {
+        QStringList arguments {QStringLiteral("--files")};
+        for (const char* name : {"report.pdf", "photo.jpg", "notes.txt"}) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            file.open(QIODevice::WriteOnly);
+            arguments.append(file.fileName());
+        }
+        return {arguments, ClipItem::Kind::files};
+    }
+    default:
+        return {{QStringLiteral("--picture"), QStringLiteral("2040"), QStringLiteral("1460")}, ClipItem::Kind::image};
+    }
+}
+
+void BM_ClipboardCopyFromAnotherProgram(benchmark::State& bench)
 {
     const QString tool = qEnvironmentVariable("KIVO_TOOLS_DIR") + QStringLiteral("/tool_clipboard_owner");
     if (QGuiApplication::platformName() != QStringLiteral("xcb") || !QFile::exists(tool)) {
         bench.SkipWithError("needs an X display and KIVO_TOOLS_DIR with tool_clipboard_owner");
         return;
     }
-    const bool offTheMainThread = bench.range(0) == 1;
+    const bool withReader = bench.range(1) == 1;
+    QTemporaryDir files;
+    const Copied copied = copiedBy(int(bench.range(0)), files);
     X11ClipboardReader reader(qgetenv("DISPLAY"));
     MediaRig rig(QGuiApplication::clipboard());
-    rig.clipboardReader = offTheMainThread ? &reader : nullptr;
+    rig.clipboardReader = withReader ? &reader : nullptr;
     rig.build();
     rig.prefs.set(WidgetKind::clipboard, WidgetPlacement::always);
     ClipboardStore& store = *rig.module->clipboard();
     store.start();
-    double worst = 0;
-    for (auto _ : bench) {
-        bench.PauseTiming();
+    double worstStall = 0;
+    double worstCpu = 0;
+    // One copy by the other program; true once its entry is in, whole.
+    const auto copyOnce = [&](bool probed) {
+        // A text copied again would only move up: each copy starts afresh.
+        store.clear();
+        store.waitForFiles();
         const qsizetype before = store.items().size();
         QProcess owner;
-        owner.start(tool, {QStringLiteral("--picture"), QStringLiteral("2040"), QStringLiteral("1460")});
+        owner.start(tool, copied.arguments);
         owner.waitForStarted();
-        bench.ResumeTiming();
-        StallProbe probe;
-        const bool arrived = spinUntil([&] {
-            return store.items().size() > before && store.items().first().kind == ClipItem::Kind::image
-                && QFile::exists(store.folder() + QLatin1Char('/') + *store.items().first().imageFile);
-        });
-        worst = std::max(worst, probe.worst);
+        const auto arrived = [&] {
+            if (store.items().size() <= before || store.items().first().kind != copied.kind)
+                return false;
+            const ClipItem& entry = store.items().first();
+            return entry.kind != ClipItem::Kind::image
+                || (entry.text && QFile::exists(store.folder() + QLatin1Char('/') + *entry.imageFile));
+        };
+        bool done = false;
+        if (probed) {
+            StallProbe probe;
+            done = spinUntil(arrived);
+            worstStall = std::max(worstStall, probe.worst);
+        } else {
+            const double cpuBefore = threadCpuMs();
+            done = sleepUntil(arrived);
+            worstCpu = std::max(worstCpu, threadCpuMs() - cpuBefore);
+        }
         store.waitForFiles();
         owner.kill();
         owner.waitForFinished();
-        if (!arrived) {
-            bench.SkipWithError("the picture never arrived");
+        return done;
+    };
+    for (auto _ : bench) {
+        if (!copyOnce(true) || !copyOnce(false)) {
+            bench.SkipWithError("the copy never arrived");
             return;
         }
     }
-    bench.counters["main_thread_worst_stall_ms"] = worst;
+    bench.counters["main_thread_worst_stall_ms"] = worstStall;
+    bench.counters["main_thread_cpu_ms"] = worstCpu;
 }
-BENCHMARK(BM_ClipboardPictureFromAnotherProgram)
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK(BM_ClipboardCopyFromAnotherProgram)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
