@@ -49,7 +49,8 @@ protected:
         owners.push_back(std::make_unique<QProcess>());
         QProcess& owner = *owners.back();
         owner.start(tool(), arguments);
-        EXPECT_TRUE(waitUntil([&] { return owner.canReadLine(); }, 20000)) << arguments.join(QLatin1Char(' '));
+        EXPECT_TRUE(waitUntil([&] { return owner.canReadLine(); }, 20000))
+            << arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(owner.readLine().trimmed(), "ready");
         return owner;
     }
@@ -108,14 +109,17 @@ TEST_F(ClipboardStoreX11, TheMainThreadKeepsTurningWhileABusyProgramAnswers)
     QList<int> turnsAtAsked;
     QList<bool> arrivedAtAsked;
     QProcess& owner = copy({QStringLiteral("--slow"), QStringLiteral("Notes from a busy program")});
-    QObject::connect(&owner, &QProcess::readyReadStandardOutput, [&] {
+    const auto readLines = [&] {
         while (owner.canReadLine()) {
             if (owner.readLine().trimmed() != "asked")
                 continue;
             turnsAtAsked.append(turns);
             arrivedAtAsked.append(!store().items().isEmpty());
         }
-    });
+    };
+    QObject::connect(&owner, &QProcess::readyReadStandardOutput, readLines);
+    // The first question may have come in with "ready".
+    readLines();
     ASSERT_TRUE(waitUntil([&] { return !store().items().isEmpty(); }, 20000));
     EXPECT_EQ(firstPreview(), QStringLiteral("Notes from a busy program"));
     // Asked what it holds, then for the text. The main thread heard of each
