@@ -13,7 +13,11 @@
 //    (2). Without the reader (0) the copy is read through the toolkit's
 //    clipboard on the main thread, as on other platforms; with it (1) as
 //    the program runs under X. The same stall counter (budget 5 ms), and
-//    main_thread_cpu_ms: the main thread's own CPU time for one copy.
+//    main_thread_cpu_ms: the main thread's own CPU time for one copy;
+//    main_thread_waits: how often the main thread waited during one (0:
+//    every gap in the stall counter is the machine's load).
+//  - BM_MainThreadAtRest: the stall counter over a second without any
+//    copy, the part of the figures above that the machine's load makes.
 // Read the medians:
 //   bench_media --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "Features/Media/ClipboardHistoryFile.h"
@@ -34,6 +38,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
@@ -44,6 +49,16 @@ double threadCpuMs()
     timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// How often the main thread gave up the core of its own accord: it waited
+// for something (an answer, a lock). A spinning event loop that never
+// waits has all its gaps from other programs taking the core.
+long threadWaits()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
 }
 
 void BM_ClipboardHistoryLoad(benchmark::State& bench)
@@ -119,15 +134,14 @@ template <typename Check> bool spinUntil(Check check)
 }
 
 // Waits the same way, but sleeping between events, so that the main
-// thread's CPU time over the wait is what handling the copy cost it. The
-// tick only ends waits on a check no event announces.
+// thread's CPU time over the wait is what handling the copy cost it (and
+// the toolkit's own handling of the X events around it).
 template <typename Check> bool sleepUntil(Check check)
 {
-    QElapsedTimer guard;
-    guard.start();
-    QTimer tick;
-    tick.start(50);
-    while (!check() && guard.elapsed() < 20000)
+    QTimer guard;
+    guard.setSingleShot(true);
+    guard.start(20000);
+    while (!check() && guard.isActive())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return check();
 }
@@ -176,6 +190,7 @@ void BM_ClipboardCopyFromAnotherProgram(benchmark::State& bench)
     store.start();
     double worstStall = 0;
     double worstCpu = 0;
+    long mostWaits = 0;
     // One copy by the other program; true once its entry is in, whole.
     const auto copyOnce = [&](bool probed) {
         // A text copied again would only move up: each copy starts afresh.
@@ -183,6 +198,8 @@ void BM_ClipboardCopyFromAnotherProgram(benchmark::State& bench)
         store.waitForFiles();
         const qsizetype before = store.items().size();
         QProcess owner;
+        // Its output would be events of its own on the main thread.
+        owner.setStandardOutputFile(QProcess::nullDevice());
         owner.start(tool, copied.arguments);
         owner.waitForStarted();
         const auto arrived = [&] {
@@ -194,9 +211,11 @@ void BM_ClipboardCopyFromAnotherProgram(benchmark::State& bench)
         };
         bool done = false;
         if (probed) {
+            const long waitsBefore = threadWaits();
             StallProbe probe;
             done = spinUntil(arrived);
             worstStall = std::max(worstStall, probe.worst);
+            mostWaits = std::max(mostWaits, threadWaits() - waitsBefore);
         } else {
             const double cpuBefore = threadCpuMs();
             done = sleepUntil(arrived);
@@ -215,7 +234,25 @@ void BM_ClipboardCopyFromAnotherProgram(benchmark::State& bench)
     }
     bench.counters["main_thread_worst_stall_ms"] = worstStall;
     bench.counters["main_thread_cpu_ms"] = worstCpu;
+    bench.counters["main_thread_waits"] = double(mostWaits);
 }
+// The same probe over a second in which nothing happens: the longest gap
+// that the load of the machine alone makes, for reading the figures above.
+void BM_MainThreadAtRest(benchmark::State& bench)
+{
+    double worst = 0;
+    for (auto _ : bench) {
+        StallProbe probe;
+        QElapsedTimer second;
+        second.start();
+        while (second.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        worst = std::max(worst, probe.worst);
+    }
+    bench.counters["main_thread_worst_stall_ms"] = worst;
+}
+BENCHMARK(BM_MainThreadAtRest)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 BENCHMARK(BM_ClipboardCopyFromAnotherProgram)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
