@@ -2,6 +2,7 @@
 
 #include <QTextBoundaryFinder>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "Platform/Linux/X11ClipboardReader.h"
 
 #include <QDeadlineTimer>
+#include <cstdlib>
 #include <poll.h>
 
 #include <X11/Xatom.h>
