@@ -17,7 +17,7 @@
 //    main_thread_waits: how often the main thread waited during one (0:
 //    every gap in the stall counter is the machine's load).
 //  - BM_MainThreadAtRest: the stall counter over a second without any
-//    copy, the part of the figures above that the machine's load makes.
+//    copy: how much of the figures above the machine's load alone makes.
 // Read the medians:
 //   bench_media --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "Features/Media/ClipboardHistoryFile.h"

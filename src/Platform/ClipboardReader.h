@@ -8,7 +8,7 @@
 // Reads the clipboard of another program away from the main thread. The
 // toolkit's clipboard can only be read on the main thread, and there every
 // question to the copying program waits for its answer: a program that is
-// busy, or a big copy (a 12 MB picture comes in many small pieces), would
+// busy, or a big copy (a 12 MB picture comes in many small chunks), would
 // hold up every frame and click until the answer is in.
 //
 // system() reads the X clipboard on a connection of its own per question;

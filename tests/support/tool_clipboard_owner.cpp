@@ -8,7 +8,7 @@
 // --secret marks the text the way password managers do. --files copies
 // local files, as a file manager does. --picture copies a PNG picture of
 // that size, of noise so it stays big (a 2040x1460 one is about 9 MB, which
-// travels in many pieces). Once it owns the clipboard it prints "ready".
+// travels in many chunks). Once it owns the clipboard it prints "ready".
 // With --slow it prints "asked" whenever another program asks what it
 // offers or for its content, and answers a second later, like a program
 // that is busy (once per question, however often the toolkit looks at the

@@ -217,7 +217,7 @@ void ClipboardStore::fetchFromOwner()
 {
     // The bytes come over on the file thread, and so does the question of
     // what they are: a big picture arrives from the copying program in
-    // many pieces, and the main thread would wait for every one of them.
+    // many chunks, and the main thread would wait for every one of them.
     // The entry joins the list finished, its picture on disk.
     const ClipboardReader* reader = m_reader;
     const QString folder = m_folder;

@@ -56,7 +56,7 @@ public:
             != Success)
             return {};
         QList<xcb_atom_t> atoms;
-        // A list too long for one answer comes in pieces (INCR), which no
+        // A list too long for one answer comes in chunks (INCR), which no
         // clipboard's list of formats needs.
         if (data && format == 32 && type != XInternAtom(m_display, "INCR", False)) {
             // Xlib hands 32-bit items over as longs.

@@ -4,7 +4,7 @@
 
 // The X clipboard (the CLIPBOARD selection) read on a connection opened for
 // each question: the owner is asked for its list of targets, or to convert
-// to a format, and a big answer is taken in the incremental pieces the
+// to a format, and a big answer is taken in the incremental chunks the
 // owner sends. Each wait for the
 // owner ends after a few seconds, so a hung program costs one read, never
 // the thread.
