@@ -223,8 +223,9 @@ void ClipboardStore::fetchFromOwner()
     const QString folder = m_folder;
     const ClipItem base = newItem();
     const quint64 generation = m_generation;
+    const quint64 copiedAt = ++m_placements;
     QPointer<ClipboardStore> self(this);
-    inFiles([self, reader, folder, base, generation] {
+    inFiles([self, reader, folder, base, generation, copiedAt] {
         const auto fetch = [reader](const QString& format, qint64 maxBytes) { return reader->read(format, maxBytes); };
         const std::optional<ClipboardOffer::Content> content
             = ClipboardOffer::take(reader->formats(), fetch, maxImageBytes);
@@ -240,7 +241,7 @@ void ClipboardStore::fetchFromOwner()
             return;
         QMetaObject::invokeMethod(
             self.data(),
-            [self, entry, generation] {
+            [self, entry, generation, copiedAt] {
                 if (!self)
                     return;
                 // Copied before the history was cleared: not kept.
@@ -249,7 +250,7 @@ void ClipboardStore::fetchFromOwner()
                         self->deleteImage(*entry.imageFile);
                     return;
                 }
-                self->insert(entry);
+                self->insert(entry, copiedAt);
             },
             Qt::QueuedConnection);
     });
@@ -307,19 +308,27 @@ bool ClipboardStore::same(const ClipItem& a, const ClipItem& b)
     return a.text->normalized(QString::NormalizationForm_C) == b.text->normalized(QString::NormalizationForm_C);
 }
 
-void ClipboardStore::insert(ClipItem item)
+void ClipboardStore::insert(ClipItem item, std::optional<quint64> copiedAt)
 {
+    // A copy decided on the file thread may arrive after entries that were
+    // put on top since it was made (a row copied back meanwhile): it goes
+    // below them, so the top stays what the clipboard holds.
+    quint64 at = copiedAt.value_or(++m_placements);
     const bool wasEmpty = m_items.isEmpty();
     const auto found
         = std::find_if(m_items.begin(), m_items.end(), [&](const ClipItem& entry) { return same(entry, item); });
     if (found != m_items.end()) {
         ClipItem existing = *found;
         existing.date = item.date;
+        at = std::max(at, m_placedAt.value(existing.id));
         m_items.erase(found);
-        m_items.prepend(existing);
-    } else {
-        m_items.prepend(item);
+        item = existing;
     }
+    qsizetype index = 0;
+    while (index < m_items.size() && m_placedAt.value(m_items.at(index).id) > at)
+        ++index;
+    m_items.insert(index, item);
+    m_placedAt.insert(item.id, at);
     trim();
     scheduleSave();
     Q_EMIT itemsChanged();
@@ -332,6 +341,7 @@ void ClipboardStore::trim()
     const int keep = limit();
     while (m_items.size() > keep) {
         const ClipItem dropped = m_items.takeLast();
+        m_placedAt.remove(dropped.id);
         if (dropped.imageFile)
             deleteImage(*dropped.imageFile);
     }
@@ -363,6 +373,7 @@ void ClipboardStore::moveToTop(const QUuid& id)
     entry.date = m_clock.now();
     m_items.erase(found);
     m_items.prepend(entry);
+    m_placedAt.insert(id, ++m_placements);
     scheduleSave();
     Q_EMIT itemsChanged();
 }
@@ -436,6 +447,7 @@ void ClipboardStore::copy(const ClipItem& item)
 void ClipboardStore::remove(const ClipItem& item)
 {
     m_items.removeIf([&](const ClipItem& entry) { return entry.id == item.id; });
+    m_placedAt.remove(item.id);
     if (item.imageFile)
         deleteImage(*item.imageFile);
     scheduleSave();
@@ -449,6 +461,7 @@ void ClipboardStore::clear()
     ++m_generation;
     m_saveTimer.reset();
     m_items.clear();
+    m_placedAt.clear();
     m_thumbnails.clear();
     const QString folder = m_folder;
     inFiles([folder] { QDir(folder).removeRecursively(); });

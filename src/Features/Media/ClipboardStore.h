@@ -94,7 +94,8 @@ private:
     // Records a picture entry and has its bytes written on the file thread;
     // the entry goes again when they cannot be.
     void captureImage(const ClipItem& item, const QByteArray& bytes);
-    void insert(ClipItem item);
+    // Puts the entry on top, or below what was put there after copiedAt.
+    void insert(ClipItem item, std::optional<quint64> copiedAt = std::nullopt);
     static bool same(const ClipItem& a, const ClipItem& b);
     void trim();
     void scheduleSave();
@@ -126,4 +127,7 @@ private:
     QThreadPool m_files;
     // Bumped by clear(), so an answer from before it is dropped.
     quint64 m_generation = 0;
+    // Counts copies and rows put on top, and when each entry went there.
+    quint64 m_placements = 0;
+    QHash<QUuid, quint64> m_placedAt;
 };

@@ -290,6 +290,29 @@ TEST(ClipboardStore, AnotherProgramsCopyIsDecidedAndFetchedOffTheMainThread)
     EXPECT_EQ(QDir(rig.folder()).entryList(QDir::Files).filter(QStringLiteral(".png")).size(), 1);
 }
 
+TEST(ClipboardStore, ARowCopiedBackWhileAForeignCopyIsFetchedStaysOnTop)
+{
+    ForeignCopyRig rig;
+    const QString utf8 = QStringLiteral("UTF8_STRING");
+    for (const char* text : {"older", "newer"}) {
+        rig.copy({utf8}, {{utf8, text}});
+        rig.store().waitForFiles();
+    }
+    // Another program copies; before its entry is in, the user copies an
+    // older row back: that row is what the clipboard holds, so it stays on
+    // top and the other program's copy goes below it.
+    rig.copy({utf8}, {{utf8, "fetched"}});
+    rig.store().copy(rig.store().items().last());
+    rig.store().waitForFiles();
+    EXPECT_EQ(
+        rig.previews(), (QStringList {QStringLiteral("older"), QStringLiteral("fetched"), QStringLiteral("newer")}));
+
+    // Copies that come later go on top again.
+    rig.copy({utf8}, {{utf8, "latest"}});
+    rig.store().waitForFiles();
+    EXPECT_EQ(rig.previews().first(), QStringLiteral("latest"));
+}
+
 TEST(ClipboardStore, AForeignCopyArrivingAfterAClearIsNotKept)
 {
     ForeignCopyRig rig;
