@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Media/ClipItem.h"
+#include "Features/Media/ClipboardOffer.h"
 
 #include <QHash>
 #include <QImage>
@@ -33,14 +34,15 @@ class ClipboardStore : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int maxTextLength = 20000;
+    static constexpr int maxTextLength = ClipboardOffer::maxTextLength;
     static constexpr qint64 maxImageBytes = 12 * 1024 * 1024;
     static constexpr int defaultLimit = 25;
     static const QString& enabledKey();
     static const QString& limitKey();
 
-    // With an available reader, a copied picture's bytes are fetched on the
-    // file thread; otherwise through the clipboard on the main thread.
+    // With an available reader, what another program copies is asked for
+    // and fetched on the file thread; otherwise, and for what this program
+    // copies, through the clipboard on the main thread.
     ClipboardStore(QClipboard& clipboard, Defaults& defaults, const PreferencesStore& prefs, Clock& clock,
         Scheduler& scheduler, const QString& folder, std::function<void()> refreshLayout,
         const ClipboardReader* reader = nullptr, QObject* parent = nullptr);
@@ -74,8 +76,6 @@ public:
     // Listens exactly while the history is on and the widget is placed.
     void updateWatching();
 
-    // Whether a copy carries a password manager's "do not keep" mark.
-    static bool isSecret(const QMimeData& data);
     // Runs until the file thread has done everything queued so far, then
     // delivers what it handed back (tests, and quitting).
     void waitForFiles();
@@ -86,11 +86,16 @@ Q_SIGNALS:
 
 private:
     void onClipboardChanged();
+    ClipItem newItem() const;
+    static ClipItem entryOf(ClipItem item, const ClipboardOffer::Content& content);
     void capture(const QMimeData& data);
+    // Decides and fetches another program's copy on the file thread.
+    void fetchFromOwner();
     // Records a picture entry and has its bytes written on the file thread;
-    // read() runs there and gives them, or none to drop the entry again.
-    void captureImage(ClipItem item, const QString& type, std::function<std::optional<QByteArray>()> read);
-    void insert(ClipItem item);
+    // the entry goes again when they cannot be.
+    void captureImage(const ClipItem& item, const QByteArray& bytes);
+    // Puts the entry on top, or below what was put there after copiedAt.
+    void insert(ClipItem item, std::optional<quint64> copiedAt = std::nullopt);
     static bool same(const ClipItem& a, const ClipItem& b);
     void trim();
     void scheduleSave();
@@ -122,4 +127,7 @@ private:
     QThreadPool m_files;
     // Bumped by clear(), so an answer from before it is dropped.
     quint64 m_generation = 0;
+    // Counts copies and rows put on top, and when each entry went there.
+    quint64 m_placements = 0;
+    QHash<QUuid, quint64> m_placedAt;
 };

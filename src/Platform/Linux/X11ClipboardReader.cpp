@@ -1,10 +1,13 @@
 #include "Platform/Linux/X11ClipboardReader.h"
 
 #include <QDeadlineTimer>
+#include <cstdlib>
 #include <poll.h>
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -38,18 +41,40 @@ public:
 
     bool isOpen() const { return m_display; }
 
+    QStringList formats()
+    {
+        if (!request(XInternAtom(m_display, "TARGETS", False)))
+            return {};
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        Atom type = None;
+        // A few hundred formats at most; a longer list is not a clipboard's.
+        if (XGetWindowProperty(
+                m_display, m_window, m_property, 0, 1024, True, AnyPropertyType, &type, &format, &count, &after, &data)
+            != Success)
+            return {};
+        QList<xcb_atom_t> atoms;
+        // A list too long for one answer comes in chunks (INCR), which no
+        // clipboard's list of formats needs.
+        if (data && format == 32 && type != XInternAtom(m_display, "INCR", False)) {
+            // Xlib hands 32-bit items over as longs.
+            const auto* items = reinterpret_cast<const unsigned long*>(data);
+            for (unsigned long i = 0; i < count; ++i)
+                atoms.append(xcb_atom_t(items[i]));
+        }
+        if (data)
+            XFree(data);
+        return names(atoms);
+    }
+
     std::optional<QByteArray> read(const QString& format, qint64 maxBytes)
     {
-        const Atom clipboard = XInternAtom(m_display, "CLIPBOARD", False);
-        const Atom target = XInternAtom(m_display, format.toLatin1().constData(), False);
         const Atom incremental = XInternAtom(m_display, "INCR", False);
-        XConvertSelection(m_display, clipboard, target, m_property, m_window, CurrentTime);
-        XFlush(m_display);
+        if (!request(XInternAtom(m_display, format.toLatin1().constData(), False)))
+            return std::nullopt;
         XEvent event;
-        if (!next(event, [&](const XEvent& e) { return e.type == SelectionNotify; }))
-            return std::nullopt;
-        if (event.xselection.property == None)
-            return std::nullopt;
         Atom type = None;
         QByteArray whole;
         if (!take(type, whole, maxBytes))
@@ -76,6 +101,42 @@ public:
     }
 
 private:
+    // Asks the owner to convert the clipboard to target into our property;
+    // false when it does not, or not in time.
+    bool request(Atom target)
+    {
+        XConvertSelection(
+            m_display, XInternAtom(m_display, "CLIPBOARD", False), target, m_property, m_window, CurrentTime);
+        XFlush(m_display);
+        XEvent event;
+        if (!next(event, [&](const XEvent& e) { return e.type == SelectionNotify; }))
+            return false;
+        return event.xselection.property != None;
+    }
+
+    // The atoms' names, asked for all at once. Through XCB, whose errors
+    // come back with the reply: an atom the owner made up would otherwise
+    // reach Xlib's error handler, which is the whole process's and, on this
+    // thread, would end it.
+    QStringList names(const QList<xcb_atom_t>& atoms)
+    {
+        xcb_connection_t* connection = XGetXCBConnection(m_display);
+        QList<xcb_get_atom_name_cookie_t> cookies;
+        for (const xcb_atom_t atom : atoms)
+            cookies.append(xcb_get_atom_name(connection, atom));
+        QStringList list;
+        for (const xcb_get_atom_name_cookie_t& cookie : cookies) {
+            xcb_generic_error_t* error = nullptr;
+            xcb_get_atom_name_reply_t* reply = xcb_get_atom_name_reply(connection, cookie, &error);
+            if (reply) {
+                list.append(QString::fromLatin1(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply)));
+                free(reply);
+            }
+            free(error);
+        }
+        return list;
+    }
+
     // Reads and deletes our property; false when it is larger than allowed.
     bool take(Atom& type, QByteArray& bytes, qint64 maxBytes)
     {
@@ -144,4 +205,14 @@ std::optional<QByteArray> X11ClipboardReader::read(const QString& format, qint64
     if (!session.isOpen())
         return std::nullopt;
     return session.read(format, maxBytes);
+}
+
+QStringList X11ClipboardReader::formats() const
+{
+    if (!isAvailable())
+        return {};
+    Session session(m_displayName);
+    if (!session.isOpen())
+        return {};
+    return session.formats();
 }

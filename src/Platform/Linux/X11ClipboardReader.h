@@ -3,8 +3,9 @@
 #include "Platform/ClipboardReader.h"
 
 // The X clipboard (the CLIPBOARD selection) read on a connection opened for
-// each read: the owner is asked to convert to the format, and a big answer
-// is taken in the incremental pieces the owner sends. Each wait for the
+// each question: the owner is asked for its list of targets, or to convert
+// to a format, and a big answer is taken in the incremental chunks the
+// owner sends. Each wait for the
 // owner ends after a few seconds, so a hung program costs one read, never
 // the thread.
 class X11ClipboardReader : public ClipboardReader
@@ -14,6 +15,7 @@ public:
     explicit X11ClipboardReader(QByteArray displayName);
 
     bool isAvailable() const override;
+    QStringList formats() const override;
     std::optional<QByteArray> read(const QString& format, qint64 maxBytes) const override;
 
 private:

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -187,57 +188,140 @@ TEST(ClipboardStore, ImagesAreWrittenOffTheMainThreadWithCaptionAndLimits)
 
 namespace {
 
-// The copying program's side of the clipboard, answered off the main thread.
+// Another program's copy as the reader finds it: its formats and what each
+// sends (a format without an answer never arrives). Records the questions
+// and whether any came from the main thread.
 struct FakeClipboardReader : ClipboardReader {
-    std::optional<QByteArray> answer;
+    QStringList offered;
+    QHash<QString, QByteArray> answers;
     mutable QStringList asked;
     mutable bool onMainThread = false;
 
     bool isAvailable() const override { return true; }
+    QStringList formats() const override
+    {
+        note(QStringLiteral("formats"));
+        return offered;
+    }
     std::optional<QByteArray> read(const QString& format, qint64 maxBytes) const override
     {
-        asked.append(format);
-        onMainThread = onMainThread || QThread::currentThread() == QCoreApplication::instance()->thread();
-        if (answer && answer->size() > maxBytes)
+        note(format);
+        const auto found = answers.constFind(format);
+        if (found == answers.constEnd() || found->size() > maxBytes)
             return std::nullopt;
-        return answer;
+        return *found;
+    }
+    void note(const QString& question) const
+    {
+        asked.append(question);
+        onMainThread = onMainThread || QThread::currentThread() == QCoreApplication::instance()->thread();
+    }
+};
+
+// The history fed by another program through the reader.
+struct ForeignCopyRig : ClipboardRig {
+    FakeClipboardReader reader;
+
+    ForeignCopyRig()
+    {
+        clipboardReader = &reader;
+        relaunch();
+    }
+    // Another program copies; the toolkit only tells that the clipboard
+    // changed, as it does under X.
+    void copy(const QStringList& offered, const QHash<QString, QByteArray>& answers)
+    {
+        reader.offered = offered;
+        reader.answers = answers;
+        reader.asked.clear();
+        Q_EMIT clipboard->dataChanged();
     }
 };
 
 } // namespace
 
-TEST(ClipboardStore, PicturesAreFetchedOffTheMainThreadWhereTheDesktopCan)
+TEST(ClipboardStore, AnotherProgramsCopyIsDecidedAndFetchedOffTheMainThread)
 {
-    ClipboardRig rig;
-    FakeClipboardReader reader;
-    rig.clipboardReader = &reader;
-    rig.relaunch();
-    // What the program sends is what is kept, fetched on the file thread.
-    reader.answer = pngBytes(64, 48);
-    rig.clipboard->setMimeData(imageCopy(pngBytes(40, 30)));
-    ASSERT_EQ(rig.store().items().size(), 1);
-    rig.store().waitForFiles();
-    EXPECT_EQ(reader.asked, QStringList {QStringLiteral("image/png")});
-    EXPECT_FALSE(reader.onMainThread);
-    const ClipItem image = rig.store().items().first();
-    EXPECT_EQ(image.preview(), QStringLiteral("Image 64 \u00D7 48"));
+    ForeignCopyRig rig;
+    const QString png = QStringLiteral("image/png");
+    const QString utf8 = QStringLiteral("UTF8_STRING");
+    const QString uriList = QStringLiteral("text/uri-list");
+    const QByteArray picture = pngBytes(64, 48);
+    const struct {
+        const char* what;
+        QStringList offered;
+        QHash<QString, QByteArray> answers;
+        QString preview; // of the new first entry; none when nothing is recorded
+    } cases[] = {
+        {"text", {QStringLiteral("TARGETS"), utf8}, {{utf8, "Harbour notes"}}, QStringLiteral("Harbour notes")},
+        {"files", {uriList, utf8}, {{uriList, "file:///home/ada/a.pdf\r\nfile:///home/ada/b.pdf\r\n"}},
+            QStringLiteral("a.pdf and 1 more")},
+        {"a picture, its size read from what arrived", {png}, {{png, picture}}, QStringLiteral("Image 64 \u00D7 48")},
+        {"a picture that never arrives", {png}, {}, {}},
+        {"a picture over the limit", {png}, {{png, QByteArray(ClipboardStore::maxImageBytes + 1, 'x')}}, {}},
+        {"a password manager's secret", {utf8, QStringLiteral("x-kde-passwordManagerHint")},
+            {{utf8, "hunter2"}, {QStringLiteral("x-kde-passwordManagerHint"), "secret"}}, {}},
+        {"the owner does not answer at all", {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const qsizetype before = rig.store().items().size();
+        rig.copy(c.offered, c.answers);
+        // Nothing is decided on the main thread: the entry comes later, whole.
+        EXPECT_EQ(rig.store().items().size(), before) << c.what;
+        rig.store().waitForFiles();
+        EXPECT_FALSE(rig.reader.onMainThread) << c.what;
+        EXPECT_EQ(rig.reader.asked.value(0), QStringLiteral("formats")) << c.what;
+        if (c.preview.isEmpty()) {
+            EXPECT_EQ(rig.store().items().size(), before) << c.what;
+            continue;
+        }
+        ASSERT_EQ(rig.store().items().size(), before + 1) << c.what;
+        EXPECT_EQ(rig.store().items().first().preview(), c.preview) << c.what;
+    }
+    // The picture's file holds the bytes that came, and it is the only one:
+    // the copies that failed left no file behind.
+    const ClipItem image = *std::find_if(rig.store().items().cbegin(), rig.store().items().cend(),
+        [](const ClipItem& item) { return item.kind == ClipItem::Kind::image; });
+    EXPECT_EQ(image.imageType, png);
     QFile file(rig.folder() + QLatin1Char('/') + *image.imageFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), *reader.answer);
-
-    // The program quit, or sent more than a picture may hold: the entry goes
-    // again rather than stay without its picture.
-    for (const std::optional<QByteArray>& answer :
-        {std::optional<QByteArray>(), std::optional<QByteArray>(QByteArray(ClipboardStore::maxImageBytes + 1, 'x'))}) {
-        reader.answer = answer;
-        rig.clipboard->setMimeData(imageCopy(pngBytes(40, 30)));
-        EXPECT_EQ(rig.store().items().size(), 2);
-        rig.store().waitForFiles();
-        ASSERT_EQ(rig.store().items().size(), 1);
-        EXPECT_EQ(rig.store().items().first().id, image.id);
-    }
+    EXPECT_EQ(file.readAll(), picture);
     rig.flush();
     EXPECT_EQ(QDir(rig.folder()).entryList(QDir::Files).filter(QStringLiteral(".png")).size(), 1);
+}
+
+TEST(ClipboardStore, ARowCopiedBackWhileAForeignCopyIsFetchedStaysOnTop)
+{
+    ForeignCopyRig rig;
+    const QString utf8 = QStringLiteral("UTF8_STRING");
+    for (const char* text : {"older", "newer"}) {
+        rig.copy({utf8}, {{utf8, text}});
+        rig.store().waitForFiles();
+    }
+    // Another program copies; before its entry is in, the user copies an
+    // older row back: that row is what the clipboard holds, so it stays on
+    // top and the other program's copy goes below it.
+    rig.copy({utf8}, {{utf8, "fetched"}});
+    rig.store().copy(rig.store().items().last());
+    rig.store().waitForFiles();
+    EXPECT_EQ(
+        rig.previews(), (QStringList {QStringLiteral("older"), QStringLiteral("fetched"), QStringLiteral("newer")}));
+
+    // Copies that come later go on top again.
+    rig.copy({utf8}, {{utf8, "latest"}});
+    rig.store().waitForFiles();
+    EXPECT_EQ(rig.previews().first(), QStringLiteral("latest"));
+}
+
+TEST(ClipboardStore, AForeignCopyArrivingAfterAClearIsNotKept)
+{
+    ForeignCopyRig rig;
+    const QString png = QStringLiteral("image/png");
+    rig.copy({png}, {{png, pngBytes(8, 8)}});
+    rig.store().clear();
+    rig.store().waitForFiles();
+    EXPECT_TRUE(rig.store().items().isEmpty());
+    EXPECT_TRUE(QDir(rig.folder()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(ClipboardStore, CopyingBackAnImageWhoseFileIsGoneLeavesTheClipboardAlone)
