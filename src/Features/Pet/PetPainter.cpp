@@ -1,5 +1,6 @@
 #include "Features/Pet/PetPainter.h"
 
+#include "Features/Pet/PetContourLayer.h"
 #include "Features/Pet/PetParts.h"
 #include "Features/Pet/PetSpecies.h"
 
@@ -66,13 +67,6 @@ QColor withAlphaScaled(QColor c, double factor)
 {
     c.setAlphaF(float(c.alphaF() * factor));
     return c;
-}
-
-// Narrows the clip to the path shrunk by about `distance`.
-void clipEroded(const QPainterPath& path, double distance, QPainter& painter)
-{
-    for (QPointF shift : {QPointF(distance, 0), QPointF(-distance, 0), QPointF(0, distance), QPointF(0, -distance)})
-        painter.setClipPath(path.translated(shift), Qt::IntersectClip);
 }
 
 double radiansToDegrees(double radians)
@@ -521,43 +515,24 @@ void PetPainter::drawDrop(const PetParts& parts, QPainter& painter) const
 
 void PetPainter::drawLine(const PetParts& parts, const QRectF& box, QPainter& painter) const
 {
-    // A layer of its own: copy and clear replace what lies beneath, so the
+    // A layer of its own: each group replaces what lies beneath it, so the
     // near group hides the far lines behind it without touching the canvas.
     const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     const QRect pixels = box.toAlignedRect();
     QImage layer(pixels.size() * scale, QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(scale);
     layer.fill(Qt::transparent);
-    {
-        QPainter into(&layer);
-        into.setRenderHint(QPainter::Antialiasing);
-        into.translate(-pixels.topLeft());
-        const double h = std::max(0.005 * parts.unit, 0.5);
-        const double w = std::max(0.011 * parts.unit, 0.9);
-        const auto contour = [&](const QPainterPath& group, const QColor& halo, const QColor& line) {
-            into.save();
-            into.setClipPath(group);
-            into.setCompositionMode(QPainter::CompositionMode_Source);
-            into.fillRect(box, halo);
-            clipEroded(group, h, into);
-            into.fillRect(box, line);
-            clipEroded(group, h + w, into);
-            into.setCompositionMode(QPainter::CompositionMode_Clear);
-            into.fillRect(box, Qt::transparent);
-            into.restore();
-        };
-        contour(united({&parts.farFront, &parts.farHind, &parts.earFar}), withAlphaScaled(m_haloColor, 0.6),
-            m_farLineColor);
-        contour(united({&parts.tail, &parts.torso, &parts.neck, &parts.head, &parts.nearFront, &parts.nearHind,
-                    &parts.earNear}),
-            m_haloColor, m_lineColor);
-        if (parts.tailInFront) {
-            into.save();
-            into.setCompositionMode(QPainter::CompositionMode_Clear);
-            into.fillPath(parts.tail, Qt::transparent);
-            into.restore();
-            contour(parts.tail, m_haloColor, m_lineColor);
-        }
+    PetContourLayer contours(layer, QTransform::fromScale(scale, scale).translate(-pixels.left(), -pixels.top()));
+    const double h = std::max(0.005 * parts.unit, 0.5);
+    const double w = std::max(0.011 * parts.unit, 0.9);
+    contours.contour(united({&parts.farFront, &parts.farHind, &parts.earFar}), h, w, withAlphaScaled(m_haloColor, 0.6),
+        m_farLineColor);
+    contours.contour(united({&parts.tail, &parts.torso, &parts.neck, &parts.head, &parts.nearFront, &parts.nearHind,
+                         &parts.earNear}),
+        h, w, m_haloColor, m_lineColor);
+    if (parts.tailInFront) {
+        contours.clear(parts.tail);
+        contours.contour(parts.tail, h, w, m_haloColor, m_lineColor);
     }
+    layer.setDevicePixelRatio(scale);
     painter.drawImage(QRectF(pixels), layer);
 }
