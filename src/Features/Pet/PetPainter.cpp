@@ -208,6 +208,35 @@ PetPainter::PetPainter(PetKind kind, PetStyle style, RGB a)
     }
 }
 
+QRectF PetPainter::paddedBox(const PetParts& parts)
+{
+    const double u = parts.unit;
+    return QRectF(parts.minX - 0.3 * u, parts.topY - 0.3 * u, (parts.maxX - parts.minX) + 0.6 * u,
+        (parts.groundY - parts.topY) + 0.45 * u);
+}
+
+QRectF PetPainter::bounds(const PetParts& parts)
+{
+    // The outlines, the ground shadow under them and the drop; the rim and
+    // edge bands, the contours and the antialiased edges stay within a few
+    // pixels of the outlines.
+    const double u = parts.unit;
+    QRectF area;
+    for (const QPainterPath* outline : {&parts.farFront, &parts.farHind, &parts.earFar, &parts.tail, &parts.torso,
+             &parts.neck, &parts.head, &parts.nearFront, &parts.nearHind, &parts.earNear})
+        area |= outline->controlPointRect();
+    const double shadowX = std::max(0.3 * u, 0.42 * (parts.maxX - parts.minX));
+    area |= QRectF(QPointF((parts.minX + parts.maxX) / 2 - shadowX, parts.groundY - 0.045 * u),
+        QPointF((parts.minX + parts.maxX) / 2 + shadowX, parts.groundY + 0.045 * u));
+    if (parts.propAlpha > 0.01 && parts.propSize > 1) {
+        const double s = parts.propSize;
+        const double reach = 0.34 * s + std::max(0.05 * s, 0.6) + 1.2;
+        area |= QRectF(parts.propCenter.x() - reach, parts.propCenter.y() - 0.55 * s - reach, 2 * reach,
+            0.55 * s + 0.46 * s + 2 * reach);
+    }
+    return area.adjusted(-3, -3, 3, 3);
+}
+
 double PetPainter::rimWidth(const PetParts& parts) const
 {
     if (m_style == PetStyle::silhouette)
@@ -249,8 +278,7 @@ void PetPainter::draw(const PetParts& parts, double blink, QPainter& painter) co
     painter.drawEllipse(centre, rx, ry);
     painter.restore();
 
-    const QRectF box(parts.minX - 0.3 * u, parts.topY - 0.3 * u, (parts.maxX - parts.minX) + 0.6 * u,
-        (parts.groundY - parts.topY) + 0.45 * u);
+    const QRectF box = paddedBox(parts);
     if (m_style == PetStyle::line) {
         painter.fillPath(figure, m_interiorColor);
         drawLine(parts, box, painter);
