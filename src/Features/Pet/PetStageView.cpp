@@ -47,6 +47,18 @@ double PetStageView::frameRateCap(double drawCost)
     return 30;
 }
 
+double PetStageView::walkingRate(double pixelsPerSecond)
+{
+    // A frame costs the same whatever it shows, so a slow walk drawn at 60
+    // frames a second moves the pet by a fraction of a pixel a frame and
+    // spends most frames on changes nobody sees. Steps of a pixel and a
+    // half keep a walk smooth; legs in swing move faster than the body but
+    // read as motion at these rates. Never below 24: the gait itself, not
+    // only the travel, has to stay fluid.
+    constexpr double kPixelsPerFrame = 1.5;
+    return std::clamp(std::ceil(pixelsPerSecond / kPixelsPerFrame), 24.0, 60.0);
+}
+
 double PetStageView::nowSeconds() const
 {
     return double(m_clock.monotonicMs()) / 1000;
@@ -129,7 +141,10 @@ void PetStageView::updateRunning()
 void PetStageView::onFrame()
 {
     tick();
-    const double cap = m_mode == Mode::portrait ? 30 : frameRateCap(m_drawCost);
+    double cap = m_mode == Mode::portrait ? 30 : frameRateCap(m_drawCost);
+    const PetMotion& motion = *m_motion;
+    if (m_mode == Mode::roam && !motion.act() && !motion.turning() && !motion.settling() && motion.speed() > 0.005)
+        cap = std::min(cap, walkingRate(motion.speed() * motion.unit() * devicePixelRatioF()));
     const double fps = std::min(m_motion->preferredFPS(), cap);
     if (fps != m_currentFPS) {
         m_currentFPS = fps;

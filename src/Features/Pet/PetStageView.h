@@ -61,6 +61,9 @@ public:
 
     // The frame rate the measured drawing cost allows while roaming.
     static double frameRateCap(double drawCost);
+    // The frame rate a plain walk needs at a speed in device pixels a
+    // second: enough that the figure moves about a pixel and a half a frame.
+    static double walkingRate(double pixelsPerSecond);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

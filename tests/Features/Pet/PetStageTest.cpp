@@ -177,6 +177,16 @@ TEST(PetStage, FrameRateCapFollowsTheDrawingCost)
         EXPECT_EQ(PetStageView::frameRateCap(cost), fps) << cost;
 }
 
+TEST(PetStage, AWalkIsDrawnOftenEnoughToMoveAboutAPixelAndAHalfAFrame)
+{
+    // Device pixels a second -> frames per second: a slow walk at the floor
+    // of 24, faster ones at a step of 1.5 pixels, never more than 60.
+    const std::pair<double, double> cases[]
+        = {{0, 24}, {20, 24}, {36, 24}, {36.1, 25}, {45, 30}, {60, 40}, {89.9, 60}, {90, 60}, {400, 60}};
+    for (const auto& [speed, fps] : cases)
+        EXPECT_EQ(PetStageView::walkingRate(speed), fps) << speed;
+}
+
 TEST(PetStage, LongGapsAndClockStepsBackStayBounded)
 {
     Stage stage;
