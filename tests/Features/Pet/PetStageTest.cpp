@@ -259,6 +259,50 @@ TEST(PetRootView, GathersTheConfigurationFromItsSources)
     EXPECT_FALSE(root.stage()->isRunning());
 }
 
+// The sampled "no input for 90 s" flag reaches the pet through the model:
+// 45 s of it asleep, and awake with a stretch on the first frame after the
+// user is back. Between samples the flag stays as last published.
+TEST(PetRootView, NapsOnTheModelsIdleFlagAndWakesWhenItClears)
+{
+    FeatureRig rig;
+    PetCues cues;
+    BackgroundProviders backgrounds;
+    FakeWindowCoverage coverage;
+    FixedPetRandom random;
+    rig.screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), QMargins())});
+    const ScreenInfo screen = rig.screens.screens().front();
+    PetServices services {rig.state, rig.prefs, cues, backgrounds, rig.screens, coverage, rig.clock, random};
+    rig.prefs.setPetEnabled(true);
+    PetRootView root(services, screen);
+    root.resize(screen.geometry.size());
+    PetStageView& stage = *root.stage();
+    const auto run = [&](std::chrono::milliseconds span) {
+        for (auto t = 0ms; t < span; t += 100ms) {
+            rig.clock.advance(100ms);
+            stage.tick();
+        }
+    };
+    const auto publish = [&](bool idle) {
+        ActivitySummary activity = rig.state.activity();
+        activity.isIdle = idle;
+        rig.state.setActivity(activity);
+    };
+    using Behavior = PetMotion::Behavior;
+    run(5s);
+    publish(true);
+    run(44s);
+    EXPECT_NE(stage.motion().behavior(), Behavior::sleep);
+    // An unrelated change of the model republishes nothing about idleness.
+    rig.state.setNow(rig.clock.now());
+    run(2s);
+    EXPECT_EQ(stage.motion().behavior(), Behavior::sleep);
+    run(20s);
+    EXPECT_EQ(stage.motion().behavior(), Behavior::sleep);
+    publish(false);
+    run(100ms);
+    EXPECT_EQ(stage.motion().behavior(), Behavior::stretch);
+}
+
 TEST(PetModule, BuildsRootViewsAndTheSettingsPane)
 {
     FeatureRig rig;
