@@ -32,6 +32,7 @@ PetCoverage::PetCoverage(const QPainterPath& path, const QTransform& toPixels, i
     }
     if (current.size() > 1)
         m_polygons.push_back(toPixels.map(current));
+    reset(1);
 }
 
 void PetCoverage::addCurve(QPolygonF& polygon, QPointF p1, QPointF p2, QPointF p3, QPointF p4, double tolerance)

@@ -37,7 +37,7 @@ public:
     // `layers` kept side by side per pixel; see `reset`).
     void lay(QPointF shift, int layer);
 
-    // Makes room for `layers` outlines at once, all empty.
+    // Makes room for `layers` outlines at once, all empty (one to begin with).
     void reset(int layers);
     int layers() const { return m_layers; }
 
