@@ -2,6 +2,7 @@
 
 #include "Features/Pet/PetFrame.h"
 #include "Features/Pet/PetPainter.h"
+#include "Features/Pet/PetParts.h"
 #include "Features/Pet/PetRig.h"
 
 #include <QPainter>
@@ -11,6 +12,11 @@
 
 void PetCanvas::draw(const PetPainter& painter, const PetSpecies& species, const PetFrame& frame, QPointF origin,
     double unit, const QRectF& area, double scale)
+{
+    draw(painter, PetRig::build(species, frame, origin, unit), frame.blink, area, scale);
+}
+
+void PetCanvas::draw(const PetPainter& painter, const PetParts& parts, double blink, const QRectF& area, double scale)
 {
     const QSize pixels(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale)));
     if (m_image.size() != pixels || m_image.devicePixelRatio() != scale) {
@@ -24,20 +30,19 @@ void PetCanvas::draw(const PetPainter& painter, const PetSpecies& species, const
     // thread is busy (with blocking work), drawing here is better than waiting.
     QSemaphore done;
     const bool started = QThreadPool::globalInstance()->tryStart([&] {
-        fill(painter, species, frame, origin, unit);
+        fill(painter, parts, blink);
         done.release();
     });
     if (started)
         done.acquire();
     else
-        fill(painter, species, frame, origin, unit);
+        fill(painter, parts, blink);
 }
 
-void PetCanvas::fill(
-    const PetPainter& painter, const PetSpecies& species, const PetFrame& frame, QPointF origin, double unit)
+void PetCanvas::fill(const PetPainter& painter, const PetParts& parts, double blink)
 {
     m_image.fill(Qt::transparent);
     QPainter into(&m_image);
     into.translate(-m_area.topLeft());
-    painter.draw(PetRig::build(species, frame, origin, unit), frame.blink, into);
+    painter.draw(parts, blink, into);
 }

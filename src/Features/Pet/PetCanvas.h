@@ -6,6 +6,7 @@
 
 class PetPainter;
 struct PetFrame;
+struct PetParts;
 struct PetSpecies;
 
 // The patch one frame of the pet is drawn into before it goes on screen: an
@@ -25,13 +26,15 @@ public:
     // the same points.
     void draw(const PetPainter& painter, const PetSpecies& species, const PetFrame& frame, QPointF origin, double unit,
         const QRectF& area, double scale);
+    // The same for a frame whose rig is already built.
+    void draw(const PetPainter& painter, const PetParts& parts, double blink, const QRectF& area, double scale);
 
     const QImage& image() const { return m_image; }
     // The patch the image covers, in the caller's points.
     QRectF area() const { return m_area; }
 
 private:
-    void fill(const PetPainter& painter, const PetSpecies& species, const PetFrame& frame, QPointF origin, double unit);
+    void fill(const PetPainter& painter, const PetParts& parts, double blink);
 
     QImage m_image;
     QRectF m_area;

@@ -1,5 +1,6 @@
 #include "Features/Pet/PetPainter.h"
 
+#include "Features/Pet/PetContourLayer.h"
 #include "Features/Pet/PetParts.h"
 #include "Features/Pet/PetSpecies.h"
 
@@ -66,13 +67,6 @@ QColor withAlphaScaled(QColor c, double factor)
 {
     c.setAlphaF(float(c.alphaF() * factor));
     return c;
-}
-
-// Narrows the clip to the path shrunk by about `distance`.
-void clipEroded(const QPainterPath& path, double distance, QPainter& painter)
-{
-    for (QPointF shift : {QPointF(distance, 0), QPointF(-distance, 0), QPointF(0, distance), QPointF(0, -distance)})
-        painter.setClipPath(path.translated(shift), Qt::IntersectClip);
 }
 
 double radiansToDegrees(double radians)
@@ -214,6 +208,35 @@ PetPainter::PetPainter(PetKind kind, PetStyle style, RGB a)
     }
 }
 
+QRectF PetPainter::paddedBox(const PetParts& parts)
+{
+    const double u = parts.unit;
+    return QRectF(parts.minX - 0.3 * u, parts.topY - 0.3 * u, (parts.maxX - parts.minX) + 0.6 * u,
+        (parts.groundY - parts.topY) + 0.45 * u);
+}
+
+QRectF PetPainter::bounds(const PetParts& parts)
+{
+    // The outlines, the ground shadow under them and the drop; the rim and
+    // edge bands, the contours and the antialiased edges stay within a few
+    // pixels of the outlines.
+    const double u = parts.unit;
+    QRectF area;
+    for (const QPainterPath* outline : {&parts.farFront, &parts.farHind, &parts.earFar, &parts.tail, &parts.torso,
+             &parts.neck, &parts.head, &parts.nearFront, &parts.nearHind, &parts.earNear})
+        area |= outline->controlPointRect();
+    const double shadowX = std::max(0.3 * u, 0.42 * (parts.maxX - parts.minX));
+    area |= QRectF(QPointF((parts.minX + parts.maxX) / 2 - shadowX, parts.groundY - 0.045 * u),
+        QPointF((parts.minX + parts.maxX) / 2 + shadowX, parts.groundY + 0.045 * u));
+    if (parts.propAlpha > 0.01 && parts.propSize > 1) {
+        const double s = parts.propSize;
+        const double reach = 0.34 * s + std::max(0.05 * s, 0.6) + 1.2;
+        area |= QRectF(parts.propCenter.x() - reach, parts.propCenter.y() - 0.55 * s - reach, 2 * reach,
+            0.55 * s + 0.46 * s + 2 * reach);
+    }
+    return area.adjusted(-3, -3, 3, 3);
+}
+
 double PetPainter::rimWidth(const PetParts& parts) const
 {
     if (m_style == PetStyle::silhouette)
@@ -255,8 +278,7 @@ void PetPainter::draw(const PetParts& parts, double blink, QPainter& painter) co
     painter.drawEllipse(centre, rx, ry);
     painter.restore();
 
-    const QRectF box(parts.minX - 0.3 * u, parts.topY - 0.3 * u, (parts.maxX - parts.minX) + 0.6 * u,
-        (parts.groundY - parts.topY) + 0.45 * u);
+    const QRectF box = paddedBox(parts);
     if (m_style == PetStyle::line) {
         painter.fillPath(figure, m_interiorColor);
         drawLine(parts, box, painter);
@@ -521,43 +543,24 @@ void PetPainter::drawDrop(const PetParts& parts, QPainter& painter) const
 
 void PetPainter::drawLine(const PetParts& parts, const QRectF& box, QPainter& painter) const
 {
-    // A layer of its own: copy and clear replace what lies beneath, so the
+    // A layer of its own: each group replaces what lies beneath it, so the
     // near group hides the far lines behind it without touching the canvas.
     const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     const QRect pixels = box.toAlignedRect();
     QImage layer(pixels.size() * scale, QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(scale);
     layer.fill(Qt::transparent);
-    {
-        QPainter into(&layer);
-        into.setRenderHint(QPainter::Antialiasing);
-        into.translate(-pixels.topLeft());
-        const double h = std::max(0.005 * parts.unit, 0.5);
-        const double w = std::max(0.011 * parts.unit, 0.9);
-        const auto contour = [&](const QPainterPath& group, const QColor& halo, const QColor& line) {
-            into.save();
-            into.setClipPath(group);
-            into.setCompositionMode(QPainter::CompositionMode_Source);
-            into.fillRect(box, halo);
-            clipEroded(group, h, into);
-            into.fillRect(box, line);
-            clipEroded(group, h + w, into);
-            into.setCompositionMode(QPainter::CompositionMode_Clear);
-            into.fillRect(box, Qt::transparent);
-            into.restore();
-        };
-        contour(united({&parts.farFront, &parts.farHind, &parts.earFar}), withAlphaScaled(m_haloColor, 0.6),
-            m_farLineColor);
-        contour(united({&parts.tail, &parts.torso, &parts.neck, &parts.head, &parts.nearFront, &parts.nearHind,
-                    &parts.earNear}),
-            m_haloColor, m_lineColor);
-        if (parts.tailInFront) {
-            into.save();
-            into.setCompositionMode(QPainter::CompositionMode_Clear);
-            into.fillPath(parts.tail, Qt::transparent);
-            into.restore();
-            contour(parts.tail, m_haloColor, m_lineColor);
-        }
+    PetContourLayer contours(layer, QTransform::fromScale(scale, scale).translate(-pixels.left(), -pixels.top()));
+    const double h = std::max(0.005 * parts.unit, 0.5);
+    const double w = std::max(0.011 * parts.unit, 0.9);
+    contours.contour(united({&parts.farFront, &parts.farHind, &parts.earFar}), h, w, withAlphaScaled(m_haloColor, 0.6),
+        m_farLineColor);
+    contours.contour(united({&parts.tail, &parts.torso, &parts.neck, &parts.head, &parts.nearFront, &parts.nearHind,
+                         &parts.earNear}),
+        h, w, m_haloColor, m_lineColor);
+    if (parts.tailInFront) {
+        contours.clear(parts.tail);
+        contours.contour(parts.tail, h, w, m_haloColor, m_lineColor);
     }
+    layer.setDevicePixelRatio(scale);
     painter.drawImage(QRectF(pixels), layer);
 }

@@ -31,10 +31,15 @@ public:
     // Draws into a painter whose coordinates are the canvas's (y down).
     void draw(const PetParts& parts, double blink, QPainter& painter) const;
 
+    // Where draw() can paint for these parts: the figure with its contour
+    // layer, shadow and water drop, out to whole pixels of its canvas.
+    static QRectF bounds(const PetParts& parts);
+
     PetKind kind() const { return m_kind; }
     PetStyle style() const { return m_style; }
 
 private:
+    static QRectF paddedBox(const PetParts& parts);
     void fillFigure(const PetParts& parts, QPainter& painter) const;
     void drawMarkings(const PetParts& parts, QPainter& painter) const;
     void drawFace(const PetParts& parts, double blink, QPainter& painter) const;

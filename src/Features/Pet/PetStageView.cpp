@@ -47,6 +47,18 @@ double PetStageView::frameRateCap(double drawCost)
     return 30;
 }
 
+double PetStageView::walkingRate(double pixelsPerSecond)
+{
+    // A frame costs the same whatever it shows, so a slow walk drawn at 60
+    // frames a second moves the pet by a fraction of a pixel a frame and
+    // spends most frames on changes nobody sees. Steps of a pixel and a
+    // half keep a walk smooth; legs in swing move faster than the body but
+    // read as motion at these rates. Never below 24: the gait itself, not
+    // only the travel, has to stay fluid.
+    constexpr double kPixelsPerFrame = 1.5;
+    return std::clamp(std::ceil(pixelsPerSecond / kPixelsPerFrame), 24.0, 60.0);
+}
+
 double PetStageView::nowSeconds() const
 {
     return double(m_clock.monotonicMs()) / 1000;
@@ -129,7 +141,10 @@ void PetStageView::updateRunning()
 void PetStageView::onFrame()
 {
     tick();
-    const double cap = m_mode == Mode::portrait ? 30 : frameRateCap(m_drawCost);
+    double cap = m_mode == Mode::portrait ? 30 : frameRateCap(m_drawCost);
+    const PetMotion& motion = *m_motion;
+    if (m_mode == Mode::roam && !motion.act() && !motion.turning() && !motion.settling() && motion.speed() > 0.005)
+        cap = std::min(cap, walkingRate(motion.speed() * motion.unit() * devicePixelRatioF()));
     const double fps = std::min(m_motion->preferredFPS(), cap);
     if (fps != m_currentFPS) {
         m_currentFPS = fps;
@@ -169,6 +184,23 @@ void PetStageView::tick()
     else
         tickPortrait(now);
     m_frame = m_motion->frame();
+    const PetSpecies& species = PetSpecies::of(m_config.kind);
+    m_parts = PetRig::build(species, *m_frame, m_origin, h * species.scale);
+    const QRectF previous = m_drawn;
+    if (m_mode == Mode::roam) {
+        // Only the pixels the figure can reach this frame are drawn and sent
+        // to the window, well under half of the patch it walks in; the
+        // damage is where it was and where it is now.
+        const double scale = devicePixelRatioF();
+        const QRectF reach = PetPainter::bounds(*m_parts);
+        const QRectF snapped(QPointF(std::floor(reach.left() * scale) / scale, std::floor(reach.top() * scale) / scale),
+            QPointF(std::ceil(reach.right() * scale) / scale, std::ceil(reach.bottom() * scale) / scale));
+        m_drawn = snapped & m_canvas;
+        update((previous | m_drawn).toAlignedRect());
+    } else {
+        m_drawn = m_canvas;
+        update();
+    }
     m_drawingStale = true;
     m_tickCost = double(timer.nsecsElapsed()) / 1e9;
 }
@@ -191,10 +223,8 @@ void PetStageView::tickRoam(double now)
     const double bottom = m_config.bottomInset + 8 - 0.12 * h;
     const double left = std::floor(scale * (m_motion->x() - halfWidth)) / scale;
     const double snappedBottom = std::floor(scale * bottom) / scale;
-    const QRectF previous = m_canvas;
     m_canvas = QRectF(left, height() - snappedBottom - canvasHeight, 2 * halfWidth, canvasHeight);
     m_origin = QPointF(m_motion->x(), height() - m_config.bottomInset - 8);
-    update((previous | m_canvas).toAlignedRect());
 }
 
 void PetStageView::tickPortrait(double now)
@@ -207,20 +237,17 @@ void PetStageView::tickPortrait(double now)
     m_canvas = rect();
     m_origin = QPointF(
         width() / 2.0 + h * PetSpecies::of(m_config.kind).scale * m_portraitCentre, height() - std::max(0.1 * h, 6.0));
-    update();
 }
 
 void PetStageView::paintEvent(QPaintEvent*)
 {
-    if (!m_frame || !m_painter || !m_config.enabled)
+    if (!m_frame || !m_parts || !m_painter || !m_config.enabled)
         return;
     QElapsedTimer timer;
     timer.start();
-    const bool drawn = m_drawingStale || m_drawing.area() != m_canvas;
+    const bool drawn = m_drawingStale || m_drawing.area() != m_drawn;
     if (drawn) {
-        const PetSpecies& species = PetSpecies::of(m_config.kind);
-        m_drawing.draw(
-            *m_painter, species, *m_frame, m_origin, m_config.height * species.scale, m_canvas, devicePixelRatioF());
+        m_drawing.draw(*m_painter, *m_parts, m_frame->blink, m_drawn, devicePixelRatioF());
         m_drawingStale = false;
     }
     QPainter painter(this);

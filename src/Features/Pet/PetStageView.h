@@ -4,6 +4,7 @@
 #include "Features/Pet/PetFrame.h"
 #include "Features/Pet/PetMotion.h"
 #include "Features/Pet/PetPainter.h"
+#include "Features/Pet/PetParts.h"
 #include "Features/Pet/PetStageConfig.h"
 
 #include <QElapsedTimer>
@@ -60,6 +61,9 @@ public:
 
     // The frame rate the measured drawing cost allows while roaming.
     static double frameRateCap(double drawCost);
+    // The frame rate a plain walk needs at a speed in device pixels a
+    // second: enough that the figure moves about a pixel and a half a frame.
+    static double walkingRate(double pixelsPerSecond);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,7 +91,10 @@ private:
     QTimer m_timer;
     double m_currentFPS = 0;
     std::optional<PetFrame> m_frame;
+    std::optional<PetParts> m_parts;
     QRectF m_canvas;
+    // The part of the canvas the last frame can paint.
+    QRectF m_drawn;
     // The last frame drawn, shown again as it is when only the window needs
     // repainting (a layer of the desktop window repaints with it).
     PetCanvas m_drawing;

@@ -126,6 +126,44 @@ TEST(PetPainter, EyesShowWhereTheRigPutsThem)
     }
 }
 
+// The stage draws and repaints only the painter's bounds: nothing it paints,
+// however faint, may fall outside them, in any pose, with the drop or the
+// tail wrapped in front.
+TEST(PetPainter, PaintsNothingOutsideItsBounds)
+{
+    struct Pose {
+        PetPoseID id;
+        double prop;
+        double tailBend;
+    };
+    const Pose poses[]
+        = {{PetPoseID::stand, 0, 0.1}, {PetPoseID::sit, 1, -0.05}, {PetPoseID::sleep, 0, 0}, {PetPoseID::bow, 1, 0.2}};
+    for (PetKind kind : allCasesOf<PetKind>()) {
+        const PetSpecies& species = PetSpecies::of(kind);
+        const PetPoseLibrary library(kind);
+        for (PetStyle style : allCasesOf<PetStyle>()) {
+            const PetPainter painter(kind, style, kAccent);
+            for (const Pose& pose : poses) {
+                PetFrame frame;
+                frame.pose = library.pose(pose.id);
+                frame.tailBend.assign(size_t(species.tailSegments), pose.tailBend);
+                frame.prop = pose.prop;
+                frame.headPan = 0.8 * pose.prop;
+                const PetParts parts = PetRig::build(species, frame, QPointF(200, 200), 112 * species.scale);
+                QImage image(400, 260, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter into(&image);
+                painter.draw(parts, 0, into);
+                into.end();
+                const QRect ink = inkBounds(image, 1);
+                ASSERT_FALSE(ink.isEmpty());
+                EXPECT_TRUE(PetPainter::bounds(parts).toAlignedRect().contains(ink))
+                    << qPrintable(rawValue(kind)) << " " << qPrintable(rawValue(style)) << " pose " << int(pose.id);
+            }
+        }
+    }
+}
+
 TEST(PetPainter, ClosedEyesAndHiddenHeadDrawNoEye)
 {
     const Render open = render(PetKind::cat, PetStyle::silhouette);

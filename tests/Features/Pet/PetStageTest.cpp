@@ -177,6 +177,16 @@ TEST(PetStage, FrameRateCapFollowsTheDrawingCost)
         EXPECT_EQ(PetStageView::frameRateCap(cost), fps) << cost;
 }
 
+TEST(PetStage, AWalkIsDrawnOftenEnoughToMoveAboutAPixelAndAHalfAFrame)
+{
+    // Device pixels a second -> frames per second: a slow walk at the floor
+    // of 24, faster ones at a step of 1.5 pixels, never more than 60.
+    const std::pair<double, double> cases[]
+        = {{0, 24}, {20, 24}, {36, 24}, {36.1, 25}, {45, 30}, {60, 40}, {89.9, 60}, {90, 60}, {400, 60}};
+    for (const auto& [speed, fps] : cases)
+        EXPECT_EQ(PetStageView::walkingRate(speed), fps) << speed;
+}
+
 TEST(PetStage, LongGapsAndClockStepsBackStayBounded)
 {
     Stage stage;
@@ -247,6 +257,50 @@ TEST(PetRootView, GathersTheConfigurationFromItsSources)
     EXPECT_TRUE(root.stage()->isRunning());
     coverage.setWindows({screen.geometry});
     EXPECT_FALSE(root.stage()->isRunning());
+}
+
+// The sampled "no input for 90 s" flag reaches the pet through the model:
+// 45 s of it asleep, and awake with a stretch on the first frame after the
+// user is back. Between samples the flag stays as last published.
+TEST(PetRootView, NapsOnTheModelsIdleFlagAndWakesWhenItClears)
+{
+    FeatureRig rig;
+    PetCues cues;
+    BackgroundProviders backgrounds;
+    FakeWindowCoverage coverage;
+    FixedPetRandom random;
+    rig.screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), QMargins())});
+    const ScreenInfo screen = rig.screens.screens().front();
+    PetServices services {rig.state, rig.prefs, cues, backgrounds, rig.screens, coverage, rig.clock, random};
+    rig.prefs.setPetEnabled(true);
+    PetRootView root(services, screen);
+    root.resize(screen.geometry.size());
+    PetStageView& stage = *root.stage();
+    const auto run = [&](std::chrono::milliseconds span) {
+        for (auto t = 0ms; t < span; t += 100ms) {
+            rig.clock.advance(100ms);
+            stage.tick();
+        }
+    };
+    const auto publish = [&](bool idle) {
+        ActivitySummary activity = rig.state.activity();
+        activity.isIdle = idle;
+        rig.state.setActivity(activity);
+    };
+    using Behavior = PetMotion::Behavior;
+    run(5s);
+    publish(true);
+    run(44s);
+    EXPECT_NE(stage.motion().behavior(), Behavior::sleep);
+    // An unrelated change of the model republishes nothing about idleness.
+    rig.state.setNow(rig.clock.now());
+    run(2s);
+    EXPECT_EQ(stage.motion().behavior(), Behavior::sleep);
+    run(20s);
+    EXPECT_EQ(stage.motion().behavior(), Behavior::sleep);
+    publish(false);
+    run(100ms);
+    EXPECT_EQ(stage.motion().behavior(), Behavior::stretch);
 }
 
 TEST(PetModule, BuildsRootViewsAndTheSettingsPane)
