@@ -13,6 +13,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QWidget>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -86,6 +89,10 @@ SceneGraphSurface::SceneGraphSurface(QWidget* view)
         m_window, &QQuickWindow::afterFrameEnd, this,
         [this] {
             m_framePending = false;
+            if (m_trimAfterFrame) {
+                m_trimAfterFrame = false;
+                releaseFreedMemory();
+            }
             Q_EMIT framePresented();
         },
         Qt::QueuedConnection);
@@ -124,6 +131,17 @@ void SceneGraphSurface::showScene(std::shared_ptr<Layer> root, const QSizeF& bui
         m_outgoing->item()->stackAfter(m_scene->item());
     m_builtSize = builtSize;
     placeStage();
+    m_trimAfterFrame = true;
+}
+
+void SceneGraphSurface::releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    // Building a scene rasterises every layer's content on this thread, and
+    // the render thread lets each picture go once uploaded: megabytes freed
+    // at once, which the allocator would otherwise keep for good.
+    malloc_trim(0);
+#endif
 }
 
 void SceneGraphSurface::freezePicture()

@@ -78,6 +78,7 @@ Q_SIGNALS:
 private:
     void placeStage();
     void dropFrozen();
+    static void releaseFreedMemory();
     void showCovering(QWidget* layer, const QImage& picture, const QRectF& where, int z);
     void dropCovering(QWidget* layer);
 
@@ -102,5 +103,7 @@ private:
     QSizeF m_builtSize;
     QSizeF m_viewSize;
     bool m_framePending = false;
+    // The first frame of a scene just built has let its rasters go.
+    bool m_trimAfterFrame = false;
     QElapsedTimer m_pendingSince;
 };

@@ -2,9 +2,9 @@
 // another moment of the same scene shows the moment it left over the one
 // it goes to, without mirroring the scene a second time. Runs where OpenGL
 // does (the virtual desktop's llvmpipe); elsewhere it skips.
+#include "Wallpapers/Engine/SceneGraphSurface.h"
 #include "Render/BasicAnimation.h"
 #include "Render/Layer.h"
-#include "Wallpapers/Engine/SceneGraphSurface.h"
 #include "support/WaitUntil.h"
 
 #include <QOpenGLContext>
@@ -56,8 +56,8 @@ protected:
     void present(double t)
     {
         bool presented = false;
-        const auto connection = QObject::connect(
-            m_surface.get(), &SceneGraphSurface::framePresented, [&presented] { presented = true; });
+        const auto connection
+            = QObject::connect(m_surface.get(), &SceneGraphSurface::framePresented, [&presented] { presented = true; });
         m_surface->advance(t);
         const bool shown = waitUntil([&presented] { return presented; }, 20000);
         QObject::disconnect(connection);
