@@ -19,7 +19,8 @@
 #   KIVO_SCENE_SMAPS=FILE keeps the program's memory map (/proc/PID/smaps)
 #   as it was at the end.
 #   KIVO_SCENE_PERF=FILE then records the scene-graph render thread for 20 s
-#   more with perf (DWARF call graphs) into FILE, for `perf report`.
+#   more with perf (DWARF call graphs) into FILE and splits its time
+#   (bench/render_thread_split.py) into Qt, Mesa and the presentation copy.
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -144,6 +145,7 @@ if [ -n "${KIVO_SCENE_PERF:-}" ]; then
   if [ -n "$render_tid" ]; then
     perf record -q -t "$render_tid" --call-graph dwarf,32768 -F 499 -o "$KIVO_SCENE_PERF" -- sleep 20 2>/dev/null
     echo "perf: render thread $render_tid recorded into $KIVO_SCENE_PERF"
+    python3 "$KIVO_SOURCE_DIR/bench/render_thread_split.py" "$KIVO_SCENE_PERF"
   else
     echo "perf: no scene-graph render thread (the processor's compositor runs)"
   fi
