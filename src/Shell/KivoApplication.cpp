@@ -144,7 +144,7 @@ int KivoApplication::run(int argc, char** argv)
     // eight per core, and keeps what is freed in each. Kivo runs some forty
     // threads (Qt's, the scene graph's, the OpenGL driver's), nearly all
     // idle after start: a few shared arenas hold the same work in less
-    // resident memory (15 MB less with a live scene on the GPU path).
+    // resident memory.
     mallopt(M_ARENA_MAX, 2);
 #endif
     SessionSupport::preferX11();
