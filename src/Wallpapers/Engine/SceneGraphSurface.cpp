@@ -63,9 +63,21 @@ void endFrame()
 
 } // namespace
 
+void SceneGraphSurface::limitAtlas()
+{
+    // The scene graph sizes its atlas of small textures to the screen (a
+    // 2048 px square, 16 MB, on a 1080p one). Ours holds the figures of
+    // sprite sheets, a few pixels each: a 512 px page holds hundreds, and
+    // another page is added should they not fit.
+    for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
+        if (!qEnvironmentVariableIsSet(side))
+            qputenv(side, "512");
+    }
+}
+
 SceneGraphSurface::SceneGraphSurface(QWidget* view)
     : QObject(view)
-    , m_window(new QQuickWindow)
+    , m_window((limitAtlas(), new QQuickWindow))
     , m_engine(std::make_unique<QQmlEngine>())
     , m_coverBank(std::make_shared<TextureBank>())
 {

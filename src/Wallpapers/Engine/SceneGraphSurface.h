@@ -79,6 +79,7 @@ private:
     void placeStage();
     void dropFrozen();
     static void releaseFreedMemory();
+    static void limitAtlas();
     void showCovering(QWidget* layer, const QImage& picture, const QRectF& where, int z);
     void dropCovering(QWidget* layer);
 
