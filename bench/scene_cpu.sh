@@ -7,14 +7,20 @@
 # thread (the main thread, Qt's scene-graph render thread, Mesa's llvmpipe
 # threads, the rest) and the X server beside it, since showing a frame is
 # part of its cost; the frames per second reached and each kind of
-# thread's CPU per frame; then the resident memory and the time from
-# launch to the first frame.
+# thread's CPU per frame; then the resident memory, split by what holds it
+# (anonymous memory, the OpenGL driver's libraries, shared memory with the
+# X server, the rest), and the time from launch to the first frame.
 #
 # Usage: bench/scene_cpu.sh SCENE [path/to/kivo]   (default: build/src/kivo)
 #   SCENE is a raw value ("aurora", "jellies", ...).
 #   KIVO_SCENE_SETTLE / KIVO_SCENE_SECONDS change the 10 s / 60 s.
 #   KIVO_RENDERER=gpu|cpu picks the compositor (llvmpipe serves the GPU path
 #   on a machine without one).
+#   KIVO_SCENE_SMAPS=FILE keeps the program's memory map (/proc/PID/smaps)
+#   as it was at the end.
+#   KIVO_SCENE_PERF=FILE then records the scene-graph render thread for 20 s
+#   more with perf (DWARF call graphs) into FILE and splits its time
+#   (bench/render_thread_split.py) into Qt, Mesa and the presentation copy.
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -92,19 +98,35 @@ x1="$(ticks_of "/proc/$server_pid/stat")"
 end_ns="$(date +%s%N)"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during the measurement"
 rss_kb="$(awk '/^VmRSS/ {print $2}' "/proc/$KIVO_PID/status")"
+# Resident kB by what the mapping is: anonymous (the heap, malloc's arenas,
+# the driver's buffers), the OpenGL driver's libraries, memory shared with
+# the X server, other files.
+rss_split="$(awk '
+  /^[0-9a-f]+-[0-9a-f]+ / { name = $6; for (i = 7; i <= NF; ++i) name = name " " $i; next }
+  /^Rss:/ {
+    kind = "files"
+    if (name == "" || name ~ /^\[(heap|stack|anon)/) kind = "anonymous"
+    else if (name ~ /libLLVM|_dri\.so|libgallium|swrast|libGL|libEGL|libglapi/) kind = "driver"
+    else if (name ~ /SYSV|\/dev\/shm|memfd:/) kind = "shared"
+    kb[kind] += $2
+  }
+  END { printf "%d %d %d %d", kb["anonymous"], kb["driver"], kb["shared"], kb["files"] }' "/proc/$KIVO_PID/smaps" 2>/dev/null)"
+read -r anon_kb driver_kb shared_kb files_kb <<<"${rss_split:-0 0 0 0}"
+[ -z "${KIVO_SCENE_SMAPS:-}" ] || cp "/proc/$KIVO_PID/smaps" "$KIVO_SCENE_SMAPS"
 first_frame="$(grep -m1 'kivo.wallpaper.frames: frame' "$KIVO_LOG" | awk '{print $1}')"
 renderer="$(grep -m1 -o 'the wallpaper is drawn on the [A-Za-z]*' "$KIVO_LOG" 2>/dev/null | awk '{print $NF}')"
 
 awk -v s="$KIVO_SCENE" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v r="${renderer:-?}" \
   -v m="$((m1 - m0))" -v rt="$((r1 - r0))" -v l="$((l1 - l0))" -v o="$((o1 - o0))" -v x="$((x1 - x0))" \
-  -v rss="$rss_kb" -v frames="$((f1 - f0))" -v first="${first_frame:-?}" 'BEGIN {
+  -v rss="$rss_kb" -v anon="$anon_kb" -v driver="$driver_kb" -v shared="$shared_kb" -v files="$files_kb" -v frames="$((f1 - f0))" -v first="${first_frame:-?}" 'BEGIN {
   wall = ns / 1e9
   printf "%s (%s): %.2f %% of one core over %.1f s\n", s, r, 100 * (m + rt + l + o) / hz / wall, wall
   printf "  main %.2f %%, render thread %.2f %%, llvmpipe %.2f %%, other threads %.2f %%\n", \
     100 * m / hz / wall, 100 * rt / hz / wall, 100 * l / hz / wall, 100 * o / hz / wall
   printf "  program without llvmpipe %.2f %%, X server %.2f %%, program and X server %.2f %%\n", \
     100 * (m + rt + o) / hz / wall, 100 * x / hz / wall, 100 * (m + rt + l + o + x) / hz / wall
-  printf "  resident memory %.1f MB\n", rss / 1024
+  printf "  resident memory %.1f MB: anonymous %.1f, OpenGL driver %.1f, shared with X %.1f, other files %.1f\n", \
+    rss / 1024, anon / 1024, driver / 1024, shared / 1024, files / 1024
   printf "  %.1f frames per second\n", frames / wall
   if (frames > 0) {
     perFrame = 1000 / hz / frames
@@ -114,3 +136,17 @@ awk -v s="$KIVO_SCENE" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v r="${render
   printf "  first frame %s s after launch\n", first
 }'
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+if [ -n "${KIVO_SCENE_PERF:-}" ]; then
+  render_tid=""
+  for task in /proc/"$KIVO_PID"/task/*; do
+    [[ "$(cat "$task/comm" 2>/dev/null)" == QSGRenderThread* ]] && render_tid="${task##*/}"
+  done
+  if [ -n "$render_tid" ]; then
+    perf record -q -t "$render_tid" --call-graph dwarf,32768 -F 499 -o "$KIVO_SCENE_PERF" -- sleep 20 2>/dev/null
+    echo "perf: render thread $render_tid recorded into $KIVO_SCENE_PERF"
+    python3 "$KIVO_SOURCE_DIR/bench/render_thread_split.py" "$KIVO_SCENE_PERF"
+  else
+    echo "perf: no scene-graph render thread (the processor's compositor runs)"
+  fi
+fi

@@ -70,6 +70,9 @@
 #include <QTimer>
 
 #include <csignal>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -136,6 +139,14 @@ void installTerminationHandler(QApplication& app)
 
 int KivoApplication::run(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // glibc gives each thread that allocates an arena of its own, up to
+    // eight per core, and keeps what is freed in each. Kivo runs some forty
+    // threads (Qt's, the scene graph's, the OpenGL driver's), nearly all
+    // idle after start: a few shared arenas hold the same work in less
+    // resident memory.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     SessionSupport::preferX11();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kivo"));

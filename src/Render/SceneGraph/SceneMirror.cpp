@@ -6,6 +6,7 @@
 #include "Render/SceneGraph/LayerItem.h"
 #include "Render/SceneGraph/TextureBank.h"
 #include "Render/ShapeLayer.h"
+#include "Render/SpriteSplitter.h"
 
 #include <QLoggingCategory>
 #include <QPainter>
@@ -264,8 +265,10 @@ void SceneMirror::mirror(const Layer& layer, QQuickItem* parent, double scale)
     }
     if (layer.masksToBounds())
         node.inside->setClipTo(state.bounds);
-    m_nodes[index].content = node.inside;
-    paint(m_nodes[index], state, false);
+    if (!mirrorSprites(m_nodes[index])) {
+        m_nodes[index].content = node.inside;
+        paint(m_nodes[index], state, false);
+    }
     mirrorChildren(layer, node.inside, node.scale);
 }
 
@@ -381,6 +384,27 @@ void SceneMirror::mirrorChildren(const Layer& layer, QQuickItem* parent, double 
         for (const auto& child : layer.sublayers())
             mirror(*child, holder, scale);
     }
+}
+
+bool SceneMirror::mirrorSprites(const Node& node)
+{
+    const auto* shape = dynamic_cast<const ShapeLayer*>(node.layer);
+    if (!shape || shape->renderHint() != Layer::RenderHint::sprites || shape->contentChanges()
+        || (shape->backgroundColor().isValid() && shape->backgroundColor().alpha() > 0))
+        return false;
+    // A sheet of small figures (motes, flakes) as one texture would be the
+    // size of the sheet, nearly all of it clear: a mote field twice the
+    // screen's height held 16 MB. Each figure gets a texture of its own
+    // size in its place instead; being small they share the scene graph's
+    // atlas and are drawn together.
+    for (auto& sprite : SpriteSplitter::split(*shape)) {
+        const Raster& made = raster(*sprite, sprite->presentationAt(m_time), node.scale, false);
+        if (made.key == 0)
+            continue;
+        newItem(node.inside)->setContent(made.key, made.image, made.where, made.again);
+        m_sprites.push_back(std::move(sprite));
+    }
+    return true;
 }
 
 void SceneMirror::place(const Node& node, const LayerPresentation& state)

@@ -14,6 +14,7 @@ class LayerItem;
 class QQmlComponent;
 class QQmlEngine;
 class QQuickItem;
+class ShapeLayer;
 class TextureBank;
 struct LayerPresentation;
 
@@ -75,6 +76,9 @@ private:
         const Layer& layer, const Layer& mask, size_t index, const LayerPresentation& state, double scale);
     void place(const Node& node, const LayerPresentation& state);
     void paint(const Node& node, const LayerPresentation& state, bool again);
+    // Mirrors a shape drawn as many small separate figures one figure at a
+    // time; false where the layer is not such a shape.
+    bool mirrorSprites(const Node& node);
     const Raster& raster(const Layer& layer, const LayerPresentation& state, double scale, bool again);
     LayerItem* newItem(QQuickItem* parent);
     QQmlComponent& maskComponent();
@@ -105,6 +109,8 @@ private:
     qint64 m_lastKey = 0;
     // Stand-in masks for layers cut to rounded bounds.
     std::vector<std::shared_ptr<Layer>> m_madeMasks;
+    // The figures of sprite sheets, one shape each.
+    std::vector<std::shared_ptr<ShapeLayer>> m_sprites;
     // Turning layers above the one being mirrored.
     int m_turning = 0;
 };

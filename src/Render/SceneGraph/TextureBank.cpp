@@ -12,7 +12,13 @@ std::shared_ptr<QSGTexture> TextureBank::texture(
     const QImage image = picture();
     if (image.isNull())
         return nullptr;
-    std::shared_ptr<QSGTexture> made(window.createTextureFromImage(image));
+    // Small pictures (the figures of a sprite sheet) go to the scene
+    // graph's shared atlas: one texture for hundreds of them, so they are
+    // drawn in one batch and cost no texture object each.
+    constexpr int atlasSide = 64;
+    const bool small = image.width() <= atlasSide && image.height() <= atlasSide;
+    std::shared_ptr<QSGTexture> made(window.createTextureFromImage(
+        image, small ? QQuickWindow::TextureCanUseAtlas : QQuickWindow::CreateTextureOptions()));
     if (!made)
         return nullptr;
     ++m_uploads;

@@ -236,10 +236,11 @@ void LiveWallpaperView::startFade(double seconds, bool eased)
     m_fadeEased = eased;
     m_fadeClockPending = true;
     if (m_surface) {
-        // The outgoing picture is a mirror frozen at this moment: the old
-        // scene's, or a copy of this one for a fade to its still frame.
+        // The outgoing picture: the old scene's mirror, frozen at its last
+        // moment, or this one's frame as it is now for a fade to its still
+        // frame.
         if (!m_surface->hasOutgoing())
-            m_surface->freezeCopy();
+            m_surface->freezePicture();
         m_surface->setOutgoingOpacity(1.0);
         m_fading = true;
         updateFrameDriver();

@@ -6,13 +6,36 @@
 #include "Render/SceneGraph/TextureBank.h"
 #include "Wallpapers/Engine/CoveringLayers.h"
 
+#include <QLoggingCategory>
 #include <QMutex>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QWidget>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSurface, "kivo.wallpaper.gpu")
+
+// The frame as it is shown, taken once into a texture over the scene.
+constexpr char frozenPictureSource[] = R"(import QtQuick
+ShaderEffectSource {
+    live: false
+    hideSource: false
+}
+)";
+
+int itemsUnder(const QQuickItem* item)
+{
+    int count = 0;
+    for (const QQuickItem* child : item->childItems())
+        count += 1 + itemsUnder(child);
+    return count;
+}
 
 // One frame at a time across the screens' render threads. Each window has
 // a render thread of its own, and a software rasteriser that presents
@@ -40,9 +63,21 @@ void endFrame()
 
 } // namespace
 
+void SceneGraphSurface::limitAtlas()
+{
+    // The scene graph sizes its atlas of small textures to the screen (a
+    // 2048 px square, 16 MB, on a 1080p one). Ours holds the figures of
+    // sprite sheets, a few pixels each: a 512 px page holds hundreds, and
+    // another page is added should they not fit.
+    for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
+        if (!qEnvironmentVariableIsSet(side))
+            qputenv(side, "512");
+    }
+}
+
 SceneGraphSurface::SceneGraphSurface(QWidget* view)
     : QObject(view)
-    , m_window(new QQuickWindow)
+    , m_window((limitAtlas(), new QQuickWindow))
     , m_engine(std::make_unique<QQmlEngine>())
     , m_coverBank(std::make_shared<TextureBank>())
 {
@@ -52,6 +87,8 @@ SceneGraphSurface::SceneGraphSurface(QWidget* view)
     m_window->setFlag(Qt::WindowTransparentForInput);
     connect(m_window, &QQuickWindow::beforeFrameBegin, m_window, &beginFrame, Qt::DirectConnection);
     connect(m_window, &QQuickWindow::afterFrameEnd, m_window, &endFrame, Qt::DirectConnection);
+    connect(
+        m_window, &QQuickWindow::beforeSynchronizing, m_window, [this] { ++m_syncs; }, Qt::DirectConnection);
     m_container = QWidget::createWindowContainer(m_window, view);
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_container->setFocusPolicy(Qt::NoFocus);
@@ -64,6 +101,10 @@ SceneGraphSurface::SceneGraphSurface(QWidget* view)
         m_window, &QQuickWindow::afterFrameEnd, this,
         [this] {
             m_framePending = false;
+            if (m_trimAfterFrame) {
+                m_trimAfterFrame = false;
+                releaseFreedMemory();
+            }
             Q_EMIT framePresented();
         },
         Qt::QueuedConnection);
@@ -79,7 +120,7 @@ SceneGraphSurface::SceneGraphSurface(QWidget* view)
 SceneGraphSurface::~SceneGraphSurface()
 {
     delete m_covering;
-    m_outgoing.reset();
+    dropOutgoing();
     m_scene.reset();
     // The container (the view's child) takes the window with it.
 }
@@ -91,6 +132,8 @@ QWidget* SceneGraphSurface::widget() const
 
 void SceneGraphSurface::showScene(std::shared_ptr<Layer> root, const QSizeF& builtSize, double t, bool keepOld)
 {
+    // A scene under way to its still frame is done with its picture.
+    dropFrozen();
     if (keepOld && m_scene)
         m_outgoing = std::move(m_scene);
     else
@@ -100,33 +143,75 @@ void SceneGraphSurface::showScene(std::shared_ptr<Layer> root, const QSizeF& bui
         m_outgoing->item()->stackAfter(m_scene->item());
     m_builtSize = builtSize;
     placeStage();
+    m_trimAfterFrame = true;
 }
 
-void SceneGraphSurface::freezeCopy()
+void SceneGraphSurface::releaseFreedMemory()
 {
-    if (!m_scene)
+#ifdef __GLIBC__
+    // Building a scene rasterises every layer's content on this thread, and
+    // the render thread lets each picture go once uploaded: megabytes freed
+    // at once, which the allocator would otherwise keep for good.
+    malloc_trim(0);
+#endif
+}
+
+void SceneGraphSurface::freezePicture()
+{
+    if (!m_scene || m_frozen)
         return;
-    m_outgoing = std::make_unique<SceneMirror>(
-        m_scene->root(), m_stage, *m_engine, m_container->devicePixelRatioF(), m_scene->time());
-    m_outgoing->item()->stackAfter(m_scene->item());
+    if (!m_frozenComponent) {
+        m_frozenComponent = std::make_unique<QQmlComponent>(m_engine.get());
+        m_frozenComponent->setData(frozenPictureSource, QUrl());
+    }
+    auto* frozen = qobject_cast<QQuickItem*>(m_frozenComponent->beginCreate(m_engine->rootContext()));
+    if (!frozen) {
+        qCWarning(lcSurface) << "the frame cannot be kept for a fade:" << m_frozenComponent->errorString();
+        return;
+    }
+    // The stage's own stretch is not part of its picture: the picture is
+    // the scene at the size it was built, stretched as the stage is.
+    const QSizeF built = m_builtSize.isEmpty() ? m_viewSize : m_builtSize;
+    const double scale = m_container->devicePixelRatioF();
+    frozen->setProperty("sourceItem", QVariant::fromValue(static_cast<QQuickItem*>(m_stage)));
+    frozen->setProperty("sourceRect", QRectF(QPointF(), built));
+    frozen->setProperty("textureSize", (built * scale).toSize());
+    frozen->setSize(m_viewSize.isEmpty() ? built : m_viewSize);
+    m_frozenComponent->completeCreate();
+    frozen->setParentItem(m_window->contentItem());
+    frozen->stackAfter(m_stage);
+    m_frozen = frozen;
+    m_frozenAtSync = m_syncs.load();
 }
 
 void SceneGraphSurface::setOutgoingOpacity(double opacity)
 {
     if (m_outgoing)
         m_outgoing->item()->setOpacity(opacity);
+    if (m_frozen)
+        m_frozen->setOpacity(opacity);
 }
 
 void SceneGraphSurface::dropOutgoing()
 {
     m_outgoing.reset();
+    dropFrozen();
+}
+
+void SceneGraphSurface::dropFrozen()
+{
+    delete m_frozen;
+    m_frozen = nullptr;
+    m_frozenAtSync = -1;
 }
 
 void SceneGraphSurface::advance(double t)
 {
     if (!m_scene)
         return;
-    m_scene->advance(t);
+    // Until the frozen picture is taken the scene shows the moment it keeps.
+    if (!m_frozen || m_syncs.load() != m_frozenAtSync)
+        m_scene->advance(t);
     // A frame even where nothing moved, so that the wait always ends.
     m_window->update();
     m_framePending = true;
@@ -156,6 +241,9 @@ void SceneGraphSurface::placeStage()
         stretch = QTransform::fromScale(
             m_viewSize.width() / m_builtSize.width(), m_viewSize.height() / m_builtSize.height());
     m_stage->setMatrix(stretch);
+    // Sized as built, so that a picture can be taken of it (an item without
+    // a size shows nothing offscreen).
+    m_stage->setSize(m_builtSize);
 }
 
 QImage SceneGraphSurface::grab()
@@ -166,6 +254,16 @@ QImage SceneGraphSurface::grab()
 int SceneGraphSurface::coveringUploads() const
 {
     return m_coverBank->uploads();
+}
+
+int SceneGraphSurface::mirroredItems() const
+{
+    return itemsUnder(m_stage) + (m_frozen ? 1 : 0);
+}
+
+int SceneGraphSurface::sceneUploads() const
+{
+    return (m_scene ? m_scene->textureUploads() : 0) + (m_outgoing ? m_outgoing->textureUploads() : 0);
 }
 
 void SceneGraphSurface::showCovering(QWidget* layer, const QImage& picture, const QRectF& where, int z)

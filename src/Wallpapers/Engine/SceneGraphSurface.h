@@ -5,11 +5,13 @@
 #include <QImage>
 #include <QObject>
 #include <QSizeF>
+#include <atomic>
 #include <memory>
 
 class CoveringLayers;
 class Layer;
 class LayerItem;
+class QQmlComponent;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
@@ -22,8 +24,10 @@ class TextureBank;
 // graph. The window renders on Qt's render thread, so the GUI thread only
 // brings the animated layers to the scene time; the compositing, and the
 // handing of the frame to the screen, happen elsewhere. During a
-// cross-fade the outgoing picture is a second mirror, frozen at its last
-// time, over the new one.
+// cross-fade to another scene the outgoing picture is the old scene's
+// mirror, frozen at its last time, over the new one; a fade into another
+// moment of the same scene (its still frame) shows one texture of the
+// frame as it was over the one mirror, so no second tree is built.
 //
 // The window covers every widget stacked over the view (the widget column,
 // the wind-down overlay, a pet drawn inside the desktop window), so those
@@ -42,12 +46,13 @@ public:
     // Shows a tree built for builtSize at scene time t. keepOld leaves the
     // scene shown so far above it, frozen, for a cross-fade.
     void showScene(std::shared_ptr<Layer> root, const QSizeF& builtSize, double t, bool keepOld);
-    // Freezes a copy of the scene as it is now above it, for a fade into
-    // another moment of the same scene (the still frame).
-    void freezeCopy();
+    // Keeps the picture as it is now above the scene, as one texture, for a
+    // fade into another moment of the same scene (the still frame). The
+    // scene stays at this moment until the picture has been taken.
+    void freezePicture();
     void setOutgoingOpacity(double opacity);
     void dropOutgoing();
-    bool hasOutgoing() const { return m_outgoing != nullptr; }
+    bool hasOutgoing() const { return m_outgoing != nullptr || m_frozen != nullptr; }
 
     void advance(double t);
     // A frame asked for has not reached the screen yet. Asking for another
@@ -61,6 +66,10 @@ public:
     // Textures made of the covering widgets' pictures so far (for tests
     // and diagnostics).
     int coveringUploads() const;
+    // Items the scene's mirrors are made of, and the textures made for
+    // them (for tests and diagnostics).
+    int mirroredItems() const;
+    int sceneUploads() const;
 
 Q_SIGNALS:
     // A frame went to the screen.
@@ -68,6 +77,9 @@ Q_SIGNALS:
 
 private:
     void placeStage();
+    void dropFrozen();
+    static void releaseFreedMemory();
+    static void limitAtlas();
     void showCovering(QWidget* layer, const QImage& picture, const QRectF& where, int z);
     void dropCovering(QWidget* layer);
 
@@ -82,8 +94,17 @@ private:
     CoveringLayers* m_covering = nullptr;
     std::unique_ptr<SceneMirror> m_scene;
     std::unique_ptr<SceneMirror> m_outgoing;
+    std::unique_ptr<QQmlComponent> m_frozenComponent;
+    QQuickItem* m_frozen = nullptr;
+    // Scene-graph syncs so far, counted on the render thread while the GUI
+    // thread waits; the frozen picture is taken in the first sync after
+    // it was asked for.
+    std::atomic<int> m_syncs = 0;
+    int m_frozenAtSync = -1;
     QSizeF m_builtSize;
     QSizeF m_viewSize;
     bool m_framePending = false;
+    // The first frame of a scene just built has let its rasters go.
+    bool m_trimAfterFrame = false;
     QElapsedTimer m_pendingSince;
 };

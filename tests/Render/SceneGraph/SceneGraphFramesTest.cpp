@@ -404,3 +404,30 @@ TEST_F(SceneGraphFrames, ContentIsRasterisedAgainWhenItemsMoveToAnotherWindow)
     // Every picture once more, the tile still once for all its copies.
     EXPECT_EQ(mirror.textureUploads(), 2 * madeFirst);
 }
+
+TEST_F(SceneGraphFrames, ASheetOfSmallFiguresIsUploadedFigureByFigure)
+{
+    // Motes scattered over a sheet twice the picture's height, the sheet
+    // sliding up as a scene's motes rise: shown as the reference shows them,
+    // yet their textures hold the figures, not the sheet's clear area.
+    const QSize pixels(160, 90);
+    auto root = framed<Layer>(QRectF(0, 0, 160, 90));
+    auto sheet = framed<ShapeLayer>(QRectF(0, 0, 160, 180));
+    QPainterPath motes;
+    for (int i = 0; i < 24; ++i)
+        motes.addEllipse(QPointF(7 + 6.3 * i, 9 + 7.1 * i), 1.5 + 0.1 * (i % 4), 1.5 + 0.1 * (i % 4));
+    sheet->setPath(motes);
+    sheet->setFillColor(QColor(207, 234, 255, 170));
+    sheet->setRenderHint(Layer::RenderHint::sprites);
+    drift(*sheet, KeyPath("transform.translation.y"), 0, -90, 10);
+    root->addSublayer(sheet);
+
+    for (const double t : {0.0, 2.5, 7.0})
+        expectMatchesReference(root, pixels, t, 0.0075, "mote sheet");
+    OffscreenStage stage(pixels);
+    SceneMirror mirror(root, stage.root(), stage.engine(), 1.0, 0);
+    ASSERT_FALSE(stage.render().isNull());
+    EXPECT_EQ(mirror.textureUploads(), 24) << "one texture per mote";
+    // A mote and its soft edge fit in 8 x 8 pixels; the sheet is 160 x 180.
+    EXPECT_LE(mirror.uploadedPixels(), 24 * 8 * 8) << "each no larger than its mote";
+}
