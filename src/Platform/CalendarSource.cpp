@@ -175,10 +175,24 @@ CalendarSource::CalendarSource(SourcesProvider sources, DesktopSources* desktop,
     // holds a thread of the pool the other monitors share.
     m_pool.setMaxThreadCount(1);
     if (desktop && clock) {
-        // The service keeps its local calendars as files among the sources
-        // (which are then read through it): an edit there, or a calendar
-        // added or removed, is a change of what it answers.
-        m_watcher = new FolderWatcher(m_sources, this);
+        // The service keeps its local calendars as files in the folders it
+        // serves, which are among the sources (and read through it): an
+        // edit there, or a calendar added or removed, is a change of what
+        // it answers. Only those are watched for it: the other sources'
+        // parents (the home folder, say) change all the time, and their
+        // files carry change stamps of their own.
+        m_watcher = new FolderWatcher(
+            [sources = m_sources, desktop] {
+                const QStringList served = desktop->servedFolders();
+                QStringList inServed;
+                for (const QString& path : sources ? sources() : QStringList()) {
+                    if (std::any_of(served.begin(), served.end(),
+                            [&path](const QString& folder) { return path.startsWith(folder + QLatin1Char('/')); }))
+                        inServed.append(path);
+                }
+                return inServed;
+            },
+            this);
         connect(m_watcher, &FolderWatcher::changed, this, &CalendarSource::desktopChanged);
         connect(desktop, &DesktopSources::sourcesChanged, this, &CalendarSource::desktopChanged);
     }
