@@ -497,7 +497,10 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request, cons
             unanswered = unanswered || outcome.outcome == CalendarReaderProcess::Outcome::read;
         };
         progress.tick = [&] {
-            if (!partial || !unanswered || sinceAnswered.elapsed() < partialAnswerEvery.count())
+            // With every file done, the whole answer follows at once: one
+            // "so far" with nothing pending would pass for it, and an asker
+            // that takes it as the last would see the same answer again.
+            if (!partial || !unanswered || pending.isEmpty() || sinceAnswered.elapsed() < partialAnswerEvery.count())
                 return;
             CalendarFetch sofar;
             {
