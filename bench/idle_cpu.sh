@@ -4,8 +4,10 @@
 # the program's own default), the widgets placed by default, onboarding
 # done. Starts the built
 # program in a private home under a virtual desktop of one screen, lets it
-# settle for 10 s, then reads its utime+stime from /proc over 60 s and
-# prints the share of one core and its resident memory (now and at peak).
+# settle for 10 s, then reads its utime+stime from /proc over 60 s, with
+# those of its child processes that ended meanwhile (the calendar reader:
+# real CPU for the user), and prints the share of one core and its resident
+# memory (now and at peak).
 # Where Conky is installed, a Conky showing a clock runs beside it over the
 # same minute and its share is printed too, with the ratio. The program's
 # wake-ups (context switches) per minute are printed by thread, the main
@@ -100,9 +102,14 @@ if [ -n "$CONKY_PID" ] && ! kill -0 "$CONKY_PID" 2>/dev/null; then
   CONKY_PID=""
 fi
 
-# Fields 14 and 15 of /proc/PID/stat, counted after the parenthesised name.
+# Fields 14 to 17 of /proc/PID/stat (the process's own user and system
+# time, then those of its children that ended and were waited for), counted
+# after the parenthesised name.
 cpu_ticks() {
-  sed -E 's/^.*\) //' "/proc/$1/stat" | awk '{print $12 + $13}'
+  sed -E 's/^.*\) //' "/proc/$1/stat" | awk '{print $12 + $13 + $14 + $15}'
+}
+child_ticks() {
+  sed -E 's/^.*\) //' "/proc/$1/stat" | awk '{print $14 + $15}'
 }
 # Each thread's name and its context switches so far, one a line.
 switches() {
@@ -113,19 +120,21 @@ switches() {
 }
 hz="$(getconf CLK_TCK)"
 start_ticks="$(cpu_ticks "$KIVO_PID")"
+start_children="$(child_ticks "$KIVO_PID")"
 [ -n "$CONKY_PID" ] && conky_start="$(cpu_ticks "$CONKY_PID")"
 switches >"$E2E_HOME/switches.before"
 start_ns="$(date +%s%N)"
 sleep "$seconds"
 end_ticks="$(cpu_ticks "$KIVO_PID")"
+end_children="$(child_ticks "$KIVO_PID")"
 [ -n "$CONKY_PID" ] && conky_end="$(cpu_ticks "$CONKY_PID")"
 switches >"$E2E_HOME/switches.after"
 end_ns="$(date +%s%N)"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during the measurement"
 
-awk -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v mode="${KIVO_IDLE_SCENE:-solid}" -v pet="${KIVO_IDLE_PET:+, pet $KIVO_IDLE_PET}" 'BEGIN {
+awk -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v mode="${KIVO_IDLE_SCENE:-solid}" -v pet="${KIVO_IDLE_PET:+, pet $KIVO_IDLE_PET}" -v children="$((end_children - start_children))" 'BEGIN {
   wall = ns / 1e9
-  printf "idle CPU (%s%s): %.3f %% of one core (%d ticks at %d Hz over %.1f s)\n", mode, pet, 100 * t / hz / wall, t, hz, wall
+  printf "idle CPU (%s%s): %.3f %% of one core (%d ticks at %d Hz over %.1f s, %d of them in child processes)\n", mode, pet, 100 * t / hz / wall, t, hz, wall, children
 }'
 if [ -n "$CONKY_PID" ]; then
   awk -v t="$((end_ticks - start_ticks))" -v c="$((conky_end - conky_start))" -v hz="$hz" -v ns="$((end_ns - start_ns))" 'BEGIN {

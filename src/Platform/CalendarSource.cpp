@@ -1,7 +1,9 @@
 #include "Platform/CalendarSource.h"
 
 #include "Platform/CalendarFilesPermissionBackend.h"
+#include "Platform/Clock.h"
 #include "Platform/DesktopSources.h"
+#include "Platform/FolderWatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,6 +77,10 @@ struct CalendarSource::Request {
     QDateTime start;
     QDateTime end;
     QTimeZone floatingZone;
+    // When it was asked (invalid without a clock) and how many changes of
+    // the desktop's calendars were known then.
+    QDateTime asked;
+    quint64 desktopChanges = 0;
 
     // What a file's cached answer depends on besides the file itself.
     QByteArray key() const
@@ -98,11 +104,45 @@ struct CalendarSource::Cache {
         QDateTime modified;
         qint64 size = -1;
         enum class State { unknown, read, invalid, refused } state = State::unknown;
-        // The answer for one request key (a window of events, or the to-dos).
-        QByteArray eventsKey;
-        QList<CalendarOccurrence> events;
+        // The answers for the last few windows of events, newest first, and
+        // for one key of to-dos.
+        QList<std::pair<QByteArray, QList<CalendarOccurrence>>> windows;
         QByteArray todosKey;
         QList<CalendarTodo> todos;
+        // A calendar of the desktop's service: when its oldest answer here
+        // was asked, and how many changes were known then.
+        QDateTime askedAt;
+        quint64 desktopChanges = 0;
+
+        const QList<CalendarOccurrence>* events(const QByteArray& key) const
+        {
+            for (const auto& [windowKey, occurrences] : windows) {
+                if (windowKey == key)
+                    return &occurrences;
+            }
+            return nullptr;
+        }
+        bool answers(bool forEvents, const QByteArray& key) const
+        {
+            return state == State::read && (forEvents ? events(key) != nullptr : todosKey == key);
+        }
+        void keepEvents(const QByteArray& key, const QList<CalendarOccurrence>& occurrences)
+        {
+            windows.removeIf([&key](const auto& window) { return window.first == key; });
+            windows.prepend({key, occurrences});
+            while (windows.size() > CalendarSource::windowsKept)
+                windows.removeLast();
+        }
+        // Whether what the service answered may have changed since.
+        bool desktopAnswerOutdated(const Request& request) const
+        {
+            if (state != State::read)
+                return false;
+            if (!request.asked.isValid() || !askedAt.isValid() || desktopChanges != request.desktopChanges)
+                return true;
+            const qint64 age = askedAt.secsTo(request.asked);
+            return age < 0 || age >= qint64(std::chrono::seconds(CalendarSource::desktopRereadInterval).count());
+        }
     };
     std::mutex mutex; // everything below but the counters
     QHash<QString, Entry> entries;
@@ -119,19 +159,48 @@ struct CalendarSource::Cache {
     // over, per kind and asker; only touched on the main thread.
     quint64 eventsRequested = 0;
     quint64 todosRequested = 0;
+    quint64 desktopChanges = 0;
     QHash<const QObject*, quint64> eventsDelivered;
     QHash<const QObject*, quint64> todosDelivered;
 };
 
-CalendarSource::CalendarSource(SourcesProvider sources, DesktopSources* desktop, QObject* parent)
+CalendarSource::CalendarSource(SourcesProvider sources, DesktopSources* desktop, Clock* clock, QObject* parent)
     : QObject(parent)
     , m_sources(std::move(sources))
+    , m_clock(clock)
     , m_cache(std::make_shared<Cache>())
 {
     m_cache->desktop = desktop;
     // One reader at a time; it may wait long on a hostile file, so it never
     // holds a thread of the pool the other monitors share.
     m_pool.setMaxThreadCount(1);
+    if (desktop && clock) {
+        // The service keeps its local calendars as files in the folders it
+        // serves, which are among the sources (and read through it): an
+        // edit there, or a calendar added or removed, is a change of what
+        // it answers. Only those are watched for it: the other sources'
+        // parents (the home folder, say) change all the time, and their
+        // files carry change stamps of their own.
+        m_watcher = new FolderWatcher(
+            [sources = m_sources, desktop] {
+                const QStringList served = desktop->servedFolders();
+                QStringList inServed;
+                for (const QString& path : sources ? sources() : QStringList()) {
+                    if (std::any_of(served.begin(), served.end(),
+                            [&path](const QString& folder) { return path.startsWith(folder + QLatin1Char('/')); }))
+                        inServed.append(path);
+                }
+                return inServed;
+            },
+            this);
+        connect(m_watcher, &FolderWatcher::changed, this, &CalendarSource::desktopChanged);
+        connect(desktop, &DesktopSources::sourcesChanged, this, &CalendarSource::desktopChanged);
+    }
+}
+
+void CalendarSource::desktopChanged()
+{
+    ++m_cache->desktopChanges;
 }
 
 CalendarSource::~CalendarSource()
@@ -148,7 +217,7 @@ void CalendarSource::setReader(const QString& program, const CalendarReaderProce
     m_cache->limits = limits;
 }
 
-std::unique_ptr<CalendarSource> CalendarSource::createForUser(Defaults& defaults, DesktopSources* desktop)
+std::unique_ptr<CalendarSource> CalendarSource::createForUser(Defaults& defaults, DesktopSources* desktop, Clock* clock)
 {
     return std::make_unique<CalendarSource>(
         [&defaults] {
@@ -160,7 +229,7 @@ std::unique_ptr<CalendarSource> CalendarSource::createForUser(Defaults& defaults
             }
             return paths;
         },
-        desktop);
+        desktop, clock);
 }
 
 QStringList CalendarSource::calendarFiles(const QStringList& sources)
@@ -213,7 +282,11 @@ void CalendarSource::fetchTodos(const QTimeZone& floatingZone, QObject* context,
 void CalendarSource::start(const Request& request, QObject* context, Completion<CalendarFetch> completion)
 {
     const bool events = request.kind == Request::Kind::events;
-    Job job {request, events ? ++m_cache->eventsRequested : ++m_cache->todosRequested, QPointer<QObject>(context),
+    Request stamped = request;
+    if (m_clock)
+        stamped.asked = m_clock->now();
+    stamped.desktopChanges = m_cache->desktopChanges;
+    Job job {stamped, events ? ++m_cache->eventsRequested : ++m_cache->todosRequested, QPointer<QObject>(context),
         std::move(completion)};
     const std::lock_guard<std::mutex> lock(m_cache->mutex);
     // A request of the same asker still waiting is replaced by the newer
@@ -314,16 +387,21 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request, cons
             stats.insert(path, stat);
             Cache::Entry& entry = cache.entries[path];
             // A source of the desktop's service has no change stamp to
-            // compare: what it holds is asked again at every read, unless
-            // the reader refused it.
-            const bool stale
-                = desktop ? entry.state == State::read : entry.size != stat.size || entry.modified != stat.modified;
+            // compare: what it holds is asked again after a change or once
+            // it is old (see desktopAnswerOutdated), unless the reader
+            // refused it.
+            const bool stale = desktop ? entry.desktopAnswerOutdated(request)
+                                       : entry.size != stat.size || entry.modified != stat.modified;
             if (stale) {
                 entry = Cache::Entry();
                 entry.modified = stat.modified;
                 entry.size = stat.size;
             }
-            const bool answered = entry.state == State::read && (events ? entry.eventsKey : entry.todosKey) == key;
+            if (desktop && entry.state == State::unknown) {
+                entry.askedAt = request.asked;
+                entry.desktopChanges = request.desktopChanges;
+            }
+            const bool answered = entry.answers(events, key);
             if (!answered && entry.state != State::invalid && entry.state != State::refused)
                 toRead.append(path);
         }
@@ -337,8 +415,7 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request, cons
         case CalendarReaderProcess::Outcome::read:
             entry.state = State::read;
             if (events) {
-                entry.eventsKey = key;
-                entry.events = outcome.events;
+                entry.keepEvents(key, outcome.events);
             } else {
                 entry.todosKey = key;
                 entry.todos = outcome.todos;
@@ -380,11 +457,11 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request, cons
                 fetch.refusedFiles.append(path);
                 break;
             case State::read:
-                if ((events ? entry.eventsKey : entry.todosKey) != key)
+                if (!entry.answers(events, key))
                     break;
                 ++fetch.filesRead;
                 if (events)
-                    fetch.events += entry.events;
+                    fetch.events += *entry.events(key);
                 else
                     fetch.todos += entry.todos;
                 break;
@@ -420,7 +497,10 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request, cons
             unanswered = unanswered || outcome.outcome == CalendarReaderProcess::Outcome::read;
         };
         progress.tick = [&] {
-            if (!partial || !unanswered || sinceAnswered.elapsed() < partialAnswerEvery.count())
+            // With every file done, the whole answer follows at once: one
+            // "so far" with nothing pending would pass for it, and an asker
+            // that takes it as the last would see the same answer again.
+            if (!partial || !unanswered || pending.isEmpty() || sinceAnswered.elapsed() < partialAnswerEvery.count())
                 return;
             CalendarFetch sofar;
             {

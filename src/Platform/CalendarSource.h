@@ -8,11 +8,14 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <QTimeZone>
+#include <chrono>
 #include <functional>
 #include <memory>
 
+class Clock;
 class Defaults;
 class DesktopSources;
+class FolderWatcher;
 
 // The user's calendars and to-do lists as iCalendar files: single .ics files
 // and folders of them (vdir collections, the desktop's local calendar),
@@ -24,8 +27,9 @@ class DesktopSources;
 // through the reader process (CalendarReaderProcess), so a hostile file costs
 // at most its time allowance and is then refused. What a file gave for the
 // window asked is kept; a file is read again only when its size or
-// modification time changed or another window is asked for, and dropped when
-// it disappears. A file that is not iCalendar, or that is refused, is logged
+// modification time changed or a window not among the last few is asked for
+// (the agenda's day and the meeting line's hours share the cache), and
+// dropped when it disappears. A file that is not iCalendar, or that is refused, is logged
 // once with its name (and listed in CalendarFetch) and skipped; the others
 // still count. A read that takes long (a hostile file holds the reader for
 // seconds) hands over what it has read so far, with the files still being
@@ -44,11 +48,29 @@ public:
     // when given, adds the calendars and task lists of the desktop's data
     // service (read through the reader like files; the folders it serves
     // itself are then not read as files) and outlives this source.
-    explicit CalendarSource(SourcesProvider sources, DesktopSources* desktop = nullptr, QObject* parent = nullptr);
+    //
+    // The desktop's calendars carry no change stamp. With a clock, what one
+    // held is kept until the sources' files or the service's list change, or
+    // for desktopRereadInterval at most (the service refreshes its online
+    // calendars on its own); without one, each read asks them again. Asking
+    // them starts a reader process that connects to the service, which costs
+    // about a tenth of a second of CPU.
+    explicit CalendarSource(
+        SourcesProvider sources, DesktopSources* desktop = nullptr, Clock* clock = nullptr, QObject* parent = nullptr);
     ~CalendarSource() override;
 
     // The user's sources: events and to-do locations together.
-    static std::unique_ptr<CalendarSource> createForUser(Defaults& defaults, DesktopSources* desktop = nullptr);
+    static std::unique_ptr<CalendarSource> createForUser(
+        Defaults& defaults, DesktopSources* desktop = nullptr, Clock* clock = nullptr);
+
+    static constexpr std::chrono::minutes desktopRereadInterval {15};
+    // Windows of events kept per file: the agenda's day, the meeting line's
+    // hours around now, and the day before or after around midnight.
+    static constexpr int windowsKept = 3;
+
+    // What the desktop's calendars held is asked again at the next read
+    // (their files or the service's list changed).
+    void desktopChanged();
 
     // Event occurrences overlapping [start, end) (floating times and DATE
     // values in start's time zone). completion runs later on context's
@@ -85,6 +107,8 @@ private:
     static CalendarFetch perform(Cache& cache, const Request& request, const Partial& partial);
 
     SourcesProvider m_sources;
+    Clock* m_clock;
+    FolderWatcher* m_watcher = nullptr;
     std::shared_ptr<Cache> m_cache;
     QThreadPool m_pool;
 };

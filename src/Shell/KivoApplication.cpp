@@ -229,7 +229,7 @@ int KivoApplication::run(int argc, char** argv)
     // One calendar source serves the agenda and the meeting line: one reader
     // and one cache of what the files held, not one each.
     const std::unique_ptr<CalendarSource> calendars
-        = CalendarSource::createForUser(defaults, &DesktopSources::system());
+        = CalendarSource::createForUser(defaults, &DesktopSources::system(), &Clock::system());
     // Both outlive the modules that keep them.
     NotchDropSlot notchDrops;
     FeatureContext features = ProgramServices::features(state, views, notchDrops);

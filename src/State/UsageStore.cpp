@@ -139,6 +139,7 @@ bool UsageStore::setAside(const QString& reason)
     }
     m_unreadStats.clear();
     m_unreadApps.clear();
+    m_averageKPM.reset();
     Log::line(QStringLiteral("usage database %1 %2 - kept as %3 and starting a fresh one").arg(m_path, reason, target));
     return true;
 }
@@ -298,6 +299,10 @@ void UsageStore::saveDailyStats(const ActivitySummary& summary, const InputRhyth
         }
         return;
     }
+    // Today's own row is saved every minute, and is left out of the average
+    // the rhythm keeps; any other row may be in it.
+    if (m_averageKPM && (day != m_averageKPM->today || !m_averageKPM->excludingToday))
+        m_averageKPM.reset();
     const bool written = m_db->write(kDailyStatsUpsert,
         {day, rhythm.totalKeystrokes, rhythm.mouseClicks, rhythm.mouseDistanceMeters, summary.activeSeconds,
             summary.machineOnSeconds, summary.appSwitches, summary.longestFocusSeconds,
@@ -311,11 +316,15 @@ double UsageStore::averageKPM(bool excludingToday, int days)
 {
     if (!m_db)
         return 0;
+    const QString day = today();
+    if (m_averageKPM && m_averageKPM->excludingToday == excludingToday && m_averageKPM->days == days
+        && m_averageKPM->today == day)
+        return m_averageKPM->value;
     QString sql = QStringLiteral("SELECT keystrokes, active_seconds FROM daily_stats\nWHERE active_seconds > 300 ");
     QVariantList values;
     if (excludingToday) {
         sql += QStringLiteral("AND day != ?");
-        values.append(today());
+        values.append(day);
     }
     sql += QStringLiteral("\nORDER BY day DESC LIMIT ?");
     values.append(days);
@@ -331,7 +340,9 @@ double UsageStore::averageKPM(bool excludingToday, int days)
             ++count;
         }
     }
-    return count > 0 ? sum / count : 0;
+    const double average = count > 0 ? sum / count : 0;
+    m_averageKPM = KeptAverage {excludingToday, days, day, average};
+    return average;
 }
 
 double UsageStore::averageActiveSeconds(int days)

@@ -56,7 +56,9 @@ public:
     // not be read.
     void saveDailyStats(const ActivitySummary& summary, const InputRhythm& rhythm, const QString& day);
     // Mean keystrokes per active minute over the most recent `days` days
-    // with more than 300 active seconds; 0 when there are none.
+    // with more than 300 active seconds; 0 when there are none. The rhythm
+    // asks every few seconds for a figure that changes once a day: it is
+    // kept for the day, until a save of a row it counts.
     double averageKPM(bool excludingToday, int days);
     // Mean active seconds of the most recent `days` days other than today
     // with any activity; 0 when there are none.
@@ -92,5 +94,13 @@ private:
     std::optional<QDateTime> m_stuckSince;
     QString m_stuckReason;
     QByteArray m_stuckFile;
+    // The last typing average and what it was computed over.
+    struct KeptAverage {
+        bool excludingToday = true;
+        int days = 0;
+        QString today;
+        double value = 0;
+    };
+    std::optional<KeptAverage> m_averageKPM;
     static constexpr qint64 retrySeconds = 3600;
 };

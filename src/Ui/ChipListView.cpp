@@ -45,8 +45,10 @@ void ChipListView::setContent(const Content& content)
     m_content = content;
     if (m_headline)
         m_headline->setText(m_content.headline);
-    if (chipsChanged) {
-        // The grid holds its chips for good; a new list makes a new grid.
+    // New figures for the same symbols go into the chips there; another
+    // list of symbols makes a new grid. (Built anew for every figure, the
+    // machine widget's grid and its six chips were made every few seconds.)
+    if (chipsChanged && !(m_grid && m_grid->setFigures(m_content.chips))) {
         delete m_grid;
         m_grid = nullptr;
         if (!m_content.chips.isEmpty()) {

@@ -63,6 +63,15 @@ MetricChip::MetricChip(const QString& icon, const QString& text, const Palette& 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+void MetricChip::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
 QFont MetricChip::textFont()
 {
     return Fonts::withMonospacedDigits(Fonts::font(13, QFont::Light, Fonts::Design::rounded));

@@ -12,6 +12,8 @@ public:
 
     QString icon() const { return m_icon; }
     QString text() const { return m_text; }
+    // A new figure for the same symbol.
+    void setText(const QString& text);
 
     static QFont textFont();
     static constexpr int kHeight = 38;

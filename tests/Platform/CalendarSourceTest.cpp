@@ -1,8 +1,10 @@
 #include "Platform/CalendarSource.h"
 #include "Core/BackgroundJobs.h"
 #include "Platform/ICalendarFile.h"
+#include "support/FakeDesktopSources.h"
 #include "support/LogCapture.h"
 #include "support/MonitorFixtures.h"
+#include "support/VirtualClock.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <thread>
 
 namespace {
@@ -504,4 +507,83 @@ TEST(CalendarSource, StopsAReadAtOnceWhenDestroyedAndLeavesTheSharedPoolAlone)
         destroyer.detach();
     QCoreApplication::processEvents();
     EXPECT_FALSE(delivered);
+}
+
+TEST(CalendarSource, AsksTheReaderOnlyForWhatMayHaveChanged)
+{
+    // The desktop's calendars have no change stamp and each read of them
+    // starts a reader process: they are asked again after a change, after
+    // the safety interval, and for a day (or other window) not kept; a file
+    // only when it changed or for a window not kept.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("calendars"));
+    const QString file = folder + QStringLiteral("/home.ics");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+    }
+    // Old stamps, so the change watch has nothing to catch up on.
+    const timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(file).constData(), hourAgo), 0);
+    ASSERT_EQ(::utimes(QFile::encodeName(folder).constData(), hourAgo), 0);
+
+    const QString log = dir.filePath(QStringLiteral("reader.log"));
+    qputenv("KIVO_READER_LOG", QFile::encodeName(log));
+    FakeDesktopSources desktop;
+    desktop.calendars = {QStringLiteral("eds:calendar/work")};
+    desktop.served = dir.filePath(QStringLiteral("evolution"));
+    VirtualClock clock(berlinTime(2026, 3, 29, 10, 0));
+    CalendarSource source([file] { return QStringList {file}; }, &desktop, &clock);
+    source.setReader(qEnvironmentVariable("KIVO_TOOLS_DIR") + QStringLiteral("/tool_counting_ical_reader"),
+        CalendarReaderProcess::Limits());
+
+    const QString both = file + QStringLiteral(" eds:calendar/work");
+    const QString work = QStringLiteral("eds:calendar/work");
+    enum class Ask { day, twoDays, nextDay };
+    struct Step {
+        const char* what;
+        int minutes; // after 10:00
+        Ask ask;
+        bool listChanged;
+        QString read; // the reader's request, empty when not started
+    };
+    const Step steps[] = {
+        {"first read", 0, Ask::day, false, both},
+        {"the same day again", 5, Ask::day, false, QString()},
+        {"another window", 6, Ask::twoDays, false, both},
+        {"the first window is still kept", 7, Ask::day, false, QString()},
+        {"the second one too", 8, Ask::twoDays, false, QString()},
+        {"the service's answer is old", 15, Ask::day, false, work},
+        {"the service's list changed", 16, Ask::day, true, work},
+        {"nothing new", 20, Ask::day, false, QString()},
+        {"after midnight, the new day", 14 * 60 + 1, Ask::nextDay, false, both},
+    };
+    QObject context;
+    for (const Step& step : steps) {
+        clock.setWallClock(berlinTime(2026, 3, 29, 10, 0).addSecs(step.minutes * 60));
+        if (step.listChanged)
+            Q_EMIT desktop.sourcesChanged();
+        const QDate day(2026, 3, step.ask == Ask::nextDay ? 30 : 29);
+        const QDateTime start = day.startOfDay(berlin);
+        const QDateTime end = day.addDays(step.ask == Ask::twoDays ? 2 : 1).startOfDay(berlin);
+        QFile::remove(log);
+        std::optional<CalendarFetch> result;
+        source.fetchEvents(start, end, &context, [&](const CalendarFetch& fetch) { keepLast(result, fetch); });
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); })) << step.what;
+        QFile written(log);
+        const QString read
+            = written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()).trimmed() : QString();
+        EXPECT_EQ(read, step.read) << step.what;
+        // Kept or read, the answer is the one for the window asked.
+        QStringList titles;
+        for (const CalendarOccurrence& event : result->events) {
+            EXPECT_EQ(event.start, start.addSecs(3600)) << step.what;
+            titles.append(event.title);
+        }
+        EXPECT_EQ(titles.join(QLatin1Char(' ')), both) << step.what;
+    }
+    qunsetenv("KIVO_READER_LOG");
 }

@@ -1,21 +1,7 @@
 #include "Platform/DesktopSources.h"
+#include "support/FakeDesktopSources.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// A service that lists what the test gives it.
-class ListedSources : public DesktopSources
-{
-public:
-    QStringList calendars;
-    QStringList sources(Kind kind) const override { return kind == Kind::calendar ? calendars : QStringList(); }
-    bool waitForSources(std::chrono::milliseconds) const override { return true; }
-    QStringList servedFolders() const override { return {QStringLiteral("/home/ada/.local/share/evolution")}; }
-    std::optional<QByteArray> contactCards(const QString&) const override { return std::nullopt; }
-};
-
-} // namespace
 
 TEST(DesktopSources, AddressesNameAKindAndASource)
 {
@@ -43,7 +29,7 @@ TEST(DesktopSources, TheServedFolderIsReadThroughTheServiceOnlyWhileItListsSourc
 {
     const QStringList paths {"/home/ada/.local/share/evolution/calendar", "/home/ada/.calendars",
         "/home/ada/.local/share/evolution-backup/old.ics", "/home/ada/.local/share/evolution"};
-    ListedSources service;
+    FakeDesktopSources service;
     EXPECT_EQ(service.withSources(paths, DesktopSources::Kind::calendar), paths) << "nothing listed: files as before";
     service.calendars = {"eds:calendar/system-calendar"};
     EXPECT_EQ(service.withSources(paths, DesktopSources::Kind::calendar),

@@ -222,6 +222,35 @@ TEST_F(UsageStoreTest, TypingAverage)
     }
 }
 
+TEST_F(UsageStoreTest, TheTypingAverageIsKeptForTheDayUntilARowItCountsIsSaved)
+{
+    // Another connection changes a stored row behind the store's back: the
+    // kept average shows whether the store asked the file again.
+    const auto setKeysBehindTheStore = [this](const char* day, int keys) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray sql = QStringLiteral("UPDATE daily_stats SET keystrokes = %1 WHERE day = '%2'")
+                                   .arg(keys)
+                                   .arg(QLatin1String(day))
+                                   .toUtf8();
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    UsageStore store(path(), m_clock);
+    store.saveDailyStats(summaryWith(600), totals(1200), QStringLiteral("2026-03-09"));
+    EXPECT_DOUBLE_EQ(store.averageKPM(true, 14), 120);
+    setKeysBehindTheStore("2026-03-09", 600);
+    EXPECT_DOUBLE_EQ(store.averageKPM(true, 14), 120) << "kept for the day";
+    store.saveDailyStats(summaryWith(600), totals(3000), QStringLiteral("2026-03-10"));
+    EXPECT_DOUBLE_EQ(store.averageKPM(true, 14), 120) << "today's own row is not in it";
+    EXPECT_DOUBLE_EQ(store.averageKPM(false, 14), (60 + 300) / 2.0) << "asked with today: computed afresh";
+    store.saveDailyStats(summaryWith(600), totals(1800), QStringLiteral("2026-03-08"));
+    EXPECT_DOUBLE_EQ(store.averageKPM(true, 14), (180 + 60) / 2.0) << "an earlier day saved";
+    setKeysBehindTheStore("2026-03-09", 2400);
+    m_clock.advance(std::chrono::hours(12));
+    EXPECT_DOUBLE_EQ(store.averageKPM(true, 14), (180 + 240 + 300) / 3.0) << "a new day: yesterday counts";
+}
+
 TEST_F(UsageStoreTest, ActiveTimeAverageLeavesOutTodayAndEmptyDays)
 {
     UsageStore store(path(), m_clock);

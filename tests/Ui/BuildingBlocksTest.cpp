@@ -1,13 +1,17 @@
 #include "Render/Icons.h"
 #include "Ui/CalmLine.h"
 #include "Ui/CapsuleBar.h"
+#include "Ui/ChipGrid.h"
+#include "Ui/ChipListView.h"
 #include "Ui/MetricChip.h"
 #include "Ui/Palette.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -132,4 +136,42 @@ TEST(MetricChipFill, LooksAsTheShapeFilledDirectly)
             EXPECT_LE(worst, 10) << "worst channel difference";
         }
     }
+}
+
+TEST(ChipListView, NewFiguresForTheSameSymbolsKeepTheChipsAndLookAsAFreshGrid)
+{
+    const Palette palette = Palette::forMood(0.35, FocusState::off);
+    const auto content = [](const QString& cpu, const QString& memory, const QString& secondIcon) {
+        return ChipListView::Content {QString(), {{QStringLiteral("cpu"), cpu}, {secondIcon, memory}}};
+    };
+    const auto picture = [](ChipListView& view) {
+        QCoreApplication::sendPostedEvents();
+        view.adjustSize();
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image);
+        return image;
+    };
+    ChipListView view(QStringLiteral("YOUR MACHINE"), palette);
+    view.setContent(content(QStringLiteral("8% CPU"), QStringLiteral("2 GB"), QStringLiteral("memorychip")));
+    const QPointer<ChipGrid> grid = view.grid();
+    ASSERT_TRUE(grid);
+    const QList<MetricChip*> chips = grid->findChildren<MetricChip*>();
+
+    const ChipListView::Content figures
+        = content(QStringLiteral("57% CPU · busy"), QStringLiteral("3.1 GB"), QStringLiteral("memorychip"));
+    view.setContent(figures);
+    EXPECT_EQ(view.grid(), grid.data()) << "the same grid";
+    EXPECT_EQ(grid->findChildren<MetricChip*>(), chips) << "the same chips";
+    ASSERT_EQ(chips.size(), 2);
+    EXPECT_EQ(chips[0]->text(), QStringLiteral("57% CPU · busy"));
+    ChipListView fresh(QStringLiteral("YOUR MACHINE"), palette);
+    fresh.setContent(figures);
+    EXPECT_EQ(picture(view), picture(fresh));
+
+    // Another symbol is another grid.
+    view.setContent(content(QStringLiteral("57% CPU · busy"), QStringLiteral("3.1 GB"), QStringLiteral("wifi")));
+    EXPECT_TRUE(grid.isNull());
+    ASSERT_NE(view.grid(), nullptr);
+    EXPECT_EQ(view.grid()->findChildren<MetricChip*>().size(), 2);
 }

@@ -1,6 +1,7 @@
 #include "Features/Everyday/ClockFaceRenderer.h"
 
 #include "Features/Everyday/DatePatterns.h"
+#include "Features/Everyday/GlyphPictures.h"
 #include "Features/Everyday/SoftShadow.h"
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
@@ -379,20 +380,6 @@ void ClockFaceRenderer::paint(QPainter& painter, const QPointF& topLeft, const M
 void ClockFaceRenderer::paintTime(QPainter& painter, const Piece& piece, const QPointF& at, const Motion& motion) const
 {
     const EverydayText& line = piece.text;
-    const auto fill = [&](QPainter& target, const EverydayText& text, const QPointF& where, double opacity) {
-        if (piece.gradient) {
-            QLinearGradient gradient = *piece.gradient;
-            gradient.setStart(gradient.start() + where);
-            gradient.setFinalStop(gradient.finalStop() + where);
-            target.save();
-            target.setOpacity(target.opacity() * opacity);
-            text.paint(target, where, gradient);
-            target.restore();
-        } else {
-            EverydayText faded(text.text(), text.font(), withOpacity(text.colour(), opacity));
-            faded.paint(target, where);
-        }
-    };
     const bool rolling = motion.progress < 1 && !motion.previousTime.isEmpty() && motion.previousTime != line.text();
     if (piece.shadowRadius > 0) {
         if (!m_timeShadow || m_timeShadow->at != at || m_timeShadow->picture.scale != SoftShadow::scaleOf(painter)) {
@@ -402,33 +389,41 @@ void ClockFaceRenderer::paintTime(QPainter& painter, const Piece& piece, const Q
         }
         SoftShadow::paint(painter, m_timeShadow->picture, piece.shadowOffset);
     }
+    // Character by character, each from its kept picture, in the cells of
+    // the line's tabular digits (the gradient runs down each character's
+    // own box, as it runs down the line's).
+    const QString& now = line.text();
+    const QList<double> nowX = line.characterPositions();
+    const auto glyph = [&line](const QString& text, qsizetype i) {
+        return EverydayText(text.mid(i, 1), line.font(), line.colour());
+    };
     if (!rolling) {
-        fill(painter, line, at, 1.0);
+        for (qsizetype i = 0; i < now.size(); ++i)
+            GlyphPictures::paint(painter, glyph(now, i), at + QPointF(nowX.at(i), 0), piece.gradient);
         return;
     }
     // Count up: each changed character leaves upwards while its successor
     // comes up from below; unchanged ones stand still. Both strings share
-    // one font, so character positions follow from their prefixes.
-    const QString& now = line.text();
+    // one font, so character positions follow from their prefixes. They
+    // move by whole pixels, so each keeps one picture all the way.
     const QString& before = motion.previousTime;
     const double p = std::clamp(motion.progress, 0.0, 1.0);
     const double travel = line.height() * 0.45;
     painter.save();
     painter.setClipRect(QRectF(at.x() - 4, at.y(), piece.rect.width() + 8, piece.rect.height()));
-    const QList<double> nowX = line.characterPositions();
     const QList<double> beforeX
         = EverydayText(before, line.font(), line.colour(), 0, line.digits()).characterPositions();
     for (qsizetype i = 0; i < now.size(); ++i) {
-        const EverydayText glyph(now.mid(i, 1), line.font(), line.colour());
         const bool changed = i >= before.size() || before.at(i) != now.at(i);
         if (!changed) {
-            fill(painter, glyph, at + QPointF(nowX.at(i), 0), 1.0);
+            GlyphPictures::paint(painter, glyph(now, i), at + QPointF(nowX.at(i), 0), piece.gradient);
             continue;
         }
-        fill(painter, glyph, at + QPointF(nowX.at(i), travel * (1 - p)), p);
+        const double rise = GlyphPictures::wholePixels(painter, travel * (1 - p));
+        GlyphPictures::paint(painter, glyph(now, i), at + QPointF(nowX.at(i), rise), piece.gradient, p);
         if (i < before.size()) {
-            const EverydayText old(before.mid(i, 1), line.font(), line.colour());
-            fill(painter, old, at + QPointF(beforeX.at(i), -travel * p), 1 - p);
+            const double leave = GlyphPictures::wholePixels(painter, travel * p);
+            GlyphPictures::paint(painter, glyph(before, i), at + QPointF(beforeX.at(i), -leave), piece.gradient, 1 - p);
         }
     }
     painter.restore();

@@ -2,6 +2,7 @@
 #include "Features/Wellbeing/WindDown.h"
 #include "WellbeingRig.h"
 
+#include <QTimeZone>
 #include <gtest/gtest.h>
 #include <time.h>
 
@@ -460,4 +461,35 @@ TEST(MeetingWatch, OnlyATimedBusyEventSpanningTheMomentIsAMeeting)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MeetingWatch::busyAt({c.occurrence}, now), c.busy) << c.name;
+}
+
+TEST(MeetingWatch, AsksForWholeDaysThatCoverTheHoursAroundNow)
+{
+    // From 06:00 to 23:00 the request is the agenda's own day, which the
+    // calendar source keeps; around midnight it takes in the next or the
+    // previous day. 29 March has the spring clock change in Berlin.
+    const QTimeZone berlin("Europe/Berlin");
+    const auto at = [&berlin](int day, int hour, int minute) {
+        return QDateTime(QDate(2026, 3, day), QTime(hour, minute), berlin);
+    };
+    struct Case {
+        QDateTime now;
+        int firstDay;
+        int lastDay;
+    };
+    const Case cases[] = {
+        {at(4, 6, 0), 4, 4},
+        {at(4, 10, 30), 4, 4},
+        {at(4, 22, 59), 4, 4},
+        {at(4, 23, 0), 4, 5},
+        {at(5, 5, 59), 4, 5},
+        {at(29, 12, 0), 29, 29},
+    };
+    for (const Case& c : cases) {
+        const auto [start, end] = MeetingWatch::window(c.now);
+        EXPECT_EQ(start, QDate(2026, 3, c.firstDay).startOfDay(berlin)) << c.now.toString().toStdString();
+        EXPECT_EQ(end, QDate(2026, 3, c.lastDay + 1).startOfDay(berlin)) << c.now.toString().toStdString();
+        EXPECT_LE(start, c.now.addSecs(-6 * 3600));
+        EXPECT_GE(end, c.now.addSecs(3600));
+    }
 }
