@@ -67,8 +67,8 @@ Search pet(const QString& anchor, const QString& title, const QString& symbol, c
     return {QStringLiteral("pet"), anchor, title, symbol, kOrange, keywords};
 }
 
-Search general(const QString& anchor, const QString& title, const QString& symbol, Search::Tint tint,
-    const QStringList& keywords)
+Search general(
+    const QString& anchor, const QString& title, const QString& symbol, Search::Tint tint, const QStringList& keywords)
 {
     return {QStringLiteral("general"), anchor, title, symbol, tint, keywords};
 }
@@ -90,15 +90,14 @@ struct Rows {
     }
 
     // ---- Widgets ----
-    const PreferenceRow<QMap<QString, WidgetPlacement>> placements = row<QMap<QString, WidgetPlacement>>(
-        Store::key, {}, &Store::placementsChanged, Names::zeltPreferencesChanged);
+    const PreferenceRow<QMap<QString, WidgetPlacement>> placements
+        = row<QMap<QString, WidgetPlacement>>(Store::key, {}, &Store::placementsChanged, Names::zeltPreferencesChanged);
     const PreferenceRow<QMap<QString, WidgetSizeOption>> sizes = row<QMap<QString, WidgetSizeOption>>(
         Store::sizesKey, {}, &Store::sizesChanged, Names::zeltPreferencesChanged);
     // Only "manual" turns the custom order on; anything else is automatic.
     const PreferenceRow<WidgetLayoutMode> layoutMode = row(Store::layoutModeKey, WidgetLayoutMode::automatic,
         &Store::layoutModeChanged, Names::zeltPreferencesChanged,
-        widgets(QStringLiteral("widgets.arrange"), QStringLiteral("Arrange widgets"),
-            QStringLiteral("square.grid.2x2"),
+        widgets(QStringLiteral("widgets.arrange"), QStringLiteral("Arrange widgets"), QStringLiteral("square.grid.2x2"),
             {QStringLiteral("layout"), QStringLiteral("order"), QStringLiteral("reorder"),
                 QStringLiteral("visual layout"), QStringLiteral("drag")}));
     const PreferenceRow<QStringList> customOrder
@@ -138,9 +137,8 @@ struct Rows {
         &Store::backgroundModeChanged, Names::zeltPreferencesChanged,
         wallpaper(QStringLiteral("wallpaper.other"), QStringLiteral("Solid color, time of day or transparent"),
             QStringLiteral("paintpalette"),
-            {QStringLiteral("solid"), QStringLiteral("colour"), QStringLiteral("color"),
-                QStringLiteral("transparent"), QStringLiteral("time of day"), QStringLiteral("background"),
-                QStringLiteral("my own wallpaper")}));
+            {QStringLiteral("solid"), QStringLiteral("colour"), QStringLiteral("color"), QStringLiteral("transparent"),
+                QStringLiteral("time of day"), QStringLiteral("background"), QStringLiteral("my own wallpaper")}));
     // Owned by start-up and never written here; the background's fallback
     // follows it, so an outside change of it re-reads the background.
     const PreferenceRow<bool> onboarded
@@ -161,45 +159,43 @@ struct Rows {
     // ---- Desktop pet ----
     // The pet follows its properties directly, so its four basic settings
     // post no notification.
-    const PreferenceRow<bool> petEnabled = row(Store::petEnabledKey, false, &Store::petEnabledChanged,
-        kNoNotification,
+    const PreferenceRow<bool> petEnabled = row(Store::petEnabledKey, false, &Store::petEnabledChanged, kNoNotification,
         pet(QStringLiteral("pet.enable"), QStringLiteral("Desktop pet"), QStringLiteral("pawprint.fill"),
             {QStringLiteral("companion"), QStringLiteral("animal"), QStringLiteral("pet")}));
-    const PreferenceRow<PetKind> petKind = row(Store::petKindKey, PetKind::cat, &Store::petKindChanged,
-        kNoNotification,
+    const PreferenceRow<PetKind> petKind = row(Store::petKindKey, PetKind::cat, &Store::petKindChanged, kNoNotification,
         pet(QStringLiteral("pet.animal"), QStringLiteral("Choose an animal"), QStringLiteral("pawprint"),
             capitalisedNames<PetKind>()));
-    const PreferenceRow<PetStyle> petStyle = row(Store::petStyleKey, PetStyle::natural, &Store::petStyleChanged,
-        kNoNotification,
-        pet(QStringLiteral("pet.style"), QStringLiteral("Pet style"), QStringLiteral("paintbrush"),
-            capitalisedNames<PetStyle>() << QStringLiteral("look") << QStringLiteral("silhouette")
-                                         << QStringLiteral("line")));
-    const PreferenceRow<PetSize> petSize = row(Store::petSizeKey, PetSize::medium, &Store::petSizeChanged,
-        kNoNotification,
-        pet(QStringLiteral("pet.size"), QStringLiteral("Pet size"),
-            QStringLiteral("arrow.up.left.and.arrow.down.right"),
-            {QStringLiteral("bigger"), QStringLiteral("smaller")}));
+    const PreferenceRow<PetStyle> petStyle
+        = row(Store::petStyleKey, PetStyle::natural, &Store::petStyleChanged, kNoNotification,
+            pet(QStringLiteral("pet.style"), QStringLiteral("Pet style"), QStringLiteral("paintbrush"),
+                capitalisedNames<PetStyle>()
+                    << QStringLiteral("look") << QStringLiteral("silhouette") << QStringLiteral("line")));
+    const PreferenceRow<PetSize> petSize
+        = row(Store::petSizeKey, PetSize::medium, &Store::petSizeChanged, kNoNotification,
+            pet(QStringLiteral("pet.size"), QStringLiteral("Pet size"),
+                QStringLiteral("arrow.up.left.and.arrow.down.right"),
+                {QStringLiteral("bigger"), QStringLiteral("smaller")}));
     // The screen and desktop selections post only their own notifications:
     // their receivers rebuild or re-pin windows, which a general settings
     // change must not trigger.
-    const PreferenceRow<DisplaySelection> petDisplaySelection = row(Store::petDisplaySelectionKey,
-        DisplaySelection {}, &Store::petDisplaySelectionChanged, Names::zeltPetDisplaySelectionChanged,
+    const PreferenceRow<DisplaySelection> petDisplaySelection = row(Store::petDisplaySelectionKey, DisplaySelection {},
+        &Store::petDisplaySelectionChanged, Names::zeltPetDisplaySelectionChanged,
         pet(QStringLiteral("pet.displays"), QStringLiteral("Where the pet shows"), QStringLiteral("display.2"),
             {QStringLiteral("monitor"), QStringLiteral("spaces"), QStringLiteral("desktops")}));
-    const PreferenceRow<DesktopSelection> petDesktopSelection = row(Store::petDesktopSelectionKey,
-        DesktopSelection {}, &Store::petDesktopSelectionChanged, Names::zeltPetDesktopSelectionChanged);
+    const PreferenceRow<DesktopSelection> petDesktopSelection = row(Store::petDesktopSelectionKey, DesktopSelection {},
+        &Store::petDesktopSelectionChanged, Names::zeltPetDesktopSelectionChanged);
 
     // ---- General ----
-    const PreferenceRow<bool> use24HourClock = row(Store::use24HourClockKey, false, &Store::use24HourClockChanged,
-        Names::zeltPreferencesChanged,
-        general(QStringLiteral("general.clock24"), QStringLiteral("24-hour clock"), QStringLiteral("clock"), kBlue,
-            {QStringLiteral("time format"), QStringLiteral("military")}));
+    const PreferenceRow<bool> use24HourClock
+        = row(Store::use24HourClockKey, false, &Store::use24HourClockChanged, Names::zeltPreferencesChanged,
+            general(QStringLiteral("general.clock24"), QStringLiteral("24-hour clock"), QStringLiteral("clock"), kBlue,
+                {QStringLiteral("time format"), QStringLiteral("military")}));
     // The locale decides while nothing is stored (see load()).
-    const PreferenceRow<UnitSystem> unitSystem = row(Store::unitSystemKey, UnitSystem::metric,
-        &Store::unitSystemChanged, Names::zeltPreferencesChanged,
-        general(QStringLiteral("general.units"), QStringLiteral("Units"), QStringLiteral("ruler"), kGrey,
-            {QStringLiteral("metric"), QStringLiteral("imperial"), QStringLiteral("celsius"),
-                QStringLiteral("fahrenheit"), QStringLiteral("km"), QStringLiteral("miles")}));
+    const PreferenceRow<UnitSystem> unitSystem
+        = row(Store::unitSystemKey, UnitSystem::metric, &Store::unitSystemChanged, Names::zeltPreferencesChanged,
+            general(QStringLiteral("general.units"), QStringLiteral("Units"), QStringLiteral("ruler"), kGrey,
+                {QStringLiteral("metric"), QStringLiteral("imperial"), QStringLiteral("celsius"),
+                    QStringLiteral("fahrenheit"), QStringLiteral("km"), QStringLiteral("miles")}));
     const PreferenceRow<bool> useSystemNumberFormat = row(Store::useSystemNumberFormatKey, false,
         &Store::useSystemNumberFormatChanged, Names::zeltPreferencesChanged,
         general(QStringLiteral("general.numbers"), QStringLiteral("Number format"), QStringLiteral("number"), kGrey,

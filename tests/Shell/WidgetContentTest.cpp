@@ -116,6 +116,14 @@ protected:
     AppState m_state {kNow};
 };
 
+// A kind whose module registers no content test is never shown, whatever its
+// data: each module registers one with each view it owns.
+TEST_F(WidgetContentTest, EveryKindHasAContentTest)
+{
+    for (const WidgetKind kind : WidgetKinds::allCases())
+        EXPECT_TRUE(contentTests().hasTest(kind)) << raw(kind).toStdString() << " has no content test";
+}
+
 TEST_F(WidgetContentTest, WaitingWidgetsHaveContentWithAnEmptyModel)
 {
     for (const WidgetKind kind : kAlwaysShown)

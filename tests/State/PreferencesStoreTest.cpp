@@ -6,10 +6,10 @@
 #include "support/AppTestPrinters.h"
 #include "support/LogCapture.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
