@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Settings/SettingsTabState.h"
 #include "Platform/MenuItem.h"
 
 #include <QHash>
@@ -33,7 +34,8 @@ class MenuBarController : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString settingsTabKey = QStringLiteral("zelt.settings.tab");
+    // The settings window opens on the tab stored here.
+    static inline const QString& settingsTabKey = SettingsTabState::storedTabKey;
 
     struct Services {
         PreferencesStore& preferences;

@@ -53,7 +53,7 @@ QList<MenuItem> MenuModel::build(AppState* state, const QDateTime& now) const
         items.append(timerMenuItem(now));
 
     if (m_providers.showStickyNoteEditor) {
-        const bool empty = m_defaults.stringValue(stickyTextKey).value_or(QString()).isEmpty();
+        const bool empty = EverydaySettings::stickyText.read(m_defaults).isEmpty();
         MenuItem sticky = entry(
             empty ? QStringLiteral("Write a sticky note") + ellipsis : QStringLiteral("Edit sticky note") + ellipsis,
             editStickyNoteAction);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Everyday/EverydaySettings.h"
 #include "Platform/MenuItem.h"
 
 #include <QDateTime>
@@ -34,9 +35,9 @@ public:
     static inline const QString openSettingsAction = QStringLiteral("openSettings");
     static inline const QString quitAction = QStringLiteral("quit");
 
-    // The sticky note's text, owned by the sticky-note widget; only its
+    // The sticky note's text, owned by the everyday settings; only its
     // emptiness matters here.
-    static inline const QString stickyTextKey = QStringLiteral("zelt.everyday.sticky.text");
+    static inline const QString& stickyTextKey = EverydaySettings::stickyText.key;
     // At most this many quick timers run at once.
     static constexpr int maxTimers = 5;
     static constexpr int timerPresets[] = {1, 3, 5, 10, 15, 25, 30, 45, 60};

@@ -1,23 +1,21 @@
 #include "State/PreferencesStore.h"
 
 #include "Catalogue/WidgetKindInfo.h"
-#include "State/Setting.h"
 
-#include "Core/Log.h"
 #include "Core/NotificationNames.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
-#include <functional>
 
 namespace {
 
-const QString kDefaultBackgroundHex = QStringLiteral("#0D0F1F");
-constexpr double kDefaultTransparentDim = 0.35;
+namespace Names = NotificationNames;
+using Store = PreferencesStore;
+using Signal = void (PreferencesStore::*)();
+using Search = PreferenceSearch;
+
+const QString kNoNotification;
 
 // The combined entry that older versions kept for a family of widgets, which
 // still stands in for a member that has no entry of its own.
@@ -36,191 +34,200 @@ QString legacyEntry(WidgetKind kind)
     }
 }
 
-std::optional<QJsonDocument> readJson(const Defaults& defaults, const QString& key)
+// The tints the settings search shows beside a result.
+constexpr Search::Tint kGrey {0.45, 0.48, 0.55};
+constexpr Search::Tint kBlue {0.36, 0.42, 0.95};
+constexpr Search::Tint kTeal {0.2, 0.62, 0.7};
+constexpr Search::Tint kOrange {0.95, 0.55, 0.22};
+
+template <typename E> QStringList capitalisedNames()
 {
-    const auto data = defaults.dataValue(key);
-    if (!data)
-        return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(*data, &error);
-    if (error.error != QJsonParseError::NoError) {
-        qCWarning(lcApp).noquote() << "setting" << key << "is not valid JSON; using its default";
-        return std::nullopt;
+    QStringList names;
+    for (const E value : allCasesOf<E>()) {
+        QString name = rawValue(value);
+        if (!name.isEmpty())
+            name[0] = name[0].toUpper();
+        names << name;
     }
-    return document;
+    return names;
 }
 
-void warnSkipped(const QString& key, int skipped)
+Search widgets(const QString& anchor, const QString& title, const QString& symbol, const QStringList& keywords)
 {
-    // The stored value is left as it is; the next write of the setting
-    // replaces it with what was readable.
-    if (skipped > 0)
-        qCWarning(lcApp).noquote() << "setting" << key << "has" << skipped << "unreadable entries; keeping the others";
+    return {QStringLiteral("display"), anchor, title, symbol, kBlue, keywords};
 }
 
-// A stored map of widget entries. An entry whose value cannot be read is
-// skipped on its own, so one damaged entry never costs the user the others.
-template <typename V>
-QMap<QString, V> readMap(
-    const Defaults& defaults, const QString& key, const std::function<std::optional<V>(const QJsonValue&)>& readValue)
+Search wallpaper(const QString& anchor, const QString& title, const QString& symbol, const QStringList& keywords)
 {
-    QMap<QString, V> map;
-    const auto document = readJson(defaults, key);
-    if (!document)
-        return map;
-    if (!document->isObject()) {
-        qCWarning(lcApp).noquote() << "setting" << key << "is not a JSON object; using its default";
-        return map;
-    }
-    const QJsonObject object = document->object();
-    int skipped = 0;
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (const auto value = readValue(it.value()))
-            map.insert(it.key(), *value);
-        else
-            ++skipped;
-    }
-    warnSkipped(key, skipped);
-    return map;
+    return {QStringLiteral("wallpaper"), anchor, title, symbol, kTeal, keywords};
 }
 
-// A stored list, read element by element like readMap.
-template <typename V>
-QList<V> readList(
-    const Defaults& defaults, const QString& key, const std::function<std::optional<V>(const QJsonValue&)>& readValue)
+Search pet(const QString& anchor, const QString& title, const QString& symbol, const QStringList& keywords)
 {
-    QList<V> list;
-    const auto document = readJson(defaults, key);
-    if (!document)
-        return list;
-    if (!document->isArray()) {
-        qCWarning(lcApp).noquote() << "setting" << key << "is not a JSON array; using its default";
-        return list;
-    }
-    int skipped = 0;
-    for (const QJsonValue& element : document->array()) {
-        if (const auto value = readValue(element))
-            list.append(*value);
-        else
-            ++skipped;
-    }
-    warnSkipped(key, skipped);
-    return list;
+    return {QStringLiteral("pet"), anchor, title, symbol, kOrange, keywords};
 }
 
-template <typename E> QByteArray encodeMap(const QMap<QString, E>& map)
+Search general(
+    const QString& anchor, const QString& title, const QString& symbol, Search::Tint tint, const QStringList& keywords)
 {
-    QJsonObject object;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        object.insert(it.key(), rawValue(it.value()));
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return {QStringLiteral("general"), anchor, title, symbol, tint, keywords};
 }
 
-QByteArray encodeCountdowns(const QList<CountdownEvent>& countdowns)
-{
-    // An event without a valid date has no stored form. Leaving that one
-    // out keeps the others saved, where failing the whole write would stop
-    // every later change to the list from reaching the disk.
-    QJsonArray array;
-    int skipped = 0;
-    for (const CountdownEvent& event : countdowns) {
-        if (const auto json = event.toJson())
-            array.append(*json);
-        else
-            ++skipped;
+// Every setting of the store, each declared once: key, default, stored form
+// (through its type's SettingCodec), change signal, notification and, where
+// the settings window shows it, what its search finds it by. Each row adds
+// itself to `all` as it is made, so the list cannot miss one.
+struct Rows {
+    std::vector<PreferenceRowInfo> all;
+
+    template <typename T>
+    PreferenceRow<T> row(const QString& key, T defaultValue, Signal signal, const QString& notification,
+        std::optional<Search> search = std::nullopt)
+    {
+        PreferenceRow<T> made {{key, std::move(defaultValue)}, {key, signal, notification, std::move(search)}};
+        all.push_back(made.info);
+        return made;
     }
-    if (skipped > 0)
-        qCWarning(lcApp).noquote() << "not saving" << skipped << "countdowns without a valid date";
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
-}
 
-using Signal = void (PreferencesStore::*)();
+    // ---- Widgets ----
+    const PreferenceRow<QMap<QString, WidgetPlacement>> placements
+        = row<QMap<QString, WidgetPlacement>>(Store::key, {}, &Store::placementsChanged, Names::zeltPreferencesChanged);
+    const PreferenceRow<QMap<QString, WidgetSizeOption>> sizes = row<QMap<QString, WidgetSizeOption>>(
+        Store::sizesKey, {}, &Store::sizesChanged, Names::zeltPreferencesChanged);
+    // Only "manual" turns the custom order on; anything else is automatic.
+    const PreferenceRow<WidgetLayoutMode> layoutMode = row(Store::layoutModeKey, WidgetLayoutMode::automatic,
+        &Store::layoutModeChanged, Names::zeltPreferencesChanged,
+        widgets(QStringLiteral("widgets.arrange"), QStringLiteral("Arrange widgets"), QStringLiteral("square.grid.2x2"),
+            {QStringLiteral("layout"), QStringLiteral("order"), QStringLiteral("reorder"),
+                QStringLiteral("visual layout"), QStringLiteral("drag")}));
+    const PreferenceRow<QStringList> customOrder
+        = row<QStringList>(Store::customOrderKey, {}, &Store::customOrderChanged, Names::zeltPreferencesChanged);
 
-const QString kNoNotification;
+    // ---- Wallpaper ----
+    const PreferenceRow<LiveWallpaperID> liveWallpaper = row(Store::liveWallpaperKey, LiveWallpaperID::jellies,
+        &Store::liveWallpaperChanged, Names::zeltPreferencesChanged,
+        wallpaper(QStringLiteral("wallpaper.now"), QStringLiteral("Live wallpaper"),
+            QStringLiteral("photo.on.rectangle.angled"),
+            {QStringLiteral("background"), QStringLiteral("animated"), QStringLiteral("motion"),
+                QStringLiteral("scene")}));
+    const PreferenceRow<bool> liveWallpaperAdaptive = row(Store::liveWallpaperAdaptiveKey, false,
+        &Store::liveWallpaperAdaptiveChanged, Names::zeltPreferencesChanged,
+        wallpaper(QStringLiteral("wallpaper.adaptive"), QStringLiteral("Match the weather and time of day"),
+            QStringLiteral("cloud.sun.rain"),
+            {QStringLiteral("adaptive"), QStringLiteral("automatic"), QStringLiteral("weather"),
+                QStringLiteral("dynamic")}));
+    const PreferenceRow<std::optional<QString>> customWallpaperID = row<std::optional<QString>>(
+        Store::customWallpaperIDKey, std::nullopt, &Store::customWallpaperIDChanged, Names::zeltPreferencesChanged,
+        wallpaper(QStringLiteral("wallpaper.custom"), QStringLiteral("Create your own wallpaper with AI"),
+            QStringLiteral("sparkles"),
+            {QStringLiteral("ai"), QStringLiteral("claude"), QStringLiteral("chatgpt"), QStringLiteral("custom"),
+                QStringLiteral("svg"), QStringLiteral("upload"), QStringLiteral("my own"), QStringLiteral("image"),
+                QStringLiteral("photo")}));
+    // The motion switch lives in the live wallpaper card.
+    const PreferenceRow<bool> liveWallpaperMotion = row(Store::liveWallpaperMotionKey, true,
+        &Store::liveWallpaperMotionChanged, Names::zeltPreferencesChanged,
+        Search {QStringLiteral("wallpaper"), QStringLiteral("wallpaper.now"), QStringLiteral("Wallpaper motion"),
+            QStringLiteral("play.circle"), kTeal,
+            {QStringLiteral("animate"), QStringLiteral("still"), QStringLiteral("pause"), QStringLiteral("battery")},
+            QStringLiteral("wallpaper.motion")});
+    // Without a stored choice, a new user starts on the live wallpaper and
+    // someone who has already been through onboarding keeps a plain one
+    // (see load()).
+    const PreferenceRow<BackgroundMode> backgroundMode = row(Store::backgroundModeKey, BackgroundMode::live,
+        &Store::backgroundModeChanged, Names::zeltPreferencesChanged,
+        wallpaper(QStringLiteral("wallpaper.other"), QStringLiteral("Solid color, time of day or transparent"),
+            QStringLiteral("paintpalette"),
+            {QStringLiteral("solid"), QStringLiteral("colour"), QStringLiteral("color"), QStringLiteral("transparent"),
+                QStringLiteral("time of day"), QStringLiteral("background"), QStringLiteral("my own wallpaper")}));
+    // Owned by start-up and never written here; the background's fallback
+    // follows it, so an outside change of it re-reads the background.
+    const PreferenceRow<bool> onboarded
+        = row(Store::onboardedKey, false, &Store::backgroundModeChanged, Names::zeltPreferencesChanged);
+    const PreferenceRow<std::optional<QString>> backgroundHex = row<std::optional<QString>>(Store::backgroundHexKey,
+        QStringLiteral("#0D0F1F"), &Store::backgroundHexChanged, Names::zeltPreferencesChanged);
+    const PreferenceRow<double> transparentDim
+        = row(Store::transparentDimKey, 0.35, &Store::transparentDimChanged, Names::zeltPreferencesChanged);
+    const PreferenceRow<std::optional<double>> widgetBacking = row<std::optional<double>>(Store::widgetBackingKey,
+        std::nullopt, &Store::widgetBackingChanged, Names::zeltPreferencesChanged,
+        wallpaper(QStringLiteral("wallpaper.backing"), QStringLiteral("Widget opacity"),
+            QStringLiteral("square.on.square"),
+            {QStringLiteral("opacity"), QStringLiteral("widget opacity"), QStringLiteral("dim"),
+                QStringLiteral("darken"), QStringLiteral("readable"), QStringLiteral("legible"),
+                QStringLiteral("contrast"), QStringLiteral("card"), QStringLiteral("backing"),
+                QStringLiteral("bright wallpaper")}));
 
-// One row per stored setting: its key, the property signal a change of it
-// drives and the notification it posts. Setters and the reload after an
-// outside edit both go through this table, so the two never disagree.
-struct SettingRow {
-    const QString& key;
-    Signal signal;
-    const QString& notification;
+    // ---- Desktop pet ----
+    // The pet follows its properties directly, so its four basic settings
+    // post no notification.
+    const PreferenceRow<bool> petEnabled = row(Store::petEnabledKey, false, &Store::petEnabledChanged, kNoNotification,
+        pet(QStringLiteral("pet.enable"), QStringLiteral("Desktop pet"), QStringLiteral("pawprint.fill"),
+            {QStringLiteral("companion"), QStringLiteral("animal"), QStringLiteral("pet")}));
+    const PreferenceRow<PetKind> petKind = row(Store::petKindKey, PetKind::cat, &Store::petKindChanged, kNoNotification,
+        pet(QStringLiteral("pet.animal"), QStringLiteral("Choose an animal"), QStringLiteral("pawprint"),
+            capitalisedNames<PetKind>()));
+    const PreferenceRow<PetStyle> petStyle
+        = row(Store::petStyleKey, PetStyle::natural, &Store::petStyleChanged, kNoNotification,
+            pet(QStringLiteral("pet.style"), QStringLiteral("Pet style"), QStringLiteral("paintbrush"),
+                capitalisedNames<PetStyle>()
+                    << QStringLiteral("look") << QStringLiteral("silhouette") << QStringLiteral("line")));
+    const PreferenceRow<PetSize> petSize
+        = row(Store::petSizeKey, PetSize::medium, &Store::petSizeChanged, kNoNotification,
+            pet(QStringLiteral("pet.size"), QStringLiteral("Pet size"),
+                QStringLiteral("arrow.up.left.and.arrow.down.right"),
+                {QStringLiteral("bigger"), QStringLiteral("smaller")}));
+    // The screen and desktop selections post only their own notifications:
+    // their receivers rebuild or re-pin windows, which a general settings
+    // change must not trigger.
+    const PreferenceRow<DisplaySelection> petDisplaySelection = row(Store::petDisplaySelectionKey, DisplaySelection {},
+        &Store::petDisplaySelectionChanged, Names::zeltPetDisplaySelectionChanged,
+        pet(QStringLiteral("pet.displays"), QStringLiteral("Where the pet shows"), QStringLiteral("display.2"),
+            {QStringLiteral("monitor"), QStringLiteral("spaces"), QStringLiteral("desktops")}));
+    const PreferenceRow<DesktopSelection> petDesktopSelection = row(Store::petDesktopSelectionKey, DesktopSelection {},
+        &Store::petDesktopSelectionChanged, Names::zeltPetDesktopSelectionChanged);
+
+    // ---- General ----
+    const PreferenceRow<bool> use24HourClock
+        = row(Store::use24HourClockKey, false, &Store::use24HourClockChanged, Names::zeltPreferencesChanged,
+            general(QStringLiteral("general.clock24"), QStringLiteral("24-hour clock"), QStringLiteral("clock"), kBlue,
+                {QStringLiteral("time format"), QStringLiteral("military")}));
+    // The locale decides while nothing is stored (see load()).
+    const PreferenceRow<UnitSystem> unitSystem
+        = row(Store::unitSystemKey, UnitSystem::metric, &Store::unitSystemChanged, Names::zeltPreferencesChanged,
+            general(QStringLiteral("general.units"), QStringLiteral("Units"), QStringLiteral("ruler"), kGrey,
+                {QStringLiteral("metric"), QStringLiteral("imperial"), QStringLiteral("celsius"),
+                    QStringLiteral("fahrenheit"), QStringLiteral("km"), QStringLiteral("miles")}));
+    const PreferenceRow<bool> useSystemNumberFormat = row(Store::useSystemNumberFormatKey, false,
+        &Store::useSystemNumberFormatChanged, Names::zeltPreferencesChanged,
+        general(QStringLiteral("general.numbers"), QStringLiteral("Number format"), QStringLiteral("number"), kGrey,
+            {QStringLiteral("locale"), QStringLiteral("region"), QStringLiteral("commas"), QStringLiteral("lakh")}));
+    const PreferenceRow<DisplaySelection> displaySelection = row(Store::displaySelectionKey, DisplaySelection {},
+        &Store::displaySelectionChanged, Names::zeltDisplaySelectionChanged,
+        general(QStringLiteral("general.displays"), QStringLiteral("Which displays"), QStringLiteral("display.2"),
+            kGrey, {QStringLiteral("monitor"), QStringLiteral("screen"), QStringLiteral("external display")}));
+    const PreferenceRow<DesktopSelection> desktopSelection = row(Store::desktopSelectionKey, DesktopSelection {},
+        &Store::desktopSelectionChanged, Names::zeltDesktopSelectionChanged,
+        general(QStringLiteral("general.desktops"), QStringLiteral("Which desktops"),
+            QStringLiteral("square.stack.3d.up"), kGrey,
+            {QStringLiteral("spaces"), QStringLiteral("mission control"), QStringLiteral("workspaces")}));
+
+    // ---- Countdowns ----
+    const PreferenceRow<QList<CountdownEvent>> countdowns = row<QList<CountdownEvent>>(
+        Store::countdownsKey, {}, &Store::countdownsChanged, Names::zeltPreferencesChanged);
 };
 
-const SettingRow* settingRow(const QString& key)
+const Rows& table()
 {
-    static const std::vector<SettingRow> rows = {
-        {PreferencesStore::key, &PreferencesStore::placementsChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::sizesKey, &PreferencesStore::sizesChanged, NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::layoutModeKey, &PreferencesStore::layoutModeChanged,
-            NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::customOrderKey, &PreferencesStore::customOrderChanged,
-            NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::petEnabledKey, &PreferencesStore::petEnabledChanged, kNoNotification},
-        {PreferencesStore::petKindKey, &PreferencesStore::petKindChanged, kNoNotification},
-        {PreferencesStore::petSizeKey, &PreferencesStore::petSizeChanged, kNoNotification},
-        {PreferencesStore::petStyleKey, &PreferencesStore::petStyleChanged, kNoNotification},
-        {PreferencesStore::petDisplaySelectionKey, &PreferencesStore::petDisplaySelectionChanged,
-            NotificationNames::zeltPetDisplaySelectionChanged},
-        {PreferencesStore::petDesktopSelectionKey, &PreferencesStore::petDesktopSelectionChanged,
-            NotificationNames::zeltPetDesktopSelectionChanged},
-        {PreferencesStore::backgroundModeKey, &PreferencesStore::backgroundModeChanged,
-            NotificationNames::zeltPreferencesChanged},
-        // The background's fallback follows the onboarding flag.
-        {PreferencesStore::onboardedKey, &PreferencesStore::backgroundModeChanged,
-            NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::liveWallpaperKey, &PreferencesStore::liveWallpaperChanged,
-            NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::liveWallpaperAdaptiveKey, &PreferencesStore::liveWallpaperAdaptiveChanged,
-            NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::customWallpaperIDKey, &PreferencesStore::customWallpaperIDChanged,
-            NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::liveWallpaperMotionKey, &PreferencesStore::liveWallpaperMotionChanged,
-            NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::backgroundHexKey, &PreferencesStore::backgroundHexChanged,
-            NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::transparentDimKey, &PreferencesStore::transparentDimChanged,
-            NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::widgetBackingKey, &PreferencesStore::widgetBackingChanged,
-            NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::useSystemNumberFormatKey, &PreferencesStore::useSystemNumberFormatChanged,
-            NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::unitSystemKey, &PreferencesStore::unitSystemChanged,
-            NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::use24HourClockKey, &PreferencesStore::use24HourClockChanged,
-            NotificationNames::zeltPreferencesChanged},
-        {PreferencesStore::displaySelectionKey, &PreferencesStore::displaySelectionChanged,
-            NotificationNames::zeltDisplaySelectionChanged},
-        {PreferencesStore::desktopSelectionKey, &PreferencesStore::desktopSelectionChanged,
-            NotificationNames::zeltDesktopSelectionChanged},
-        {PreferencesStore::countdownsKey, &PreferencesStore::countdownsChanged,
-            NotificationNames::zeltPreferencesChanged},
-    };
-    for (const SettingRow& row : rows) {
-        if (row.key == key)
-            return &row;
-    }
-    return nullptr;
+    // A function-local static: built on first use, after every key above.
+    static const Rows table;
+    return table;
 }
 
-// The plainly typed settings: key, value while absent, stored form.
-const Setting<WidgetLayoutMode> kLayoutMode {PreferencesStore::layoutModeKey, WidgetLayoutMode::automatic};
-const Setting<bool> kPetEnabled {PreferencesStore::petEnabledKey, false};
-const Setting<PetKind> kPetKind {PreferencesStore::petKindKey, PetKind::cat};
-const Setting<PetSize> kPetSize {PreferencesStore::petSizeKey, PetSize::medium};
-const Setting<PetStyle> kPetStyle {PreferencesStore::petStyleKey, PetStyle::natural};
-const Setting<BackgroundMode> kBackgroundMode {PreferencesStore::backgroundModeKey, BackgroundMode::live};
-const Setting<LiveWallpaperID> kLiveWallpaper {PreferencesStore::liveWallpaperKey, LiveWallpaperID::jellies};
-const Setting<bool> kLiveWallpaperAdaptive {PreferencesStore::liveWallpaperAdaptiveKey, false};
-const Setting<QString> kCustomWallpaperID {PreferencesStore::customWallpaperIDKey, QString()};
-const Setting<bool> kLiveWallpaperMotion {PreferencesStore::liveWallpaperMotionKey, true};
-const Setting<QString> kBackgroundHex {PreferencesStore::backgroundHexKey, kDefaultBackgroundHex};
-const Setting<double> kTransparentDim {PreferencesStore::transparentDimKey, kDefaultTransparentDim};
-const Setting<double> kWidgetBacking {PreferencesStore::widgetBackingKey, 0.0};
-const Setting<bool> kUseSystemNumberFormat {PreferencesStore::useSystemNumberFormatKey, false};
-const Setting<UnitSystem> kUnitSystem {PreferencesStore::unitSystemKey, UnitSystem::metric};
-const Setting<bool> kUse24HourClock {PreferencesStore::use24HourClockKey, false};
-const Setting<bool> kOnboarded {PreferencesStore::onboardedKey, false};
+const PreferenceRowInfo* rowOf(const QString& key)
+{
+    const auto& all = table().all;
+    const auto it = std::find_if(all.begin(), all.end(), [&](const PreferenceRowInfo& row) { return row.key == key; });
+    return it == all.end() ? nullptr : &*it;
+}
 
 } // namespace
 
@@ -239,68 +246,43 @@ PreferencesStore::PreferencesStore(
     load(locale);
 }
 
+const std::vector<PreferenceRowInfo>& PreferencesStore::rows()
+{
+    return table().all;
+}
+
 void PreferencesStore::load(const QLocale& locale)
 {
-    const std::function<std::optional<WidgetPlacement>(const QJsonValue&)> readPlacement
-        = [](const QJsonValue& value) -> std::optional<WidgetPlacement> {
-        if (!value.isString())
-            return std::nullopt;
-        return widgetPlacementLenient(value.toString());
-    };
-    m_placements = readMap(m_defaults, key, readPlacement);
-
-    const std::function<std::optional<WidgetSizeOption>(const QJsonValue&)> readSize
-        = [](const QJsonValue& value) -> std::optional<WidgetSizeOption> {
-        if (!value.isString())
-            return std::nullopt;
-        return fromRawValue<WidgetSizeOption>(value.toString());
-    };
-    m_sizes = readMap(m_defaults, sizesKey, readSize);
-
-    // Only "manual" turns the custom order on; anything else is automatic.
-    m_layoutMode = kLayoutMode.read(m_defaults);
-
-    const std::function<std::optional<QString>(const QJsonValue&)> readString
-        = [](const QJsonValue& value) -> std::optional<QString> {
-        if (!value.isString())
-            return std::nullopt;
-        return value.toString();
-    };
-    m_customOrder = readList(m_defaults, customOrderKey, readString);
-
-    m_petEnabled = kPetEnabled.read(m_defaults);
-    m_petKind = kPetKind.read(m_defaults);
-    m_petSize = kPetSize.read(m_defaults);
-    m_petStyle = kPetStyle.read(m_defaults);
-    if (const auto text = m_defaults.stringValue(petDisplaySelectionKey))
-        m_petDisplaySelection = DisplaySelection::fromStorageValue(*text);
-    if (const auto text = m_defaults.stringValue(petDesktopSelectionKey))
-        m_petDesktopSelection = DesktopSelection::fromStorageValue(*text);
-
-    // Without a stored choice, a new user starts on the live wallpaper and
-    // someone who has already been through onboarding keeps a plain one.
+    const Rows& r = table();
+    m_placements = r.placements.read(m_defaults);
+    m_sizes = r.sizes.read(m_defaults);
+    m_layoutMode = r.layoutMode.read(m_defaults);
+    m_customOrder = r.customOrder.read(m_defaults);
+    m_petEnabled = r.petEnabled.read(m_defaults);
+    m_petKind = r.petKind.read(m_defaults);
+    m_petSize = r.petSize.read(m_defaults);
+    m_petStyle = r.petStyle.read(m_defaults);
+    m_petDisplaySelection = r.petDisplaySelection.read(m_defaults);
+    m_petDesktopSelection = r.petDesktopSelection.read(m_defaults);
     const BackgroundMode backgroundFallback
-        = kOnboarded.read(m_defaults) ? BackgroundMode::solid : BackgroundMode::live;
-    m_backgroundMode = kBackgroundMode.stored(m_defaults).value_or(backgroundFallback);
-    m_liveWallpaper = kLiveWallpaper.read(m_defaults);
-    m_liveWallpaperAdaptive = kLiveWallpaperAdaptive.read(m_defaults);
-    m_customWallpaperID = kCustomWallpaperID.stored(m_defaults);
-    m_liveWallpaperMotion = kLiveWallpaperMotion.read(m_defaults);
-    m_backgroundHex = kBackgroundHex.read(m_defaults);
-    m_transparentDim = kTransparentDim.read(m_defaults);
-    m_widgetBacking = kWidgetBacking.stored(m_defaults);
-    m_useSystemNumberFormat = kUseSystemNumberFormat.read(m_defaults);
-    const UnitSystem unitFallback
-        = locale.measurementSystem() == QLocale::ImperialUSSystem ? UnitSystem::imperial : UnitSystem::metric;
-    m_unitSystem = kUnitSystem.stored(m_defaults).value_or(unitFallback);
-    m_use24HourClock = kUse24HourClock.read(m_defaults);
-    if (const auto text = m_defaults.stringValue(displaySelectionKey))
-        m_displaySelection = DisplaySelection::fromStorageValue(*text);
-    if (const auto text = m_defaults.stringValue(desktopSelectionKey))
-        m_desktopSelection = DesktopSelection::fromStorageValue(*text);
-
-    const std::function<std::optional<CountdownEvent>(const QJsonValue&)> readCountdown = &CountdownEvent::fromJson;
-    m_countdowns = readList(m_defaults, countdownsKey, readCountdown);
+        = r.onboarded.read(m_defaults) ? BackgroundMode::solid : r.backgroundMode.setting.defaultValue;
+    m_backgroundMode = r.backgroundMode.stored(m_defaults).value_or(backgroundFallback);
+    m_liveWallpaper = r.liveWallpaper.read(m_defaults);
+    m_liveWallpaperAdaptive = r.liveWallpaperAdaptive.read(m_defaults);
+    m_customWallpaperID = r.customWallpaperID.read(m_defaults);
+    m_liveWallpaperMotion = r.liveWallpaperMotion.read(m_defaults);
+    m_backgroundHex = r.backgroundHex.read(m_defaults);
+    m_transparentDim = r.transparentDim.read(m_defaults);
+    m_widgetBacking = r.widgetBacking.read(m_defaults);
+    m_useSystemNumberFormat = r.useSystemNumberFormat.read(m_defaults);
+    const UnitSystem unitFallback = locale.measurementSystem() == QLocale::ImperialUSSystem
+        ? UnitSystem::imperial
+        : r.unitSystem.setting.defaultValue;
+    m_unitSystem = r.unitSystem.stored(m_defaults).value_or(unitFallback);
+    m_use24HourClock = r.use24HourClock.read(m_defaults);
+    m_displaySelection = r.displaySelection.read(m_defaults);
+    m_desktopSelection = r.desktopSelection.read(m_defaults);
+    m_countdowns = r.countdowns.read(m_defaults);
 }
 
 void PreferencesStore::reloadFromDefaults(const QStringList& keys)
@@ -308,13 +290,13 @@ void PreferencesStore::reloadFromDefaults(const QStringList& keys)
     QList<Signal> signalsToEmit;
     QStringList notifications;
     for (const QString& changedKey : keys) {
-        const SettingRow* it = settingRow(changedKey);
-        if (!it)
+        const PreferenceRowInfo* row = rowOf(changedKey);
+        if (!row)
             continue;
-        if (!signalsToEmit.contains(it->signal))
-            signalsToEmit.append(it->signal);
-        if (!it->notification.isEmpty() && !notifications.contains(it->notification))
-            notifications.append(it->notification);
+        if (!signalsToEmit.contains(row->signal))
+            signalsToEmit.append(row->signal);
+        if (!row->notification.isEmpty() && !notifications.contains(row->notification))
+            notifications.append(row->notification);
     }
     if (signalsToEmit.isEmpty())
         return;
@@ -329,19 +311,19 @@ void PreferencesStore::reloadFromDefaults(const QStringList& keys)
         m_center.post(NotificationNames::zeltNotchWidgetsChanged);
 }
 
-void PreferencesStore::announceSetting(const QString& settingKey)
+template <typename T> void PreferencesStore::assign(const PreferenceRow<T>& row, T& member, const T& value)
 {
-    const SettingRow* row = settingRow(settingKey);
-    Q_ASSERT(row);
-    announce(row->signal, row->notification);
+    member = value;
+    row.write(m_defaults, value);
+    announce(row.info);
 }
 
-void PreferencesStore::announce(void (PreferencesStore::*signal)(), const QString& notification)
+void PreferencesStore::announce(const PreferenceRowInfo& row)
 {
-    Q_EMIT(this->*signal)();
+    Q_EMIT(this->*row.signal)();
     Q_EMIT changed();
-    if (!notification.isEmpty())
-        m_center.post(notification);
+    if (!row.notification.isEmpty())
+        m_center.post(row.notification);
 }
 
 WidgetPlacement PreferencesStore::placement(WidgetKind kind) const
@@ -361,9 +343,9 @@ WidgetPlacement PreferencesStore::placement(WidgetKind kind) const
 void PreferencesStore::set(WidgetKind kind, WidgetPlacement placement)
 {
     const bool touchesNotch = placement == WidgetPlacement::notch || this->placement(kind) == WidgetPlacement::notch;
-    m_placements.insert(WidgetKinds::rawValue(kind), placement);
-    m_defaults.setData(key, encodeMap(m_placements));
-    announceSetting(key);
+    QMap<QString, WidgetPlacement> placements = m_placements;
+    placements.insert(WidgetKinds::rawValue(kind), placement);
+    assign(table().placements, m_placements, placements);
     if (touchesNotch)
         m_center.post(NotificationNames::zeltNotchWidgetsChanged);
 }
@@ -387,30 +369,26 @@ WidgetSizeOption PreferencesStore::size(WidgetKind kind) const
 
 void PreferencesStore::setSize(WidgetKind kind, WidgetSizeOption size)
 {
-    m_sizes.insert(WidgetKinds::rawValue(kind), size);
-    m_defaults.setData(sizesKey, encodeMap(m_sizes));
-    announceSetting(sizesKey);
+    QMap<QString, WidgetSizeOption> sizes = m_sizes;
+    sizes.insert(WidgetKinds::rawValue(kind), size);
+    assign(table().sizes, m_sizes, sizes);
 }
 
 void PreferencesStore::setLayoutMode(WidgetLayoutMode mode)
 {
-    m_layoutMode = mode;
-    kLayoutMode.write(m_defaults, mode);
-    announceSetting(layoutModeKey);
+    assign(table().layoutMode, m_layoutMode, mode);
 }
 
 void PreferencesStore::setCustomOrder(const QStringList& order)
 {
-    m_customOrder = order;
-    m_defaults.setData(customOrderKey, QJsonDocument(QJsonArray::fromStringList(order)).toJson(QJsonDocument::Compact));
-    announceSetting(customOrderKey);
+    assign(table().customOrder, m_customOrder, order);
 }
 
 void PreferencesStore::resetCustomOrder()
 {
     m_customOrder.clear();
     m_defaults.remove(customOrderKey);
-    announceSetting(customOrderKey);
+    announce(table().customOrder.info);
 }
 
 bool PreferencesStore::hasNotchWidgets() const
@@ -420,158 +398,102 @@ bool PreferencesStore::hasNotchWidgets() const
         kinds.begin(), kinds.end(), [this](WidgetKind kind) { return placement(kind) == WidgetPlacement::notch; });
 }
 
-// The pet follows its properties directly, so its four basic settings post
-// no notification.
-
 void PreferencesStore::setPetEnabled(bool enabled)
 {
-    m_petEnabled = enabled;
-    kPetEnabled.write(m_defaults, enabled);
-    announceSetting(petEnabledKey);
+    assign(table().petEnabled, m_petEnabled, enabled);
 }
 
 void PreferencesStore::setPetKind(PetKind kind)
 {
-    m_petKind = kind;
-    kPetKind.write(m_defaults, kind);
-    announceSetting(petKindKey);
+    assign(table().petKind, m_petKind, kind);
 }
 
 void PreferencesStore::setPetSize(PetSize size)
 {
-    m_petSize = size;
-    kPetSize.write(m_defaults, size);
-    announceSetting(petSizeKey);
+    assign(table().petSize, m_petSize, size);
 }
 
 void PreferencesStore::setPetStyle(PetStyle style)
 {
-    m_petStyle = style;
-    kPetStyle.write(m_defaults, style);
-    announceSetting(petStyleKey);
+    assign(table().petStyle, m_petStyle, style);
 }
-
-// The screen and desktop selections post only their own notifications: their
-// receivers rebuild or re-pin windows, which a general settings change must
-// not trigger.
 
 void PreferencesStore::setPetDisplaySelection(const DisplaySelection& selection)
 {
-    m_petDisplaySelection = selection;
-    m_defaults.setString(petDisplaySelectionKey, selection.storageValue());
-    announceSetting(petDisplaySelectionKey);
+    assign(table().petDisplaySelection, m_petDisplaySelection, selection);
 }
 
 void PreferencesStore::setPetDesktopSelection(const DesktopSelection& selection)
 {
-    m_petDesktopSelection = selection;
-    m_defaults.setString(petDesktopSelectionKey, selection.storageValue());
-    announceSetting(petDesktopSelectionKey);
+    assign(table().petDesktopSelection, m_petDesktopSelection, selection);
 }
 
 void PreferencesStore::setBackgroundMode(BackgroundMode mode)
 {
-    m_backgroundMode = mode;
-    kBackgroundMode.write(m_defaults, mode);
-    announceSetting(backgroundModeKey);
+    assign(table().backgroundMode, m_backgroundMode, mode);
 }
 
 void PreferencesStore::setLiveWallpaper(LiveWallpaperID scene)
 {
-    m_liveWallpaper = scene;
-    kLiveWallpaper.write(m_defaults, scene);
-    announceSetting(liveWallpaperKey);
+    assign(table().liveWallpaper, m_liveWallpaper, scene);
 }
 
 void PreferencesStore::setLiveWallpaperAdaptive(bool adaptive)
 {
-    m_liveWallpaperAdaptive = adaptive;
-    kLiveWallpaperAdaptive.write(m_defaults, adaptive);
-    announceSetting(liveWallpaperAdaptiveKey);
+    assign(table().liveWallpaperAdaptive, m_liveWallpaperAdaptive, adaptive);
 }
 
 void PreferencesStore::setCustomWallpaperID(const std::optional<QString>& id)
 {
-    m_customWallpaperID = id;
-    if (id)
-        kCustomWallpaperID.write(m_defaults, *id);
-    else
-        m_defaults.remove(customWallpaperIDKey);
-    announceSetting(customWallpaperIDKey);
+    assign(table().customWallpaperID, m_customWallpaperID, id);
 }
 
 void PreferencesStore::setLiveWallpaperMotion(bool motion)
 {
-    m_liveWallpaperMotion = motion;
-    kLiveWallpaperMotion.write(m_defaults, motion);
-    announceSetting(liveWallpaperMotionKey);
+    assign(table().liveWallpaperMotion, m_liveWallpaperMotion, motion);
 }
 
 void PreferencesStore::setBackgroundHex(const std::optional<QString>& hex)
 {
-    m_backgroundHex = hex;
-    if (hex)
-        kBackgroundHex.write(m_defaults, *hex);
-    else
-        m_defaults.remove(backgroundHexKey);
-    announceSetting(backgroundHexKey);
+    assign(table().backgroundHex, m_backgroundHex, hex);
 }
 
 void PreferencesStore::setTransparentDim(double dim)
 {
-    m_transparentDim = dim;
-    kTransparentDim.write(m_defaults, dim);
-    announceSetting(transparentDimKey);
+    assign(table().transparentDim, m_transparentDim, dim);
 }
 
 void PreferencesStore::setWidgetBacking(const std::optional<double>& backing)
 {
-    m_widgetBacking = backing;
-    if (backing)
-        kWidgetBacking.write(m_defaults, *backing);
-    else
-        m_defaults.remove(widgetBackingKey);
-    announceSetting(widgetBackingKey);
+    assign(table().widgetBacking, m_widgetBacking, backing);
 }
 
 void PreferencesStore::setUseSystemNumberFormat(bool useSystem)
 {
-    m_useSystemNumberFormat = useSystem;
-    kUseSystemNumberFormat.write(m_defaults, useSystem);
-    announceSetting(useSystemNumberFormatKey);
+    assign(table().useSystemNumberFormat, m_useSystemNumberFormat, useSystem);
 }
 
 void PreferencesStore::setUnitSystem(UnitSystem system)
 {
-    m_unitSystem = system;
-    kUnitSystem.write(m_defaults, system);
-    announceSetting(unitSystemKey);
+    assign(table().unitSystem, m_unitSystem, system);
 }
 
 void PreferencesStore::setUse24HourClock(bool use24Hour)
 {
-    m_use24HourClock = use24Hour;
-    kUse24HourClock.write(m_defaults, use24Hour);
-    announceSetting(use24HourClockKey);
+    assign(table().use24HourClock, m_use24HourClock, use24Hour);
 }
 
 void PreferencesStore::setDisplaySelection(const DisplaySelection& selection)
 {
-    m_displaySelection = selection;
-    m_defaults.setString(displaySelectionKey, selection.storageValue());
-    announceSetting(displaySelectionKey);
+    assign(table().displaySelection, m_displaySelection, selection);
 }
 
 void PreferencesStore::setDesktopSelection(const DesktopSelection& selection)
 {
-    m_desktopSelection = selection;
-    m_defaults.setString(desktopSelectionKey, selection.storageValue());
-    announceSetting(desktopSelectionKey);
+    assign(table().desktopSelection, m_desktopSelection, selection);
 }
 
 void PreferencesStore::setCountdowns(const QList<CountdownEvent>& countdowns)
 {
-    m_countdowns = countdowns;
-    m_defaults.setData(countdownsKey, encodeCountdowns(countdowns));
-    announceSetting(countdownsKey);
+    assign(table().countdowns, m_countdowns, countdowns);
 }

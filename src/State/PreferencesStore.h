@@ -13,6 +13,7 @@
 #include "Models/CountdownEvent.h"
 #include "Models/DesktopSelection.h"
 #include "Models/DisplaySelection.h"
+#include "State/PreferenceRow.h"
 
 #include <QList>
 #include <QLocale>
@@ -21,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class Defaults;
 class NotificationCenter;
@@ -36,6 +38,11 @@ class NotificationCenter;
 // so consumers outside the views can react; receivers that relayout coalesce
 // bursts themselves. Reading never writes: a key is first written when its
 // setting is first assigned.
+//
+// Each setting is one row in PreferencesStore.cpp (its key, type, default,
+// signal, notification and, where the settings window shows it, its search
+// title and words); loading, assigning, reloading and the settings search
+// all go through the rows.
 //
 // placements, sizes, layoutMode and customOrder change only through the
 // operations below (set, setSize, setLayoutMode, setCustomOrder,
@@ -169,6 +176,10 @@ public:
     // their notifications once. Keys of no setting are ignored.
     void reloadFromDefaults(const QStringList& keys);
 
+    // Every row of the store, in declaration order: what a change of each key
+    // announces and where the settings search lists it.
+    static const std::vector<PreferenceRowInfo>& rows();
+
     // Assignment: write the key (or remove it for an empty optional) and post
     // the setting's notification.
     void setPetEnabled(bool enabled);
@@ -222,36 +233,37 @@ Q_SIGNALS:
 
 private:
     void load(const QLocale& locale);
-    // The signal and notification of the setting's row.
-    void announceSetting(const QString& settingKey);
-    void announce(void (PreferencesStore::*signal)(), const QString& notification);
+    // Stores the value, writes its key and announces the row.
+    template <typename T> void assign(const PreferenceRow<T>& row, T& member, const T& value);
+    void announce(const PreferenceRowInfo& row);
 
     Defaults& m_defaults;
     NotificationCenter& m_center;
     QLocale m_locale;
 
-    QMap<QString, WidgetPlacement> m_placements;
-    QMap<QString, WidgetSizeOption> m_sizes;
-    WidgetLayoutMode m_layoutMode = WidgetLayoutMode::automatic;
-    QStringList m_customOrder;
-    bool m_petEnabled = false;
-    PetKind m_petKind = PetKind::cat;
-    PetSize m_petSize = PetSize::medium;
-    PetStyle m_petStyle = PetStyle::natural;
-    DisplaySelection m_petDisplaySelection;
-    DesktopSelection m_petDesktopSelection;
-    BackgroundMode m_backgroundMode = BackgroundMode::live;
-    LiveWallpaperID m_liveWallpaper = LiveWallpaperID::jellies;
-    bool m_liveWallpaperAdaptive = false;
-    std::optional<QString> m_customWallpaperID;
-    bool m_liveWallpaperMotion = true;
-    std::optional<QString> m_backgroundHex;
-    double m_transparentDim = 0.35;
-    std::optional<double> m_widgetBacking;
-    bool m_useSystemNumberFormat = false;
-    UnitSystem m_unitSystem = UnitSystem::metric;
-    bool m_use24HourClock = false;
-    DisplaySelection m_displaySelection;
-    DesktopSelection m_desktopSelection;
-    QList<CountdownEvent> m_countdowns;
+    // Filled from the rows when the store is built.
+    QMap<QString, WidgetPlacement> m_placements {};
+    QMap<QString, WidgetSizeOption> m_sizes {};
+    WidgetLayoutMode m_layoutMode {};
+    QStringList m_customOrder {};
+    bool m_petEnabled {};
+    PetKind m_petKind {};
+    PetSize m_petSize {};
+    PetStyle m_petStyle {};
+    DisplaySelection m_petDisplaySelection {};
+    DesktopSelection m_petDesktopSelection {};
+    BackgroundMode m_backgroundMode {};
+    LiveWallpaperID m_liveWallpaper {};
+    bool m_liveWallpaperAdaptive {};
+    std::optional<QString> m_customWallpaperID {};
+    bool m_liveWallpaperMotion {};
+    std::optional<QString> m_backgroundHex {};
+    double m_transparentDim {};
+    std::optional<double> m_widgetBacking {};
+    bool m_useSystemNumberFormat {};
+    UnitSystem m_unitSystem {};
+    bool m_use24HourClock {};
+    DisplaySelection m_displaySelection {};
+    DesktopSelection m_desktopSelection {};
+    QList<CountdownEvent> m_countdowns {};
 };

@@ -8,20 +8,13 @@
 class AppState;
 class PreferencesStore;
 
-// The has-content tests that belong to the feature subsystems (media tools,
-// wellbeing, everyday widgets, connected features, integrations, storage).
-// Those subsystems know what their widgets have to show; the layout catalogue
-// does not, so each one registers its test here when it starts and the
-// catalogue asks through this table.
-//
-// Only the feature-owned kinds take a registered test; the catalogue decides
-// every other kind from AppState and the preferences itself. A feature-owned
-// kind with nothing registered falls back to:
-//   - screenTime: today's active time is at least 60 s, or the app ranking is
-//     not empty (this reads AppState alone);
-//   - wordOfDay: true (the word list is built in and never empty);
-//   - every other one: false, so a widget whose subsystem is not running
-//     never shows an empty frame.
+// Whether each widget kind has something to show now. The module that owns a
+// kind's view knows what the view needs (a fresh result, a non-empty store, or
+// nothing at all for a widget that shows its own waiting state), so it
+// registers the kind's test together with the view (WidgetViewFactory) and
+// the layout catalogue asks through this table. A kind with nothing
+// registered has no content: a widget whose module is not running never
+// shows an empty frame.
 //
 // Main thread only, like the stores the tests read.
 class WidgetContentTests
@@ -36,21 +29,16 @@ public:
     // The table the app's subsystems register into. Tests build their own.
     static WidgetContentTests& shared();
 
-    // quote, nowPlaying, timers, clipboard, fileShelf, screenTime, wordOfDay,
-    // memories, stocks, sports and storage.
-    static bool isFeatureOwned(WidgetKind kind);
+    // The test of a kind whose widget shows its own empty or waiting state.
+    static bool always(const AppState&, const PreferencesStore&) { return true; }
 
-    // Replaces the kind's test; an empty test removes it. Returns false (and
-    // stores nothing) for a kind that is not feature-owned.
-    bool setTest(WidgetKind kind, Test test);
+    // Replaces the kind's test; an empty test removes it.
+    void setTest(WidgetKind kind, Test test);
     void removeTest(WidgetKind kind);
     bool hasTest(WidgetKind kind) const;
 
-    // The registered test's answer, else the fallback above. Kinds that are
-    // not feature-owned read false here; the catalogue never asks for them.
+    // The registered test's answer; false for a kind without one.
     bool hasContent(WidgetKind kind, const AppState& state, const PreferencesStore& prefs) const;
-
-    static bool fallback(WidgetKind kind, const AppState& state);
 
 private:
     QHash<WidgetKind, Test> m_tests;

@@ -12,22 +12,21 @@ class PreferencesStore;
 class WidgetContentTests;
 
 // Which widget kinds a surface draws right now, and in which order. Nothing
-// is cached: every call recomputes the list from the model, the preferences
-// and the feature subsystems' content tests, so a surface only has to ask
-// again whenever what it observes changes.
+// is cached: every call recomputes the list from the preferences and the
+// content tests the modules registered with their views, so a surface only
+// has to ask again whenever what it observes changes.
 namespace WidgetLayoutCatalog {
 
 // The kinds placed on the surface ("always" is the desktop, "notch" the
 // notch panel; "off" kinds never appear) that have something to show, in
 // render order; in manual layout mode with a custom order, re-ordered by it.
 std::vector<WidgetKind> orderedKinds(const AppState& state, const PreferencesStore& prefs, WidgetSurface surface,
-    const WidgetContentTests& featureTests);
+    const WidgetContentTests& contentTests);
 
-// Whether the kind has anything to show now. Most kinds always do (the
-// widget shows its own empty or waiting state); the integration kinds need
-// a usable result; the feature-owned kinds ask WidgetContentTests.
+// Whether the kind has anything to show now: the answer of the test its
+// module registered, and false for a kind without one.
 bool hasContent(
-    WidgetKind kind, const AppState& state, const PreferencesStore& prefs, const WidgetContentTests& featureTests);
+    WidgetKind kind, const AppState& state, const PreferencesStore& prefs, const WidgetContentTests& contentTests);
 
 // The kinds the custom order names come first, in the order's sequence (a
 // repeated name counts at its first position); every other kind follows in

@@ -18,7 +18,7 @@ void WidgetViewFactory::registerKind(WidgetKind kind, Creator creator, ContentTe
         return;
     }
     m_creators.insert(kind, std::move(creator));
-    if (test && WidgetContentTests::isFeatureOwned(kind))
+    if (test)
         m_contentTests.setTest(kind, std::move(test));
     Q_EMIT registrationsChanged();
 }
@@ -27,8 +27,7 @@ void WidgetViewFactory::unregisterKind(WidgetKind kind)
 {
     if (m_creators.remove(kind) == 0)
         return;
-    if (WidgetContentTests::isFeatureOwned(kind))
-        m_contentTests.removeTest(kind);
+    m_contentTests.removeTest(kind);
     Q_EMIT registrationsChanged();
 }
 

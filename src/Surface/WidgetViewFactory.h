@@ -16,8 +16,9 @@ class QWidget;
 // The dispatcher: one mapping from every widget kind to the view that shows
 // it, for the desktop column and the notch panel alike. Each subsystem
 // registers its views through its FeatureModule; the dispatcher itself knows none of
-// them. A kind without a registered view shows nothing, and its content test
-// answers false, so the catalogue never lays out an empty frame for it.
+// them. Each view comes with its kind's content test (WidgetContentTests). A
+// kind without a registered view shows nothing, and without a test it has no
+// content, so the catalogue never lays out an empty frame for it.
 //
 //     factory.registerView<WaterWidget>(WidgetKind::water,
 //         [](const WidgetViewContext& c) { return new WaterWidget(c.palette, c.inNotch, ...); });
@@ -32,12 +33,11 @@ public:
     // One summary card for one statistics item of an integration kind.
     using CardCreator = std::function<QWidget*(const SimpleIntegrationStats&, WidgetKind, const WidgetViewContext&)>;
 
-    // Content tests of feature-owned kinds go into contentTests.
+    // The content tests given with the views go into contentTests.
     explicit WidgetViewFactory(WidgetContentTests& contentTests, QObject* parent = nullptr);
 
-    // Replaces the kind's view. A test given for a feature-owned kind is
-    // registered as that kind's content test; the catalogue decides the
-    // other kinds itself.
+    // Replaces the kind's view. A test given with it becomes the kind's
+    // content test; without one, a test registered before is kept.
     void registerKind(WidgetKind kind, Creator creator, ContentTest test = {});
     // Registers a view type together with its static hasContent test.
     template <typename View> void registerView(WidgetKind kind, Creator creator)

@@ -1,4 +1,4 @@
-#include "Shell/FeatureModules.h"
+#include "AssembledProgram.h"
 #include "Catalogue/WidgetKindInfo.h"
 #include "Features/Onboarding/OnboardingModule.h"
 #include "Features/Onboarding/OnboardingView.h"
@@ -14,28 +14,6 @@
 
 #include <QSet>
 #include <gtest/gtest.h>
-
-namespace {
-
-// The program's own modules registered into a fresh dispatcher, as start-up
-// does it.
-struct AssembledProgram {
-    FeatureRig rig;
-    AppState& state = rig.state;
-    // Registered only, never started: no calendar is read.
-    CalendarSource calendar {[] { return QStringList(); }};
-    WidgetViewFactory& views = rig.views;
-    MenuProviders& menus = rig.menus;
-    std::vector<std::unique_ptr<FeatureModule>> modules = FeatureModules::production(state, calendar);
-
-    AssembledProgram()
-    {
-        for (const auto& module : modules)
-            module->registerWith(rig.context);
-    }
-};
-
-} // namespace
 
 TEST(FeatureModules, NamesAreUnique)
 {

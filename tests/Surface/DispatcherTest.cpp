@@ -35,16 +35,20 @@ TEST_F(Dispatcher, EveryKindCanBeRegisteredAndBuilt)
     }
 }
 
-TEST_F(Dispatcher, FeatureContentTestsGoToTheCatalogue)
+// Every kind's test comes with its view, whichever module owns it.
+TEST_F(Dispatcher, ContentTestsGoToTheCatalogue)
 {
-    factory.registerKind(
-        WidgetKind::timers, [](const WidgetViewContext&) { return new QWidget; },
-        [](const AppState&, const PreferencesStore&) { return true; });
-    EXPECT_TRUE(contentTests.hasTest(WidgetKind::timers));
-    EXPECT_TRUE(factory.hasContent(WidgetKind::timers, state, prefs));
-    factory.unregisterKind(WidgetKind::timers);
-    EXPECT_FALSE(contentTests.hasTest(WidgetKind::timers));
-    EXPECT_FALSE(factory.hasContent(WidgetKind::timers, state, prefs));
+    for (const WidgetKind kind : {WidgetKind::timers, WidgetKind::revenue}) {
+        const std::string name = WidgetKinds::rawValue(kind).toStdString();
+        factory.registerKind(
+            kind, [](const WidgetViewContext&) { return new QWidget; },
+            [](const AppState&, const PreferencesStore&) { return true; });
+        EXPECT_TRUE(contentTests.hasTest(kind)) << name;
+        EXPECT_TRUE(factory.hasContent(kind, state, prefs)) << name;
+        factory.unregisterKind(kind);
+        EXPECT_FALSE(contentTests.hasTest(kind)) << name;
+        EXPECT_FALSE(factory.hasContent(kind, state, prefs)) << name;
+    }
 }
 
 TEST_F(Dispatcher, TheInNotchFlagFollowsTheSurface)

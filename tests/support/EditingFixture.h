@@ -6,6 +6,7 @@
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Surface/WidgetContentTests.h"
+#include "support/WaitingWidgets.h"
 
 #include <QLocale>
 
@@ -18,8 +19,10 @@ struct EditingFixture {
     AppState state {QDateTime(QDate(2026, 3, 4), QTime(10, 30))};
     WidgetContentTests contentTests;
 
+    // The waiting widgets have content, as their modules register them.
     EditingFixture()
     {
+        registerWaitingWidgets(contentTests);
         for (const WidgetKind kind : WidgetKinds::allCases())
             prefs.set(kind, WidgetPlacement::off);
     }

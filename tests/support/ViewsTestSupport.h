@@ -8,6 +8,7 @@
 #include "Surface/WidgetViewFactory.h"
 #include "Ui/BackgroundProviders.h"
 #include "Ui/WidgetView.h"
+#include "support/WaitingWidgets.h"
 
 #include <QPainter>
 
@@ -57,6 +58,8 @@ struct ViewsFixture {
 
     ViewsFixture()
     {
+        // The waiting widgets have content, as their modules register them.
+        registerWaitingWidgets(contentTests);
         // Nothing on the desktop unless a test places it.
         for (const WidgetKind kind : WidgetKinds::allCases())
             prefs.set(kind, WidgetPlacement::off);

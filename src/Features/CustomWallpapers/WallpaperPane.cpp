@@ -11,6 +11,7 @@
 #include "Platform/Defaults.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
+#include "State/Setting.h"
 #include "Surface/Settings/PaneHeader.h"
 #include "Surface/Settings/SettingsAnchor.h"
 #include "Surface/Settings/SettingsAnchors.h"
@@ -31,6 +32,13 @@
 #include <cmath>
 
 namespace {
+
+// Which scenes the gallery lists ("all" or a mood); kept across openings.
+const Setting<QString>& filterSetting()
+{
+    static const Setting<QString> row {WallpaperPane::filterKey, QStringLiteral("all")};
+    return row;
+}
 
 const QList<LiveWallpaperID> kUnwind {LiveWallpaperID::tide, LiveWallpaperID::ripple, LiveWallpaperID::breathe,
     LiveWallpaperID::jellies, LiveWallpaperID::mist, LiveWallpaperID::rain};
@@ -142,12 +150,12 @@ QString WallpaperPane::backingLabel(std::optional<double> backing)
 
 QString WallpaperPane::filter() const
 {
-    return m_services.defaults.stringValue(filterKey).value_or(QStringLiteral("all"));
+    return filterSetting().read(m_services.defaults);
 }
 
 void WallpaperPane::setFilter(const QString& filter)
 {
-    m_services.defaults.setString(filterKey, filter);
+    filterSetting().write(m_services.defaults, filter);
     rebuildGrid();
     refresh();
 }

@@ -1,5 +1,6 @@
 #include "Features/Everyday/Holidays.h"
 
+#include "Features/Everyday/EverydaySettings.h"
 #include "Platform/Defaults.h"
 
 #include <QHash>
@@ -79,7 +80,7 @@ bool inSet(const QSet<QString>& set, const QString& region)
 
 bool Holidays::isEnabled(const Defaults& defaults)
 {
-    return defaults.boolValue(QStringLiteral("zelt.everyday.holidayGreetings")).value_or(true);
+    return EverydaySettings::holidayGreetings.read(defaults);
 }
 
 const QSet<QString>& Holidays::christmasRegions()

@@ -14,6 +14,8 @@
 #include "Surface/WidgetViewFactory.h"
 #include "Ui/Layouts/WidgetFlow.h"
 
+#include <algorithm>
+
 namespace {
 
 // The kinds shown as one card per account, with the provider identifier the
@@ -26,20 +28,61 @@ const std::vector<WidgetKind>& cardWidgetKinds()
     return kinds;
 }
 
+// A result the widget can draw: fetched, and not a failure.
+template <typename Entry> bool isFresh(const Entry& entry)
+{
+    return !entry.error.has_value() && entry.updated.has_value();
+}
+
+template <typename List, typename Predicate> bool anyOf(const List& list, Predicate predicate)
+{
+    return std::any_of(list.begin(), list.end(), predicate);
+}
+
+// A simple provider's widget shows while the provider named by its kind's raw
+// value has a fresh result.
+WidgetContentTests::Test freshResultFor(WidgetKind kind)
+{
+    return [provider = WidgetKinds::rawValue(kind)](const AppState& state, const PreferencesStore&) {
+        return anyOf(state.simpleStats(),
+            [&](const SimpleIntegrationStats& entry) { return isFresh(entry) && entry.provider == provider; });
+    };
+}
+
+bool hasAnalytics(const AppState& state, const PreferencesStore&)
+{
+    return anyOf(state.analyticsStats(), [](const AnalyticsStats& entry) { return isFresh(entry); });
+}
+
+// A custom API shows once one of them answered with values and no error.
+bool hasCustomValues(const AppState& state, const PreferencesStore&)
+{
+    return anyOf(state.customResults(),
+        [](const CustomAPIResult& entry) { return !entry.error.has_value() && !entry.values.isEmpty(); });
+}
+
 } // namespace
 
 void ServiceWidgetViews::registerAll(WidgetViewFactory& factory, const IntegrationConnectionsSource& connections)
 {
-    factory.registerKind(WidgetKind::analytics, [](const WidgetViewContext& context) {
-        return new AnalyticsWidget(context.palette, context.state, context.prefs);
-    });
-    factory.registerKind(WidgetKind::customAPIs,
-        [](const WidgetViewContext& context) { return new CustomAPIsWidget(context.palette, context.state); });
+    factory.registerKind(
+        WidgetKind::analytics,
+        [](const WidgetViewContext& context) {
+            return new AnalyticsWidget(context.palette, context.state, context.prefs);
+        },
+        &hasAnalytics);
+    factory.registerKind(
+        WidgetKind::customAPIs,
+        [](const WidgetViewContext& context) { return new CustomAPIsWidget(context.palette, context.state); },
+        &hasCustomValues);
     for (const WidgetKind kind : cardWidgetKinds()) {
-        factory.registerKind(kind, [kind, &connections](const WidgetViewContext& context) {
-            return new SimpleIntegrationWidget(
-                WidgetKinds::rawValue(kind), context.palette, context.state, connections);
-        });
+        factory.registerKind(
+            kind,
+            [kind, &connections](const WidgetViewContext& context) {
+                return new SimpleIntegrationWidget(
+                    WidgetKinds::rawValue(kind), context.palette, context.state, connections);
+            },
+            freshResultFor(kind));
     }
 
     // The quote's content test belongs to the subsystem that fetches it; a
@@ -49,14 +92,21 @@ void ServiceWidgetViews::registerAll(WidgetViewFactory& factory, const Integrati
         WidgetKind::quote,
         [](const WidgetViewContext& context) { return new QuoteWidget(context.palette, context.state); },
         quoteTested ? WidgetViewFactory::ContentTest() : WidgetViewFactory::ContentTest(&QuoteWidget::hasContent));
-    factory.registerKind(WidgetKind::rss,
-        [](const WidgetViewContext& context) { return new RssWidget(context.palette, context.state); });
-    factory.registerKind(WidgetKind::nasa,
-        [](const WidgetViewContext& context) { return new NasaWidget(context.palette, context.state); });
-    factory.registerKind(WidgetKind::iss,
-        [](const WidgetViewContext& context) { return new IssWidget(context.palette, context.state, context.prefs); });
-    factory.registerKind(WidgetKind::onThisDay,
-        [](const WidgetViewContext& context) { return new OnThisDayWidget(context.palette, context.state); });
+    factory.registerKind(
+        WidgetKind::rss, [](const WidgetViewContext& context) { return new RssWidget(context.palette, context.state); },
+        freshResultFor(WidgetKind::rss));
+    factory.registerKind(
+        WidgetKind::nasa,
+        [](const WidgetViewContext& context) { return new NasaWidget(context.palette, context.state); },
+        [](const AppState& state, const PreferencesStore&) { return state.apod().has_value(); });
+    factory.registerKind(
+        WidgetKind::iss,
+        [](const WidgetViewContext& context) { return new IssWidget(context.palette, context.state, context.prefs); },
+        [](const AppState& state, const PreferencesStore&) { return state.iss().has_value(); });
+    factory.registerKind(
+        WidgetKind::onThisDay,
+        [](const WidgetViewContext& context) { return new OnThisDayWidget(context.palette, context.state); },
+        [](const AppState& state, const PreferencesStore&) { return state.onThisDay().has_value(); });
 }
 
 void ServiceWidgetViews::registerIntegrationCards(

@@ -4,7 +4,7 @@
 #include "Catalogue/WidgetSection.h"
 #include "Core/LiveWallpaperID.h"
 #include "Core/PetKind.h"
-#include "Core/PetStyle.h"
+#include "State/PreferencesStore.h"
 #include "Surface/Settings/SettingsAnchors.h"
 
 #include <algorithm>
@@ -71,30 +71,6 @@ QString nameOf(PetKind kind)
     return name;
 }
 
-QString nameOf(PetStyle style)
-{
-    QString name = rawValue(style);
-    if (!name.isEmpty())
-        name[0] = name[0].toUpper();
-    return name;
-}
-
-QStringList animalNames()
-{
-    QStringList names;
-    for (const PetKind kind : allCasesOf<PetKind>())
-        names << nameOf(kind);
-    return names;
-}
-
-QStringList styleNames()
-{
-    QStringList names;
-    for (const PetStyle style : allCasesOf<PetStyle>())
-        names << nameOf(style);
-    return names;
-}
-
 SettingsSearchEntry fixed(const QString& id, const QString& title, const QString& location, const QString& symbol,
     const QColor& color, SettingsTab tab, const QString& anchor, const QStringList& keywords)
 {
@@ -126,6 +102,18 @@ SettingsSearchEntry about(
     return fixed(anchor, title, QStringLiteral("About"), symbol, kGrey, SettingsTab::about, anchor, keywords);
 }
 
+// The settings of the preferences store that the tab shows, from their rows.
+void appendPreferences(std::vector<SettingsSearchEntry>& list, SettingsTab tab)
+{
+    for (const PreferenceRowInfo& row : PreferencesStore::rows()) {
+        if (!row.search || fromRawValue<SettingsTab>(row.search->tab) != tab)
+            continue;
+        const PreferenceSearch& search = *row.search;
+        list.push_back({search.entryId(), search.title, SettingsTabs::title(tab), search.symbol,
+            rgb(search.tint.red, search.tint.green, search.tint.blue), tab, search.anchor, search.keywords});
+    }
+}
+
 std::vector<SettingsSearchEntry> buildEntries()
 {
     namespace A = SettingsAnchors;
@@ -143,7 +131,6 @@ std::vector<SettingsSearchEntry> buildEntries()
     }
 
     const QString widgets = QStringLiteral("Widgets");
-    const QString wallpaper = QStringLiteral("Wallpaper");
     list.push_back(fixed(A::widgetsNotch, QStringLiteral("Notch"), widgets,
         QStringLiteral("rectangle.topthird.inset.filled"), kBlack, SettingsTab::display, A::widgetsNotch,
         {QStringLiteral("hover"), QStringLiteral("dynamic island"), QStringLiteral("menu bar"),
@@ -152,35 +139,8 @@ std::vector<SettingsSearchEntry> buildEntries()
         QStringLiteral("person.crop.circle.badge.checkmark"), kBlue, SettingsTab::display, A::widgetsPersona,
         {QStringLiteral("persona"), QStringLiteral("student"), QStringLiteral("creative"), QStringLiteral("developer"),
             QStringLiteral("founder"), QStringLiteral("calm"), QStringLiteral("setup")}));
-    list.push_back(fixed(A::widgetsArrange, QStringLiteral("Arrange widgets"), widgets,
-        QStringLiteral("square.grid.2x2"), kBlue, SettingsTab::display, A::widgetsArrange,
-        {QStringLiteral("layout"), QStringLiteral("order"), QStringLiteral("reorder"), QStringLiteral("visual layout"),
-            QStringLiteral("drag")}));
-    list.push_back(fixed(A::wallpaperNow, QStringLiteral("Live wallpaper"), wallpaper,
-        QStringLiteral("photo.on.rectangle.angled"), kTeal, SettingsTab::wallpaper, A::wallpaperNow,
-        {QStringLiteral("background"), QStringLiteral("animated"), QStringLiteral("motion"), QStringLiteral("scene")}));
-    list.push_back(fixed(A::wallpaperAdaptive, QStringLiteral("Match the weather and time of day"), wallpaper,
-        QStringLiteral("cloud.sun.rain"), kTeal, SettingsTab::wallpaper, A::wallpaperAdaptive,
-        {QStringLiteral("adaptive"), QStringLiteral("automatic"), QStringLiteral("weather"),
-            QStringLiteral("dynamic")}));
-    list.push_back(fixed(A::wallpaperCustom, QStringLiteral("Create your own wallpaper with AI"), wallpaper,
-        QStringLiteral("sparkles"), kTeal, SettingsTab::wallpaper, A::wallpaperCustom,
-        {QStringLiteral("ai"), QStringLiteral("claude"), QStringLiteral("chatgpt"), QStringLiteral("custom"),
-            QStringLiteral("svg"), QStringLiteral("upload"), QStringLiteral("my own"), QStringLiteral("image"),
-            QStringLiteral("photo")}));
-    // The motion switch lives in the live wallpaper card.
-    list.push_back(fixed(QStringLiteral("wallpaper.motion"), QStringLiteral("Wallpaper motion"), wallpaper,
-        QStringLiteral("play.circle"), kTeal, SettingsTab::wallpaper, A::wallpaperNow,
-        {QStringLiteral("animate"), QStringLiteral("still"), QStringLiteral("pause"), QStringLiteral("battery")}));
-    list.push_back(fixed(A::wallpaperOther, QStringLiteral("Solid color, time of day or transparent"), wallpaper,
-        QStringLiteral("paintpalette"), kTeal, SettingsTab::wallpaper, A::wallpaperOther,
-        {QStringLiteral("solid"), QStringLiteral("colour"), QStringLiteral("color"), QStringLiteral("transparent"),
-            QStringLiteral("time of day"), QStringLiteral("background"), QStringLiteral("my own wallpaper")}));
-    list.push_back(fixed(A::wallpaperBacking, QStringLiteral("Widget opacity"), wallpaper,
-        QStringLiteral("square.on.square"), kTeal, SettingsTab::wallpaper, A::wallpaperBacking,
-        {QStringLiteral("opacity"), QStringLiteral("widget opacity"), QStringLiteral("dim"), QStringLiteral("darken"),
-            QStringLiteral("readable"), QStringLiteral("legible"), QStringLiteral("contrast"), QStringLiteral("card"),
-            QStringLiteral("backing"), QStringLiteral("bright wallpaper")}));
+    appendPreferences(list, SettingsTab::display);
+    appendPreferences(list, SettingsTab::wallpaper);
 
     for (const LiveWallpaperID scene : allCasesOf<LiveWallpaperID>()) {
         list.push_back(fixed(QStringLiteral("scene.") + rawValue(scene), title(scene),
@@ -188,27 +148,12 @@ std::vector<SettingsSearchEntry> buildEntries()
             A::wallpaperGallery, {moodOf(scene), QStringLiteral("wallpaper"), QStringLiteral("scene")}));
     }
 
-    const QString pet = QStringLiteral("Desktop Pet");
-    list.push_back(fixed(A::petEnable, QStringLiteral("Desktop pet"), pet, QStringLiteral("pawprint.fill"), kOrange,
-        SettingsTab::pet, A::petEnable,
-        {QStringLiteral("companion"), QStringLiteral("animal"), QStringLiteral("pet")}));
-    list.push_back(fixed(A::petAnimal, QStringLiteral("Choose an animal"), pet, QStringLiteral("pawprint"), kOrange,
-        SettingsTab::pet, A::petAnimal, animalNames()));
+    appendPreferences(list, SettingsTab::pet);
     for (const PetKind kind : allCasesOf<PetKind>()) {
         list.push_back(fixed(QStringLiteral("pet.kind.") + rawValue(kind), nameOf(kind),
             QStringLiteral("Desktop Pet · Animals"), QStringLiteral("pawprint"), kOrange, SettingsTab::pet,
             A::petAnimal, {QStringLiteral("pet"), QStringLiteral("animal")}));
     }
-    list.push_back(fixed(A::petStyle, QStringLiteral("Pet style"), pet, QStringLiteral("paintbrush"), kOrange,
-        SettingsTab::pet, A::petStyle,
-        styleNames() << QStringLiteral("look") << QStringLiteral("silhouette") << QStringLiteral("line")));
-    list.push_back(
-        fixed(A::petSize, QStringLiteral("Pet size"), pet, QStringLiteral("arrow.up.left.and.arrow.down.right"),
-            kOrange, SettingsTab::pet, A::petSize, {QStringLiteral("bigger"), QStringLiteral("smaller")}));
-    list.push_back(fixed(A::petDisplays, QStringLiteral("Where the pet shows"), pet, QStringLiteral("display.2"),
-        kOrange, SettingsTab::pet, A::petDisplays,
-        {QStringLiteral("monitor"), QStringLiteral("spaces"), QStringLiteral("desktops")}));
-
     list.push_back(wellbeing(A::wellbeingFocus, QStringLiteral("Focus timer"), QStringLiteral("scope"),
         {QStringLiteral("pomodoro"), QStringLiteral("deep work"), QStringLiteral("calm wallpaper")}));
     list.push_back(wellbeing(A::wellbeingBreaks, QStringLiteral("Break reminders"), QStringLiteral("figure.walk"),
@@ -228,17 +173,7 @@ std::vector<SettingsSearchEntry> buildEntries()
 
     list.push_back(general(A::generalLogin, QStringLiteral("Open at login"), QStringLiteral("power"), kGrey,
         {QStringLiteral("startup"), QStringLiteral("launch"), QStringLiteral("boot")}));
-    list.push_back(general(A::generalClock24, QStringLiteral("24-hour clock"), QStringLiteral("clock"), kBlue,
-        {QStringLiteral("time format"), QStringLiteral("military")}));
-    list.push_back(general(A::generalUnits, QStringLiteral("Units"), QStringLiteral("ruler"), kGrey,
-        {QStringLiteral("metric"), QStringLiteral("imperial"), QStringLiteral("celsius"), QStringLiteral("fahrenheit"),
-            QStringLiteral("km"), QStringLiteral("miles")}));
-    list.push_back(general(A::generalNumbers, QStringLiteral("Number format"), QStringLiteral("number"), kGrey,
-        {QStringLiteral("locale"), QStringLiteral("region"), QStringLiteral("commas"), QStringLiteral("lakh")}));
-    list.push_back(general(A::generalDisplays, QStringLiteral("Which displays"), QStringLiteral("display.2"), kGrey,
-        {QStringLiteral("monitor"), QStringLiteral("screen"), QStringLiteral("external display")}));
-    list.push_back(general(A::generalDesktops, QStringLiteral("Which desktops"), QStringLiteral("square.stack.3d.up"),
-        kGrey, {QStringLiteral("spaces"), QStringLiteral("mission control"), QStringLiteral("workspaces")}));
+    appendPreferences(list, SettingsTab::general);
     list.push_back(
         general(A::generalHideFiles, QStringLiteral("Hide Desktop files"), QStringLiteral("eye.slash"), kGrey,
             {QStringLiteral("icons"), QStringLiteral("clean desktop"), QStringLiteral("finder"),

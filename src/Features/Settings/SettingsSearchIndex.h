@@ -8,7 +8,9 @@
 #include <vector>
 
 // The fixed list behind the settings search, built once from constants, the
-// widget catalogue and the scene list, and a scoring search over it.
+// widget catalogue, the scene list and the rows of the preferences store that
+// carry search terms (so a setting's entry is written beside its row), and a
+// scoring search over it.
 //
 // A query is trimmed of spaces and tabs and lower-cased, never split into
 // words. Each entry scores by the first test that holds: title equal (100),

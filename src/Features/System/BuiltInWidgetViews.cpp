@@ -20,17 +20,23 @@ CalmLine::Content BuiltInWidgetViews::currentAppLine(const AppState& state)
 
 void BuiltInWidgetViews::registerAll(WidgetViewFactory& factory)
 {
-    factory.registerKind(WidgetKind::meeting, [](const WidgetViewContext& context) {
-        auto* line = new CalmLine(context.palette);
-        const AppState& state = context.state;
-        const PreferencesStore& prefs = context.prefs;
-        line->follow(context.state, context.prefs, [&state, &prefs] { return meetingLine(state, prefs); });
-        return line;
-    });
-    factory.registerKind(WidgetKind::currentApp, [](const WidgetViewContext& context) {
-        auto* line = new CalmLine(context.palette);
-        const AppState& state = context.state;
-        line->follow(context.state, context.prefs, [&state] { return currentAppLine(state); });
-        return line;
-    });
+    factory.registerKind(
+        WidgetKind::meeting,
+        [](const WidgetViewContext& context) {
+            auto* line = new CalmLine(context.palette);
+            const AppState& state = context.state;
+            const PreferencesStore& prefs = context.prefs;
+            line->follow(context.state, context.prefs, [&state, &prefs] { return meetingLine(state, prefs); });
+            return line;
+        },
+        &WidgetContentTests::always);
+    factory.registerKind(
+        WidgetKind::currentApp,
+        [](const WidgetViewContext& context) {
+            auto* line = new CalmLine(context.palette);
+            const AppState& state = context.state;
+            line->follow(context.state, context.prefs, [&state] { return currentAppLine(state); });
+            return line;
+        },
+        &WidgetContentTests::always);
 }

@@ -16,6 +16,8 @@
 #include "Ui/LineListView.h"
 #include "Ui/WrappedTextView.h"
 
+#include <algorithm>
+
 namespace {
 
 // Runs refresh now and again, at most once per event-loop turn, after any of
@@ -169,6 +171,21 @@ QWidget* makeWeatherLine(const WidgetViewContext& context)
     return line;
 }
 
+// The countdowns widget shows while some event is ahead, or passed less than a
+// day ago: an event keeps its countdown for one day after it passes. The day
+// is counted on the model's minute clock, like the widget's own texts.
+bool hasCountdownToShow(const AppState& state, const PreferencesStore& prefs)
+{
+    constexpr qint64 graceSeconds = 86400;
+    const QDateTime now = state.now();
+    const QDateTime cutoff = now.addSecs(-graceSeconds);
+    const QList<CountdownEvent> events = prefs.countdowns();
+    return std::any_of(events.begin(), events.end(), [&](const CountdownEvent& event) {
+        const QDateTime date = event.effectiveDate(now);
+        return date.isValid() && date > cutoff;
+    });
+}
+
 } // namespace
 
 CalmLine::Content SystemWidgetViews::weatherLine(const AppState& state, const PreferencesStore& prefs)
@@ -179,17 +196,24 @@ CalmLine::Content SystemWidgetViews::weatherLine(const AppState& state, const Pr
 
 void SystemWidgetViews::registerAll(WidgetViewFactory& factory, Services services)
 {
-    factory.registerKind(WidgetKind::topApp, &makeTopAppLine);
-    factory.registerKind(WidgetKind::appRanking, &makeRankingWidget);
-    factory.registerKind(WidgetKind::rhythm,
-        [services](const WidgetViewContext& context) { return makeRhythmWidget(context, services); });
-    factory.registerKind(WidgetKind::desktop, &makeDesktopWidget);
-    factory.registerKind(WidgetKind::machine, &makeMachineWidget);
-    factory.registerKind(WidgetKind::reminders, &makeRemindersWidget);
-    factory.registerKind(WidgetKind::countdowns, &makeCountdownsWidget);
-    factory.registerKind(WidgetKind::progress, &makeProgressWidget);
-    factory.registerKind(WidgetKind::devices, &makeDevicesWidget);
-    factory.registerKind(WidgetKind::sun, &makeSunLine);
-    factory.registerKind(WidgetKind::airQuality, &makeAirQualityLine);
-    factory.registerKind(WidgetKind::weather, &makeWeatherLine);
+    // These widgets show their own empty or waiting state.
+    const auto always = &WidgetContentTests::always;
+    factory.registerKind(WidgetKind::topApp, &makeTopAppLine, always);
+    factory.registerKind(WidgetKind::appRanking, &makeRankingWidget, always);
+    factory.registerKind(
+        WidgetKind::rhythm,
+        [services](const WidgetViewContext& context) { return makeRhythmWidget(context, services); }, always);
+    factory.registerKind(WidgetKind::desktop, &makeDesktopWidget, always);
+    factory.registerKind(WidgetKind::machine, &makeMachineWidget, always);
+    factory.registerKind(WidgetKind::progress, &makeProgressWidget, always);
+    factory.registerKind(WidgetKind::sun, &makeSunLine, always);
+    factory.registerKind(WidgetKind::airQuality, &makeAirQualityLine, always);
+    factory.registerKind(WidgetKind::weather, &makeWeatherLine, always);
+
+    // Reminders show once the list has been read, even when it is empty.
+    factory.registerKind(WidgetKind::reminders, &makeRemindersWidget,
+        [](const AppState& state, const PreferencesStore&) { return state.reminders().updated.has_value(); });
+    factory.registerKind(WidgetKind::countdowns, &makeCountdownsWidget, &hasCountdownToShow);
+    factory.registerKind(WidgetKind::devices, &makeDevicesWidget,
+        [](const AppState& state, const PreferencesStore&) { return !state.deviceBatteries().isEmpty(); });
 }

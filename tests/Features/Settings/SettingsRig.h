@@ -30,6 +30,7 @@
 #include "support/FakeScreens.h"
 #include "support/FakeSpacesBackend.h"
 #include "support/VirtualClock.h"
+#include "support/WaitingWidgets.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -113,6 +114,7 @@ struct SettingsRig {
 
     SettingsRig()
     {
+        registerWaitingWidgets(contentTests);
         analytics.start();
         screens.setScreens({FakeScreens::make(QStringLiteral("DEL-A0B1-00000001"), QRect(0, 0, 1920, 1080), {}, true)});
         spacesBackend.count = 3;

@@ -43,14 +43,16 @@ TEST(SettingsSearchIndex, HoldsEveryEntryOnceInItsOrder)
         EXPECT_FALSE(seen.contains(e.id)) << "twice: " << e.id.toStdString();
         seen.insert(e.id);
     }
-    // Widgets first (54, by section), then the fixed rows, scenes, pet,
-    // wellbeing, general, integrations, permissions and about.
+    // Widgets first (54, by section), then the fixed rows, scenes, the pet's
+    // settings and animals, wellbeing, general, integrations, permissions
+    // and about.
     EXPECT_EQ(entries.front().id, QStringLiteral("widget.clock"));
     EXPECT_EQ(entries[53].id, QStringLiteral("widget.bluesky"));
     EXPECT_EQ(entries[54].id, QStringLiteral("widgets.notch"));
     EXPECT_EQ(entries[63].id, QStringLiteral("scene.aurora"));
     EXPECT_EQ(entries[77].id, QStringLiteral("pet.enable"));
-    EXPECT_EQ(entries[79].id, QStringLiteral("pet.kind.cat"));
+    EXPECT_EQ(entries[81].id, QStringLiteral("pet.displays"));
+    EXPECT_EQ(entries[82].id, QStringLiteral("pet.kind.cat"));
     EXPECT_EQ(entries[88].id, QStringLiteral("wellbeing.focus"));
     EXPECT_EQ(entries[95].id, QStringLiteral("general.login"));
     EXPECT_EQ(entries[103].id, QStringLiteral("integration.Stripe"));

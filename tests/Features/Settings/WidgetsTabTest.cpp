@@ -185,7 +185,8 @@ TEST(WidgetsTab, TheDesktopFollowsTheControls)
     WidgetContentTests tests;
     WidgetViewFactory factory(tests);
     for (const WidgetKind kind : {WidgetKind::weather, WidgetKind::machine, WidgetKind::currentApp})
-        factory.registerKind(kind, [](const WidgetViewContext&) { return new BlockView; });
+        factory.registerKind(
+            kind, [](const WidgetViewContext&) { return new BlockView; }, &WidgetContentTests::always);
     WallpaperContentView desktop(
         f.rig.state, f.rig.prefs, WallpaperContentView::Style::wallpaper, std::nullopt, factory);
     desktop.setAvailable(QSize(1600, 900));
