@@ -61,6 +61,12 @@ QColor ColorHelpers::faded(QColor colour, double opacity)
     return colour;
 }
 
+QColor ColorHelpers::withAlpha(QColor colour, double opacity)
+{
+    colour.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return colour;
+}
+
 QColor ColorHelpers::srgbOrBlack(const QColor& colour)
 {
     if (!colour.isValid())

@@ -27,6 +27,9 @@ QColor mix(const QColor& receiver, const QColor& other, double t);
 // opacity is held to 0...1.
 QColor faded(QColor colour, double opacity);
 
+// The colour at `opacity` (0...1), whatever opacity it had.
+QColor withAlpha(QColor colour, double opacity);
+
 // The colour's sRGB form, black when it is invalid.
 QColor srgbOrBlack(const QColor& colour);
 

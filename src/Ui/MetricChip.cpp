@@ -14,7 +14,7 @@
 namespace {
 constexpr int kInsetX = 12;
 constexpr int kSymbolWidth = 18;
-constexpr int kSymbolPixels = 14; // a 13-point symbol
+constexpr int kChipSymbolPixels = 14; // a 13-point symbol
 constexpr int kGap = 8;
 constexpr double kRadius = 12;
 
@@ -80,7 +80,7 @@ void MetricChip::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     const double middle = height() / 2.0;
-    Icons::paint(painter, QRectF(kInsetX, middle - kSymbolPixels / 2.0, kSymbolWidth, kSymbolPixels), m_icon,
+    Icons::paint(painter, QRectF(kInsetX, middle - kChipSymbolPixels / 2.0, kSymbolWidth, kChipSymbolPixels), m_icon,
         ColorHelpers::faded(m_palette.text, 0.55));
     const QFont font = textFont();
     painter.setFont(font);

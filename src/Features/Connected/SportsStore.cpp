@@ -19,7 +19,7 @@ namespace {
 
 using std::chrono::seconds;
 
-constexpr qint64 kLiveWindowSeconds = 18000;
+constexpr qint64 kGameLiveWindowSeconds = 18000;
 constexpr qint64 kLiveRefreshSeconds = 60;
 
 std::optional<QJsonValue> parsed(const ConnectedHTTP::Result& result)
@@ -72,7 +72,7 @@ std::optional<SportsGame> SportsStore::liveWindowGame() const
     if (next.isFinished())
         return std::nullopt;
     const qint64 since = next.date.secsTo(m_clock.now());
-    if (since >= 0 && since < kLiveWindowSeconds)
+    if (since >= 0 && since < kGameLiveWindowSeconds)
         return next;
     return std::nullopt;
 }

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr double kLabelGap = 10;
-constexpr double kInsetX = 16;
+constexpr double kSportsLabelGap = 10;
+constexpr double kSportsInsetX = 16;
 constexpr double kBlockInsetY = 13;
 constexpr double kNextInsetY = 11;
 constexpr double kSideWidth = 96;
@@ -34,7 +34,7 @@ QColor lossRed(const Palette& palette)
     return palette.hasDarkText() ? QColor::fromRgbF(0.74f, 0.22f, 0.24f) : QColor::fromRgbF(1.0f, 0.52f, 0.48f);
 }
 
-QFont badgeFont()
+QFont scoreBadgeFont()
 {
     return Fonts::font(10.5, QFont::Bold, Fonts::Design::rounded);
 }
@@ -66,7 +66,7 @@ QFont kickoffFont()
 
 double topLineHeight()
 {
-    return std::max(QFontMetricsF(badgeFont()).height() + 4, QFontMetricsF(captionFont()).height());
+    return std::max(QFontMetricsF(scoreBadgeFont()).height() + 4, QFontMetricsF(captionFont()).height());
 }
 
 double scoreRowHeight()
@@ -190,7 +190,7 @@ QSize SportsWidget::sizeHint() const
 {
     if (!m_favourite || !m_snapshot)
         return QSize(0, 0);
-    double height = ConnectedCard::labelHeight() + kLabelGap;
+    double height = ConnectedCard::labelHeight() + kSportsLabelGap;
     const QList<Block> list = blocks();
     for (Block block : list)
         height += blockHeight(block);
@@ -208,7 +208,7 @@ void SportsWidget::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double labelHeight = ConnectedCard::labelHeight();
     ConnectedCard::paintLabel(painter, QRectF(0, 0, kWidth, labelHeight), header(), m_palette);
-    const QRectF card(0, labelHeight + kLabelGap, kWidth, height() - labelHeight - kLabelGap);
+    const QRectF card(0, labelHeight + kSportsLabelGap, kWidth, height() - labelHeight - kSportsLabelGap);
     ConnectedCard::paint(painter, card, m_palette);
     double y = card.top();
     const QList<Block> list = blocks();
@@ -235,19 +235,19 @@ void SportsWidget::paintEvent(QPaintEvent*)
 
 void SportsWidget::paintResult(QPainter& painter, const QRectF& rect, const SportsGame& game) const
 {
-    const QRectF inner = rect.adjusted(kInsetX, kBlockInsetY, -kInsetX, -kBlockInsetY);
+    const QRectF inner = rect.adjusted(kSportsInsetX, kBlockInsetY, -kSportsInsetX, -kBlockInsetY);
     const QString text = badge();
     const QColor colour = text == QLatin1String("Won") ? winGreen(m_palette)
         : text == QLatin1String("Lost")                ? lossRed(m_palette)
                                                        : ColorHelpers::faded(m_palette.text, 0.6);
-    const QFontMetricsF badgeMetrics(badgeFont());
+    const QFontMetricsF badgeMetrics(scoreBadgeFont());
     const double lineHeight = topLineHeight();
     const QRectF pill(inner.left(), inner.top() + (lineHeight - badgeMetrics.height() - 4) / 2,
         badgeMetrics.horizontalAdvance(text) + 14, badgeMetrics.height() + 4);
     QPainterPath capsule;
     capsule.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     painter.fillPath(capsule, ColorHelpers::faded(colour, 0.14));
-    painter.setFont(badgeFont());
+    painter.setFont(scoreBadgeFont());
     painter.setPen(colour);
     painter.drawText(pill, Qt::AlignCenter, text);
     painter.setFont(captionFont());
@@ -261,7 +261,7 @@ void SportsWidget::paintResult(QPainter& painter, const QRectF& rect, const Spor
 
 void SportsWidget::paintLive(QPainter& painter, const QRectF& rect, const SportsGame& game) const
 {
-    const QRectF inner = rect.adjusted(kInsetX, kBlockInsetY, -kInsetX, -kBlockInsetY);
+    const QRectF inner = rect.adjusted(kSportsInsetX, kBlockInsetY, -kSportsInsetX, -kBlockInsetY);
     const double lineHeight = topLineHeight();
     const QColor red = lossRed(m_palette);
     const QPointF centre(inner.left() + 5, inner.top() + lineHeight / 2);
@@ -270,7 +270,7 @@ void SportsWidget::paintLive(QPainter& painter, const QRectF& rect, const Sports
     painter.drawEllipse(centre, 5, 5);
     painter.setBrush(red);
     painter.drawEllipse(centre, 3, 3);
-    QFont live = badgeFont();
+    QFont live = scoreBadgeFont();
     live.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     painter.setFont(live);
     painter.setPen(red);
@@ -289,7 +289,7 @@ void SportsWidget::paintLive(QPainter& painter, const QRectF& rect, const Sports
 
 void SportsWidget::paintNext(QPainter& painter, const QRectF& rect, const SportsGame& game) const
 {
-    const QRectF inner = rect.adjusted(kInsetX, kNextInsetY, -kInsetX, -kNextInsetY);
+    const QRectF inner = rect.adjusted(kSportsInsetX, kNextInsetY, -kSportsInsetX, -kNextInsetY);
     const SportsGame::Side& them = opponent(game);
     TeamLogo::paint(painter, QRectF(inner.left(), inner.center().y() - 10, 20, 20), them.logo, them.abbreviation,
         m_palette.text, m_logos);

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr double kHeaderGap = 10;
+constexpr double kStocksHeaderGap = 10;
 constexpr double kRowInsetX = 14;
 constexpr double kRowInsetY = 10;
-constexpr double kRowSpacing = 12;
-constexpr double kNameWidth = 96;
+constexpr double kStocksRowSpacing = 12;
+constexpr double kTickerNameWidth = 96;
 constexpr double kSparkWidth = 92;
 constexpr double kSparkHeight = 26;
 constexpr double kPriceWidth = 78;
@@ -29,7 +29,7 @@ QFont symbolFont()
 {
     return Fonts::font(14.5, QFont::DemiBold, Fonts::Design::rounded);
 }
-QFont nameFont()
+QFont tickerNameFont()
 {
     return Fonts::font(11, QFont::Normal, Fonts::Design::rounded);
 }
@@ -86,7 +86,7 @@ double StocksWidget::headerHeight() const
 
 double StocksWidget::rowHeight() const
 {
-    const double names = QFontMetricsF(symbolFont()).height() + 2 + QFontMetricsF(nameFont()).height();
+    const double names = QFontMetricsF(symbolFont()).height() + 2 + QFontMetricsF(tickerNameFont()).height();
     const double prices = QFontMetricsF(priceFont()).height() + 3 + QFontMetricsF(changeFont()).height() + 3;
     return std::max({names, prices, kSparkHeight}) + 2 * kRowInsetY;
 }
@@ -94,7 +94,7 @@ double StocksWidget::rowHeight() const
 QList<QRectF> StocksWidget::rowRects() const
 {
     QList<QRectF> rects;
-    double y = headerHeight() + kHeaderGap;
+    double y = headerHeight() + kStocksHeaderGap;
     for (qsizetype i = 0; i < m_quotes.size(); ++i) {
         if (i > 0)
             y += 0.5;
@@ -165,22 +165,22 @@ void StocksWidget::paintRow(QPainter& painter, const QRectF& rect, const StockQu
 
     // Name column.
     const QFontMetricsF symbolMetrics(symbolFont());
-    const QFontMetricsF nameMetrics(nameFont());
+    const QFontMetricsF nameMetrics(tickerNameFont());
     const double namesHeight = symbolMetrics.height() + 2 + nameMetrics.height();
     const double namesTop = inner.center().y() - namesHeight / 2;
     painter.setFont(symbolFont());
     painter.setPen(ColorHelpers::faded(m_palette.text, 0.92));
-    const QRectF symbolRect(inner.left(), namesTop, kNameWidth, symbolMetrics.height());
+    const QRectF symbolRect(inner.left(), namesTop, kTickerNameWidth, symbolMetrics.height());
     painter.drawText(symbolRect, Qt::AlignLeft | Qt::AlignVCenter,
-        symbolMetrics.elidedText(StockFormatting::displaySymbol(quote.symbol), Qt::ElideRight, kNameWidth));
-    painter.setFont(nameFont());
+        symbolMetrics.elidedText(StockFormatting::displaySymbol(quote.symbol), Qt::ElideRight, kTickerNameWidth));
+    painter.setFont(tickerNameFont());
     painter.setPen(ColorHelpers::faded(m_palette.text, 0.45));
-    painter.drawText(QRectF(inner.left(), symbolRect.bottom() + 2, kNameWidth, nameMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, nameMetrics.elidedText(quote.name, Qt::ElideRight, kNameWidth));
+    painter.drawText(QRectF(inner.left(), symbolRect.bottom() + 2, kTickerNameWidth, nameMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, nameMetrics.elidedText(quote.name, Qt::ElideRight, kTickerNameWidth));
 
     // Sparkline.
-    const QRectF spark(
-        inner.left() + kNameWidth + kRowSpacing, inner.center().y() - kSparkHeight / 2, kSparkWidth, kSparkHeight);
+    const QRectF spark(inner.left() + kTickerNameWidth + kStocksRowSpacing, inner.center().y() - kSparkHeight / 2,
+        kSparkWidth, kSparkHeight);
     Sparkline::paint(painter, spark, quote.points, quote.previousClose, trend, m_palette);
 
     // Price column, right-aligned.

@@ -25,10 +25,10 @@ using EverydayStyle::faded;
 
 namespace {
 
-constexpr double kWidth = EverydayStyle::kColumnWidth;
-constexpr double kSpacing = 12;
+constexpr double kAgendaWidth = EverydayStyle::kColumnWidth;
+constexpr double kAgendaSpacing = 12;
 constexpr double kRail = 22;
-constexpr double kRowGap = 16;
+constexpr double kAgendaRowGap = 16;
 constexpr double kBar = 170;
 
 } // namespace
@@ -111,7 +111,7 @@ QStringList AgendaWidget::shownTexts() const
 
 QSize AgendaWidget::sizeHint() const
 {
-    return QSize(int(kWidth), m_height);
+    return QSize(int(kAgendaWidth), m_height);
 }
 
 void AgendaWidget::paintEvent(QPaintEvent*)
@@ -154,11 +154,11 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
     if (trailing)
         note(*trailing);
     if (painter)
-        label.paint(*painter, QPointF(0, y), kWidth);
-    y += label.size(kWidth).height();
+        label.paint(*painter, QPointF(0, y), kAgendaWidth);
+    y += label.size(kAgendaWidth).height();
 
     if (current == Mode::allow || current == Mode::hint) {
-        y += kSpacing;
+        y += kAgendaSpacing;
         // No calendar found: where Kivo looks, in a line that fits.
         const QString message = m_store.agendaAccess() == EverydayAccess::notDetermined
             ? tr("From ~/.calendars, .ics or Evolution")
@@ -167,7 +167,7 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
             QStringLiteral("calendar"), message, QStringLiteral("Privacy_Calendars"), m_palette, m_inNotch);
         note(message);
         if (painter)
-            hint.paint(*painter, QPointF(0, y), kWidth);
+            hint.paint(*painter, QPointF(0, y), kAgendaWidth);
         EverydayButton* button = current == Mode::allow ? m_accessButton.data() : m_settingsButton.data();
         if (button) {
             const QSize size = button->sizeHint();
@@ -182,12 +182,12 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
 
     // The all-day strip.
     if (!m_store.allDayTitles().isEmpty()) {
-        y += kSpacing;
+        y += kAgendaSpacing;
         const QString strip = AgendaTimeline::allDayText(m_store.allDayTitles());
         note(strip);
         const EverydayText line(strip, EverydayStyle::font(12, QFont::Normal), faded(text, 0.7));
         const double symbol = 12;
-        const double width = std::min(kWidth, 10 + symbol + 7 + line.width() + 10);
+        const double width = std::min(kAgendaWidth, 10 + symbol + 7 + line.width() + 10);
         const double height = line.height() + 10;
         if (painter) {
             const QRectF capsule(0, y, width, height);
@@ -200,17 +200,17 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
     }
 
     if (current == Mode::failed) {
-        y += kSpacing;
+        y += kAgendaSpacing;
         const EverydayCalmLine line(
             QStringLiteral("exclamationmark.triangle"), tr("Your calendars could not be read"), m_palette);
         note(line.text());
         if (painter)
-            line.paint(*painter, QPointF(0, y), kWidth);
+            line.paint(*painter, QPointF(0, y), kAgendaWidth);
         return y + EverydayCalmLine::kHeight;
     }
 
     if (current == Mode::empty) {
-        y += kSpacing;
+        y += kAgendaSpacing;
         const bool had = m_store.hadEventsToday();
         const EverydayText title(had ? tr("That's everything for today") : tr("Your day is wide open"),
             EverydayStyle::font(16, QFont::Normal), faded(text, 0.88));
@@ -230,17 +230,17 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
     }
 
     // The timeline.
-    y += kSpacing;
+    y += kAgendaSpacing;
     const double top = y;
     const QList<AgendaTimeline::Row> rows = AgendaTimeline::rows(visible, now, m_maxRows);
     const double textLeft = m_timeColumn + kRail + 6;
-    const double textWidth = kWidth - textLeft;
+    const double textWidth = kAgendaWidth - textLeft;
     const QColor railColour = faded(text, 0.14);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const AgendaTimeline::Row& row = rows.at(i);
         const bool first = i == 0;
         const bool last = i == rows.size() - 1;
-        const double bottomPad = last ? 0 : kRowGap;
+        const double bottomPad = last ? 0 : kAgendaRowGap;
         double rowHeight = 0;
         double dotTop = 0;
         if (row.kind == AgendaTimeline::Row::Kind::now) {
@@ -355,6 +355,6 @@ double AgendaWidget::render(QPainter* painter, QStringList* texts) const
             more.paint(*painter, QPointF(m_timeColumn + 28, y));
         y += more.height();
     }
-    m_timelineRect = QRectF(0, top, kWidth, y - top);
+    m_timelineRect = QRectF(0, top, kAgendaWidth, y - top);
     return y;
 }

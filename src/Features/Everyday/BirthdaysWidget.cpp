@@ -22,7 +22,7 @@ using EverydayStyle::faded;
 
 namespace {
 
-constexpr double kWidth = EverydayStyle::kColumnWidth;
+constexpr double kBirthdaysWidth = EverydayStyle::kColumnWidth;
 constexpr double kAvatar = 32;
 
 QString firstGrapheme(const QString& text)
@@ -122,7 +122,7 @@ QStringList BirthdaysWidget::shownTexts() const
 
 QSize BirthdaysWidget::sizeHint() const
 {
-    return QSize(int(kWidth), m_height);
+    return QSize(int(kBirthdaysWidth), m_height);
 }
 
 void BirthdaysWidget::paintEvent(QPaintEvent*)
@@ -151,14 +151,14 @@ double BirthdaysWidget::render(QPainter* painter, QStringList* texts) const
     if (listing)
         note(*label.trailing());
     if (painter)
-        label.paint(*painter, QPointF(0, 0), kWidth);
-    double y = label.size(kWidth).height() + 12;
+        label.paint(*painter, QPointF(0, 0), kBirthdaysWidth);
+    double y = label.size(kBirthdaysWidth).height() + 12;
 
     const auto calm = [&](const QString& message, const QString& icon = QStringLiteral("gift")) {
         const EverydayCalmLine line(icon, message, m_palette);
         note(message);
         if (painter)
-            line.paint(*painter, QPointF(0, y), kWidth);
+            line.paint(*painter, QPointF(0, y), kBirthdaysWidth);
         return y + EverydayCalmLine::kHeight;
     };
 
@@ -223,7 +223,7 @@ double BirthdaysWidget::render(QPainter* painter, QStringList* texts) const
         if (painter) {
             if (today) {
                 // The card takes the column's width; its content sits 10 points in.
-                const QRectF card(0, y, kWidth, rowHeight);
+                const QRectF card(0, y, kBirthdaysWidth, rowHeight);
                 painter->fillPath(EverydayStyle::roundedRect(card, 14), faded(accent, 0.13));
                 painter->setPen(QPen(faded(accent, 0.25), 0.5));
                 painter->setBrush(Qt::NoBrush);
@@ -248,7 +248,7 @@ double BirthdaysWidget::render(QPainter* painter, QStringList* texts) const
                 letters.paint(*painter,
                     QPointF(avatar.center().x() - letters.width() / 2, avatar.center().y() - letters.height() / 2));
             }
-            const double right = kWidth - inset;
+            const double right = kBirthdaysWidth - inset;
             double badgeY = middle - badgeHeight / 2;
             for (const EverydayText& line : badge) {
                 line.paint(*painter, QPointF(right - line.width(), badgeY));

@@ -21,7 +21,7 @@ using EverydayStyle::faded;
 
 namespace {
 
-constexpr double kSpacing = 12;
+constexpr double kHourlySpacing = 12;
 
 } // namespace
 
@@ -110,7 +110,7 @@ double HourlyWidget::render(QPainter* painter, QStringList* texts) const
     double y = label.size(width).height();
 
     const auto calm = [&](const QString& icon, const QString& message) {
-        y += kSpacing;
+        y += kHourlySpacing;
         const EverydayCalmLine line(icon, message, m_palette);
         note(message);
         if (painter)
@@ -127,7 +127,7 @@ double HourlyWidget::render(QPainter* painter, QStringList* texts) const
 
     const QDateTime now = m_state.now();
     if (const std::optional<HourlyChart::Pill> pill = HourlyChart::pill(forecast->precipitationNote(now), use24h)) {
-        y += kSpacing;
+        y += kHourlySpacing;
         const EverydayText line(
             pill->text, EverydayStyle::font(13, QFont::Medium), blue, 0, EverydayText::Digits::tabular);
         note(pill->text);
@@ -151,7 +151,7 @@ double HourlyWidget::render(QPainter* painter, QStringList* texts) const
     if (hours.size() <= 1)
         return calm(QStringLiteral("cloud.sun"), tr("Updating the forecast"));
 
-    y += kSpacing;
+    y += kHourlySpacing;
     const double column = m_geometry.columnWidth;
     // Row 1: the weather symbols.
     for (qsizetype i = 0; i < hours.size(); ++i) {

@@ -16,10 +16,10 @@ using EverydayStyle::faded;
 
 namespace {
 
-constexpr double kWidth = 340;
+constexpr double kMoonWidth = 340;
 constexpr double kDisc = 84;
 constexpr double kDiscPad = 4;
-constexpr double kGap = 20;
+constexpr double kMoonGap = 20;
 
 } // namespace
 
@@ -96,7 +96,7 @@ QStringList MoonWidget::shownTexts() const
 
 QSize MoonWidget::sizeHint() const
 {
-    return QSize(int(kWidth), m_height);
+    return QSize(int(kMoonWidth), m_height);
 }
 
 void MoonWidget::paintEvent(QPaintEvent*)
@@ -120,8 +120,8 @@ double MoonWidget::render(QPainter* painter, QStringList* texts) const
     if (texts)
         *texts << label.shownText() << name.text() << lit.text() << full.text();
 
-    const double textLeft = kDisc + 2 * kDiscPad + kGap;
-    const double textWidth = kWidth - textLeft;
+    const double textLeft = kDisc + 2 * kDiscPad + kMoonGap;
+    const double textWidth = kMoonWidth - textLeft;
     const double labelHeight = label.size(textWidth).height();
     const double column = labelHeight + 6 + name.height() + 6 + lit.height() + 6 + full.height();
     const double discBox = kDisc + 2 * kDiscPad;

@@ -19,7 +19,7 @@ using EverydayStyle::faded;
 
 namespace {
 
-constexpr double kWidth = 340;
+constexpr double kWordOfDayWidth = 340;
 
 QFont serif(double size, bool italic)
 {
@@ -85,7 +85,7 @@ QStringList WordOfDayWidget::shownTexts() const
 
 QSize WordOfDayWidget::sizeHint() const
 {
-    return QSize(int(kWidth), m_height);
+    return QSize(int(kWordOfDayWidth), m_height);
 }
 
 void WordOfDayWidget::paintEvent(QPaintEvent*)
@@ -105,12 +105,12 @@ double WordOfDayWidget::render(QPainter* painter, QStringList* texts) const
     const EverydayText kind(entry.kindText(), serif(13, true), m_palette.accentText(0.95));
     const EverydayText say(entry.sayText(), EverydayStyle::font(13, QFont::Medium), faded(text, 0.5), 0.6);
     const EverydayParagraph meaning(
-        entry.meaningText(), EverydayStyle::font(15, QFont::Light), faded(text, 0.86), kWidth, 2);
+        entry.meaningText(), EverydayStyle::font(15, QFont::Light), faded(text, 0.86), kWordOfDayWidth, 2);
     if (texts)
         *texts << label.shownText() << word.text() << kind.text() << say.text() << meaning.lines().join(u' ');
 
     // A long word shrinks down to 0.6 of its size before it is cut.
-    const double wordRoom = kWidth - 10 - kind.width();
+    const double wordRoom = kWordOfDayWidth - 10 - kind.width();
     if (word.width() > wordRoom) {
         QFont smaller = word.font();
         const double scale = std::max(0.6, wordRoom / word.width());
@@ -120,8 +120,8 @@ double WordOfDayWidget::render(QPainter* painter, QStringList* texts) const
 
     double y = 0;
     if (painter)
-        label.paint(*painter, QPointF(0, y), kWidth);
-    y += label.size(kWidth).height() + 8;
+        label.paint(*painter, QPointF(0, y), kWordOfDayWidth);
+    y += label.size(kWordOfDayWidth).height() + 8;
     const double baseline = std::max(word.ascent(), kind.ascent());
     if (painter) {
         word.paint(*painter, QPointF(0, y + baseline - word.ascent()));

@@ -20,7 +20,7 @@ using EverydayStyle::faded;
 
 namespace {
 
-constexpr double kWidth = EverydayStyle::kColumnWidth;
+constexpr double kWorldClocksWidth = EverydayStyle::kColumnWidth;
 constexpr double kBadge = 32;
 
 } // namespace
@@ -76,7 +76,7 @@ QStringList WorldClocksWidget::shownTexts() const
 
 QSize WorldClocksWidget::sizeHint() const
 {
-    return QSize(int(kWidth), m_height);
+    return QSize(int(kWorldClocksWidth), m_height);
 }
 
 void WorldClocksWidget::paintEvent(QPaintEvent*)
@@ -98,13 +98,13 @@ double WorldClocksWidget::render(QPainter* painter, QStringList* texts) const
     const EverydaySectionLabel label(tr("World clocks"), m_palette);
     note(label.shownText());
     if (painter)
-        label.paint(*painter, QPointF(0, 0), kWidth);
-    double y = label.size(kWidth).height() + 12;
+        label.paint(*painter, QPointF(0, 0), kWorldClocksWidth);
+    double y = label.size(kWorldClocksWidth).height() + 12;
     if (cities.isEmpty()) {
         const EverydayCalmLine line(QStringLiteral("globe"), tr("Add cities in Settings > Widgets"), m_palette);
         note(line.text());
         if (painter)
-            line.paint(*painter, QPointF(0, y), kWidth);
+            line.paint(*painter, QPointF(0, y), kWorldClocksWidth);
         return y + EverydayCalmLine::kHeight;
     }
     const QColor& text = m_palette.text;
@@ -143,7 +143,7 @@ double WorldClocksWidget::render(QPainter* painter, QStringList* texts) const
             Icons::paint(*painter, badge.adjusted(9, 9, -9, -9), glyph.symbol, symbolColour);
 
             const double clockWidth = clock.width() + (period ? 3 + period->width() : 0);
-            const double clockLeft = kWidth - clockWidth;
+            const double clockLeft = kWorldClocksWidth - clockWidth;
             const double baseline = middle - clock.height() / 2 + clock.ascent();
             clock.paint(*painter, QPointF(clockLeft, baseline - clock.ascent()));
             if (period)
@@ -157,7 +157,7 @@ double WorldClocksWidget::render(QPainter* painter, QStringList* texts) const
         }
         y += rowHeight;
         if (i + 1 < cities.size() && painter)
-            painter->fillRect(QRectF(44, y, kWidth - 44, 0.5), faded(text, 0.07));
+            painter->fillRect(QRectF(44, y, kWorldClocksWidth - 44, 0.5), faded(text, 0.07));
     }
     return y;
 }

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 namespace {
-constexpr double kRadius = 12;
+constexpr double kCardViewRadius = 12;
 constexpr int kIconPixels = 14; // a 13-point symbol
 constexpr double kIconOpacity = 0.55;
 
@@ -104,7 +104,7 @@ void IntegrationCardView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QPainterPath face;
-    face.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    face.addRoundedRect(QRectF(rect()), kCardViewRadius, kCardViewRadius);
     painter.fillPath(face, m_palette.cardFill);
 
     const int innerWidth = std::max(width() - 2 * kInsetX, 0);

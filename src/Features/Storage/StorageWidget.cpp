@@ -40,7 +40,7 @@ QFont usageFont()
 {
     return Fonts::withMonospacedDigits(Fonts::font(12, QFont::Light, Fonts::Design::rounded));
 }
-QFont nameFont()
+QFont volumeNameFont()
 {
     return Fonts::font(12.5, QFont::Medium, Fonts::Design::rounded);
 }
@@ -170,7 +170,8 @@ void StorageWidget::relayout()
 
     if (!m_others.isEmpty()) {
         y += kSectionGap + kOthersExtraTop;
-        const double lineHeight = std::max(QFontMetricsF(nameFont()).height(), QFontMetricsF(otherFreeFont()).height());
+        const double lineHeight
+            = std::max(QFontMetricsF(volumeNameFont()).height(), QFontMetricsF(otherFreeFont()).height());
         const double stackHeight = lineHeight + kOtherBarGap + kOtherBarHeight;
         for (qsizetype i = 0; i < m_others.size(); ++i) {
             OtherRow row;
@@ -270,7 +271,7 @@ void StorageWidget::paintEvent(QPaintEvent*)
         x += usageMetrics.horizontalAdvance(shown) + kInlineGap;
     }
 
-    const QFontMetricsF nameMetrics(nameFont());
+    const QFontMetricsF nameMetrics(volumeNameFont());
     const QFontMetricsF otherFreeMetrics(otherFreeFont());
     for (const OtherRow& row : m_layout.others) {
         const QRectF symbol(row.icon.center().x() - kOtherIconPixels / 2, row.icon.center().y() - kOtherIconPixels / 2,
@@ -286,7 +287,7 @@ void StorageWidget::paintEvent(QPaintEvent*)
             otherFreeMetrics.elidedText(free, Qt::ElideRight, row.nameLine.width()));
         // The name takes what the free text leaves, at least 6 points apart.
         const double nameWidth = std::max(row.nameLine.width() - freeWidth - kInlineGap, 0.0);
-        painter.setFont(nameFont());
+        painter.setFont(volumeNameFont());
         painter.setPen(ColorHelpers::faded(m_palette.text, 0.88));
         painter.drawText(QRectF(row.nameLine.left(), row.nameLine.top(), nameWidth, row.nameLine.height()),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
