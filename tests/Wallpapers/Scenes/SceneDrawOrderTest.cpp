@@ -14,10 +14,10 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr double w = 1440;
 constexpr double h = 900; // u = 1, detail = 1
 
@@ -93,7 +93,7 @@ TEST_F(DrawOrder, Lumen)
     for (const size_t field : {size_t(0), size_t(3), size_t(7)}) {
         const quint64 first = 12 * field;
         const Layer& layer = child({1 + field});
-        const double a0 = 2 * pi * unit(first);
+        const double a0 = 2 * std::numbers::pi * unit(first);
         const QPointF expected(homes[field].x() * w + 0.07 * w * std::cos(a0) * (0.5 * unit(first + 1) + 0.5),
             homes[field].y() * h + 0.08 * h * std::sin(a0) * (0.5 * unit(first + 2) + 0.5));
         expectPoint(std::get<QPointF>(keyframes(layer, "wp.position").values().front()), expected, "orbit start");
