@@ -49,7 +49,7 @@ QPainterPath line(const QPointF& a, const QPointF& b)
     return path;
 }
 
-// A line of the given length through the kCanvasSize centre at `degrees` from
+// A line of the given length through the canvas centre at `degrees` from
 // the x axis, its ends off the pixel grid.
 QPainterPath lineAt(double degrees, double length)
 {

@@ -14,7 +14,7 @@ const QString gnomeKey = QStringLiteral("enable-animations");
 const QString kdeGroup = QStringLiteral("org.kde.kdeglobals.KDE");
 const QString kdeKey = QStringLiteral("AnimationDurationFactor");
 
-// Read() wraps the value in one more variant; unwrapVariant however deep it is.
+// Read() wraps the value in one more variant; unwrap it however deep it is.
 QVariant unwrapVariant(QVariant value)
 {
     while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())

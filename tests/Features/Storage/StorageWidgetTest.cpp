@@ -154,7 +154,7 @@ TEST(StorageWidgetTexts, OtherVolumeIcons)
     EXPECT_EQ(Texts::otherIcon(shownVolume("/data", "Data", 3 * kGigabyte, 0)), QStringLiteral("internaldrive"));
 }
 
-// The startup bar drawn for a shownVolume used to the given share, sampled near
+// The startup bar drawn for a volume used to the given share, sampled near
 // the end of its fill where the gradient is at nearly full strength.
 QColor startupBarColour(qint64 freeOfHundredGB)
 {

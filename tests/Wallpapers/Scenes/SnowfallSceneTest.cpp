@@ -18,7 +18,7 @@ std::shared_ptr<Layer> snowfall(const QSizeF& size)
     return WallpaperScenes::build(LiveWallpaperID::snowfall, size, 1);
 }
 
-// The two snowSheets: the plain layers whose child falls.
+// The two sheets: the plain layers whose child falls.
 std::vector<std::shared_ptr<Layer>> snowSheets(const Layer& root)
 {
     std::vector<std::shared_ptr<Layer>> out;
