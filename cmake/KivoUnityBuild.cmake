@@ -31,3 +31,15 @@ function(kivo_unity_build target)
     endif()
   endforeach()
 endfunction()
+
+# The same for a test program. GCC takes each source of a batch for a
+# header, where a class derived from a file-local one (any test fixture in
+# an unnamed namespace) could break the one-definition rule across
+# translation units; each source is still compiled exactly once, so that
+# warning says nothing here.
+function(kivo_unity_build_tests target)
+  kivo_unity_build(${target})
+  if(KIVO_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
