@@ -64,10 +64,10 @@ TEST(StorageWidgetTexts, UsageTextRoundsHalvesAwayFromZero)
         const char* text;
     };
     const Case cases[] = {
-        {1000 * kGigabyte, 667 * kGigabyte, "333 kGigabyte used · 33%"},
-        {1000 * kGigabyte, 665 * kGigabyte, "335 kGigabyte used · 34%"}, // 33.5 goes up
-        {2000 * kGigabyte, 1500 * kGigabyte, "500 kGigabyte used · 25%"},
-        {100 * kGigabyte, 100 * kGigabyte, "0 MB used · 0%"}, {100 * kGigabyte, 0, "100 kGigabyte used · 100%"},
+        {1000 * kGigabyte, 667 * kGigabyte, "333 GB used · 33%"},
+        {1000 * kGigabyte, 665 * kGigabyte, "335 GB used · 34%"}, // 33.5 goes up
+        {2000 * kGigabyte, 1500 * kGigabyte, "500 GB used · 25%"},
+        {100 * kGigabyte, 100 * kGigabyte, "0 MB used · 0%"}, {100 * kGigabyte, 0, "100 GB used · 100%"},
         {100 * kGigabyte, 150 * kGigabyte, "0 MB used · 0%"}, // free above total: no negative use
         {0, 0, "0 MB used · 0%"}, // no capacity: no division
     };
@@ -80,9 +80,9 @@ TEST(StorageWidgetTexts, ByteTextsPickTeraOrGigabytes)
     EXPECT_EQ(
         Texts::freeOfText(shownVolume("/", "Computer", 2000 * kGigabyte, kGigabyte)), QStringLiteral("free of 2 TB"));
     EXPECT_EQ(Texts::freeOfText(shownVolume("/", "Computer", 500 * kGigabyte, kGigabyte)),
-        QStringLiteral("free of 500 kGigabyte"));
+        QStringLiteral("free of 500 GB"));
     EXPECT_EQ(Texts::otherFreeText(shownVolume("/media/usb", "Stick", 64 * kGigabyte, 12'340'000'000)),
-        QStringLiteral("12.34 kGigabyte free"));
+        QStringLiteral("12.34 GB free"));
     EXPECT_EQ(
         Texts::ejectHelp(shownVolume("/media/usb", "Stick", 64 * kGigabyte, kGigabyte)), QStringLiteral("Eject Stick"));
     EXPECT_EQ(Texts::header(), QStringLiteral("COMPUTER STORAGE"));
@@ -100,7 +100,7 @@ TEST(StorageWidgetTexts, ChangeSinceYesterday)
         {80 * kGigabyte + 499'999'999, 80 * kGigabyte, QStringLiteral("about the same as yesterday")},
         {80 * kGigabyte - 499'999'999, 80 * kGigabyte, QStringLiteral("about the same as yesterday")},
         {80 * kGigabyte + 500'000'000, 80 * kGigabyte, QStringLiteral("500 MB more than yesterday")},
-        {80 * kGigabyte - 2'500'000'000, 80 * kGigabyte, QStringLiteral("2.5 kGigabyte less than yesterday")},
+        {80 * kGigabyte - 2'500'000'000, 80 * kGigabyte, QStringLiteral("2.5 GB less than yesterday")},
         {0, 2000 * kGigabyte, QStringLiteral("2 TB less than yesterday")},
     };
     for (const Case& c : cases)
@@ -302,7 +302,7 @@ TEST(StorageWidget, TheSettingsButtonSitsBelowTheVolumesAndOpensTheSettings)
         else
             ++ejects;
     }
-    EXPECT_EQ(ejects, 0); // an internal, fixed shownVolume cannot be ejected
+    EXPECT_EQ(ejects, 0); // an internal, fixed volume cannot be ejected
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->text(), QStringLiteral("Storage settings"));
     EXPECT_EQ(settings->symbol(), QStringLiteral("gearshape"));
