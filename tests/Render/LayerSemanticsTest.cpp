@@ -1,6 +1,7 @@
 // What a layer tree means, whichever way it is drawn: group fades, conic
 // gradients, image filters. Each case is drawn from the compositor's
 // caches, kept and redrawn where it changed, and plainly (the reference).
+#include "FramedLayer.h"
 #include "Render/BasicAnimation.h"
 #include "Render/GradientLayer.h"
 #include "Render/ImageLayer.h"
@@ -48,14 +49,6 @@ QImage draw(const std::shared_ptr<Layer>& root, QSize size, double t, RenderPath
         renderer.render(painter, t);
     }
     return image;
-}
-
-template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
-{
-    auto layer = std::make_shared<T>();
-    layer->setAnchorPoint(QPointF(0, 0));
-    layer->setFrame(frame);
-    return layer;
 }
 
 std::shared_ptr<ShapeLayer> dot(const QPointF& centre, double radius, const QColor& color)
