@@ -11,7 +11,7 @@ namespace {
 using Decision = RootWallpaperView::Decision;
 using DecisionLayer = Decision::Layer;
 
-struct Case {
+struct DecisionCase {
     const char* name;
     BackgroundMode mode;
     bool motion;
@@ -38,7 +38,7 @@ CustomWallpaperInfo photo()
 TEST(BackgroundDecision, FollowsTheModeTheMotionSettingAndWhatIsProvided)
 {
     const auto none = std::optional<CustomWallpaperInfo>();
-    const Case cases[] = {
+    const DecisionCase cases[] = {
         {"transparent", BackgroundMode::transparent, true, true, none, DecisionLayer::none},
         {"solid", BackgroundMode::solid, true, true, none, DecisionLayer::ambient},
         {"automatic", BackgroundMode::automatic, true, true, none, DecisionLayer::ambient},
@@ -57,7 +57,7 @@ TEST(BackgroundDecision, FollowsTheModeTheMotionSettingAndWhatIsProvided)
         {"custom SVG without the user's choice", BackgroundMode::custom, true, true, svg(std::nullopt),
             DecisionLayer::custom, false, LiveWallpaperID::jellies, true},
     };
-    for (const Case& c : cases) {
+    for (const DecisionCase& c : cases) {
         ViewsFixture fixture;
         fixture.prefs.setBackgroundMode(c.mode);
         fixture.prefs.setLiveWallpaperMotion(c.motion);
