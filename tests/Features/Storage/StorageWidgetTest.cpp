@@ -66,8 +66,8 @@ TEST(StorageWidgetTexts, UsageTextRoundsHalvesAwayFromZero)
     const Case cases[] = {
         {1000 * kGigabyte, 667 * kGigabyte, "333 GB used · 33%"},
         {1000 * kGigabyte, 665 * kGigabyte, "335 GB used · 34%"}, // 33.5 goes up
-        {2000 * kGigabyte, 1500 * kGigabyte, "500 GB used · 25%"},
-        {100 * kGigabyte, 100 * kGigabyte, "0 MB used · 0%"}, {100 * kGigabyte, 0, "100 GB used · 100%"},
+        {2000 * kGigabyte, 1500 * kGigabyte, "500 GB used · 25%"}, {100 * kGigabyte, 100 * kGigabyte, "0 MB used · 0%"},
+        {100 * kGigabyte, 0, "100 GB used · 100%"},
         {100 * kGigabyte, 150 * kGigabyte, "0 MB used · 0%"}, // free above total: no negative use
         {0, 0, "0 MB used · 0%"}, // no capacity: no division
     };
@@ -79,8 +79,8 @@ TEST(StorageWidgetTexts, ByteTextsPickTeraOrGigabytes)
 {
     EXPECT_EQ(
         Texts::freeOfText(shownVolume("/", "Computer", 2000 * kGigabyte, kGigabyte)), QStringLiteral("free of 2 TB"));
-    EXPECT_EQ(Texts::freeOfText(shownVolume("/", "Computer", 500 * kGigabyte, kGigabyte)),
-        QStringLiteral("free of 500 GB"));
+    EXPECT_EQ(
+        Texts::freeOfText(shownVolume("/", "Computer", 500 * kGigabyte, kGigabyte)), QStringLiteral("free of 500 GB"));
     EXPECT_EQ(Texts::otherFreeText(shownVolume("/media/usb", "Stick", 64 * kGigabyte, 12'340'000'000)),
         QStringLiteral("12.34 GB free"));
     EXPECT_EQ(
