@@ -1,7 +1,7 @@
 #include "Models/DisplaySelection.h"
 
 namespace {
-const QString kAll = QStringLiteral("all");
+const QString kAllDisplays = QStringLiteral("all");
 }
 
 DisplaySelection DisplaySelection::screen(const QString& screenId)
@@ -14,12 +14,12 @@ DisplaySelection DisplaySelection::screen(const QString& screenId)
 
 QString DisplaySelection::storageValue() const
 {
-    return m_all ? kAll : m_screenId;
+    return m_all ? kAllDisplays : m_screenId;
 }
 
 DisplaySelection DisplaySelection::fromStorageValue(const QString& text)
 {
-    if (text == kAll)
+    if (text == kAllDisplays)
         return all();
     return screen(text);
 }

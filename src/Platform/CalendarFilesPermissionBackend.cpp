@@ -20,11 +20,11 @@ namespace {
 
 // A folder full of unreadable files, or of anything else, ends the search
 // after this many files tried or entries seen, with what it saw.
-constexpr int maxFilesLooked = 500;
+constexpr int maxPermissionFilesLooked = 500;
 constexpr int maxEntriesLooked = 5000;
-constexpr int maxFolderDepth = 2;
+constexpr int maxPermissionFolderDepth = 2;
 // How long a search waits for the desktop's list of calendars at start.
-constexpr std::chrono::seconds desktopListWait {2};
+constexpr std::chrono::seconds permissionDesktopListWait {2};
 
 struct Scan {
     bool sawFile = false;
@@ -33,7 +33,10 @@ struct Scan {
     int filesLooked = 0;
     int entriesLooked = 0;
 
-    bool done() const { return readable || filesLooked >= maxFilesLooked || entriesLooked >= maxEntriesLooked; }
+    bool done() const
+    {
+        return readable || filesLooked >= maxPermissionFilesLooked || entriesLooked >= maxEntriesLooked;
+    }
 
     void file(const QString& path)
     {
@@ -64,7 +67,7 @@ struct Scan {
             const QFileInfo entry = it.fileInfo();
             if (entry.isFile() && entry.suffix().compare(QLatin1String("ics"), Qt::CaseInsensitive) == 0)
                 file(entry.filePath());
-            else if (entry.isDir() && depth < maxFolderDepth)
+            else if (entry.isDir() && depth < maxPermissionFolderDepth)
                 subfolders.append(entry.filePath());
         }
         subfolders.sort();
@@ -158,7 +161,7 @@ AuthorizationStatus CalendarFilesPermissionBackend::status(Entity entity)
             = entity == Entity::events ? DesktopSources::Kind::calendar : DesktopSources::Kind::tasks;
         m_runner([searches, &slot, paths, ticket, desktop, kind] {
             const bool listed
-                = desktop && desktop->waitForSources(desktopListWait) && !desktop->sources(kind).isEmpty();
+                = desktop && desktop->waitForSources(permissionDesktopListWait) && !desktop->sources(kind).isEmpty();
             const AuthorizationStatus verdict = listed ? AuthorizationStatus::granted : statusOfSources(paths);
             const std::lock_guard<std::mutex> done(searches->mutex);
             slot.last = verdict;

@@ -13,7 +13,7 @@ namespace {
 // Enough to need a block of its own on any file system.
 constexpr size_t probeBytes = 4096;
 
-QString systemError(int code)
+QString errnoText(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
 }
@@ -38,7 +38,7 @@ std::optional<QString> FolderProbe::writeProblem(const QString& folder)
 {
     const int descriptor = openProbe(QFile::encodeName(folder));
     if (descriptor < 0)
-        return systemError(errno);
+        return errnoText(errno);
     const QByteArray block(int(probeBytes), '\0');
     int error = 0;
     // A short write is no error yet; the next one says why it stopped.
@@ -55,6 +55,6 @@ std::optional<QString> FolderProbe::writeProblem(const QString& folder)
         error = errno;
     ::close(descriptor);
     if (error != 0)
-        return systemError(error);
+        return errnoText(error);
     return std::nullopt;
 }

@@ -19,13 +19,13 @@ Q_LOGGING_CATEGORY(lcContacts, "kivo.contacts")
 
 namespace {
 
-constexpr int maxFolderDepth = 2;
+constexpr int maxContactsFolderDepth = 2;
 // Larger than any address book; a stray disk image named .vcf is not read.
 constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 // The access check stops after this many files, so it never stalls.
-constexpr int maxFilesLooked = 500;
+constexpr int maxContactFilesLooked = 500;
 // How long a read waits for the desktop's list of address books at start.
-constexpr std::chrono::seconds desktopListWait {2};
+constexpr std::chrono::seconds contactsDesktopListWait {2};
 
 bool isContactFile(const QFileInfo& info)
 {
@@ -34,7 +34,7 @@ bool isContactFile(const QFileInfo& info)
         || suffix.compare(QLatin1String("vcard"), Qt::CaseInsensitive) == 0;
 }
 
-void collect(const QString& folder, int depth, QStringList& files, QSet<QString>& seen)
+void collectCardFiles(const QString& folder, int depth, QStringList& files, QSet<QString>& seen)
 {
     const QFileInfoList entries
         = QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -47,11 +47,11 @@ void collect(const QString& folder, int depth, QStringList& files, QSet<QString>
             }
         }
     }
-    if (depth >= maxFolderDepth)
+    if (depth >= maxContactsFolderDepth)
         return;
     for (const QFileInfo& entry : entries) {
         if (entry.isDir())
-            collect(entry.absoluteFilePath(), depth + 1, files, seen);
+            collectCardFiles(entry.absoluteFilePath(), depth + 1, files, seen);
     }
 }
 
@@ -113,7 +113,7 @@ QStringList VCardContactsSource::contactFiles(const QStringList& sources)
     for (const QString& source : sources) {
         const QFileInfo info(source);
         if (info.isDir()) {
-            collect(info.absoluteFilePath(), 1, files, seen);
+            collectCardFiles(info.absoluteFilePath(), 1, files, seen);
         } else if (info.isFile()) {
             const QString path = info.absoluteFilePath();
             if (!seen.contains(path)) {
@@ -135,7 +135,7 @@ AuthorizationStatus VCardContactsSource::statusOfSources(const QStringList& sour
             sawUnreadable = true;
     }
     for (const QString& path : contactFiles(sources)) {
-        if (++looked > maxFilesLooked)
+        if (++looked > maxContactFilesLooked)
             break;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
@@ -218,7 +218,7 @@ ContactsFetch VCardContactsSource::read(const QStringList& sources)
 
 void VCardContactsSource::readDesktopBooks(ContactsFetch& fetch) const
 {
-    m_desktop->waitForSources(desktopListWait);
+    m_desktop->waitForSources(contactsDesktopListWait);
     for (const QString& address : m_desktop->sources(DesktopSources::Kind::contacts)) {
         const std::optional<QByteArray> cards = m_desktop->contactCards(address);
         if (!cards) {

@@ -11,13 +11,13 @@
 
 namespace {
 
-bool sameTransform(const QTransform& a, const QTransform& b)
+bool exactlySameTransform(const QTransform& a, const QTransform& b)
 {
     return a.m11() == b.m11() && a.m12() == b.m12() && a.m21() == b.m21() && a.m22() == b.m22() && a.dx() == b.dx()
         && a.dy() == b.dy();
 }
 
-bool sameLinear(const QTransform& a, const QTransform& b)
+bool sameLinearPart(const QTransform& a, const QTransform& b)
 {
     constexpr double eps = 1e-9;
     return std::abs(a.m11() - b.m11()) < eps && std::abs(a.m12() - b.m12()) < eps && std::abs(a.m21() - b.m21()) < eps
@@ -28,9 +28,9 @@ bool sameLinear(const QTransform& a, const QTransform& b)
 // replaced by to.
 double displacement(const QTransform& from, const QTransform& to, const QRectF& box)
 {
-    if (sameTransform(from, to))
+    if (exactlySameTransform(from, to))
         return 0;
-    if (sameLinear(from, to))
+    if (sameLinearPart(from, to))
         return std::hypot(to.dx() - from.dx(), to.dy() - from.dy());
     bool invertible = false;
     const QTransform back = from.inverted(&invertible);
@@ -167,13 +167,13 @@ ChangeTracker::Measured ChangeTracker::measuredOf(const Sample& sample)
     Measured measured;
     const BakedRaster* raster = sample.raster;
     // Under several covers: measured as a whole, not in tiles.
-    if (!raster || !sameLinear(raster->transform(), sample.transform) || !sample.covers.empty())
+    if (!raster || !sameLinearPart(raster->transform(), sample.transform) || !sample.covers.empty())
         return measured;
     measured.raster = raster->serial();
     measured.move = wholeMove(*raster, sample.transform);
     measured.factor = sample.planeFactor;
     if (const BakedRaster* cover = sample.cover) {
-        if (!sameLinear(cover->transform(), sample.coverTransform))
+        if (!sameLinearPart(cover->transform(), sample.coverTransform))
             return {}; // measured as a whole, not in tiles
         measured.cover = cover->serial();
         measured.coverMove = wholeMove(*cover, sample.coverTransform);
@@ -193,7 +193,7 @@ ChangeTracker::TileState ChangeTracker::stateOf(
     const QRect device = tileRect(tile);
     TileState state {tile, sample.transform, sample.visibility, 255, 255, 255, device, device, measured};
     if (const BakedRaster* raster = sample.raster) {
-        if (!sameLinear(raster->transform(), sample.transform)) {
+        if (!sameLinearPart(raster->transform(), sample.transform)) {
             // Drawn turned or scaled: a move mixes the two ways. No step
             // there is larger than the largest value there.
             if (sample.planeFactor > 1) {
@@ -228,7 +228,7 @@ int ChangeTracker::coverValue(const Sample& sample, int tile) const
 {
     const QRect device = tileRect(tile).adjusted(-1, -1, 1, 1);
     const auto valueOf = [&device](const BakedRaster& cover, const QTransform& transform) {
-        if (!sameLinear(cover.transform(), transform))
+        if (!sameLinearPart(cover.transform(), transform))
             return valueThrough(cover, transform, device);
         return cover.maxValueOver(device, wholeMove(cover, transform));
     };
@@ -282,7 +282,7 @@ void ChangeTracker::add(const Sample& sample)
     }
     const bool same = !sample.contentChanged && record.stamp != 0 && record.settled
         && record.lastRaster == sample.raster && record.lastVisibility == sample.visibility
-        && record.bounds == sample.bounds && sameTransform(record.lastTransform, sample.transform);
+        && record.bounds == sample.bounds && exactlySameTransform(record.lastTransform, sample.transform);
     record.stamp = m_stamp;
     if (same)
         return;
@@ -331,7 +331,7 @@ void ChangeTracker::add(const Sample& sample)
             const double visible = std::min(current.visibility, 1.0);
             const double fade
                 = std::max(was->maxValue, current.maxValue) * std::abs(current.visibility - was->visibility);
-            if (sameLinear(was->transform, current.transform)) {
+            if (sameLinearPart(was->transform, current.transform)) {
                 // Moved: the pixels change only about its steps, old and new.
                 // A fade is drawn once the fades of the tile add up.
                 const double dx = std::abs(current.transform.dx() - was->transform.dx());

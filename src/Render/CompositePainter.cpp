@@ -6,6 +6,7 @@
 #include "Render/Resampler.h"
 #include "Render/ScratchImage.h"
 #include "Render/TileDamage.h"
+#include "Render/TransformMath.h"
 
 #include <QPainterPath>
 #include <algorithm>
@@ -13,19 +14,12 @@
 
 namespace {
 
-bool sameLinear(const QTransform& a, const QTransform& b)
-{
-    constexpr double eps = 1e-9;
-    return std::abs(a.m11() - b.m11()) < eps && std::abs(a.m12() - b.m12()) < eps && std::abs(a.m21() - b.m21()) < eps
-        && std::abs(a.m22() - b.m22()) < eps && a.type() <= QTransform::TxShear && b.type() <= QTransform::TxShear;
-}
-
 // The whole-pixel move from where a raster was baked to where the node
 // shows it; false when the move is fractional or more than a move.
 bool alignedOffset(const DrawNode& node, QPoint& offset)
 {
     const QTransform& baked = node.raster->transform();
-    if (!sameLinear(baked, node.transform))
+    if (!TransformMath::sameLinear(baked, node.transform))
         return false;
     const double dx = node.transform.dx() - baked.dx();
     const double dy = node.transform.dy() - baked.dy();
@@ -45,7 +39,7 @@ bool placement(const DrawNode& node, const QPoint& offset, QPointF& at)
     if (node.kind != DrawNode::Kind::raster || !node.raster || node.raster->isEmpty() || node.planeFactor != 1)
         return false;
     const QTransform& baked = node.raster->transform();
-    if (!sameLinear(baked, node.transform))
+    if (!TransformMath::sameLinear(baked, node.transform))
         return false;
     at = QPointF(node.raster->origin()) + QPointF(node.transform.dx() - baked.dx(), node.transform.dy() - baked.dy())
         + offset;
@@ -135,7 +129,7 @@ bool CompositePainter::occludes(const DrawNode& node, const QRect& rect) const
         // it lies over with the ones to its left and above, and is opaque
         // when all of them are.
         const QTransform& baked = node.raster->transform();
-        if (!sameLinear(baked, node.transform))
+        if (!TransformMath::sameLinear(baked, node.transform))
             return false;
         const QPoint whole(
             int(std::floor(node.transform.dx() - baked.dx())), int(std::floor(node.transform.dy() - baked.dy())));
@@ -237,7 +231,7 @@ void CompositePainter::drawRaster(const Target& target, const DrawNode& node, co
     }
     const QRect area = spaceRect.translated(target.pixelOffset);
     const QTransform& baked = raster.transform();
-    if (sameLinear(baked, node.transform)) {
+    if (TransformMath::sameLinear(baked, node.transform)) {
         // Moved by a fraction of a pixel: resampled as the move does it.
         const QPointF at = QPointF(raster.origin())
             + QPointF(node.transform.dx() - baked.dx(), node.transform.dy() - baked.dy()) + target.pixelOffset;

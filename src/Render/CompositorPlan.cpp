@@ -5,6 +5,7 @@
 #include "Render/ReferencePainter.h"
 #include "Render/ShapeLayer.h"
 #include "Render/SpriteSplitter.h"
+#include "Render/TransformMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,11 +22,6 @@ constexpr double quarterPlaneExtent = 512;
 // Soft drawings narrower than this in their backing's pixels count as
 // sharp.
 constexpr double minSoftBacking = 24;
-
-bool isAxisAligned(const QTransform& m)
-{
-    return std::abs(m.m12()) < 1e-9 && std::abs(m.m21()) < 1e-9;
-}
 
 bool fullyStatic(const CompositorPlan::LayerPlan& p)
 {
@@ -152,7 +148,7 @@ bool CompositorPlan::needsGroup(const Layer& layer, double opacity, const QTrans
 {
     if (layer.mask())
         return true;
-    if (layer.masksToBounds() && (layer.cornerRadius() > 0 || !isAxisAligned(device)))
+    if (layer.masksToBounds() && (layer.cornerRadius() > 0 || !TransformMath::isAxisAligned(device)))
         return true;
     const auto it = m_plans.find(&layer);
     const bool several = it != m_plans.end() && it->second.several;

@@ -5,6 +5,7 @@
 #include "Render/PixelOps.h"
 #include "Render/ReferencePainter.h"
 #include "Render/ShapeLayer.h"
+#include "Render/TransformMath.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -20,18 +21,6 @@ constexpr int maxSmoothCurvature = 12;
 // Rasters are baked a little beyond the frame, so a piece that moves in
 // from the edge needs no new bake at once.
 constexpr int bakeMargin = 32;
-
-bool sameLinear(const QTransform& a, const QTransform& b)
-{
-    constexpr double eps = 1e-9;
-    return std::abs(a.m11() - b.m11()) < eps && std::abs(a.m12() - b.m12()) < eps && std::abs(a.m21() - b.m21()) < eps
-        && std::abs(a.m22() - b.m22()) < eps && a.type() <= QTransform::TxShear && b.type() <= QTransform::TxShear;
-}
-
-bool sameTransform(const QTransform& a, const QTransform& b)
-{
-    return sameLinear(a, b) && a.dx() == b.dx() && a.dy() == b.dy();
-}
 
 // The largest channel value the pieces can show (255 where that is not
 // known): a mask over them, or a fade of them, changes no pixel by more.
@@ -51,18 +40,13 @@ int brightest(const std::vector<DrawNode>& nodes)
     return value;
 }
 
-bool isAxisAligned(const QTransform& m)
-{
-    return std::abs(m.m12()) < 1e-9 && std::abs(m.m21()) < 1e-9;
-}
-
 // Content that looks the same however it is turned about a point (a round
 // glow) is shown through m with the turn taken out and the point kept where
 // m puts it: its picture then only moves, which costs a shifted copy rather
 // than a resampling, and a sway that only turns it is no change at all.
 QTransform withoutTurn(const Layer& layer, const LayerPresentation& state, const QTransform& m)
 {
-    if (isAxisAligned(m) || !m.isAffine())
+    if (TransformMath::isAxisAligned(m) || !m.isAffine())
         return m;
     // A turn with even scaling only: a stretch or a mirror would show.
     constexpr double eps = 1e-9;
@@ -309,7 +293,7 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
     Clip inner = clip;
     std::optional<QPainterPath> clipPath;
     if (layer.masksToBounds()) {
-        if (layer.cornerRadius() > 0 || !isAxisAligned(m)) {
+        if (layer.cornerRadius() > 0 || !TransformMath::isAxisAligned(m)) {
             QPainterPath outline;
             outline.addRoundedRect(state.bounds, layer.cornerRadius(), layer.cornerRadius());
             clipPath = m.map(outline);
@@ -488,7 +472,7 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
     const bool morphed = outline && cached.outline && *cached.outline != *outline;
     bool rebake = !cached.raster || cached.planeFactor != kind || morphed;
     if (!rebake)
-        rebake = own ? !sameTransform(cached.raster->transform(), bakeAt)
+        rebake = own ? !TransformMath::sameTransform(cached.raster->transform(), bakeAt)
                      : !canReuse(*cached.raster, toSpace, visible, ctx.exact, factor);
     const QPainterPath previousOutline = cached.outline.value_or(QPainterPath());
     const QTransform previousTransform = cached.transform;
@@ -549,7 +533,7 @@ void FrameCompositor::emitRaster(const NodeKey& key, const QRectF& rect, const B
     sample.contentChanged = morphed;
     sample.cover = ctx.cover;
     sample.coverTransform = ctx.coverTransform;
-    if (morphed && sameTransform(previousTransform, toSpace))
+    if (morphed && TransformMath::sameTransform(previousTransform, toSpace))
         sample.changedAreas = outlineChanges(
             previousOutline, *outline, m, bounds, outlineReach * ReferencePainter::scaleOf(m), sidesApart);
     m_tracker.add(sample);
@@ -583,7 +567,7 @@ bool FrameCompositor::emitPattern(const Layer& layer, const CompositorPlan::Tili
         return true; // not drawn: its old place, if any, is damaged at the end
     Cached& cached = m_cache[key];
     cached.stamp = m_stamp;
-    if (!cached.raster || cached.planeFactor != -1 || !sameTransform(cached.transform, m)) {
+    if (!cached.raster || cached.planeFactor != -1 || !TransformMath::sameTransform(cached.transform, m)) {
         const QTransform toCell = tiling.cellParent;
         cached.raster = BakedRaster::bake(
             tiling.cellRect, m, first,
@@ -644,7 +628,7 @@ bool FrameCompositor::canReuse(
     const BakedRaster& raster, const QTransform& toSpace, const QRect& visible, bool exact, int factor) const
 {
     const QTransform& baked = raster.transform();
-    if (!sameLinear(baked, toSpace))
+    if (!TransformMath::sameLinear(baked, toSpace))
         return false;
     const double dx = toSpace.dx() - baked.dx();
     const double dy = toSpace.dy() - baked.dy();

@@ -9,7 +9,7 @@ namespace {
 
 // A run of tiles across a frame up to 8K wide: the most a frame reuses (a
 // composited group's rectangle, a small piece's rows).
-constexpr size_t keptPixels = size_t(8192) * TileDamage::tileSide;
+constexpr size_t maxKeptBufferPixels = size_t(8192) * TileDamage::tileSide;
 
 struct Buffers {
     std::vector<std::vector<quint32>> levels;
@@ -48,6 +48,6 @@ ScratchImage::~ScratchImage()
     std::vector<quint32>& buffer = b.levels[--b.depth];
     // A larger buffer served a one-off bake (a whole sky's backing) and
     // would otherwise be held for the program's life.
-    if (buffer.size() > keptPixels)
+    if (buffer.size() > maxKeptBufferPixels)
         std::vector<quint32>().swap(buffer);
 }

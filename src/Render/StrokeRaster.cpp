@@ -23,7 +23,7 @@ namespace {
 // well under what the coverage of a pixel can show.
 constexpr double flatness = 0.08;
 // Larger boxes get a buffer of their own rather than one kept per thread.
-constexpr size_t keptPixels = size_t(1) << 22;
+constexpr size_t maxKeptMaskPixels = size_t(1) << 22;
 
 // A segment from a to a + d, relative to the mask's top-left corner.
 struct Segment {
@@ -44,7 +44,7 @@ public:
     {
         m_box = box;
         const size_t size = size_t(box.width()) * size_t(box.height());
-        if (m_coverage.size() < size || m_coverage.size() > keptPixels)
+        if (m_coverage.size() < size || m_coverage.size() > maxKeptMaskPixels)
             m_coverage.resize(size);
         m_from.assign(size_t(box.height()), INT_MAX);
         m_to.assign(size_t(box.height()), INT_MIN);
@@ -490,7 +490,7 @@ bool StrokeRaster::draw(QPainter& painter, const QPainterPath& path, const QPen&
 
     thread_local CoverageMask kept;
     CoverageMask own;
-    CoverageMask& mask = size_t(box.width()) * size_t(box.height()) > keptPixels ? own : kept;
+    CoverageMask& mask = size_t(box.width()) * size_t(box.height()) > maxKeptMaskPixels ? own : kept;
     mask.reset(box);
 #if defined(__x86_64__)
     const bool avx2 = box.width() >= 8 && PixelOps::hasAvx2();

@@ -5,6 +5,7 @@
 #include "Render/Icons.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
+#include "Ui/ColorHelpers.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -13,11 +14,6 @@
 namespace {
 constexpr int kSymbolPixels = 16; // a 15-point symbol
 
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
 } // namespace
 
 CalmLine::CalmLine(const Palette& palette, QWidget* parent)
@@ -72,7 +68,7 @@ void CalmLine::paintEvent(QPaintEvent*)
 
     const QFont font = textFont();
     painter.setFont(font);
-    painter.setPen(faded(m_palette.text, 0.85));
+    painter.setPen(ColorHelpers::faded(m_palette.text, 0.85));
     const int left = kSymbolWidth + kGap;
     const QRect textRect(left, 0, std::max(width() - left, 0), height());
     const QString shown = QFontMetrics(font).elidedText(m_content.text, Qt::ElideRight, textRect.width());

@@ -55,6 +55,18 @@ std::optional<QColor> ColorHelpers::fromHex(const QString& text)
         float((value & 0xFF) / 255.0), 1.0f);
 }
 
+QColor ColorHelpers::faded(QColor colour, double opacity)
+{
+    colour.setAlphaF(float(std::clamp(colour.alphaF() * opacity, 0.0, 1.0)));
+    return colour;
+}
+
+QColor ColorHelpers::withAlpha(QColor colour, double opacity)
+{
+    colour.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return colour;
+}
+
 QColor ColorHelpers::srgbOrBlack(const QColor& colour)
 {
     if (!colour.isValid())

@@ -22,6 +22,14 @@ QString hexString(const QColor& colour);
 // invalid input counts as black. The result is always opaque.
 QColor mix(const QColor& receiver, const QColor& other, double t);
 
+// The colour with its opacity scaled by `opacity` (0...1): how a part is
+// dimmed while keeping whatever translucency the colour had. The result's
+// opacity is held to 0...1.
+QColor faded(QColor colour, double opacity);
+
+// The colour at `opacity` (0...1), whatever opacity it had.
+QColor withAlpha(QColor colour, double opacity);
+
 // The colour's sRGB form, black when it is invalid.
 QColor srgbOrBlack(const QColor& colour);
 

@@ -1,6 +1,7 @@
 #include "Ui/DrawnContentView.h"
 
 #include "Render/Icons.h"
+#include "Ui/ColorHelpers.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -51,8 +52,7 @@ void DrawnContentView::contentUpdated()
 
 QColor DrawnContentView::faded(QColor colour, double opacity)
 {
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
+    return ColorHelpers::faded(colour, opacity);
 }
 
 void DrawnContentView::paintEvent(QPaintEvent*)

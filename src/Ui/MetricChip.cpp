@@ -2,6 +2,7 @@
 
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
+#include "Ui/ColorHelpers.h"
 
 #include <QCache>
 #include <QFontMetrics>
@@ -13,15 +14,9 @@
 namespace {
 constexpr int kInsetX = 12;
 constexpr int kSymbolWidth = 18;
-constexpr int kSymbolPixels = 14; // a 13-point symbol
+constexpr int kChipSymbolPixels = 14; // a 13-point symbol
 constexpr int kGap = 8;
 constexpr double kRadius = 12;
-
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
 
 // The chip's rounded fill at the painter's pixel density, made once per
 // size and colour. Filled as a path it is a few hundred antialiased spans,
@@ -94,11 +89,11 @@ void MetricChip::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     const double middle = height() / 2.0;
-    Icons::paint(painter, QRectF(kInsetX, middle - kSymbolPixels / 2.0, kSymbolWidth, kSymbolPixels), m_icon,
-        faded(m_palette.text, 0.55));
+    Icons::paint(painter, QRectF(kInsetX, middle - kChipSymbolPixels / 2.0, kSymbolWidth, kChipSymbolPixels), m_icon,
+        ColorHelpers::faded(m_palette.text, 0.55));
     const QFont font = textFont();
     painter.setFont(font);
-    painter.setPen(faded(m_palette.text, 0.82));
+    painter.setPen(ColorHelpers::faded(m_palette.text, 0.82));
     const int left = kInsetX + kSymbolWidth + kGap;
     const QRect textRect(left, 0, std::max(width() - left - kInsetX, 0), height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

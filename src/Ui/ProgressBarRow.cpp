@@ -2,21 +2,12 @@
 
 #include "Render/Fonts.h"
 #include "Ui/CapsuleBar.h"
+#include "Ui/ColorHelpers.h"
 #include "Ui/ProgressMath.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
-
-namespace {
-
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
-
-} // namespace
 
 ProgressBarRow::ProgressBarRow(const Palette& palette, QWidget* parent)
     : WidgetView(parent)
@@ -64,14 +55,14 @@ void ProgressBarRow::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double h = height();
     painter.setFont(labelFont());
-    painter.setPen(faded(m_palette.text, 0.8));
+    painter.setPen(ColorHelpers::faded(m_palette.text, 0.8));
     painter.drawText(QRectF(0, 0, kLabelWidth, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         QFontMetrics(labelFont()).elidedText(m_label, Qt::ElideRight, kLabelWidth));
     const double trackLeft = kLabelWidth + kGap;
     CapsuleBar::paint(
         painter, QRectF(trackLeft, (h - kBarHeight) / 2.0, kTrackWidth, kBarHeight), m_fraction, m_palette);
     painter.setFont(percentFont());
-    painter.setPen(faded(m_palette.text, 0.65));
+    painter.setPen(ColorHelpers::faded(m_palette.text, 0.65));
     painter.drawText(QRectF(trackLeft + kTrackWidth + kGap, 0, kPercentWidth, h),
         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, ProgressMath::percentText(m_fraction));
 }

@@ -1,5 +1,6 @@
 // The compositor's savings: what counts as a change, where a frame is
 // drawn again, what lies under opaque pieces, what particle sheets cost.
+#include "FramedLayer.h"
 #include "Render/BasicAnimation.h"
 #include "Render/CompositorPlan.h"
 #include "Render/GradientLayer.h"
@@ -18,14 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
-{
-    auto layer = std::make_shared<T>();
-    layer->setAnchorPoint(QPointF(0, 0));
-    layer->setFrame(frame);
-    return layer;
-}
 
 void animate(Layer& layer, KeyPath keyPath, double from, double to, double seconds)
 {

@@ -1,4 +1,5 @@
 #include "Render/LayerRenderer.h"
+#include "FramedLayer.h"
 #include "Render/BasicAnimation.h"
 #include "Render/GradientLayer.h"
 #include "Render/ImageLayer.h"
@@ -31,14 +32,6 @@ std::shared_ptr<Layer> canvas(QSizeF size)
     root->setFrame(QRectF(QPointF(0, 0), size));
     root->setMasksToBounds(true);
     return root;
-}
-
-template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
-{
-    auto layer = std::make_shared<T>();
-    layer->setAnchorPoint(QPointF(0, 0));
-    layer->setFrame(frame);
-    return layer;
 }
 
 int alphaAt(const QImage& image, int x, int y)

@@ -1,6 +1,7 @@
 // What a layer tree means, whichever way it is drawn: group fades, conic
 // gradients, image filters. Each case is drawn from the compositor's
 // caches, kept and redrawn where it changed, and plainly (the reference).
+#include "FramedLayer.h"
 #include "Render/BasicAnimation.h"
 #include "Render/GradientLayer.h"
 #include "Render/ImageLayer.h"
@@ -16,30 +17,30 @@
 
 namespace {
 
-enum class Mode { cached, kept, plain };
-const Mode allModes[] = {Mode::cached, Mode::kept, Mode::plain};
+enum class RenderPath { cached, kept, plain };
+const RenderPath allModes[] = {RenderPath::cached, RenderPath::kept, RenderPath::plain};
 
-const char* nameOf(Mode mode)
+const char* nameOf(RenderPath mode)
 {
     switch (mode) {
-    case Mode::cached:
+    case RenderPath::cached:
         return "cached";
-    case Mode::kept:
+    case RenderPath::kept:
         return "kept frame";
-    case Mode::plain:
+    case RenderPath::plain:
         return "plain";
     }
     return "?";
 }
 
-QImage draw(const std::shared_ptr<Layer>& root, QSize size, double t, Mode mode)
+QImage draw(const std::shared_ptr<Layer>& root, QSize size, double t, RenderPath mode)
 {
     LayerRenderer renderer(root);
-    renderer.setCachingEnabled(mode != Mode::plain);
+    renderer.setCachingEnabled(mode != RenderPath::plain);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    if (mode == Mode::kept) {
+    if (mode == RenderPath::kept) {
         // Brought there frame by frame, as the wallpaper view does.
         for (double s = 0; s < t; s += 1.0 / 30)
             renderer.render(painter, s, renderer.damage(s, QTransform(), image.rect()));
@@ -48,14 +49,6 @@ QImage draw(const std::shared_ptr<Layer>& root, QSize size, double t, Mode mode)
         renderer.render(painter, t);
     }
     return image;
-}
-
-template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
-{
-    auto layer = std::make_shared<T>();
-    layer->setAnchorPoint(QPointF(0, 0));
-    layer->setFrame(frame);
-    return layer;
 }
 
 std::shared_ptr<ShapeLayer> dot(const QPointF& centre, double radius, const QColor& color)
@@ -131,8 +124,8 @@ TEST(LayerSemantics, WhatMovesIsResampledOnceAsEachLayerIsDrawn)
         root->setBackgroundColor(Qt::black);
         root->addSublayer(c.build());
         for (const double t : {1.0, 2.3}) {
-            const QImage kept = draw(root, QSize(60, 40), t, Mode::kept);
-            const QImage plain = draw(root, QSize(60, 40), t, Mode::plain);
+            const QImage kept = draw(root, QSize(60, 40), t, RenderPath::kept);
+            const QImage plain = draw(root, QSize(60, 40), t, RenderPath::plain);
             EXPECT_LE(maxChannelDifference(kept, plain), 6) << c.name << " at t = " << t;
         }
     }
@@ -156,7 +149,7 @@ TEST(LayerSemantics, AGroupFadesAsOnePictureEvenWhileItsChildrenMove)
         square->addAnimation(drift, QStringLiteral("wp.drift"));
         group->addSublayer(square);
     }
-    for (const Mode mode : allModes) {
+    for (const RenderPath mode : allModes) {
         for (const double t : {0.0, 1.0}) {
             const QImage image = draw(root, QSize(80, 20), t, mode);
             const QRgb overlap = image.pixel(int(27 + 0.5 * t), 10);
@@ -179,7 +172,7 @@ TEST(LayerSemantics, WithoutGroupOpacityEachChildFadesOnItsOwn)
     blue->setBackgroundColor(Qt::blue);
     root->addSublayer(red);
     root->addSublayer(blue);
-    for (const Mode mode : allModes) {
+    for (const RenderPath mode : allModes) {
         const QRgb overlap = draw(root, QSize(60, 20), 0, mode).pixel(25, 10);
         EXPECT_NEAR(qRed(overlap), 64, 2) << nameOf(mode) << ": red shows through the faded blue";
     }
@@ -211,7 +204,7 @@ TEST(LayerSemantics, ConicGradientStartsTowardsTheEndPointAndTurnsClockwiseOnScr
         conic->setEndPoint(c.end);
         conic->setColors({Qt::black, Qt::white});
         root->addSublayer(conic);
-        for (const Mode mode : allModes) {
+        for (const RenderPath mode : allModes) {
             const QRgb pixel = draw(root, QSize(100, 100), 0, mode).pixel(c.pixel);
             EXPECT_NEAR(qRed(pixel), 255 * c.degrees / 360, 3)
                 << nameOf(mode) << " end " << c.end.x() << "," << c.end.y() << " at " << c.pixel.x() << ","
@@ -251,7 +244,7 @@ TEST(LayerSemantics, ImagesUseTheMinificationFilterWhenShrunkAndTheMagnification
         image->setMagnificationFilter(c.magnification);
         image->setMinificationFilter(c.minification);
         root->addSublayer(image);
-        for (const Mode mode : allModes) {
+        for (const RenderPath mode : allModes) {
             const QImage shown = draw(root, c.shown.toSize(), 0, mode);
             // Away from the edges, where the filter has neighbours on all sides.
             const QRgb pixel = shown.pixel(shown.width() / 2 - 1, shown.height() / 2 - 1);

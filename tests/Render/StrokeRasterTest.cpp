@@ -20,7 +20,7 @@
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-const QSize canvas(160, 120);
+const QSize kCanvasSize(160, 120);
 
 // What a case may differ from the engine's picture by, as shares of the
 // colour's alpha (worst pixel, mean over the pixels either covers) and of
@@ -150,7 +150,7 @@ std::vector<StrokeCase> strokeCases()
 
 QImage blank(const StrokeCase& c)
 {
-    QImage image(canvas * c.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kCanvasSize * c.pixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(c.pixelRatio);
     image.fill(Qt::transparent);
     return image;
@@ -184,7 +184,7 @@ struct Comparison {
     int worstColour = 0; // largest premultiplied colour channel difference
 };
 
-Comparison compare(const QImage& ours, const QImage& theirs)
+Comparison compareWithRaster(const QImage& ours, const QImage& theirs)
 {
     Comparison result;
     double difference = 0;
@@ -230,7 +230,7 @@ TEST_P(StrokeAgainstEngine, MatchesTheEnginesStrokeWithinEdgeCoverage)
     const StrokeCase& c = GetParam();
     const QImage ours = strokedBy(c, false);
     const QImage theirs = strokedBy(c, true);
-    const Comparison d = compare(ours, theirs);
+    const Comparison d = compareWithRaster(ours, theirs);
     const double alpha = c.color.alpha() * c.opacity;
     RecordProperty("worst_alpha", d.worstAlpha);
     RecordProperty("mean_alpha", std::to_string(d.meanAlpha));
@@ -272,9 +272,9 @@ TEST(StrokeRaster, CrossingsAreNotDarkenedTwice)
 // background of every shade it must round exactly as the engine's blend.
 TEST(StrokeRaster, BlendsFullyCoveredPixelsAsTheEngineDoes)
 {
-    QImage background(canvas, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x) {
+    QImage background(kCanvasSize, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kCanvasSize.height(); ++y) {
+        for (int x = 0; x < kCanvasSize.width(); ++x) {
             const int a = (x * 7 + y * 3) % 256;
             background.setPixel(x, y, qPremultiply(qRgba((x * 13) % 256, (y * 29) % 256, (x * y) % 256, a)));
         }
@@ -299,14 +299,14 @@ TEST(StrokeRaster, BlendsFullyCoveredPixelsAsTheEngineDoes)
                 ASSERT_EQ(ours.pixel(x, y), theirs.pixel(x, y)) << x << "," << y << " alpha " << color.alpha();
         }
         for (const int y : {56, 57, 62, 63})
-            EXPECT_EQ(ours.copy(0, y, canvas.width(), 1), background.copy(0, y, canvas.width(), 1)) << y;
+            EXPECT_EQ(ours.copy(0, y, kCanvasSize.width(), 1), background.copy(0, y, kCanvasSize.width(), 1)) << y;
     }
 }
 
 // A path wholly off the image is handled (nothing to do), not passed on.
 TEST(StrokeRaster, PathOffTheImageDrawsNothing)
 {
-    QImage image(canvas, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kCanvasSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(qRgba(10, 20, 30, 255));
     const QImage before = image;
     QPainter painter(&image);
@@ -330,7 +330,7 @@ class StrokeDeclines : public testing::TestWithParam<Declined>
 TEST_P(StrokeDeclines, ReturnsFalseAndLeavesTheImageAlone)
 {
     const Declined& c = GetParam();
-    QImage image(canvas, c.format);
+    QImage image(kCanvasSize, c.format);
     image.fill(qRgba(90, 60, 30, 200));
     const QImage before = image;
     QPainter painter(&image);

@@ -9,7 +9,7 @@ namespace {
 
 using Placemark = ReverseGeocoder::Placemark;
 
-QString fixturePath()
+QString placesFixturePath()
 {
     return qEnvironmentVariable("KIVO_SOURCE_DIR") + QStringLiteral("/tests/fixtures/weather/Locations.xml");
 }
@@ -37,7 +37,7 @@ Placemark city(const char* locality, const char* area)
 TEST(ReverseGeocoder, ReadsTheCitiesOfALocationList)
 {
     LogCapture log; // the missing list is reported
-    const auto places = ReverseGeocoder::loadFile(fixturePath());
+    const auto places = ReverseGeocoder::loadFile(placesFixturePath());
     QStringList names;
     for (const auto& place : places)
         names << place.name + " / " + place.area;
@@ -51,7 +51,7 @@ TEST(ReverseGeocoder, ReadsTheCitiesOfALocationList)
 
 TEST(ReverseGeocoder, NamesTheNearestCity)
 {
-    const auto places = ReverseGeocoder::loadFile(fixturePath());
+    const auto places = ReverseGeocoder::loadFile(placesFixturePath());
     struct Case {
         const char* name;
         GeoCoordinate coordinate;
@@ -76,7 +76,7 @@ TEST(ReverseGeocoder, NamesTheNearestCity)
 TEST(ReverseGeocoder, AnswersOnTheMainThreadAfterLoadingOnce)
 {
     LogCapture log; // the missing list is reported
-    ReverseGeocoder geocoder(fixturePath());
+    ReverseGeocoder geocoder(placesFixturePath());
     // Two questions before the list is read both wait for the one load.
     int answers = 0;
     std::optional<Placemark> first;
@@ -96,7 +96,7 @@ TEST(ReverseGeocoder, AnswersOnTheMainThreadAfterLoadingOnce)
 
 TEST(ReverseGeocoder, FindsATypedCityInAnyCase)
 {
-    ReverseGeocoder geocoder(fixturePath());
+    ReverseGeocoder geocoder(placesFixturePath());
     const auto find = [&](const char* typed) {
         bool done = false;
         std::optional<ReverseGeocoder::Place> found;

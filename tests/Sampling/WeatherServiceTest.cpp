@@ -8,7 +8,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const GeoCoordinate berlin {52.520008, 13.404954};
+const GeoCoordinate berlinCoordinate {52.520008, 13.404954};
 
 struct WeatherServiceTest : ::testing::Test {
     WeatherFixture fixture;
@@ -22,7 +22,7 @@ struct WeatherServiceTest : ::testing::Test {
     {
         bool done = false;
         std::optional<WeatherInfo> answer;
-        service.fetch(berlin, place, force, [&](const std::optional<WeatherInfo>& info) {
+        service.fetch(berlinCoordinate, place, force, [&](const std::optional<WeatherInfo>& info) {
             EXPECT_FALSE(done) << "completion called twice";
             done = true;
             answer = info;
@@ -153,7 +153,7 @@ TEST_F(WeatherServiceTest, AnAnswerAfterTheServiceIsGoneGivesNothing)
     auto doomed = std::make_unique<WeatherService>(clock, fixture.endpoints);
     bool done = false;
     std::optional<WeatherInfo> answer = WeatherInfo {};
-    doomed->fetch(berlin, std::nullopt, false, [&](const std::optional<WeatherInfo>& info) {
+    doomed->fetch(berlinCoordinate, std::nullopt, false, [&](const std::optional<WeatherInfo>& info) {
         done = true;
         answer = info;
     });

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString E = QString(QChar(0x2026));
+const QString kEllipsis = QString(QChar(0x2026));
 
 class FakeStatusItem : public StatusItem
 {
@@ -196,16 +196,17 @@ TEST_F(MenuBarControllerTest, ActionsChangeSettingsAndReportEvents)
         {"a preset timer", {"Timer", MenuModel::presetTitle(25)},
             [](MenuBarControllerTest& t) { EXPECT_EQ(t.calls, QStringList {"start 25"}); },
             {{"timer_started", Props {{"minutes", "25"}, {"from", "menu"}}}}},
-        {"a timer of the user's own length", {"Timer", "Custom" + E},
+        {"a timer of the user's own length", {"Timer", "Custom" + kEllipsis},
             [](MenuBarControllerTest& t) { EXPECT_EQ(t.calls, QStringList {"askForCustom"}); }, {}},
         {"timers on the desktop", {"Timer", "Show timers on the desktop"},
             [](MenuBarControllerTest& t) {
                 EXPECT_EQ(t.preferences.placement(WidgetKind::timers), WidgetPlacement::always);
             },
             {}},
-        {"the tour", {"Take the tour" + E}, [](MenuBarControllerTest& t) { EXPECT_EQ(t.tourPosts, 1); }, {}},
-        {"updates", {"Check for Updates" + E}, [](MenuBarControllerTest& t) { EXPECT_EQ(t.updater.checks, 1); }, {}},
-        {"settings", {"Settings & Permissions" + E},
+        {"the tour", {"Take the tour" + kEllipsis}, [](MenuBarControllerTest& t) { EXPECT_EQ(t.tourPosts, 1); }, {}},
+        {"updates", {"Check for Updates" + kEllipsis}, [](MenuBarControllerTest& t) { EXPECT_EQ(t.updater.checks, 1); },
+            {}},
+        {"settings", {"Settings & Permissions" + kEllipsis},
             [](MenuBarControllerTest& t) { EXPECT_EQ(t.windows.steps, QStringList {"settings"}); },
             {{"settings_opened", Props {}}}},
         {"quit saves today's totals first", {"Quit Kivo"},
@@ -304,7 +305,7 @@ TEST_F(MenuBarControllerTest, SendersOfTheWrongKindDoNothing)
 TEST_F(MenuBarControllerTest, StickyNoteEditorOpensOneTurnLater)
 {
     controller();
-    ASSERT_TRUE(statusItem.choose({"Write a sticky note" + E}));
+    ASSERT_TRUE(statusItem.choose({"Write a sticky note" + kEllipsis}));
     EXPECT_TRUE(calls.isEmpty()) << "the menu closes before the editor opens";
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, QStringList {"sticky"});
@@ -313,7 +314,7 @@ TEST_F(MenuBarControllerTest, StickyNoteEditorOpensOneTurnLater)
 TEST_F(MenuBarControllerTest, CreateYourOwnOpensTheWallpaperTab)
 {
     controller();
-    ASSERT_TRUE(statusItem.choose({"Wallpaper", "Create your own with AI" + E}));
+    ASSERT_TRUE(statusItem.choose({"Wallpaper", "Create your own with AI" + kEllipsis}));
     EXPECT_EQ(defaults.stringValue(MenuBarController::settingsTabKey), QStringLiteral("wallpaper"));
     EXPECT_EQ(windows.steps, QStringList {"settings"});
     EXPECT_EQ(eventNames(), QStringList {"settings_opened"});
@@ -363,13 +364,13 @@ TEST_F(MenuBarControllerTest, OtherPartsEntriesRunTheirOwnAction)
     providers.connectedItems = [&](AppState* state) {
         EXPECT_EQ(state, nullptr);
         MenuItem item;
-        item.title = "Share my day" + E;
+        item.title = "Share my day" + kEllipsis;
         item.action = [&](const MenuItem&) { seen.append(QStringLiteral("share")); };
         return QList<MenuItem> {item, MenuItem::separator()};
     };
     controller();
     ASSERT_TRUE(statusItem.choose({"Breathe for a minute"}));
-    ASSERT_TRUE(statusItem.choose({"Share my day" + E}));
+    ASSERT_TRUE(statusItem.choose({"Share my day" + kEllipsis}));
     EXPECT_EQ(seen, (QStringList {"breathe 7", "share"}));
 }
 
@@ -380,5 +381,5 @@ TEST_F(MenuBarControllerTest, WithoutATimerProviderTimerEntriesAreAbsent)
     controller();
     statusItem.open();
     EXPECT_EQ(findItem(statusItem.menu, {"Timer"}), nullptr);
-    EXPECT_EQ(findItem(statusItem.menu, {"Write a sticky note" + E}), nullptr);
+    EXPECT_EQ(findItem(statusItem.menu, {"Write a sticky note" + kEllipsis}), nullptr);
 }

@@ -9,15 +9,15 @@
 namespace {
 
 using Decision = RootWallpaperView::Decision;
-using Layer = Decision::Layer;
+using DecisionLayer = Decision::Layer;
 
-struct Case {
+struct DecisionCase {
     const char* name;
     BackgroundMode mode;
     bool motion;
     bool sceneViews;
     std::optional<CustomWallpaperInfo> custom;
-    Layer layer;
+    DecisionLayer layer;
     bool animated = false;
     LiveWallpaperID scene = LiveWallpaperID::jellies; // checked for scenes only
     bool scrim = false;
@@ -38,25 +38,26 @@ CustomWallpaperInfo photo()
 TEST(BackgroundDecision, FollowsTheModeTheMotionSettingAndWhatIsProvided)
 {
     const auto none = std::optional<CustomWallpaperInfo>();
-    const Case cases[] = {
-        {"transparent", BackgroundMode::transparent, true, true, none, Layer::none},
-        {"solid", BackgroundMode::solid, true, true, none, Layer::ambient},
-        {"automatic", BackgroundMode::automatic, true, true, none, Layer::ambient},
-        {"live, moving", BackgroundMode::live, true, true, none, Layer::scene, true, LiveWallpaperID::rain},
-        {"live, still", BackgroundMode::live, false, true, none, Layer::scene, false, LiveWallpaperID::rain},
-        {"live without scene views: the ambient picture", BackgroundMode::live, true, false, none, Layer::ambient},
-        {"custom, nothing imported: jellies without scrim", BackgroundMode::custom, true, true, none, Layer::scene,
-            true, LiveWallpaperID::jellies},
-        {"custom photo: still, under the scrim", BackgroundMode::custom, true, true, photo(), Layer::custom, false,
-            LiveWallpaperID::jellies, true},
-        {"custom SVG the user animates", BackgroundMode::custom, true, true, svg(true), Layer::custom, true,
-            LiveWallpaperID::jellies, true},
-        {"custom SVG with motion off", BackgroundMode::custom, false, true, svg(true), Layer::custom, false,
-            LiveWallpaperID::jellies, true},
-        {"custom SVG without the user's choice", BackgroundMode::custom, true, true, svg(std::nullopt), Layer::custom,
+    const DecisionCase cases[] = {
+        {"transparent", BackgroundMode::transparent, true, true, none, DecisionLayer::none},
+        {"solid", BackgroundMode::solid, true, true, none, DecisionLayer::ambient},
+        {"automatic", BackgroundMode::automatic, true, true, none, DecisionLayer::ambient},
+        {"live, moving", BackgroundMode::live, true, true, none, DecisionLayer::scene, true, LiveWallpaperID::rain},
+        {"live, still", BackgroundMode::live, false, true, none, DecisionLayer::scene, false, LiveWallpaperID::rain},
+        {"live without scene views: the ambient picture", BackgroundMode::live, true, false, none,
+            DecisionLayer::ambient},
+        {"custom, nothing imported: jellies without scrim", BackgroundMode::custom, true, true, none,
+            DecisionLayer::scene, true, LiveWallpaperID::jellies},
+        {"custom photo: still, under the scrim", BackgroundMode::custom, true, true, photo(), DecisionLayer::custom,
             false, LiveWallpaperID::jellies, true},
+        {"custom SVG the user animates", BackgroundMode::custom, true, true, svg(true), DecisionLayer::custom, true,
+            LiveWallpaperID::jellies, true},
+        {"custom SVG with motion off", BackgroundMode::custom, false, true, svg(true), DecisionLayer::custom, false,
+            LiveWallpaperID::jellies, true},
+        {"custom SVG without the user's choice", BackgroundMode::custom, true, true, svg(std::nullopt),
+            DecisionLayer::custom, false, LiveWallpaperID::jellies, true},
     };
-    for (const Case& c : cases) {
+    for (const DecisionCase& c : cases) {
         ViewsFixture fixture;
         fixture.prefs.setBackgroundMode(c.mode);
         fixture.prefs.setLiveWallpaperMotion(c.motion);
@@ -69,9 +70,9 @@ TEST(BackgroundDecision, FollowsTheModeTheMotionSettingAndWhatIsProvided)
         const Decision decision = RootWallpaperView::decide(fixture.prefs, fixture.state, fixture.providers);
         EXPECT_EQ(decision.layer, c.layer) << c.name;
         EXPECT_EQ(decision.animated, c.animated) << c.name;
-        EXPECT_EQ(decision.custom, c.layer == Layer::custom ? c.custom : std::nullopt) << c.name;
+        EXPECT_EQ(decision.custom, c.layer == DecisionLayer::custom ? c.custom : std::nullopt) << c.name;
         EXPECT_EQ(decision.scrim, c.scrim) << c.name;
-        if (c.layer == Layer::scene) {
+        if (c.layer == DecisionLayer::scene) {
             EXPECT_EQ(decision.scene, c.scene) << c.name;
         }
     }

@@ -52,6 +52,28 @@ TEST(ColorHelpers, MixClampsAndDropsOpacity)
     EXPECT_EQ(ColorHelpers::mix(QColor(), red, 0).rgba(), qRgba(0, 0, 0, 255));
 }
 
+// faded scales the opacity a colour already has; withAlpha replaces it.
+// Both keep the colour and hold the result to 0...1, where QColor itself
+// would warn.
+TEST(ColorHelpers, FadedScalesOpacityAndWithAlphaReplacesIt)
+{
+    const QColor halfRed = QColor::fromRgbF(1, 0, 0, 0.5f);
+    struct Case {
+        double opacity;
+        float faded;
+        float withAlpha;
+    };
+    for (const Case& c :
+        {Case {0.5, 0.25f, 0.5f}, Case {1, 0.5f, 1}, Case {0, 0, 0}, Case {3, 1, 1}, Case {-1, 0, 0}}) {
+        const QColor faded = ColorHelpers::faded(halfRed, c.opacity);
+        const QColor replaced = ColorHelpers::withAlpha(halfRed, c.opacity);
+        EXPECT_NEAR(faded.alphaF(), c.faded, 1e-3) << c.opacity;
+        EXPECT_NEAR(replaced.alphaF(), c.withAlpha, 1e-3) << c.opacity;
+        EXPECT_EQ(faded.rgb(), halfRed.rgb());
+        EXPECT_EQ(replaced.rgb(), halfRed.rgb());
+    }
+}
+
 TEST(PaletteRules, CustomPaletteOfTheDefaultColourHasLightText)
 {
     const Palette palette = Palette::custom(*ColorHelpers::fromHex(QStringLiteral("#0D0F1F")), FocusState::off);

@@ -1,20 +1,11 @@
 #include "Features/Connected/ConnectedCard.h"
 
+#include "Ui/ColorHelpers.h"
 #include "Ui/SectionLabel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-
-namespace {
-
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
-
-} // namespace
 
 void ConnectedCard::paint(QPainter& painter, const QRectF& rect, const Palette& palette)
 {
@@ -24,7 +15,7 @@ void ConnectedCard::paint(QPainter& painter, const QRectF& rect, const Palette& 
     path.addRoundedRect(rect, kCornerRadius, kCornerRadius);
     painter.fillPath(path, palette.cardFill);
     // The edge lies inside the shape: inset by half its width.
-    QPen edge(faded(palette.text, 0.06), 0.5);
+    QPen edge(ColorHelpers::faded(palette.text, 0.06), 0.5);
     painter.setPen(edge);
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), kCornerRadius - 0.25, kCornerRadius - 0.25);
@@ -45,7 +36,7 @@ void ConnectedCard::paintLabel(QPainter& painter, const QRectF& rect, const QStr
 {
     painter.save();
     painter.setFont(labelFont());
-    painter.setPen(faded(palette.text, 0.45));
+    painter.setPen(ColorHelpers::faded(palette.text, 0.45));
     const QString upper = text.toUpper();
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         QFontMetricsF(labelFont()).elidedText(upper, Qt::ElideRight, rect.width()));

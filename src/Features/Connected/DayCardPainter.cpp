@@ -24,12 +24,6 @@ QColor white(double opacity)
     return QColor::fromRgbF(1, 1, 1, float(opacity));
 }
 
-QColor withAlpha(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
-
 QColor cardAccent(const Palette& palette)
 {
     return palette.hasDarkText() ? ColorHelpers::mix(palette.accent, Qt::white, 0.25) : palette.accent;
@@ -67,15 +61,15 @@ void paintBackground(QPainter& painter, const Palette& palette)
 
     const QColor accent = cardAccent(palette);
     QRadialGradient glow(card.topRight(), 470);
-    glow.setColorAt(0, withAlpha(accent, 0.38));
-    glow.setColorAt(0.5, withAlpha(accent, 0.08));
-    glow.setColorAt(1, withAlpha(accent, 0));
+    glow.setColorAt(0, ColorHelpers::withAlpha(accent, 0.38));
+    glow.setColorAt(0.5, ColorHelpers::withAlpha(accent, 0.08));
+    glow.setColorAt(1, ColorHelpers::withAlpha(accent, 0));
     painter.fillRect(card, glow);
     const QColor violet = QColor::fromRgbF(0.45f, 0.35f, 0.95f);
     QRadialGradient corner(card.bottomLeft(), 430);
-    corner.setColorAt(0, withAlpha(violet, 0.3));
-    corner.setColorAt(0.5, withAlpha(violet, 0.06));
-    corner.setColorAt(1, withAlpha(violet, 0));
+    corner.setColorAt(0, ColorHelpers::withAlpha(violet, 0.3));
+    corner.setColorAt(0.5, ColorHelpers::withAlpha(violet, 0.06));
+    corner.setColorAt(1, ColorHelpers::withAlpha(violet, 0));
     painter.fillRect(card, corner);
 
     painter.save();
@@ -88,11 +82,11 @@ void paintBackground(QPainter& painter, const Palette& palette)
 
     const QPointF dot = card.center() + QPointF(102, -317);
     QRadialGradient shadow(dot, 12.5);
-    shadow.setColorAt(0, withAlpha(accent, 0.6));
-    shadow.setColorAt(1, withAlpha(accent, 0));
+    shadow.setColorAt(0, ColorHelpers::withAlpha(accent, 0.6));
+    shadow.setColorAt(1, ColorHelpers::withAlpha(accent, 0));
     painter.fillRect(QRectF(dot - QPointF(13, 13), QSizeF(26, 26)), shadow);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(accent, 0.9));
+    painter.setBrush(ColorHelpers::withAlpha(accent, 0.9));
     painter.drawEllipse(dot, 4.5, 4.5);
 
     painter.save();
@@ -226,7 +220,7 @@ DayCardPainter::Layout DayCardPainter::paint(
     double y = kInsetTop + headerHeight + spacer;
     layout.hero = QRectF(left, y, width, heroHeight);
     painter.setFont(eyebrowFont);
-    painter.setPen(withAlpha(accent, 0.95));
+    painter.setPen(ColorHelpers::withAlpha(accent, 0.95));
     painter.drawText(QRectF(left, y, width, lineHeight(eyebrowFont)), Qt::AlignLeft | Qt::AlignVCenter,
         (QStringLiteral("My ") + QLocale().toString(data.date, QStringLiteral("dddd"))).toUpper());
     y += lineHeight(eyebrowFont) + 6;
@@ -305,7 +299,7 @@ DayCardPainter::Layout DayCardPainter::paint(
             const double fill = std::max(8.0, std::min(1.0, app.seconds / reference) * track.width());
             QPainterPath bar;
             bar.addRoundedRect(QRectF(track.left(), track.top(), fill, 8), 4, 4);
-            painter.fillPath(bar, withAlpha(accent, 0.85));
+            painter.fillPath(bar, ColorHelpers::withAlpha(accent, 0.85));
             painter.setFont(Fonts::withMonospacedDigits(rounded(13.5)));
             painter.setPen(white(0.65));
             painter.drawText(QRectF(left + width - 62, y, 62, 28), Qt::AlignRight | Qt::AlignVCenter,
@@ -329,7 +323,8 @@ DayCardPainter::Layout DayCardPainter::paint(
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), 16, 16);
         const QRectF inner = rect.adjusted(14, 14, -14, -14);
-        Icons::paint(painter, QRectF(inner.left(), inner.top(), 16, 16), tileList.at(i).symbol, withAlpha(accent, 0.9));
+        Icons::paint(painter, QRectF(inner.left(), inner.top(), 16, 16), tileList.at(i).symbol,
+            ColorHelpers::withAlpha(accent, 0.9));
         double ty = inner.top() + 16 + 6;
         QFont valueFont = Fonts::withMonospacedDigits(rounded(20, QFont::Medium));
         const double valueWidth = QFontMetricsF(valueFont).horizontalAdvance(tileList.at(i).value);

@@ -6,7 +6,7 @@
 
 namespace {
 constexpr double kShadow = 18;
-constexpr double kRadius = 18;
+constexpr double kDayCardRadius = 18;
 } // namespace
 
 DayCardView::DayCardView(double scale, std::function<FramingSettings()> framing, QWidget* parent)
@@ -39,11 +39,12 @@ void DayCardView::paintEvent(QPaintEvent*)
     for (int i = 6; i >= 1; --i) {
         QPainterPath shadow;
         const double grow = i * 3.0;
-        shadow.addRoundedRect(card.translated(0, 8).adjusted(-grow, -grow, grow, grow), kRadius + grow, kRadius + grow);
+        shadow.addRoundedRect(
+            card.translated(0, 8).adjusted(-grow, -grow, grow, grow), kDayCardRadius + grow, kDayCardRadius + grow);
         painter.fillPath(shadow, QColor(0, 0, 0, int(0.35 * 255 / 8)));
     }
     QPainterPath clip;
-    clip.addRoundedRect(card, kRadius, kRadius);
+    clip.addRoundedRect(card, kDayCardRadius, kDayCardRadius);
     painter.setClipPath(clip);
     painter.translate(card.topLeft());
     painter.scale(m_scale, m_scale);

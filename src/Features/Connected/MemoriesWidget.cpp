@@ -18,9 +18,9 @@ namespace {
 
 constexpr double kLabelGap = 10;
 constexpr double kHintWidth = 300;
-constexpr double kRadius = 16;
+constexpr double kMemoriesRadius = 16;
 
-QColor white(double opacity)
+QColor whiteAt(double opacity)
 {
     return QColor::fromRgbF(1, 1, 1, float(opacity));
 }
@@ -108,7 +108,7 @@ void MemoriesWidget::paintEvent(QPaintEvent*)
     ConnectedCard::paintLabel(painter, QRectF(0, 0, width(), labelHeight), QStringLiteral("Memories"), m_palette);
     const QRectF card(QPointF(0, labelHeight + kLabelGap), QSizeF(cardSize()));
     QPainterPath shape;
-    shape.addRoundedRect(card, kRadius, kRadius);
+    shape.addRoundedRect(card, kMemoriesRadius, kMemoriesRadius);
     painter.save();
     painter.setClipPath(shape);
     const QImage& image = m_memory->image;
@@ -126,19 +126,20 @@ void MemoriesWidget::paintEvent(QPaintEvent*)
     double y = card.bottom() - 12 - placeHeight - captionHeight;
     double x = card.left() + 14;
     if (m_memory->isFavorite) {
-        Icons::paint(painter, QRectF(x, y + captionHeight / 2 - 5, 10, 10), QStringLiteral("heart.fill"), white(0.85));
+        Icons::paint(
+            painter, QRectF(x, y + captionHeight / 2 - 5, 10, 10), QStringLiteral("heart.fill"), whiteAt(0.85));
         x += 15;
     }
     painter.setFont(captionFont);
-    painter.setPen(white(1));
+    painter.setPen(whiteAt(1));
     painter.drawText(
         QRectF(x, y, card.right() - x - 14, captionHeight), Qt::AlignLeft | Qt::AlignVCenter, m_memory->caption());
     if (m_memory->place) {
         y += captionHeight + 2;
         Icons::paint(painter, QRectF(card.left() + 14, y + placeHeight / 2 - 5.5, 9, 9),
-            QStringLiteral("location.fill"), white(0.78));
+            QStringLiteral("location.fill"), whiteAt(0.78));
         painter.setFont(placeFont);
-        painter.setPen(white(0.78));
+        painter.setPen(whiteAt(0.78));
         const double left = card.left() + 27;
         painter.drawText(QRectF(left, y, card.right() - left - 14, placeHeight - 2), Qt::AlignLeft | Qt::AlignVCenter,
             QFontMetricsF(placeFont).elidedText(*m_memory->place, Qt::ElideRight, card.right() - left - 14));
@@ -148,5 +149,5 @@ void MemoriesWidget::paintEvent(QPaintEvent*)
     edge.setAlphaF(edge.alphaF() * 0.1f);
     painter.setPen(QPen(edge, 0.5));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), kRadius, kRadius);
+    painter.drawRoundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), kMemoriesRadius, kMemoriesRadius);
 }

@@ -17,9 +17,7 @@
 
 namespace {
 
-using std::chrono::seconds;
-
-constexpr qint64 kLiveWindowSeconds = 18000;
+constexpr qint64 kGameLiveWindowSeconds = 18000;
 constexpr qint64 kLiveRefreshSeconds = 60;
 
 std::optional<QJsonValue> parsed(const ConnectedHTTP::Result& result)
@@ -72,7 +70,7 @@ std::optional<SportsGame> SportsStore::liveWindowGame() const
     if (next.isFinished())
         return std::nullopt;
     const qint64 since = next.date.secsTo(m_clock.now());
-    if (since >= 0 && since < kLiveWindowSeconds)
+    if (since >= 0 && since < kGameLiveWindowSeconds)
         return next;
     return std::nullopt;
 }
@@ -80,15 +78,15 @@ std::optional<SportsGame> SportsStore::liveWindowGame() const
 std::chrono::seconds SportsStore::refreshInterval() const
 {
     if (!m_snapshot)
-        return seconds(300);
+        return std::chrono::seconds(300);
     if (!m_snapshot->next)
-        return seconds(10800);
+        return std::chrono::seconds(10800);
     const qint64 until = m_clock.now().secsTo(m_snapshot->next->date);
     if (until < 3600)
-        return seconds(300);
+        return std::chrono::seconds(300);
     if (until < 21600)
-        return seconds(1800);
-    return seconds(10800);
+        return std::chrono::seconds(1800);
+    return std::chrono::seconds(10800);
 }
 
 void SportsStore::tick()
@@ -101,7 +99,7 @@ void SportsStore::tick()
             refreshLive(*live);
         return;
     }
-    if (!m_lastFetch || seconds(m_lastFetch->secsTo(now)) >= refreshInterval())
+    if (!m_lastFetch || std::chrono::seconds(m_lastFetch->secsTo(now)) >= refreshInterval())
         refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Coalescer.h"
 #include "Render/Fonts.h"
+#include "Ui/ColorHelpers.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,17 +18,11 @@
 
 namespace {
 
-constexpr double kLabelGap = 10;
-constexpr double kInsetX = 16;
+constexpr double kSportsLabelGap = 10;
+constexpr double kSportsInsetX = 16;
 constexpr double kBlockInsetY = 13;
 constexpr double kNextInsetY = 11;
 constexpr double kSideWidth = 96;
-
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
 
 QColor winGreen(const Palette& palette)
 {
@@ -39,7 +34,7 @@ QColor lossRed(const Palette& palette)
     return palette.hasDarkText() ? QColor::fromRgbF(0.74f, 0.22f, 0.24f) : QColor::fromRgbF(1.0f, 0.52f, 0.48f);
 }
 
-QFont badgeFont()
+QFont scoreBadgeFont()
 {
     return Fonts::font(10.5, QFont::Bold, Fonts::Design::rounded);
 }
@@ -71,7 +66,7 @@ QFont kickoffFont()
 
 double topLineHeight()
 {
-    return std::max(QFontMetricsF(badgeFont()).height() + 4, QFontMetricsF(captionFont()).height());
+    return std::max(QFontMetricsF(scoreBadgeFont()).height() + 4, QFontMetricsF(captionFont()).height());
 }
 
 double scoreRowHeight()
@@ -195,7 +190,7 @@ QSize SportsWidget::sizeHint() const
 {
     if (!m_favourite || !m_snapshot)
         return QSize(0, 0);
-    double height = ConnectedCard::labelHeight() + kLabelGap;
+    double height = ConnectedCard::labelHeight() + kSportsLabelGap;
     const QList<Block> list = blocks();
     for (Block block : list)
         height += blockHeight(block);
@@ -213,13 +208,13 @@ void SportsWidget::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double labelHeight = ConnectedCard::labelHeight();
     ConnectedCard::paintLabel(painter, QRectF(0, 0, kWidth, labelHeight), header(), m_palette);
-    const QRectF card(0, labelHeight + kLabelGap, kWidth, height() - labelHeight - kLabelGap);
+    const QRectF card(0, labelHeight + kSportsLabelGap, kWidth, height() - labelHeight - kSportsLabelGap);
     ConnectedCard::paint(painter, card, m_palette);
     double y = card.top();
     const QList<Block> list = blocks();
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (i > 0) {
-            painter.fillRect(QRectF(0, y, kWidth, 0.5), faded(m_palette.text, 0.06));
+            painter.fillRect(QRectF(0, y, kWidth, 0.5), ColorHelpers::faded(m_palette.text, 0.06));
             y += 0.5;
         }
         const QRectF rect(0, y, kWidth, blockHeight(list.at(i)));
@@ -240,23 +235,23 @@ void SportsWidget::paintEvent(QPaintEvent*)
 
 void SportsWidget::paintResult(QPainter& painter, const QRectF& rect, const SportsGame& game) const
 {
-    const QRectF inner = rect.adjusted(kInsetX, kBlockInsetY, -kInsetX, -kBlockInsetY);
+    const QRectF inner = rect.adjusted(kSportsInsetX, kBlockInsetY, -kSportsInsetX, -kBlockInsetY);
     const QString text = badge();
     const QColor colour = text == QLatin1String("Won") ? winGreen(m_palette)
         : text == QLatin1String("Lost")                ? lossRed(m_palette)
-                                                       : faded(m_palette.text, 0.6);
-    const QFontMetricsF badgeMetrics(badgeFont());
+                                                       : ColorHelpers::faded(m_palette.text, 0.6);
+    const QFontMetricsF badgeMetrics(scoreBadgeFont());
     const double lineHeight = topLineHeight();
     const QRectF pill(inner.left(), inner.top() + (lineHeight - badgeMetrics.height() - 4) / 2,
         badgeMetrics.horizontalAdvance(text) + 14, badgeMetrics.height() + 4);
     QPainterPath capsule;
     capsule.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-    painter.fillPath(capsule, faded(colour, 0.14));
-    painter.setFont(badgeFont());
+    painter.fillPath(capsule, ColorHelpers::faded(colour, 0.14));
+    painter.setFont(scoreBadgeFont());
     painter.setPen(colour);
     painter.drawText(pill, Qt::AlignCenter, text);
     painter.setFont(captionFont());
-    painter.setPen(faded(m_palette.text, 0.55));
+    painter.setPen(ColorHelpers::faded(m_palette.text, 0.55));
     const QRectF captionRect(pill.right() + 6, inner.top(), inner.right() - pill.right() - 6, lineHeight);
     painter.drawText(captionRect, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetricsF(captionFont()).elidedText(caption(), Qt::ElideRight, captionRect.width()));
@@ -266,16 +261,16 @@ void SportsWidget::paintResult(QPainter& painter, const QRectF& rect, const Spor
 
 void SportsWidget::paintLive(QPainter& painter, const QRectF& rect, const SportsGame& game) const
 {
-    const QRectF inner = rect.adjusted(kInsetX, kBlockInsetY, -kInsetX, -kBlockInsetY);
+    const QRectF inner = rect.adjusted(kSportsInsetX, kBlockInsetY, -kSportsInsetX, -kBlockInsetY);
     const double lineHeight = topLineHeight();
     const QColor red = lossRed(m_palette);
     const QPointF centre(inner.left() + 5, inner.top() + lineHeight / 2);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(faded(red, 0.3));
+    painter.setBrush(ColorHelpers::faded(red, 0.3));
     painter.drawEllipse(centre, 5, 5);
     painter.setBrush(red);
     painter.drawEllipse(centre, 3, 3);
-    QFont live = badgeFont();
+    QFont live = scoreBadgeFont();
     live.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     painter.setFont(live);
     painter.setPen(red);
@@ -284,7 +279,7 @@ void SportsWidget::paintLive(QPainter& painter, const QRectF& rect, const Sports
         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("LIVE"));
     if (!game.detail.isEmpty()) {
         painter.setFont(Fonts::withMonospacedDigits(Fonts::font(12, QFont::Medium, Fonts::Design::rounded)));
-        painter.setPen(faded(m_palette.text, 0.6));
+        painter.setPen(ColorHelpers::faded(m_palette.text, 0.6));
         painter.drawText(QRectF(inner.left() + 16 + liveWidth + 8, inner.top(), inner.width(), lineHeight),
             Qt::AlignLeft | Qt::AlignVCenter, game.detail);
     }
@@ -294,7 +289,7 @@ void SportsWidget::paintLive(QPainter& painter, const QRectF& rect, const Sports
 
 void SportsWidget::paintNext(QPainter& painter, const QRectF& rect, const SportsGame& game) const
 {
-    const QRectF inner = rect.adjusted(kInsetX, kNextInsetY, -kInsetX, -kNextInsetY);
+    const QRectF inner = rect.adjusted(kSportsInsetX, kNextInsetY, -kSportsInsetX, -kNextInsetY);
     const SportsGame::Side& them = opponent(game);
     TeamLogo::paint(painter, QRectF(inner.left(), inner.center().y() - 10, 20, 20), them.logo, them.abbreviation,
         m_palette.text, m_logos);
@@ -302,7 +297,7 @@ void SportsWidget::paintNext(QPainter& painter, const QRectF& rect, const Sports
     const QFontMetricsF kickoffMetrics(kickoffFont());
     const double kickoffWidth = kickoffMetrics.horizontalAdvance(kickoff);
     painter.setFont(kickoffFont());
-    painter.setPen(faded(m_palette.accent, 0.95));
+    painter.setPen(ColorHelpers::faded(m_palette.accent, 0.95));
     painter.drawText(QRectF(inner.right() - kickoffWidth - 1, inner.top(), kickoffWidth + 1, inner.height()),
         Qt::AlignRight | Qt::AlignVCenter, kickoff);
     const double left = inner.left() + 30;
@@ -311,11 +306,11 @@ void SportsWidget::paintNext(QPainter& painter, const QRectF& rect, const Sports
     const double textHeight = titleMetrics.height() + 1 + QFontMetricsF(nextNoteFont()).height();
     const double top = inner.center().y() - textHeight / 2;
     painter.setFont(nextTitleFont());
-    painter.setPen(faded(m_palette.text, 0.85));
+    painter.setPen(ColorHelpers::faded(m_palette.text, 0.85));
     painter.drawText(QRectF(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
         titleMetrics.elidedText(versus(game) + QLatin1Char(' ') + them.shortName, Qt::ElideRight, width));
     painter.setFont(nextNoteFont());
-    painter.setPen(faded(m_palette.text, 0.42));
+    painter.setPen(ColorHelpers::faded(m_palette.text, 0.42));
     painter.drawText(QRectF(left, top + titleMetrics.height() + 1, width, QFontMetricsF(nextNoteFont()).height()),
         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Next game"));
 }
@@ -328,7 +323,7 @@ void SportsWidget::paintScoreRow(QPainter& painter, const QRectF& rect, const Sp
         const QRectF logo(leading ? rect.left() : rect.right() - 26, rect.center().y() - 13, 26, 26);
         TeamLogo::paint(painter, logo, side.logo, side.abbreviation, m_palette.text, m_logos);
         painter.setFont(abbreviationFont(isUs));
-        painter.setPen(faded(m_palette.text, isUs ? 0.9 : 0.6));
+        painter.setPen(ColorHelpers::faded(m_palette.text, isUs ? 0.9 : 0.6));
         const QRectF text(
             leading ? logo.right() + 8 : rect.right() - kSideWidth, rect.top(), kSideWidth - 34, rect.height());
         painter.drawText(text, (leading ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, side.abbreviation);
@@ -342,14 +337,14 @@ void SportsWidget::paintScoreRow(QPainter& painter, const QRectF& rect, const Sp
     const double centre = rect.center().x();
     const QRectF colon(centre - 4, rect.top(), 8, rect.height());
     painter.setFont(Fonts::font(18, QFont::Light, Fonts::Design::rounded));
-    painter.setPen(faded(m_palette.text, 0.3));
+    painter.setPen(ColorHelpers::faded(m_palette.text, 0.3));
     painter.drawText(colon, Qt::AlignCenter, QStringLiteral(":"));
     painter.setFont(scoreFont(homeStrong));
-    painter.setPen(faded(m_palette.text, homeStrong ? 0.95 : 0.6));
+    painter.setPen(ColorHelpers::faded(m_palette.text, homeStrong ? 0.95 : 0.6));
     painter.drawText(QRectF(colon.left() - 8 - 60, rect.top(), 60, rect.height()), Qt::AlignRight | Qt::AlignVCenter,
         scoreText(game.home));
     painter.setFont(scoreFont(awayStrong));
-    painter.setPen(faded(m_palette.text, awayStrong ? 0.95 : 0.6));
+    painter.setPen(ColorHelpers::faded(m_palette.text, awayStrong ? 0.95 : 0.6));
     painter.drawText(QRectF(colon.right() + 8, rect.top(), 60, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
         scoreText(game.away));
 }

@@ -30,7 +30,7 @@ bool isKeptType(const QString& type)
     return kept.contains(type);
 }
 
-std::optional<QString> textOf(const QJsonObject& object, const char* key)
+std::optional<QString> stringField(const QJsonObject& object, const char* key)
 {
     const QJsonValue value = object.value(QLatin1String(key));
     if (!value.isString())
@@ -154,10 +154,10 @@ std::optional<StockQuote> StocksFeed::parseQuote(const QByteArray& body, const Q
         quote.sessionEnd = unixDate(regular, "end");
     }
 
-    quote.name = tidyName(textOf(meta, "shortName").value_or(textOf(meta, "longName").value_or(requested)));
-    quote.symbol = textOf(meta, "symbol").value_or(requested);
-    quote.currency = textOf(meta, "currency").value_or(QStringLiteral("USD"));
-    quote.instrument = textOf(meta, "instrumentType");
+    quote.name = tidyName(stringField(meta, "shortName").value_or(stringField(meta, "longName").value_or(requested)));
+    quote.symbol = stringField(meta, "symbol").value_or(requested);
+    quote.currency = stringField(meta, "currency").value_or(QStringLiteral("USD"));
+    quote.instrument = stringField(meta, "instrumentType");
     quote.updated = now;
     return quote;
 }
@@ -175,12 +175,12 @@ QList<StockSymbolMatch> StocksFeed::parseSearch(const QByteArray& body)
         if (!element.isObject())
             return {};
         const QJsonObject object = element.toObject();
-        const auto symbol = textOf(object, "symbol");
-        if (!symbol || !isKeptType(textOf(object, "quoteType").value_or(QString())))
+        const auto symbol = stringField(object, "symbol");
+        if (!symbol || !isKeptType(stringField(object, "quoteType").value_or(QString())))
             continue;
         matches.append(StockSymbolMatch {*symbol,
-            tidyName(textOf(object, "shortname").value_or(textOf(object, "longname").value_or(*symbol))),
-            textOf(object, "exchDisp").value_or(QString())});
+            tidyName(stringField(object, "shortname").value_or(stringField(object, "longname").value_or(*symbol))),
+            stringField(object, "exchDisp").value_or(QString())});
     }
     return matches;
 }

@@ -16,11 +16,9 @@
 
 namespace {
 
-using std::chrono::seconds;
-
-constexpr seconds kOpenInterval {300};
-constexpr seconds kCryptoInterval {900};
-constexpr seconds kClosedInterval {3600};
+constexpr std::chrono::seconds kOpenInterval {300};
+constexpr std::chrono::seconds kCryptoInterval {900};
+constexpr std::chrono::seconds kClosedInterval {3600};
 
 } // namespace
 
@@ -87,7 +85,7 @@ std::chrono::seconds StocksStore::refreshInterval() const
         open = open || (!quote.isCrypto() && quote.isInSession(now));
         crypto = crypto || quote.isCrypto();
     }
-    seconds interval = open ? kOpenInterval : crypto ? kCryptoInterval : kClosedInterval;
+    std::chrono::seconds interval = open ? kOpenInterval : crypto ? kCryptoInterval : kClosedInterval;
     for (const QString& symbol : m_symbols) {
         if (!m_quotes.contains(symbol) && !m_notFound.contains(symbol))
             interval = std::min(interval, kOpenInterval);
@@ -100,8 +98,8 @@ void StocksStore::tick()
     if (!isEnabled() || m_symbols.isEmpty())
         return;
     const QDateTime now = m_clock.now();
-    const seconds interval = refreshInterval();
-    const auto since = [&now](const QDateTime& then) { return seconds(then.secsTo(now)); };
+    const std::chrono::seconds interval = refreshInterval();
+    const auto since = [&now](const QDateTime& then) { return std::chrono::seconds(then.secsTo(now)); };
     if (m_lastFetch && since(*m_lastFetch) < interval)
         return;
     if (m_lastFailure && since(*m_lastFailure) < std::min(interval, kOpenInterval))

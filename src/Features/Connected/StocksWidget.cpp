@@ -7,6 +7,7 @@
 #include "Platform/Clock.h"
 #include "Platform/Coalescer.h"
 #include "Render/Fonts.h"
+#include "Ui/ColorHelpers.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -15,26 +16,20 @@
 
 namespace {
 
-constexpr double kHeaderGap = 10;
+constexpr double kStocksHeaderGap = 10;
 constexpr double kRowInsetX = 14;
 constexpr double kRowInsetY = 10;
-constexpr double kRowSpacing = 12;
-constexpr double kNameWidth = 96;
+constexpr double kStocksRowSpacing = 12;
+constexpr double kTickerNameWidth = 96;
 constexpr double kSparkWidth = 92;
 constexpr double kSparkHeight = 26;
 constexpr double kPriceWidth = 78;
-
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
 
 QFont symbolFont()
 {
     return Fonts::font(14.5, QFont::DemiBold, Fonts::Design::rounded);
 }
-QFont nameFont()
+QFont tickerNameFont()
 {
     return Fonts::font(11, QFont::Normal, Fonts::Design::rounded);
 }
@@ -91,7 +86,7 @@ double StocksWidget::headerHeight() const
 
 double StocksWidget::rowHeight() const
 {
-    const double names = QFontMetricsF(symbolFont()).height() + 2 + QFontMetricsF(nameFont()).height();
+    const double names = QFontMetricsF(symbolFont()).height() + 2 + QFontMetricsF(tickerNameFont()).height();
     const double prices = QFontMetricsF(priceFont()).height() + 3 + QFontMetricsF(changeFont()).height() + 3;
     return std::max({names, prices, kSparkHeight}) + 2 * kRowInsetY;
 }
@@ -99,7 +94,7 @@ double StocksWidget::rowHeight() const
 QList<QRectF> StocksWidget::rowRects() const
 {
     QList<QRectF> rects;
-    double y = headerHeight() + kHeaderGap;
+    double y = headerHeight() + kStocksHeaderGap;
     for (qsizetype i = 0; i < m_quotes.size(); ++i) {
         if (i > 0)
             y += 0.5;
@@ -143,10 +138,11 @@ void StocksWidget::paintEvent(QPaintEvent*)
         const QRectF textRect(right - textWidth, 0, textWidth, header);
         const bool open = status == QLatin1String("Market open");
         painter.setPen(Qt::NoPen);
-        painter.setBrush(open ? StockFormatting::trendColour(true, m_palette) : faded(m_palette.text, 0.3));
+        painter.setBrush(
+            open ? StockFormatting::trendColour(true, m_palette) : ColorHelpers::faded(m_palette.text, 0.3));
         painter.drawEllipse(QRectF(textRect.left() - 5 - 5, header / 2 - 2.5, 5, 5));
         painter.setFont(statusFont());
-        painter.setPen(faded(m_palette.text, 0.42));
+        painter.setPen(ColorHelpers::faded(m_palette.text, 0.42));
         painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter, status);
     }
 
@@ -155,8 +151,8 @@ void StocksWidget::paintEvent(QPaintEvent*)
     ConnectedCard::paint(painter, card, m_palette);
     for (qsizetype i = 0; i < m_quotes.size(); ++i) {
         if (i > 0)
-            painter.fillRect(
-                QRectF(kRowInsetX, rows.at(i).top() - 0.5, kWidth - kRowInsetX, 0.5), faded(m_palette.text, 0.06));
+            painter.fillRect(QRectF(kRowInsetX, rows.at(i).top() - 0.5, kWidth - kRowInsetX, 0.5),
+                ColorHelpers::faded(m_palette.text, 0.06));
         paintRow(painter, rows.at(i), m_quotes.at(i));
     }
 }
@@ -169,22 +165,22 @@ void StocksWidget::paintRow(QPainter& painter, const QRectF& rect, const StockQu
 
     // Name column.
     const QFontMetricsF symbolMetrics(symbolFont());
-    const QFontMetricsF nameMetrics(nameFont());
+    const QFontMetricsF nameMetrics(tickerNameFont());
     const double namesHeight = symbolMetrics.height() + 2 + nameMetrics.height();
     const double namesTop = inner.center().y() - namesHeight / 2;
     painter.setFont(symbolFont());
-    painter.setPen(faded(m_palette.text, 0.92));
-    const QRectF symbolRect(inner.left(), namesTop, kNameWidth, symbolMetrics.height());
+    painter.setPen(ColorHelpers::faded(m_palette.text, 0.92));
+    const QRectF symbolRect(inner.left(), namesTop, kTickerNameWidth, symbolMetrics.height());
     painter.drawText(symbolRect, Qt::AlignLeft | Qt::AlignVCenter,
-        symbolMetrics.elidedText(StockFormatting::displaySymbol(quote.symbol), Qt::ElideRight, kNameWidth));
-    painter.setFont(nameFont());
-    painter.setPen(faded(m_palette.text, 0.45));
-    painter.drawText(QRectF(inner.left(), symbolRect.bottom() + 2, kNameWidth, nameMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, nameMetrics.elidedText(quote.name, Qt::ElideRight, kNameWidth));
+        symbolMetrics.elidedText(StockFormatting::displaySymbol(quote.symbol), Qt::ElideRight, kTickerNameWidth));
+    painter.setFont(tickerNameFont());
+    painter.setPen(ColorHelpers::faded(m_palette.text, 0.45));
+    painter.drawText(QRectF(inner.left(), symbolRect.bottom() + 2, kTickerNameWidth, nameMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, nameMetrics.elidedText(quote.name, Qt::ElideRight, kTickerNameWidth));
 
     // Sparkline.
-    const QRectF spark(
-        inner.left() + kNameWidth + kRowSpacing, inner.center().y() - kSparkHeight / 2, kSparkWidth, kSparkHeight);
+    const QRectF spark(inner.left() + kTickerNameWidth + kStocksRowSpacing, inner.center().y() - kSparkHeight / 2,
+        kSparkWidth, kSparkHeight);
     Sparkline::paint(painter, spark, quote.points, quote.previousClose, trend, m_palette);
 
     // Price column, right-aligned.
@@ -195,7 +191,7 @@ void StocksWidget::paintRow(QPainter& painter, const QRectF& rect, const StockQu
     const double columnHeight = priceMetrics.height() + 3 + capsuleHeight;
     const double columnTop = inner.center().y() - columnHeight / 2;
     painter.setFont(priceFont());
-    painter.setPen(faded(m_palette.text, 0.9));
+    painter.setPen(ColorHelpers::faded(m_palette.text, 0.9));
     painter.drawText(QRectF(inner.right() - kPriceWidth * 2, columnTop, kPriceWidth * 2, priceMetrics.height()),
         Qt::AlignRight | Qt::AlignVCenter, StocksStore::formatPlainPrice(quote.price));
     const double capsuleWidth = changeMetrics.horizontalAdvance(change) + 12;
@@ -203,7 +199,7 @@ void StocksWidget::paintRow(QPainter& painter, const QRectF& rect, const StockQu
         inner.right() - capsuleWidth, columnTop + priceMetrics.height() + 3, capsuleWidth, capsuleHeight);
     QPainterPath pill;
     pill.addRoundedRect(capsule, capsuleHeight / 2, capsuleHeight / 2);
-    painter.fillPath(pill, faded(trend, 0.14));
+    painter.fillPath(pill, ColorHelpers::faded(trend, 0.14));
     painter.setFont(changeFont());
     painter.setPen(trend);
     painter.drawText(capsule, Qt::AlignCenter, change);

@@ -13,7 +13,7 @@
 
 namespace {
 constexpr int kCaptionHeight = 22;
-constexpr int kGap = 7;
+constexpr int kSceneCardGap = 7;
 } // namespace
 
 SceneCard::SceneCard(LiveWallpaperID scene, LiveWallpaperView::Environment environment, QWidget* parent)
@@ -43,7 +43,7 @@ bool SceneCard::isAnimating() const
 
 int SceneCard::heightForWidth(int width) const
 {
-    return int(width / 1.6) + kGap + kCaptionHeight;
+    return int(width / 1.6) + kSceneCardGap + kCaptionHeight;
 }
 
 QSize SceneCard::sizeHint() const
@@ -74,7 +74,7 @@ void SceneCard::resizeEvent(QResizeEvent* event)
     m_preview->setGeometry(picture.adjusted(3, 3, -3, -3));
     m_badge->setGeometry(picture.right() - 7 - 20, picture.top() + 7, 20, 20);
     m_badge->raise();
-    const int captionTop = picture.bottom() + 1 + kGap;
+    const int captionTop = picture.bottom() + 1 + kSceneCardGap;
     const QSize mood = m_mood->sizeHint();
     m_mood->setGeometry(
         width() - 2 - mood.width(), captionTop + (kCaptionHeight - mood.height()) / 2, mood.width(), mood.height());

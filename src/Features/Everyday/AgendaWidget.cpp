@@ -23,10 +23,10 @@ using EverydayStyle::faded;
 
 namespace {
 
-constexpr double kWidth = EverydayStyle::kColumnWidth;
-constexpr double kSpacing = 12;
+constexpr double kAgendaWidth = EverydayStyle::kColumnWidth;
+constexpr double kAgendaSpacing = 12;
 constexpr double kRail = 22;
-constexpr double kRowGap = 16;
+constexpr double kAgendaRowGap = 16;
 constexpr double kBar = 170;
 
 const QString kAnchor = QStringLiteral("Privacy_Calendars");
@@ -76,7 +76,7 @@ bool AgendaWidget::updateButtons()
 
 int AgendaWidget::preferredWidth() const
 {
-    return int(kWidth);
+    return int(kAgendaWidth);
 }
 
 void AgendaWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -108,18 +108,18 @@ DrawnContentView::Drawing AgendaWidget::draw(int width) const
     shown << label.shownText();
     if (trailing)
         shown << *trailing;
-    paint << [label](QPainter& painter) { label.paint(painter, QPointF(0, 0), kWidth); };
-    y += label.size(kWidth).height();
+    paint << [label](QPainter& painter) { label.paint(painter, QPointF(0, 0), kAgendaWidth); };
+    y += label.size(kAgendaWidth).height();
 
     if (current == Mode::allow || current == Mode::hint) {
-        y += kSpacing;
+        y += kAgendaSpacing;
         // No calendar found: where Kivo looks, in a line that fits.
         const QString message = m_store.agendaAccess() == EverydayAccess::notDetermined
             ? tr("From ~/.calendars, .ics or Evolution")
             : tr("Allow Calendar access in Settings");
         const EverydayPermissionHint hint(QStringLiteral("calendar"), message, kAnchor, colours, inNotch());
         shown << message;
-        paint << [hint, y](QPainter& painter) { hint.paint(painter, QPointF(0, y), kWidth); };
+        paint << [hint, y](QPainter& painter) { hint.paint(painter, QPointF(0, y), kAgendaWidth); };
         EverydayButton* button = current == Mode::allow ? requestButton() : openSettingsButton();
         if (!button)
             return finished(drawing, width, y + EverydayCalmLine::kHeight);
@@ -131,12 +131,12 @@ DrawnContentView::Drawing AgendaWidget::draw(int width) const
 
     // The all-day strip.
     if (!m_store.allDayTitles().isEmpty()) {
-        y += kSpacing;
+        y += kAgendaSpacing;
         const QString strip = AgendaTimeline::allDayText(m_store.allDayTitles());
         shown << strip;
         const EverydayText line(strip, EverydayStyle::font(12, QFont::Normal), faded(text, 0.7));
         const double symbol = 12;
-        const double stripWidth = std::min(kWidth, 10 + symbol + 7 + line.width() + 10);
+        const double stripWidth = std::min(kAgendaWidth, 10 + symbol + 7 + line.width() + 10);
         const double height = line.height() + 10;
         const EverydayText fitted = line.elided(stripWidth - 10 - symbol - 7 - 10);
         paint << [=](QPainter& painter) {
@@ -149,16 +149,16 @@ DrawnContentView::Drawing AgendaWidget::draw(int width) const
     }
 
     if (current == Mode::failed) {
-        y += kSpacing;
+        y += kAgendaSpacing;
         const EverydayCalmLine line(
             QStringLiteral("exclamationmark.triangle"), tr("Your calendars could not be read"), colours);
         shown << line.text();
-        paint << [line, y](QPainter& painter) { line.paint(painter, QPointF(0, y), kWidth); };
+        paint << [line, y](QPainter& painter) { line.paint(painter, QPointF(0, y), kAgendaWidth); };
         return finished(drawing, width, y + EverydayCalmLine::kHeight);
     }
 
     if (current == Mode::empty) {
-        y += kSpacing;
+        y += kAgendaSpacing;
         const bool had = m_store.hadEventsToday();
         const EverydayText title(had ? tr("That's everything for today") : tr("Your day is wide open"),
             EverydayStyle::font(16, QFont::Normal), faded(text, 0.88));
@@ -176,7 +176,7 @@ DrawnContentView::Drawing AgendaWidget::draw(int width) const
         return finished(drawing, width, y + height);
     }
 
-    y += kSpacing;
+    y += kAgendaSpacing;
     drawTimeline(drawing, y);
     return finished(drawing, width, y);
 }
@@ -194,13 +194,13 @@ void AgendaWidget::drawTimeline(Drawing& drawing, double& y) const
     const double top = y;
     const QList<AgendaTimeline::Row> rows = AgendaTimeline::rows(visible, now, m_maxRows);
     const double textLeft = m_timeColumn + kRail + 6;
-    const double textWidth = kWidth - textLeft;
+    const double textWidth = kAgendaWidth - textLeft;
     const QColor railColour = faded(text, 0.14);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const AgendaTimeline::Row& row = rows.at(i);
         const bool first = i == 0;
         const bool last = i == rows.size() - 1;
-        const double bottomPad = last ? 0 : kRowGap;
+        const double bottomPad = last ? 0 : kAgendaRowGap;
         double rowHeight = 0;
         double dotTop = 0;
         if (row.kind == AgendaTimeline::Row::Kind::now) {
@@ -317,5 +317,5 @@ void AgendaWidget::drawTimeline(Drawing& drawing, double& y) const
         paint << [more, origin](QPainter& painter) { more.paint(painter, origin); };
         y += more.height();
     }
-    m_timelineRect = QRectF(0, top, kWidth, y - top);
+    m_timelineRect = QRectF(0, top, kAgendaWidth, y - top);
 }

@@ -1,6 +1,8 @@
 #include "Features/Everyday/AnalogDial.h"
 
+#include "Core/DateCoding.h"
 #include "Features/Everyday/SoftShadow.h"
+#include "Ui/ColorHelpers.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,25 +11,12 @@
 
 namespace {
 
-QColor withOpacity(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
-
 QPainterPath capsule(const QRectF& rect)
 {
     QPainterPath path;
     const double radius = std::min(rect.width(), rect.height()) / 2.0;
     path.addRoundedRect(rect, radius, radius);
     return path;
-}
-
-// 2001-01-01 00:00:00 UTC, the origin of the minute count.
-const QDateTime& referenceDate()
-{
-    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    return reference;
 }
 
 } // namespace
@@ -43,7 +32,7 @@ qint64 AnalogDial::localMinutes(const QDateTime& date, const QTimeZone& zone)
 {
     if (!date.isValid())
         return 0;
-    const qint64 seconds = referenceDate().secsTo(date);
+    const qint64 seconds = DateCoding::referenceDate().secsTo(date);
     const int offset = zone.isValid() ? zone.offsetFromUtc(date) : date.toLocalTime().offsetFromUtc();
     const qint64 local = seconds + offset;
     // Floor, also before the reference date.
@@ -96,14 +85,14 @@ void AnalogDial::paintFace(QPainter& painter, const QPointF& centre, double hour
 
     // The disc's light falls from its top-leading corner.
     QRadialGradient glow(disc.topLeft(), d);
-    glow.setColorAt(0, withOpacity(text, 0.07));
-    glow.setColorAt(1, withOpacity(text, 0.02));
+    glow.setColorAt(0, ColorHelpers::faded(text, 0.07));
+    glow.setColorAt(1, ColorHelpers::faded(text, 0.02));
     painter.setPen(Qt::NoPen);
     painter.setBrush(glow);
     painter.drawEllipse(disc);
 
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(withOpacity(text, 0.14), 1));
+    painter.setPen(QPen(ColorHelpers::faded(text, 0.14), 1));
     painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
 
     painter.setPen(Qt::NoPen);
@@ -112,13 +101,13 @@ void AnalogDial::paintFace(QPainter& painter, const QPointF& centre, double hour
         painter.save();
         painter.translate(centre);
         painter.rotate(i * 6.0);
-        painter.fillPath(
-            capsule(QRectF(-t.width / 2, -t.distance - t.height / 2, t.width, t.height)), withOpacity(text, t.opacity));
+        painter.fillPath(capsule(QRectF(-t.width / 2, -t.distance - t.height / 2, t.width, t.height)),
+            ColorHelpers::faded(text, t.opacity));
         painter.restore();
     }
 
     paintHand(painter, centre, hourHandLength(), 5.5, text, hourAngle);
-    paintHand(painter, centre, minuteHandLength(), 3.5, withOpacity(text, 0.92), minuteAngle);
+    paintHand(painter, centre, minuteHandLength(), 3.5, ColorHelpers::faded(text, 0.92), minuteAngle);
 
     painter.setBrush(m_palette.accent);
     painter.drawEllipse(centre, 5.0, 5.0);

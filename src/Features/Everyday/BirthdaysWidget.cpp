@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kWidth = EverydayStyle::kColumnWidth;
+constexpr double kBirthdaysWidth = EverydayStyle::kColumnWidth;
 constexpr double kAvatar = 32;
 
 QString firstGrapheme(const QString& text)
@@ -84,7 +84,7 @@ bool BirthdaysWidget::updateButtons()
 
 int BirthdaysWidget::preferredWidth() const
 {
-    return int(kWidth);
+    return int(kBirthdaysWidth);
 }
 
 DrawnContentView::Drawing BirthdaysWidget::draw(int width) const
@@ -99,13 +99,13 @@ DrawnContentView::Drawing BirthdaysWidget::draw(int width) const
     drawing.shown << label.shownText();
     if (listing)
         drawing.shown << *label.trailing();
-    drawing.paintings << [label](QPainter& painter) { label.paint(painter, QPointF(0, 0), kWidth); };
-    double y = label.size(kWidth).height() + 12;
+    drawing.paintings << [label](QPainter& painter) { label.paint(painter, QPointF(0, 0), kBirthdaysWidth); };
+    double y = label.size(kBirthdaysWidth).height() + 12;
 
     const auto calm = [&](const QString& message, const QString& icon = QStringLiteral("gift")) {
         const EverydayCalmLine line(icon, message, palette());
         drawing.shown << message;
-        drawing.paintings << [line, y](QPainter& painter) { line.paint(painter, QPointF(0, y), kWidth); };
+        drawing.paintings << [line, y](QPainter& painter) { line.paint(painter, QPointF(0, y), kBirthdaysWidth); };
         return y + EverydayCalmLine::kHeight;
     };
 
@@ -188,7 +188,7 @@ double BirthdaysWidget::drawRow(Drawing& drawing, const BirthdayEntry& entry, do
     const double middle = y + rowHeight / 2;
     const QRectF avatar(inset, middle - kAvatar / 2, kAvatar, kAvatar);
     const EverydayText letters(initials(entry.name), EverydayStyle::font(12, QFont::DemiBold), faded(text, 0.75));
-    const double right = kWidth - inset;
+    const double right = kBirthdaysWidth - inset;
     const double textLeft = inset + kAvatar + 12;
     const double room = std::max(0.0, right - badgeWidth - 8 - textLeft);
     const double top = middle - (name.height() + 2 + sub.height()) / 2;
@@ -196,7 +196,7 @@ double BirthdaysWidget::drawRow(Drawing& drawing, const BirthdayEntry& entry, do
     const EverydayText shownSub = sub.elided(room);
     drawing.paintings << [=](QPainter& painter) {
         if (today) {
-            const QRectF card(0, y, kWidth, rowHeight);
+            const QRectF card(0, y, kBirthdaysWidth, rowHeight);
             painter.fillPath(EverydayStyle::roundedRect(card, 14), faded(accent, 0.13));
             painter.setPen(QPen(faded(accent, 0.25), 0.5));
             painter.setBrush(Qt::NoBrush);

@@ -5,6 +5,7 @@
 #include "Features/Everyday/SoftShadow.h"
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
+#include "Ui/ColorHelpers.h"
 #include "Ui/Framing/StatFraming.h"
 
 #include <QCoreApplication>
@@ -15,12 +16,6 @@ namespace {
 
 using Piece = ClockFaceRenderer::Piece;
 using Design = Fonts::Design;
-
-QColor withOpacity(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
 
 // A laid-out part of a face: its pieces relative to its own top-left corner,
 // its size, and where its first text baseline lies.
@@ -235,7 +230,7 @@ void ClockFaceRenderer::layout()
         if (holiday)
             parts.push_back(symbolBlock(m_inputs.holiday->symbol, palette.accentText(1.0, true), font.pixelSize()));
         const double shown = holiday ? std::min(opacity + 0.2, 1.0) : opacity;
-        parts.push_back(textBlock(EverydayText(greeting, font, withOpacity(text, shown))));
+        parts.push_back(textBlock(EverydayText(greeting, font, ColorHelpers::faded(text, shown))));
         return centredRow(parts, 6);
     };
     const auto bigTime = [&](const EverydayText& line) {
@@ -252,7 +247,7 @@ void ClockFaceRenderer::layout()
                             withShadow(bigTime(clockText(time(), face(84, QFont::Thin, Design::rounded), text)), 12,
                                 QPointF(0, 4), QColor(0, 0, 0, 64)),
                             textBlock(EverydayText(format(QStringLiteral("EEEE, MMMM d")),
-                                face(19, QFont::Light, Design::rounded), withOpacity(text, 0.7)))},
+                                face(19, QFont::Light, Design::rounded), ColorHelpers::faded(text, 0.7)))},
             8);
         break;
     }
@@ -265,13 +260,13 @@ void ClockFaceRenderer::layout()
             Piece& piece = timeBlock.pieces.front();
             QLinearGradient fill(QPointF(0, 0), QPointF(0, piece.rect.height()));
             fill.setColorAt(0, text);
-            fill.setColorAt(1, withOpacity(text, 0.72));
+            fill.setColorAt(1, ColorHelpers::faded(text, 0.72));
             piece.gradient = fill;
         }
         std::vector<Block> timeRow {timeBlock};
         if (dayPeriod)
             timeRow.push_back(textBlock(
-                EverydayText(*dayPeriod, face(22, QFont::ExtraBold, Design::rounded), withOpacity(text, 0.5))));
+                EverydayText(*dayPeriod, face(22, QFont::ExtraBold, Design::rounded), ColorHelpers::faded(text, 0.5))));
         result = column({padded(textBlock(dateLine), 4, 0), baselineRow(timeRow, 6),
                             padded(greetingLine(face(17, QFont::DemiBold, Design::rounded), 0.55), 4, 0)},
             2);
@@ -282,11 +277,11 @@ void ClockFaceRenderer::layout()
             12, QPointF(0, 4), QColor(0, 0, 0, 56))};
         if (dayPeriod)
             timeRow.push_back(textBlock(EverydayText(
-                dayPeriod->toLower(), face(22, QFont::Normal, Design::serif, true), withOpacity(text, 0.55))));
+                dayPeriod->toLower(), face(22, QFont::Normal, Design::serif, true), ColorHelpers::faded(text, 0.55))));
         const Block dateRow
             = centredRow({ruleBlock(accent, 36, 1),
                              textBlock(EverydayText(skeleton(QStringLiteral("EEEEdMMMM")),
-                                 face(19, QFont::Normal, Design::serif, true), withOpacity(text, 0.72)))},
+                                 face(19, QFont::Normal, Design::serif, true), ColorHelpers::faded(text, 0.72)))},
                 12);
         result = column(
             {greetingLine(face(18, QFont::Normal, Design::serif, true), 0.62), baselineRow(timeRow, 8), dateRow}, 10);
@@ -301,12 +296,12 @@ void ClockFaceRenderer::layout()
                 QPointF(0, 4), QColor(0, 0, 0, 56))};
         if (dayPeriod)
             timeRow.push_back(textBlock(EverydayText(
-                dayPeriod->toLower(), face(18, QFont::Normal, Design::monospaced), withOpacity(text, 0.5))));
+                dayPeriod->toLower(), face(18, QFont::Normal, Design::monospaced), ColorHelpers::faded(text, 0.5))));
         result = column({textBlock(slashes), baselineRow(timeRow, 10),
                             textBlock(EverydayText(format(QStringLiteral("EEE dd MMM yyyy")).toLower(),
-                                face(16, QFont::Normal, Design::monospaced), withOpacity(text, 0.75))),
-                            textBlock(EverydayText(
-                                monoCounts(), face(12, QFont::Normal, Design::monospaced), withOpacity(text, 0.42)))},
+                                face(16, QFont::Normal, Design::monospaced), ColorHelpers::faded(text, 0.75))),
+                            textBlock(EverydayText(monoCounts(), face(12, QFont::Normal, Design::monospaced),
+                                ColorHelpers::faded(text, 0.42)))},
             8);
         break;
     }
@@ -327,7 +322,7 @@ void ClockFaceRenderer::layout()
             {greetingLine(face(15, QFont::Medium, Design::rounded), 0.6),
                 textBlock(EverydayText(format(QStringLiteral("EEEE")), face(34, QFont::Light, Design::rounded), text)),
                 textBlock(EverydayText(skeleton(QStringLiteral("MMMMd")), face(19, QFont::Light, Design::rounded),
-                    withOpacity(text, 0.7))),
+                    ColorHelpers::faded(text, 0.7))),
                 padded(textBlock(clockText(small, face(14, QFont::Medium, Design::rounded), palette.accentText(0.95))),
                     0, 4)},
             6);

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 namespace {
-constexpr double kSymbolSize = 16; // a 15-point light symbol
+constexpr double kCalmSymbolSize = 16; // a 15-point light symbol
 }
 
 EverydayCalmLine::EverydayCalmLine(const QString& icon, const QString& text, const Palette& palette)
@@ -26,7 +26,7 @@ QSizeF EverydayCalmLine::size(double maxWidth) const
 void EverydayCalmLine::paint(QPainter& painter, const QPointF& topLeft, double maxWidth) const
 {
     const double middle = topLeft.y() + kHeight / 2;
-    Icons::paint(painter, QRectF(topLeft.x(), middle - kSymbolSize / 2, kSymbolBox, kSymbolSize), m_icon,
+    Icons::paint(painter, QRectF(topLeft.x(), middle - kCalmSymbolSize / 2, kSymbolBox, kCalmSymbolSize), m_icon,
         m_palette.accentText(0.9, true));
     const EverydayText line(m_text, EverydayStyle::font(17, QFont::Light), EverydayStyle::faded(m_palette.text, 0.85));
     const double left = kSymbolBox + kGap;

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 namespace {
-constexpr double kGap = 8;
+constexpr double kSectionLabelGap = 8;
 }
 
 EverydaySectionLabel::EverydaySectionLabel(
@@ -29,7 +29,7 @@ QSizeF EverydaySectionLabel::size(double maxWidth) const
     double height = label.height();
     if (m_trailing) {
         const EverydayText note(*m_trailing, EverydayStyle::font(11, QFont::Medium), Qt::black);
-        width = std::min(maxWidth, width + kGap + note.width());
+        width = std::min(maxWidth, width + kSectionLabelGap + note.width());
         height = std::max(height, note.height());
     }
     return QSizeF(std::min(width, maxWidth), height);
@@ -44,7 +44,7 @@ void EverydaySectionLabel::paint(QPainter& painter, const QPointF& topLeft, doub
         return;
     const EverydayText note(
         *m_trailing, EverydayStyle::font(11, QFont::Medium), EverydayStyle::faded(m_palette.text, 0.32));
-    const double x = label.width() + kGap;
+    const double x = label.width() + kSectionLabelGap;
     const double room = maxWidth - x;
     if (room <= 0)
         return;

@@ -1,6 +1,7 @@
 #include "Features/Everyday/EverydayStyle.h"
 
 #include "Render/Fonts.h"
+#include "Ui/ColorHelpers.h"
 
 #include <cctype>
 #include <optional>
@@ -17,8 +18,7 @@ QFont EverydayStyle::plainFont(double pixelSize, QFont::Weight weight)
 
 QColor EverydayStyle::faded(QColor colour, double opacity)
 {
-    colour.setAlphaF(float(std::clamp(colour.alphaF() * opacity, 0.0, 1.0)));
-    return colour;
+    return ColorHelpers::faded(colour, opacity);
 }
 
 QColor EverydayStyle::mix(const QColor& p, const QColor& c, double t)

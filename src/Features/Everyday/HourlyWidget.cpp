@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kSpacing = 12;
+constexpr double kHourlySpacing = 12;
 
 } // namespace
 
@@ -66,7 +66,7 @@ DrawnContentView::Drawing HourlyWidget::draw(int width) const
     double y = label.size(chartWidth).height();
 
     const auto calm = [&](const QString& icon, const QString& message) {
-        y += kSpacing;
+        y += kHourlySpacing;
         const EverydayCalmLine line(icon, message, colours);
         drawing.shown << message;
         drawing.paintings <<
@@ -83,7 +83,7 @@ DrawnContentView::Drawing HourlyWidget::draw(int width) const
     const QDateTime now = m_state.now();
     const bool use24h = m_prefs.use24HourClock();
     if (const std::optional<HourlyChart::Pill> pill = HourlyChart::pill(forecast->precipitationNote(now), use24h)) {
-        y += kSpacing;
+        y += kHourlySpacing;
         const EverydayText line(
             pill->text, EverydayStyle::font(13, QFont::Medium), blue, 0, EverydayText::Digits::tabular);
         drawing.shown << pill->text;
@@ -106,7 +106,7 @@ DrawnContentView::Drawing HourlyWidget::draw(int width) const
     const QList<HourlyForecast::Hour> hours = forecast->upcoming(now, m_columns);
     if (hours.size() <= 1)
         return calm(QStringLiteral("cloud.sun"), tr("Updating the forecast"));
-    return finished(drawing, width, drawChart(drawing, hours, y + kSpacing));
+    return finished(drawing, width, drawChart(drawing, hours, y + kHourlySpacing));
 }
 
 double HourlyWidget::drawChart(Drawing& drawing, const QList<HourlyForecast::Hour>& hours, double y) const

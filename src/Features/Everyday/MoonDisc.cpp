@@ -31,7 +31,7 @@ double cosDeg(double degrees)
     return std::cos(degrees * M_PI / 180.0);
 }
 
-double sinDeg(double degrees)
+double sineOfDegrees(double degrees)
 {
     return std::sin(degrees * M_PI / 180.0);
 }
@@ -70,12 +70,12 @@ QPainterPath MoonDisc::litPath(const QPointF& centre, double radius) const
     path.moveTo(cx, cy - radius);
     for (int j = 1; j <= 72; ++j) {
         const double a = j * 180.0 / 72 - 90;
-        path.lineTo(cx + side * radius * cosDeg(a), cy + radius * sinDeg(a));
+        path.lineTo(cx + side * radius * cosDeg(a), cy + radius * sineOfDegrees(a));
     }
     path.lineTo(cx, cy + radius);
     for (int j = 1; j <= 72; ++j) {
         const double a = 90 - j * 180.0 / 72;
-        path.lineTo(cx + side * t * radius * cosDeg(a), cy + radius * sinDeg(a));
+        path.lineTo(cx + side * t * radius * cosDeg(a), cy + radius * sineOfDegrees(a));
     }
     path.closeSubpath();
     path.setFillRule(Qt::WindingFill);

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr double kWidth = 340;
+constexpr double kMoonWidth = 340;
 constexpr double kDisc = 84;
 constexpr double kDiscPad = 4;
-constexpr double kGap = 20;
+constexpr double kMoonGap = 20;
 
 } // namespace
 
@@ -65,7 +65,7 @@ bool MoonWidget::drawsSouthern() const
 
 int MoonWidget::preferredWidth() const
 {
-    return int(kWidth);
+    return int(kMoonWidth);
 }
 
 QString MoonWidget::unspokenState() const
@@ -90,8 +90,8 @@ DrawnContentView::Drawing MoonWidget::draw(int width) const
     Drawing drawing;
     drawing.shown << label.shownText() << name.text() << lit.text() << full.text();
 
-    const double textLeft = kDisc + 2 * kDiscPad + kGap;
-    const double textWidth = kWidth - textLeft;
+    const double textLeft = kDisc + 2 * kDiscPad + kMoonGap;
+    const double textWidth = kMoonWidth - textLeft;
     const double labelHeight = label.size(textWidth).height();
     const double column = labelHeight + 6 + name.height() + 6 + lit.height() + 6 + full.height();
     const double discBox = kDisc + 2 * kDiscPad;

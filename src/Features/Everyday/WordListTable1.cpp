@@ -5,7 +5,7 @@ namespace {
 // Entries 0 to 299 of the word list. Entry i is the word of 1 January 2026 plus i days, so the order
 // here is the order of the days and must not change.
 // clang-format off
-constexpr WordOfDay kEntries[] = {
+constexpr WordOfDay kEntriesFrom0[] = {
     {"petrichor", "PET-ri-kor", "noun", "The earthy smell that rises when rain falls on dry ground."},
     {"apricity", "a-PRIS-i-tee", "noun", "The warmth of the sun on a cold winter day."},
     {"defenestration", "dee-fen-uh-STRAY-shun", "noun", "The act of throwing someone or something out of a window."},
@@ -313,5 +313,5 @@ constexpr WordOfDay kEntries[] = {
 
 std::span<const WordOfDay> WordListTable::part1()
 {
-    return kEntries;
+    return kEntriesFrom0;
 }

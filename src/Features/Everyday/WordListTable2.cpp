@@ -5,7 +5,7 @@ namespace {
 // Entries 300 to 599 of the word list. Entry i is the word of 1 January 2026 plus i days, so the order
 // here is the order of the days and must not change.
 // clang-format off
-constexpr WordOfDay kEntries[] = {
+constexpr WordOfDay kEntriesFrom300[] = {
     {"droll", "DROHL", "adjective", "Amusing in a dry, odd or whimsical way."},
     {"wry", "RY", "adjective", "Dryly humorous, often with a hint of mockery."},
     {"waggish", "WAG-ish", "adjective", "Playfully humorous and fond of jokes."},
@@ -313,5 +313,5 @@ constexpr WordOfDay kEntries[] = {
 
 std::span<const WordOfDay> WordListTable::part2()
 {
-    return kEntries;
+    return kEntriesFrom300;
 }

@@ -5,7 +5,7 @@ namespace {
 // Entries 600 to 883 of the word list. Entry i is the word of 1 January 2026 plus i days, so the order
 // here is the order of the days and must not change.
 // clang-format off
-constexpr WordOfDay kEntries[] = {
+constexpr WordOfDay kEntriesFrom600[] = {
     {"puce", "PYOOS", "noun", "A dull brownish-purple color."},
     {"mauve", "MOHV", "noun", "A pale, soft purple color."},
     {"ochre", "OH-ker", "noun", "An earthy yellow-brown pigment or color."},
@@ -297,5 +297,5 @@ constexpr WordOfDay kEntries[] = {
 
 std::span<const WordOfDay> WordListTable::part3()
 {
-    return kEntries;
+    return kEntriesFrom600;
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kWidth = 340;
+constexpr double kWordOfDayWidth = 340;
 
 QFont serif(double size, bool italic)
 {
@@ -60,7 +60,7 @@ QString WordOfDayWidget::lookupAddress(const QString& word)
 
 int WordOfDayWidget::preferredWidth() const
 {
-    return int(kWidth);
+    return int(kWordOfDayWidth);
 }
 
 DrawnContentView::Drawing WordOfDayWidget::draw(int width) const
@@ -72,12 +72,12 @@ DrawnContentView::Drawing WordOfDayWidget::draw(int width) const
     const EverydayText kind(entry.kindText(), serif(13, true), palette().accentText(0.95));
     const EverydayText say(entry.sayText(), EverydayStyle::font(13, QFont::Medium), faded(text, 0.5), 0.6);
     const EverydayParagraph meaning(
-        entry.meaningText(), EverydayStyle::font(15, QFont::Light), faded(text, 0.86), kWidth, 2);
+        entry.meaningText(), EverydayStyle::font(15, QFont::Light), faded(text, 0.86), kWordOfDayWidth, 2);
     Drawing drawing;
     drawing.shown << label.shownText() << word.text() << kind.text() << say.text() << meaning.lines().join(u' ');
 
     // A long word shrinks down to 0.6 of its size before it is cut.
-    const double wordRoom = kWidth - 10 - kind.width();
+    const double wordRoom = kWordOfDayWidth - 10 - kind.width();
     if (word.width() > wordRoom) {
         QFont smaller = word.font();
         const double scale = std::max(0.6, wordRoom / word.width());
@@ -85,13 +85,13 @@ DrawnContentView::Drawing WordOfDayWidget::draw(int width) const
         word = EverydayText(word.text(), smaller, text).elided(wordRoom);
     }
 
-    const double labelBottom = label.size(kWidth).height() + 8;
+    const double labelBottom = label.size(kWordOfDayWidth).height() + 8;
     const double baseline = std::max(word.ascent(), kind.ascent());
     const double sayTop = labelBottom
         + std::max(baseline - word.ascent() + word.height(), baseline - kind.ascent() + kind.height()) + 8;
     const double meaningTop = sayTop + say.height() + 8 + 2;
     drawing.paintings << [=](QPainter& painter) {
-        label.paint(painter, QPointF(0, 0), kWidth);
+        label.paint(painter, QPointF(0, 0), kWordOfDayWidth);
         word.paint(painter, QPointF(0, labelBottom + baseline - word.ascent()));
         kind.paint(painter, QPointF(word.width() + 10, labelBottom + baseline - kind.ascent()));
         say.paint(painter, QPointF(0, sayTop));

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kWidth = EverydayStyle::kColumnWidth;
+constexpr double kWorldClocksWidth = EverydayStyle::kColumnWidth;
 constexpr double kBadge = 32;
 
 } // namespace
@@ -49,7 +49,7 @@ std::pair<QString, std::optional<QString>> WorldClocksWidget::timeParts(
 
 int WorldClocksWidget::preferredWidth() const
 {
-    return int(kWidth);
+    return int(kWorldClocksWidth);
 }
 
 DrawnContentView::Drawing WorldClocksWidget::draw(int width) const
@@ -59,12 +59,12 @@ DrawnContentView::Drawing WorldClocksWidget::draw(int width) const
     const QList<WorldCity> cities = WorldClocks::load(m_settings, now);
     const EverydaySectionLabel label(tr("World clocks"), palette());
     drawing.shown << label.shownText();
-    drawing.paintings << [label](QPainter& painter) { label.paint(painter, QPointF(0, 0), kWidth); };
-    double y = label.size(kWidth).height() + 12;
+    drawing.paintings << [label](QPainter& painter) { label.paint(painter, QPointF(0, 0), kWorldClocksWidth); };
+    double y = label.size(kWorldClocksWidth).height() + 12;
     if (cities.isEmpty()) {
         const EverydayCalmLine line(QStringLiteral("globe"), tr("Add cities in Settings > Widgets"), palette());
         drawing.shown << line.text();
-        drawing.paintings << [line, y](QPainter& painter) { line.paint(painter, QPointF(0, y), kWidth); };
+        drawing.paintings << [line, y](QPainter& painter) { line.paint(painter, QPointF(0, y), kWorldClocksWidth); };
         return finished(drawing, width, y + EverydayCalmLine::kHeight);
     }
     const QColor text = palette().text;
@@ -91,7 +91,7 @@ DrawnContentView::Drawing WorldClocksWidget::draw(int width) const
         const double rowHeight = 8 + std::max({kBadge, textHeight, clock.height()}) + 8;
         const double middle = y + rowHeight / 2;
         const double clockWidth = clock.width() + (period ? 3 + period->width() : 0);
-        const double clockLeft = kWidth - clockWidth;
+        const double clockLeft = kWorldClocksWidth - clockWidth;
         const double textLeft = kBadge + 12;
         const double room = std::max(0.0, clockLeft - 8 - textLeft);
         const EverydayText shownName = name.elided(room);
@@ -115,7 +115,7 @@ DrawnContentView::Drawing WorldClocksWidget::draw(int width) const
             shownName.paint(painter, QPointF(textLeft, top));
             shownDetail.paint(painter, QPointF(textLeft, top + name.height() + 2));
             if (divided)
-                painter.fillRect(QRectF(44, y + rowHeight, kWidth - 44, 0.5), faded(text, 0.07));
+                painter.fillRect(QRectF(44, y + rowHeight, kWorldClocksWidth - 44, 0.5), faded(text, 0.07));
         };
         y += rowHeight;
     }

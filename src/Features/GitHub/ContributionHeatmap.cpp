@@ -1,4 +1,5 @@
 #include "Features/GitHub/ContributionHeatmap.h"
+#include "Ui/ColorHelpers.h"
 #include "Ui/Framing/StatFraming.h"
 
 #include <QPainter>
@@ -15,12 +16,6 @@ constexpr double kMaxSide = QWIDGETSIZE_MAX;
 double sanitizedLength(double value)
 {
     return std::isfinite(value) && value > 0 ? value : 0.0;
-}
-
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
 }
 
 int clampedSide(double length)
@@ -61,7 +56,7 @@ QColor ContributionHeatmap::colorForLevel(qint64 level, const Palette& palette)
 {
     switch (level) {
     case 0:
-        return faded(palette.text, 0.1);
+        return ColorHelpers::faded(palette.text, 0.1);
     case 1:
         return QColor::fromRgbF(0, 0.27f, 0.16f);
     case 2:
@@ -80,7 +75,7 @@ QColor ContributionHeatmap::squareColour(const Weeks& weeks, int column, int day
     if (column < 0 || day < 0 || day >= kDaysPerWeek)
         return Qt::transparent;
     if (column >= weeks.size())
-        return faded(palette.text, 0.04);
+        return ColorHelpers::faded(palette.text, 0.04);
     const QList<ContributionDay>& week = weeks.at(column);
     // The current week is short; its missing days keep their place, unfilled,
     // so they do not read as placeholders.

@@ -6,22 +6,13 @@
 #include "Render/Fonts.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
+#include "Ui/ColorHelpers.h"
 #include "Ui/IntegrationTextLine.h"
 #include "Ui/SectionLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
-
-} // namespace
 
 GitHubGraphWidget::GitHubGraphWidget(const Palette& palette, AppState& state, PreferencesStore& prefs, QWidget* parent)
     : WidgetView(parent)
@@ -96,8 +87,8 @@ QWidget* GitHubGraphWidget::blockWidget(const GitHubGraphBlock& block)
         items->setContentsMargins(0, 0, 0, 0);
         items->setSpacing(kRowItemSpacing);
         if (!row.label.isEmpty()) {
-            items->addWidget(new IntegrationTextLine(row.label, rowLabelFont(), faded(m_palette.text, 0.5),
-                                 kRowLabelWidth, Qt::AlignRight, rowWidget),
+            items->addWidget(new IntegrationTextLine(row.label, rowLabelFont(),
+                                 ColorHelpers::faded(m_palette.text, 0.5), kRowLabelWidth, Qt::AlignRight, rowWidget),
                 0, Qt::AlignVCenter);
         }
         items->addWidget(
@@ -109,12 +100,12 @@ QWidget* GitHubGraphWidget::blockWidget(const GitHubGraphBlock& block)
     else
         delete rowsWidget;
 
-    parts->addWidget(new IntegrationTextLine(block.caption, captionFont(), faded(m_palette.text, 0.55), std::nullopt,
-                         Qt::AlignLeft, widget),
+    parts->addWidget(new IntegrationTextLine(block.caption, captionFont(), ColorHelpers::faded(m_palette.text, 0.55),
+                         std::nullopt, Qt::AlignLeft, widget),
         0, Qt::AlignLeft);
     if (block.error) {
         parts->addWidget(new IntegrationTextLine(GitHubWidgetTexts::staleGraphNote(*block.error), captionFont(),
-                             faded(m_palette.text, 0.55), std::nullopt, Qt::AlignLeft, widget),
+                             ColorHelpers::faded(m_palette.text, 0.55), std::nullopt, Qt::AlignLeft, widget),
             0, Qt::AlignLeft);
     }
     return widget;

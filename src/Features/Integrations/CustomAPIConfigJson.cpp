@@ -14,7 +14,7 @@ QString idText(const QUuid& id)
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
-std::optional<QUuid> readId(const QJsonValue& value)
+std::optional<QUuid> readConfigId(const QJsonValue& value)
 {
     if (!value.isString())
         return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<std::array<QString, 2>> readEntry(
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject object = value.toObject();
-    const auto parsed = readId(object.value(QLatin1String("id")));
+    const auto parsed = readConfigId(object.value(QLatin1String("id")));
     const QJsonValue a = object.value(QLatin1String(first));
     const QJsonValue b = object.value(QLatin1String(second));
     if (!parsed || !a.isString() || !b.isString())
@@ -62,7 +62,7 @@ std::optional<CustomAPIConfig> CustomAPIConfigJson::decode(const QJsonObject& ob
     CustomAPIConfig config;
     const QJsonValue id = object.value(QLatin1String("id"));
     if (!id.isUndefined() && !id.isNull()) {
-        const auto parsed = readId(id);
+        const auto parsed = readConfigId(id);
         if (!parsed)
             return std::nullopt;
         config.id = *parsed;

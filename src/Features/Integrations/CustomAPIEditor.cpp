@@ -80,7 +80,7 @@ void clear(QVBoxLayout* layout)
     }
 }
 
-bool blank(const QString& text)
+bool blankField(const QString& text)
 {
     static const QRegularExpression spaces(QStringLiteral("^[ \\t]*$"));
     return spaces.match(text).hasMatch();
@@ -228,7 +228,7 @@ bool CustomAPIEditor::canCall() const
 
 bool CustomAPIEditor::canSave() const
 {
-    return !blank(m_name->text()) && canCall() && !m_config.fields.isEmpty();
+    return !blankField(m_name->text()) && canCall() && !m_config.fields.isEmpty();
 }
 
 CustomAPIConfig CustomAPIEditor::edited() const

@@ -3,6 +3,7 @@
 #include "Features/Integrations/ServiceWidgetTexts.h"
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
+#include "Ui/ColorHelpers.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -10,7 +11,7 @@
 #include <algorithm>
 
 namespace {
-constexpr double kRadius = 12;
+constexpr double kCardViewRadius = 12;
 constexpr int kIconPixels = 14; // a 13-point symbol
 constexpr double kIconOpacity = 0.55;
 
@@ -20,11 +21,6 @@ bool hasIcon(IntegrationCardView::Row::Style style)
     return style == Style::line || style == Style::figure;
 }
 
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
 } // namespace
 
 IntegrationCardView::IntegrationCardView(const Palette& palette, QWidget* parent)
@@ -108,7 +104,7 @@ void IntegrationCardView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QPainterPath face;
-    face.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    face.addRoundedRect(QRectF(rect()), kCardViewRadius, kCardViewRadius);
     painter.fillPath(face, m_palette.cardFill);
 
     const int innerWidth = std::max(width() - 2 * kInsetX, 0);
@@ -120,13 +116,13 @@ void IntegrationCardView::paintEvent(QPaintEvent*)
         if (hasIcon(row.style)) {
             const double middle = y + height / 2.0;
             Icons::paint(painter, QRectF(x, middle - kIconPixels / 2.0, kIconColumn, kIconPixels), row.icon,
-                faded(m_palette.text, kIconOpacity));
+                ColorHelpers::faded(m_palette.text, kIconOpacity));
             x += kIconColumn + kIconGap;
             textWidth = std::max(innerWidth - kIconColumn - kIconGap, 0);
         }
         const QFont rowFont = font(row.style);
         painter.setFont(rowFont);
-        painter.setPen(faded(m_palette.text, opacity(row.style)));
+        painter.setPen(ColorHelpers::faded(m_palette.text, opacity(row.style)));
         const QString shown
             = QFontMetrics(rowFont).elidedText(ServiceWidgetTexts::singleLine(row.text), Qt::ElideRight, textWidth);
         painter.drawText(QRect(x, y, textWidth, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);

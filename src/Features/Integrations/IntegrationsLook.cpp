@@ -3,20 +3,11 @@
 #include "Render/Fonts.h"
 #include "Surface/Settings/SettingsStyle.h"
 #include "Surface/Settings/SettingsText.h"
+#include "Ui/ColorHelpers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QColor withOpacity(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
-
-} // namespace
 
 QColor IntegrationsLook::indigo()
 {
@@ -25,17 +16,17 @@ QColor IntegrationsLook::indigo()
 
 QColor IntegrationsLook::green(double opacity)
 {
-    return withOpacity(QColor(52, 199, 89), opacity);
+    return ColorHelpers::withAlpha(QColor(52, 199, 89), opacity);
 }
 
 QColor IntegrationsLook::red(double opacity)
 {
-    return withOpacity(QColor(255, 59, 48), opacity);
+    return ColorHelpers::withAlpha(QColor(255, 59, 48), opacity);
 }
 
 QColor IntegrationsLook::orange(double opacity)
 {
-    return withOpacity(QColor(255, 149, 0), opacity);
+    return ColorHelpers::withAlpha(QColor(255, 149, 0), opacity);
 }
 
 QPushButton* IntegrationsLook::primaryButton(const QString& text, QWidget* parent)
@@ -44,12 +35,12 @@ QPushButton* IntegrationsLook::primaryButton(const QString& text, QWidget* paren
     button->setFont(SettingsStyle::font(13, QFont::Medium));
     button->setCursor(Qt::PointingHandCursor);
     // Dimmed rather than greyed while disabled, so the page keeps its colour.
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
-                       " padding: 5px 14px; }"
-                       "QPushButton:pressed { background: %2; }"
-                       "QPushButton:disabled { background: %3; color: rgba(255,255,255,150); }")
-            .arg(indigo().name(), indigo().darker(120).name(), withOpacity(indigo(), 0.4).name(QColor::HexArgb)));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px;"
+                                         " padding: 5px 14px; }"
+                                         "QPushButton:pressed { background: %2; }"
+                                         "QPushButton:disabled { background: %3; color: rgba(255,255,255,150); }")
+                              .arg(indigo().name(), indigo().darker(120).name(),
+                                  ColorHelpers::withAlpha(indigo(), 0.4).name(QColor::HexArgb)));
     return button;
 }
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kSymbolPixels = 16; // a 15-point symbol
+constexpr int kIssSymbolPixels = 16; // a 15-point symbol
 constexpr int kSymbolTop = 3;
 
 QFont textFont()
@@ -64,10 +64,10 @@ DrawnContentView::Drawing IssWidget::draw(int width) const
     width = std::min(width, kMaxWidth);
     const WrappedText line(*m_text, textFont(), width - kSymbolColumn - kSpacing);
     drawing.symbols.append({QStringLiteral("globe.americas"),
-        QRectF((kSymbolColumn - kSymbolPixels) / 2.0, kSymbolTop, kSymbolPixels, kSymbolPixels),
+        QRectF((kSymbolColumn - kIssSymbolPixels) / 2.0, kSymbolTop, kIssSymbolPixels, kIssSymbolPixels),
         faded(m_palette.accent, 0.9)});
     drawing.texts.append({line, QPointF(kSymbolColumn + kSpacing, 0), faded(m_palette.text, 0.85)});
-    const int height = std::max({kMinHeight, kSymbolTop + kSymbolPixels, line.height()});
+    const int height = std::max({kMinHeight, kSymbolTop + kIssSymbolPixels, line.height()});
     drawing.size = QSize(std::min(width, kSymbolColumn + kSpacing + line.width()), height);
     return drawing;
 }

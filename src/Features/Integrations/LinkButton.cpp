@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kGap = 5;
+constexpr double kLinkIconGap = 5;
 
 } // namespace
 
@@ -30,7 +30,7 @@ QSize LinkButton::sizeHint() const
     const QFontMetricsF metrics(font());
     double width = metrics.horizontalAdvance(text());
     if (!m_symbol.isEmpty())
-        width += m_size + kGap;
+        width += m_size + kLinkIconGap;
     return QSize(int(std::ceil(width)) + 2, int(std::ceil(std::max(metrics.height(), m_size))) + 4);
 }
 
@@ -44,7 +44,7 @@ void LinkButton::paintEvent(QPaintEvent*)
     double x = 1;
     if (!m_symbol.isEmpty()) {
         Icons::paint(painter, QRectF(x, (height() - m_size) / 2, m_size, m_size), m_symbol, colour);
-        x += m_size + kGap;
+        x += m_size + kLinkIconGap;
     }
     painter.setFont(font());
     painter.setPen(colour);

@@ -1,4 +1,5 @@
 #include "Features/Media/ClipItem.h"
+#include "Core/DateCoding.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -7,8 +8,6 @@
 namespace {
 
 // Dates are stored as seconds since 2001-01-01 UTC.
-const QDateTime referenceDate(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-
 std::optional<ClipItem::Kind> kindNamed(const QString& name)
 {
     if (name == QLatin1String("text"))
@@ -81,7 +80,7 @@ QJsonObject ClipItem::toJson() const
     QJsonObject object;
     object.insert(QStringLiteral("id"), id.toString(QUuid::WithoutBraces).toUpper());
     object.insert(QStringLiteral("kind"), kindName(kind));
-    object.insert(QStringLiteral("date"), referenceDate.msecsTo(date) / 1000.0);
+    object.insert(QStringLiteral("date"), DateCoding::referenceDate().msecsTo(date) / 1000.0);
     if (text)
         object.insert(QStringLiteral("text"), *text);
     if (paths)
@@ -103,7 +102,7 @@ std::optional<ClipItem> ClipItem::fromJson(const QJsonObject& object)
     ClipItem item;
     item.id = id;
     item.kind = *kind;
-    item.date = referenceDate.addMSecs(qint64(date.toDouble() * 1000.0)).toLocalTime();
+    item.date = DateCoding::referenceDate().addMSecs(qint64(date.toDouble() * 1000.0)).toLocalTime();
     if (object.value(QStringLiteral("text")).isString())
         item.text = object.value(QStringLiteral("text")).toString();
     if (object.value(QStringLiteral("paths")).isArray()) {

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr double kGap = 10;
-constexpr double kRowGap = 4;
+constexpr double kClipboardGap = 10;
+constexpr double kClipRowGap = 4;
 constexpr double kEmptyHeight = 30;
 
 } // namespace
@@ -59,7 +59,7 @@ QString ClipboardWidget::moreText() const
 
 double ClipboardWidget::rowTop(int index) const
 {
-    return MediaUI::kLabelHeight + kGap + index * (rowHeight() + kRowGap);
+    return MediaUI::kLabelHeight + kClipboardGap + index * (rowHeight() + kClipRowGap);
 }
 
 int ClipboardWidget::rowAt(const QPointF& point) const
@@ -74,7 +74,7 @@ int ClipboardWidget::rowAt(const QPointF& point) const
 QSize ClipboardWidget::sizeHint() const
 {
     const int rows = shownCount();
-    const double height = rows == 0 ? MediaUI::kLabelHeight + kGap + kEmptyHeight : rowTop(rows) - kRowGap;
+    const double height = rows == 0 ? MediaUI::kLabelHeight + kClipboardGap + kEmptyHeight : rowTop(rows) - kClipRowGap;
     return QSize(m_inNotch ? kNotchWidth : kDesktopWidth, int(std::ceil(height)));
 }
 
@@ -262,8 +262,8 @@ void ClipboardWidget::paintEvent(QPaintEvent*)
     if (m_store.items().isEmpty()) {
         painter.setFont(Fonts::font(13, QFont::Normal, Fonts::Design::rounded));
         painter.setPen(MediaUI::faded(m_palette.text, 0.5));
-        painter.drawText(QRectF(0, MediaUI::kLabelHeight + kGap, width, kEmptyHeight), Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("Copy something and it shows up here"));
+        painter.drawText(QRectF(0, MediaUI::kLabelHeight + kClipboardGap, width, kEmptyHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Copy something and it shows up here"));
         return;
     }
     for (int i = 0; i < shownCount(); ++i)

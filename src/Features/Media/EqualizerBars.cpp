@@ -12,7 +12,7 @@ namespace {
 
 constexpr auto kFrame = std::chrono::milliseconds(33);
 constexpr double kBarWidth = 3.5;
-constexpr double kSpacing = 3;
+constexpr double kBarSpacing = 3;
 constexpr double kLow = 4;
 constexpr double kTravel = 14;
 constexpr std::array<double, 4> kSpeeds {5.1, 6.7, 4.3, 7.9};
@@ -96,11 +96,11 @@ void EqualizerBars::paintEvent(QPaintEvent*)
     // Still under reduced motion: the pose of the animation's first moment.
     const double seconds = m_motion.reduceMotion() ? 0.0 : animationSeconds(m_clock.now());
     const std::array<double, 4> bars = heights(seconds, m_playing);
-    const double total = 4 * kBarWidth + 3 * kSpacing;
+    const double total = 4 * kBarWidth + 3 * kBarSpacing;
     double x = (width() - total) / 2;
     for (const double height : bars) {
         const QRectF bar(x, (this->height() - height) / 2, kBarWidth, height);
         painter.drawRoundedRect(bar, kBarWidth / 2, kBarWidth / 2);
-        x += kBarWidth + kSpacing;
+        x += kBarWidth + kBarSpacing;
     }
 }

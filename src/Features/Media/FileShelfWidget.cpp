@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kGap = 10;
+constexpr double kShelfGap = 10;
 constexpr double kTileWidth = 64;
 constexpr double kTileHeight = 62;
 constexpr double kPicture = 40;
@@ -61,15 +61,15 @@ QMimeData* FileShelfWidget::dragData(const FileShelfStore& store, const ShelfIte
 
 double FileShelfWidget::width() const
 {
-    return m_columns * kTileWidth + (m_columns - 1) * kGap;
+    return m_columns * kTileWidth + (m_columns - 1) * kShelfGap;
 }
 
 QRectF FileShelfWidget::tileRect(int index) const
 {
     const int row = index / m_columns;
     const int column = index % m_columns;
-    return QRectF(column * (kTileWidth + kGap), MediaUI::kLabelHeight + kGap + row * (kTileHeight + kGap), kTileWidth,
-        kTileHeight);
+    return QRectF(column * (kTileWidth + kShelfGap),
+        MediaUI::kLabelHeight + kShelfGap + row * (kTileHeight + kShelfGap), kTileWidth, kTileHeight);
 }
 
 int FileShelfWidget::tileAt(const QPointF& point) const
@@ -84,7 +84,7 @@ int FileShelfWidget::tileAt(const QPointF& point) const
 QSize FileShelfWidget::sizeHint() const
 {
     const int count = int(m_store.items().size());
-    const double height = count == 0 ? MediaUI::kLabelHeight + kGap + kHintHeight : tileRect(count - 1).bottom();
+    const double height = count == 0 ? MediaUI::kLabelHeight + kShelfGap + kHintHeight : tileRect(count - 1).bottom();
     return QSize(int(width()), int(std::ceil(height)));
 }
 
@@ -133,7 +133,7 @@ void FileShelfWidget::paintEvent(QPaintEvent*)
     MediaUI::paintLabel(painter, QPointF(0, 0), QStringLiteral("Shelf"), m_palette);
     const QList<ShelfItem>& items = m_store.items();
     if (items.isEmpty()) {
-        const double top = MediaUI::kLabelHeight + kGap;
+        const double top = MediaUI::kLabelHeight + kShelfGap;
         Icons::paint(painter, QRectF(width() / 2 - 10, top, 20, 20), QStringLiteral("tray.and.arrow.down"),
             MediaUI::faded(m_palette.accent, 0.9));
         painter.setFont(Fonts::font(13, QFont::Medium, Fonts::Design::rounded));

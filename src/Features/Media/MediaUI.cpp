@@ -2,6 +2,7 @@
 
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
+#include "Ui/ColorHelpers.h"
 #include "Ui/Palette.h"
 
 #include <QImage>
@@ -42,8 +43,7 @@ QString MediaUI::clock(double seconds)
 
 QColor MediaUI::faded(QColor colour, double opacity)
 {
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
+    return ColorHelpers::faded(colour, opacity);
 }
 
 void MediaUI::paintLabel(QPainter& painter, const QPointF& topLeft, const QString& text, const Palette& palette)

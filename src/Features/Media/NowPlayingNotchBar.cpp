@@ -15,21 +15,21 @@
 
 namespace {
 
-constexpr double kLeading = 10;
-constexpr double kTrailing = 14;
+constexpr double kNotchBarLeading = 10;
+constexpr double kNotchBarTrailing = 14;
 constexpr double kVertical = 10;
 constexpr double kArtwork = 46;
-constexpr double kGap = 14;
+constexpr double kNotchBarGap = 14;
 constexpr double kMinGap = 8;
-constexpr double kTitleHeight = 19;
-constexpr double kSubtitleHeight = 16;
+constexpr double kNotchBarTitleHeight = 19;
+constexpr double kNotchBarSubtitleHeight = 16;
 constexpr double kTitleSpacing = 2;
 constexpr double kIdealWidth = 560;
 constexpr double kMinWidth = 500;
 constexpr double kTimeSpacing = 8;
 constexpr double kProgressThickness = 4;
 
-QFont titleFont()
+QFont trackTitleFont()
 {
     return Fonts::font(14, QFont::DemiBold, Fonts::Design::rounded);
 }
@@ -107,14 +107,14 @@ std::pair<QString, QString> NowPlayingNotchBar::times() const
 
 double NowPlayingNotchBar::titleWidth() const
 {
-    const double natural = std::max(QFontMetricsF(titleFont()).horizontalAdvance(title()),
+    const double natural = std::max(QFontMetricsF(trackTitleFont()).horizontalAdvance(title()),
         QFontMetricsF(subtitleFont()).horizontalAdvance(subtitle()));
     return std::clamp(std::ceil(natural), 150.0, 260.0);
 }
 
 QRectF NowPlayingNotchBar::middle() const
 {
-    const double left = kLeading + kArtwork + kGap + titleWidth() + kMinGap;
+    const double left = kNotchBarLeading + kArtwork + kNotchBarGap + titleWidth() + kMinGap;
     const double right = m_controls->x() - kMinGap;
     return QRectF(left, kVertical, std::max(0.0, right - left), kArtwork);
 }
@@ -122,7 +122,7 @@ QRectF NowPlayingNotchBar::middle() const
 void NowPlayingNotchBar::place()
 {
     m_controls->move(
-        int(width() - kTrailing - m_controls->width()), int(kVertical + (kArtwork - m_controls->height()) / 2));
+        int(width() - kNotchBarTrailing - m_controls->width()), int(kVertical + (kArtwork - m_controls->height()) / 2));
     const QRectF room = middle();
     m_equalizer->move(
         int(room.center().x() - m_equalizer->width() / 2.0), int(room.center().y() - m_equalizer->height() / 2.0));
@@ -170,19 +170,20 @@ void NowPlayingNotchBar::paintEvent(QPaintEvent*)
     painter.setPen(QPen(MediaUI::faded(Qt::white, 0.07), 0.5));
     painter.drawPath(background);
 
-    MediaUI::paintArtwork(painter, QRectF(kLeading, kVertical, kArtwork, kArtwork), m_store.artwork(), m_palette,
-        {10, 0.45, 0.15, 18, 0.8});
+    MediaUI::paintArtwork(painter, QRectF(kNotchBarLeading, kVertical, kArtwork, kArtwork), m_store.artwork(),
+        m_palette, {10, 0.45, 0.15, 18, 0.8});
 
-    const double left = kLeading + kArtwork + kGap;
+    const double left = kNotchBarLeading + kArtwork + kNotchBarGap;
     const double width = titleWidth();
-    const double top = kVertical + (kArtwork - kTitleHeight - kTitleSpacing - kSubtitleHeight) / 2;
-    painter.setFont(titleFont());
+    const double top = kVertical + (kArtwork - kNotchBarTitleHeight - kTitleSpacing - kNotchBarSubtitleHeight) / 2;
+    painter.setFont(trackTitleFont());
     painter.setPen(MediaUI::faded(m_palette.text, 0.95));
-    painter.drawText(QRectF(left, top, width, kTitleHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetricsF(titleFont()).elidedText(title(), Qt::ElideRight, width));
+    painter.drawText(QRectF(left, top, width, kNotchBarTitleHeight),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetricsF(trackTitleFont()).elidedText(title(), Qt::ElideRight, width));
     painter.setFont(subtitleFont());
     painter.setPen(MediaUI::faded(m_palette.text, 0.55));
-    painter.drawText(QRectF(left, top + kTitleHeight + kTitleSpacing, width, kSubtitleHeight),
+    painter.drawText(QRectF(left, top + kNotchBarTitleHeight + kTitleSpacing, width, kNotchBarSubtitleHeight),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         QFontMetricsF(subtitleFont()).elidedText(subtitle(), Qt::ElideRight, width));
 

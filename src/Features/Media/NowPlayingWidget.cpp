@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kGap = 14;
+constexpr double kNowPlayingGap = 14;
 constexpr double kTitleHeight = 22;
 constexpr double kSubtitleTop = kTitleHeight + 2;
 constexpr double kSubtitleHeight = 17;
@@ -64,7 +64,7 @@ QString NowPlayingWidget::statusText() const
 QSize NowPlayingWidget::sizeHint() const
 {
     const double height = std::max(kArtworkSize, kProgressTop + kProgressHeight);
-    return QSize(int(kArtworkSize + kGap + kTextWidth + 6), int(std::ceil(height + 6)));
+    return QSize(int(kArtworkSize + kNowPlayingGap + kTextWidth + 6), int(std::ceil(height + 6)));
 }
 
 void NowPlayingWidget::follow()
@@ -109,7 +109,7 @@ void NowPlayingWidget::paintEvent(QPaintEvent*)
     const double artTop = std::max(0.0, (textHeight - art) / 2);
     paintArtwork(painter, QRectF(0, artTop, art, art));
 
-    const double left = art + kGap;
+    const double left = art + kNowPlayingGap;
     const double width = kTextWidth;
     const QFont titleFont = Fonts::font(17, QFont::Medium, Fonts::Design::rounded);
     painter.setFont(titleFont);

@@ -1,4 +1,5 @@
 #include "Features/Media/QuickTimer.h"
+#include "Core/DateCoding.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,8 +10,6 @@
 namespace {
 
 // The stored dates count from the start of 2001, UTC.
-const QDateTime referenceDate(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-
 } // namespace
 
 QString QuickTimer::label() const
@@ -28,7 +27,7 @@ QByteArray QuickTimer::encode(const QList<QuickTimer>& timers)
         QJsonObject object;
         object.insert(QStringLiteral("id"), timer.id.toString(QUuid::WithoutBraces).toUpper());
         object.insert(QStringLiteral("duration"), timer.duration);
-        object.insert(QStringLiteral("endDate"), referenceDate.msecsTo(timer.endDate) / 1000.0);
+        object.insert(QStringLiteral("endDate"), DateCoding::referenceDate().msecsTo(timer.endDate) / 1000.0);
         array.append(object);
     }
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
@@ -50,8 +49,8 @@ QList<QuickTimer> QuickTimer::decode(const QByteArray& data)
         const QUuid uuid = QUuid::fromString(id.toString());
         if (uuid.isNull() || !std::isfinite(end.toDouble()))
             continue;
-        timers.append(QuickTimer {
-            uuid, duration.toDouble(), referenceDate.addMSecs(std::llround(end.toDouble() * 1000.0)).toLocalTime()});
+        timers.append(QuickTimer {uuid, duration.toDouble(),
+            DateCoding::referenceDate().addMSecs(std::llround(end.toDouble() * 1000.0)).toLocalTime()});
     }
     return timers;
 }

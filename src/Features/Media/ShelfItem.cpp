@@ -1,15 +1,10 @@
 #include "Features/Media/ShelfItem.h"
+#include "Core/DateCoding.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
-
-namespace {
-
-const QDateTime referenceDate(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-
-} // namespace
 
 QByteArray ShelfItem::encode(const QList<ShelfItem>& items)
 {
@@ -18,7 +13,7 @@ QByteArray ShelfItem::encode(const QList<ShelfItem>& items)
         array.append(QJsonObject {{QStringLiteral("id"), item.id.toString(QUuid::WithoutBraces).toUpper()},
             {QStringLiteral("path"), item.path}, {QStringLiteral("device"), QString::number(item.device)},
             {QStringLiteral("inode"), QString::number(item.inode)}, {QStringLiteral("name"), item.name},
-            {QStringLiteral("added"), referenceDate.msecsTo(item.added) / 1000.0}});
+            {QStringLiteral("added"), DateCoding::referenceDate().msecsTo(item.added) / 1000.0}});
     }
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
@@ -45,7 +40,7 @@ QList<ShelfItem> ShelfItem::decode(const QByteArray& data, int* damaged)
             ++bad;
             continue;
         }
-        item.added = referenceDate.addMSecs(qint64(added.toDouble() * 1000.0)).toLocalTime();
+        item.added = DateCoding::referenceDate().addMSecs(qint64(added.toDouble() * 1000.0)).toLocalTime();
         items.append(item);
     }
     if (damaged)

@@ -19,7 +19,7 @@
 
 namespace {
 
-QLabel* text(const QString& content, double size, QFont::Weight weight, QWidget* parent)
+QLabel* optionLabel(const QString& content, double size, QFont::Weight weight, QWidget* parent)
 {
     auto* label = new QLabel(content, parent);
     label->setTextFormat(Qt::PlainText);
@@ -44,10 +44,11 @@ TimersOptions::TimersOptions(TimersStore& store, PreferencesStore& prefs, Analyt
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(3);
-    heading->addWidget(text(QStringLiteral("Start a timer"), 13, QFont::DemiBold, this));
-    QLabel* explanation = text(QStringLiteral("It counts down on your desktop and a soft alert drops from the notch "
-                                              "when it's done. You can also start one from the tray menu."),
-        11, QFont::Light, this);
+    heading->addWidget(optionLabel(QStringLiteral("Start a timer"), 13, QFont::DemiBold, this));
+    QLabel* explanation
+        = optionLabel(QStringLiteral("It counts down on your desktop and a soft alert drops from the notch "
+                                     "when it's done. You can also start one from the tray menu."),
+            11, QFont::Light, this);
     explanation->setWordWrap(true);
     explanation->setForegroundRole(QPalette::PlaceholderText);
     heading->addWidget(explanation);
@@ -69,7 +70,7 @@ TimersOptions::TimersOptions(TimersStore& store, PreferencesStore& prefs, Analyt
 
     auto* custom = new QHBoxLayout;
     custom->setSpacing(8);
-    custom->addWidget(text(QStringLiteral("Custom"), 12, QFont::Medium, this));
+    custom->addWidget(optionLabel(QStringLiteral("Custom"), 12, QFont::Medium, this));
     custom->addStretch(1);
     m_custom = new QSpinBox(this);
     m_custom->setRange(1, 600);
@@ -77,7 +78,7 @@ TimersOptions::TimersOptions(TimersStore& store, PreferencesStore& prefs, Analyt
     m_custom->setAlignment(Qt::AlignRight);
     m_custom->setFixedWidth(72);
     custom->addWidget(m_custom);
-    QLabel* unit = text(QStringLiteral("min"), 12, QFont::Normal, this);
+    QLabel* unit = optionLabel(QStringLiteral("min"), 12, QFont::Normal, this);
     unit->setForegroundRole(QPalette::PlaceholderText);
     custom->addWidget(unit);
     m_customStart = new QPushButton(QStringLiteral("Start"), this);
@@ -91,7 +92,8 @@ TimersOptions::TimersOptions(TimersStore& store, PreferencesStore& prefs, Analyt
     });
     column->addLayout(custom);
 
-    m_limitNote = text(QStringLiteral("Five timers are running, which is the most at once."), 11, QFont::Normal, this);
+    m_limitNote
+        = optionLabel(QStringLiteral("Five timers are running, which is the most at once."), 11, QFont::Normal, this);
     QPalette orange = m_limitNote->palette();
     orange.setColor(QPalette::WindowText, QColor(255, 149, 0));
     m_limitNote->setPalette(orange);
@@ -147,7 +149,7 @@ void TimersOptions::rebuild()
     auto* divider = new QFrame(m_running);
     divider->setFrameShape(QFrame::HLine);
     m_runningRows->addWidget(divider);
-    QLabel* caption = text(QStringLiteral("RUNNING"), 11, QFont::DemiBold, m_running);
+    QLabel* caption = optionLabel(QStringLiteral("RUNNING"), 11, QFont::DemiBold, m_running);
     caption->setForegroundRole(QPalette::PlaceholderText);
     m_runningRows->addWidget(caption);
     for (const QuickTimer& timer : timers) {
@@ -159,9 +161,9 @@ void TimersOptions::rebuild()
         symbol->setPixmap(
             QPixmap::fromImage(Icons::image(QStringLiteral("timer"), 14, palette().color(QPalette::PlaceholderText))));
         line->addWidget(symbol);
-        line->addWidget(text(timer.label(), 12, QFont::Medium, row));
+        line->addWidget(optionLabel(timer.label(), 12, QFont::Medium, row));
         line->addStretch(1);
-        QLabel* remaining = text(QString(), 12, QFont::Medium, row);
+        QLabel* remaining = optionLabel(QString(), 12, QFont::Medium, row);
         remaining->setFont(Fonts::withMonospacedDigits(remaining->font()));
         remaining->setProperty("endDate", timer.endDate);
         m_remainingLabels.append(remaining);

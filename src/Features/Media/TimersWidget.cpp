@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr double kHeaderGap = 12;
-constexpr double kRowHeight = 42;
-constexpr double kRowGap = 8;
-constexpr double kRing = 26;
+constexpr double kTimersHeaderGap = 12;
+constexpr double kTimerRowHeight = 42;
+constexpr double kTimerRowGap = 8;
+constexpr double kTimerRing = 26;
 constexpr double kRingLine = 3;
 constexpr double kPillGap = 6;
 
@@ -71,18 +71,19 @@ QString TimersWidget::headerText() const
 
 double TimersWidget::rowTop(int index) const
 {
-    return MediaUI::kLabelHeight + kHeaderGap + index * (kRowHeight + kRowGap);
+    return MediaUI::kLabelHeight + kTimersHeaderGap + index * (kTimerRowHeight + kTimerRowGap);
 }
 
 double TimersWidget::presetsTop() const
 {
     const int rows = int(m_store.timers().size());
-    return rows == 0 ? MediaUI::kLabelHeight + kHeaderGap : rowTop(rows) - kRowGap + kHeaderGap;
+    return rows == 0 ? MediaUI::kLabelHeight + kTimersHeaderGap : rowTop(rows) - kTimerRowGap + kTimersHeaderGap;
 }
 
 QSize TimersWidget::sizeHint() const
 {
-    double height = m_store.timers().isEmpty() ? MediaUI::kLabelHeight : rowTop(int(m_store.timers().size())) - kRowGap;
+    double height
+        = m_store.timers().isEmpty() ? MediaUI::kLabelHeight : rowTop(int(m_store.timers().size())) - kTimerRowGap;
     if (m_inNotch)
         height = presetsTop() + NotchPillButton::kHeight;
     return QSize(m_inNotch ? kNotchWidth : kDesktopWidth, int(std::ceil(height)));
@@ -111,7 +112,7 @@ void TimersWidget::rebuild()
             buttons.cancel = new NotchIconButton(
                 QStringLiteral("xmark"), 28, 11, false, m_palette, QStringLiteral("Cancel timer"), this);
             connect(buttons.cancel, &QAbstractButton::clicked, this, [this, id] { m_store.cancel(id); });
-            const double centre = rowTop(i) + kRowHeight / 2;
+            const double centre = rowTop(i) + kTimerRowHeight / 2;
             buttons.cancel->move(width - 28, int(centre - 14));
             buttons.addMinute->move(
                 width - 28 - 6 - buttons.addMinute->width(), int(centre - NotchPillButton::kHeight / 2.0));
@@ -160,8 +161,8 @@ void TimersWidget::paintEvent(QPaintEvent*)
         const QuickTimer& timer = timers.at(i);
         const double remaining = now.msecsTo(timer.endDate) / 1000.0;
         const double top = rowTop(i);
-        const QRectF ring(
-            kRingLine / 2, top + (kRowHeight - kRing) / 2 + kRingLine / 2, kRing - kRingLine, kRing - kRingLine);
+        const QRectF ring(kRingLine / 2, top + (kTimerRowHeight - kTimerRing) / 2 + kRingLine / 2,
+            kTimerRing - kRingLine, kTimerRing - kRingLine);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(MediaUI::faded(m_palette.text, 0.12), kRingLine));
         painter.drawEllipse(ring);
@@ -171,7 +172,7 @@ void TimersWidget::paintEvent(QPaintEvent*)
         // From twelve o'clock, clockwise.
         painter.drawArc(ring, 90 * 16, -int(std::lround(ringFraction(remaining, timer.duration) * 360 * 16)));
 
-        const double textLeft = kRing + 12;
+        const double textLeft = kTimerRing + 12;
         painter.setFont(clockFont);
         painter.setPen(MediaUI::faded(m_palette.text, 0.95));
         painter.drawText(QRectF(textLeft, top, 150, 28), Qt::AlignLeft | Qt::AlignVCenter, remainingText(remaining));

@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-using std::chrono::milliseconds;
-
 NotchPanelController::NotchPanelController(Services services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
@@ -140,7 +138,8 @@ void NotchPanelController::updateActivePoll()
 {
     if (m_started && m_appActive) {
         if (!m_activePoll)
-            m_activePoll = m_services.scheduler.repeating(milliseconds(kActivePollMs), [this] { cursorMoved(); });
+            m_activePoll
+                = m_services.scheduler.repeating(std::chrono::milliseconds(kActivePollMs), [this] { cursorMoved(); });
         return;
     }
     m_activePoll.reset();
@@ -207,7 +206,7 @@ void NotchPanelController::cursorMoved()
             // The grace counts from the first exit: movement outside never
             // pushes it back.
             const int grace = (m_openedForDrop && m_fileDragActive) ? kDropGraceMs : kGraceMs;
-            m_closeWork = m_services.scheduler.singleShot(milliseconds(grace), [this] {
+            m_closeWork = m_services.scheduler.singleShot(std::chrono::milliseconds(grace), [this] {
                 m_closeWork.reset();
                 close();
             });
@@ -243,7 +242,7 @@ void NotchPanelController::peek()
     m_surface->orderFront();
     m_model->setContentMounted(true);
     m_model->setPhase(NotchPanelModel::Phase::peek, NotchMotion::Kind::peekSpring);
-    m_openWork = m_services.scheduler.singleShot(milliseconds(kDwellMs), [this] {
+    m_openWork = m_services.scheduler.singleShot(std::chrono::milliseconds(kDwellMs), [this] {
         m_openWork.reset();
         if (m_model && m_model->phase() == NotchPanelModel::Phase::peek
             && (contains(hotZone(m_model->geometry()), m_services.pointer.position()) || m_previewing))
@@ -294,12 +293,12 @@ void NotchPanelController::close()
 
 void NotchPanelController::startWatchdog()
 {
-    m_watchdog = m_services.scheduler.repeating(milliseconds(kWatchdogMs), [this] { cursorMoved(); });
+    m_watchdog = m_services.scheduler.repeating(std::chrono::milliseconds(kWatchdogMs), [this] { cursorMoved(); });
 }
 
 void NotchPanelController::scheduleTeardown(int delayMs)
 {
-    m_teardownWork = m_services.scheduler.singleShot(milliseconds(delayMs), [this] {
+    m_teardownWork = m_services.scheduler.singleShot(std::chrono::milliseconds(delayMs), [this] {
         if (!m_model || m_model->phase() != NotchPanelModel::Phase::closed)
             return;
         m_teardownWork.reset();
@@ -332,7 +331,7 @@ void NotchPanelController::preview()
     }
     // A newer preview replaces this timer, so an earlier request never
     // closes the panel that a later one is still showing.
-    m_previewWork = m_services.scheduler.singleShot(milliseconds(kPreviewMs), [this] {
+    m_previewWork = m_services.scheduler.singleShot(std::chrono::milliseconds(kPreviewMs), [this] {
         m_previewWork.reset();
         if (!m_previewing || !m_model)
             return;

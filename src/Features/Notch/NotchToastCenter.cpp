@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kGap = 550ms;
+constexpr auto kGapBetweenToasts = 550ms;
 constexpr auto kAfterPanel = 500ms;
 constexpr auto kWindowLinger = 1200ms;
 // A toast seen for less than this when the panel takes over is shown again.
@@ -103,7 +103,7 @@ void NotchToastCenter::hide(bool fast)
     m_showing.reset();
     m_shownAtMs.reset();
     if (!m_queue.isEmpty() && !m_panelBusy) {
-        scheduleNext(int(kGap.count()));
+        scheduleNext(int(kGapBetweenToasts.count()));
         return;
     }
     m_teardownWork = m_scheduler.singleShot(kWindowLinger, [this] {

@@ -10,16 +10,24 @@
 
 namespace {
 
-enum ShapeValue { kWidth, kHeight, kTop, kBottom, kShadowOpacity, kShadowRadius, kShadowY };
+enum ToastShapeValue {
+    kToastWidth,
+    kToastHeight,
+    kToastTop,
+    kToastBottom,
+    kToastShadowOpacity,
+    kToastShadowRadius,
+    kToastShadowY
+};
 
-constexpr double kLeading = 16;
-constexpr double kTrailing = 22;
+constexpr double kToastLeading = 16;
+constexpr double kToastTrailing = 22;
 constexpr double kTopPad = 7;
 constexpr double kBottomPad = 12;
-constexpr double kBadge = 28;
-constexpr double kSpacing = 11;
+constexpr double kToastBadge = 28;
+constexpr double kToastSpacing = 11;
 
-QFont titleFont()
+QFont toastTitleFont()
 {
     return Fonts::font(13.5, QFont::DemiBold, Fonts::Design::rounded);
 }
@@ -78,7 +86,7 @@ QColor NotchToastView::defaultTint()
 
 QSizeF NotchToastView::contentSize(const NotchToastItem& item, double notchHeight)
 {
-    const QFontMetricsF title(titleFont());
+    const QFontMetricsF title(toastTitleFont());
     const QFontMetricsF detail(detailFont());
     double textWidth = title.horizontalAdvance(item.title);
     double textHeight = title.height();
@@ -86,8 +94,8 @@ QSizeF NotchToastView::contentSize(const NotchToastItem& item, double notchHeigh
         textWidth = std::max(textWidth, detail.horizontalAdvance(*item.detail));
         textHeight += 1 + detail.height();
     }
-    const double width = kLeading + kBadge + kSpacing + textWidth + kTrailing;
-    const double height = notchHeight + kTopPad + std::max(kBadge, textHeight) + kBottomPad;
+    const double width = kToastLeading + kToastBadge + kToastSpacing + textWidth + kToastTrailing;
+    const double height = notchHeight + kTopPad + std::max(kToastBadge, textHeight) + kBottomPad;
     return QSizeF(std::ceil(width), std::ceil(height));
 }
 
@@ -101,14 +109,14 @@ QVector<double> NotchToastView::shapeTarget(bool shown) const
 QRectF NotchToastView::shapeFrame() const
 {
     const QVector<double>& v = m_shape->values();
-    const double frameWidth = std::max(0.0, v[kWidth]) + 2 * v[kTop];
-    return QRectF((width() - frameWidth) / 2, 0, frameWidth, std::max(0.0, v[kHeight]));
+    const double frameWidth = std::max(0.0, v[kToastWidth]) + 2 * v[kToastTop];
+    return QRectF((width() - frameWidth) / 2, 0, frameWidth, std::max(0.0, v[kToastHeight]));
 }
 
 void NotchToastView::changed()
 {
     const QVector<double>& v = m_shape->values();
-    const QPainterPath path = NotchShape {v[kTop], v[kBottom]}.path(shapeFrame());
+    const QPainterPath path = NotchShape {v[kToastTop], v[kToastBottom]}.path(shapeFrame());
     const QRegion region = path.isEmpty() ? QRegion() : QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
     if (region != m_visibleRegion) {
         m_visibleRegion = region;
@@ -121,21 +129,21 @@ void NotchToastView::paintEvent(QPaintEvent*)
 {
     const QVector<double>& v = m_shape->values();
     const QRectF frame = shapeFrame();
-    const QPainterPath path = NotchShape {v[kTop], v[kBottom]}.path(frame);
+    const QPainterPath path = NotchShape {v[kToastTop], v[kToastBottom]}.path(frame);
     if (path.isEmpty())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(Qt::NoPen);
-    if (v[kShadowOpacity] > 0.005) {
+    if (v[kToastShadowOpacity] > 0.005) {
         constexpr int kLayers = 5;
-        const QColor layerColour = QColor::fromRgbF(0, 0, 0, float(v[kShadowOpacity] / kLayers));
-        const QPainterPath shadow = path.translated(0, v[kShadowY]);
+        const QColor layerColour = QColor::fromRgbF(0, 0, 0, float(v[kToastShadowOpacity] / kLayers));
+        const QPainterPath shadow = path.translated(0, v[kToastShadowY]);
         painter.fillPath(shadow, layerColour);
         for (int i = kLayers; i >= 1; --i)
             painter.strokePath(shadow,
-                QPen(layerColour, 2 * v[kShadowRadius] * i / kLayers, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                QPen(layerColour, 2 * v[kToastShadowRadius] * i / kLayers, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
     painter.setBrush(Qt::black);
     painter.drawPath(path);
@@ -162,7 +170,7 @@ void NotchToastView::paintContent(QPainter& painter, const QRectF& frame, const 
     const QColor tint = NotchToastItem::color(item.tint).value_or(defaultTint());
     const double rowTop = m_model.geometry().notchSize.height() + kTopPad;
     const double rowHeight = content.height() - rowTop - kBottomPad;
-    const QRectF badge(kLeading, rowTop + (rowHeight - kBadge) / 2, kBadge, kBadge);
+    const QRectF badge(kToastLeading, rowTop + (rowHeight - kToastBadge) / 2, kToastBadge, kToastBadge);
     QColor fill = tint;
     fill.setAlphaF(tint.alphaF() * 0.2f);
     painter.setBrush(fill);
@@ -171,8 +179,8 @@ void NotchToastView::paintContent(QPainter& painter, const QRectF& frame, const 
     Icons::paint(painter, QRectF(badge.center().x() - symbol / 2, badge.center().y() - symbol / 2, symbol, symbol),
         item.icon, tint);
 
-    const double textLeft = badge.right() + kSpacing;
-    const QFontMetricsF title(titleFont());
+    const double textLeft = badge.right() + kToastSpacing;
+    const QFontMetricsF title(toastTitleFont());
     const QFontMetricsF detail(detailFont());
     double textHeight = title.height() + (hasDetail(item) ? 1 + detail.height() : 0);
     double y = rowTop + (rowHeight - textHeight) / 2;
@@ -182,7 +190,7 @@ void NotchToastView::paintContent(QPainter& painter, const QRectF& frame, const 
     const double blur = 6 * (1 - reveal);
     const auto drawLine = [&](const QFont& font, const QFontMetricsF& metrics, const QString& text, QColor colour) {
         painter.setFont(font);
-        const QRectF line(textLeft, y, content.width() - textLeft - kTrailing + 1, metrics.height());
+        const QRectF line(textLeft, y, content.width() - textLeft - kToastTrailing + 1, metrics.height());
         if (blur > 0.5) {
             QColor soft = colour;
             soft.setAlphaF(colour.alphaF() * 0.35f);
@@ -194,7 +202,7 @@ void NotchToastView::paintContent(QPainter& painter, const QRectF& frame, const 
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         y += metrics.height() + 1;
     };
-    drawLine(titleFont(), title, item.title, QColor::fromRgbF(1, 1, 1, 0.95f));
+    drawLine(toastTitleFont(), title, item.title, QColor::fromRgbF(1, 1, 1, 0.95f));
     if (hasDetail(item))
         drawLine(detailFont(), detail, *item.detail, QColor::fromRgbF(1, 1, 1, 0.6f));
     painter.restore();

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr double kSpacing = 7;
-constexpr double kHeight = 6;
+constexpr double kProgressDotSpacing = 7;
+constexpr double kProgressDotHeight = 6;
 constexpr double kLong = 22;
 
 } // namespace
@@ -48,8 +48,8 @@ void OnboardingProgress::setState(int count, int step, const QColor& accent)
 
 QSize OnboardingProgress::sizeHint() const
 {
-    const double width = m_count > 0 ? (m_count - 1) * (kHeight + kSpacing) + kLong : 0;
-    return QSize(int(std::ceil(width)), int(kHeight));
+    const double width = m_count > 0 ? (m_count - 1) * (kProgressDotHeight + kProgressDotSpacing) + kLong : 0;
+    return QSize(int(std::ceil(width)), int(kProgressDotHeight));
 }
 
 void OnboardingProgress::paintEvent(QPaintEvent*)
@@ -57,14 +57,14 @@ void OnboardingProgress::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const double total = m_count > 0 ? (m_count - 1) * (kHeight + kSpacing) + kLong : 0;
+    const double total = m_count > 0 ? (m_count - 1) * (kProgressDotHeight + kProgressDotSpacing) + kLong : 0;
     double x = (width() - total) / 2;
-    const double y = (height() - kHeight) / 2;
+    const double y = (height() - kProgressDotHeight) / 2;
     for (int i = 0; i < m_count; ++i) {
         // Each capsule grows as the long one nears it.
         const double nearness = std::clamp(1.0 - std::abs(m_shown - i), 0.0, 1.0);
-        const double w = kHeight + (kLong - kHeight) * nearness;
-        const QRectF capsule(x, y, w, kHeight);
+        const double w = kProgressDotHeight + (kLong - kProgressDotHeight) * nearness;
+        const QRectF capsule(x, y, w, kProgressDotHeight);
         if (i == m_step) {
             QLinearGradient fill(capsule.topLeft(), capsule.topRight());
             fill.setColorAt(0, Qt::white);
@@ -73,7 +73,7 @@ void OnboardingProgress::paintEvent(QPaintEvent*)
         } else {
             painter.setBrush(OnboardingStyle::white(i < m_step ? 0.45 : 0.18));
         }
-        painter.drawRoundedRect(capsule, kHeight / 2, kHeight / 2);
-        x += w + kSpacing;
+        painter.drawRoundedRect(capsule, kProgressDotHeight / 2, kProgressDotHeight / 2);
+        x += w + kProgressDotSpacing;
     }
 }

@@ -4,6 +4,7 @@
 #include "Features/Onboarding/OnboardingStepIcon.h"
 #include "Features/Onboarding/OnboardingStyle.h"
 #include "Surface/Settings/SymbolView.h"
+#include "Ui/ColorHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,13 +13,7 @@
 
 namespace {
 
-const QColor kGreen = QColor::fromRgbF(0.2f, 0.78f, 0.35f);
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
+const QColor kGrantedGreen = QColor::fromRgbF(0.2f, 0.78f, 0.35f);
 
 } // namespace
 
@@ -48,10 +43,10 @@ PermissionStep::PermissionStep(const Texts& texts, const QColor& accent, std::fu
     allowedRow->setSpacing(6);
     allowedRow->addStretch(1);
     auto* check = new SymbolView(QStringLiteral("checkmark.circle.fill"), 14, SettingsStyle::Tone::accent, m_allowed);
-    check->setFixedColor(withAlpha(kGreen, 0.9));
+    check->setFixedColor(ColorHelpers::withAlpha(kGrantedGreen, 0.9));
     allowedRow->addWidget(check);
     auto* allowedText = OnboardingStyle::label(QStringLiteral("Allowed"), 14, QFont::Medium, 1, m_allowed);
-    OnboardingStyle::setLabelColor(allowedText, withAlpha(kGreen, 0.9));
+    OnboardingStyle::setLabelColor(allowedText, ColorHelpers::withAlpha(kGrantedGreen, 0.9));
     allowedRow->addWidget(allowedText);
     allowedRow->addStretch(1);
     column->addWidget(m_allowed);
@@ -102,8 +97,8 @@ void PermissionStep::setGranted(bool granted)
 void PermissionStep::refreshIcon()
 {
     OnboardingStepIcon::Look look = m_icon->look();
-    look.glow = withAlpha(m_granted ? kGreen : m_accent, 0.25);
+    look.glow = ColorHelpers::withAlpha(m_granted ? kGrantedGreen : m_accent, 0.25);
     look.symbol = m_granted ? QStringLiteral("checkmark") : m_texts.icon;
-    look.symbolColor = m_granted ? withAlpha(kGreen, 0.9) : OnboardingStyle::white(0.92);
+    look.symbolColor = m_granted ? ColorHelpers::withAlpha(kGrantedGreen, 0.9) : OnboardingStyle::white(0.92);
     m_icon->setLook(look);
 }

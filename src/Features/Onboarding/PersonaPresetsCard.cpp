@@ -3,6 +3,7 @@
 #include "Render/Icons.h"
 #include "Surface/Settings/SettingsStyle.h"
 #include "Surface/Settings/SymbolView.h"
+#include "Ui/ColorHelpers.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -26,12 +27,6 @@ QColor iconColor(Persona persona, const QPalette& palette)
         return tint;
     const double keep = 1.0 - 0.28;
     return QColor::fromRgbF(float(tint.redF() * keep), float(tint.greenF() * keep), float(tint.blueF() * keep));
-}
-
-QColor faded(QColor color, double opacity)
-{
-    color.setAlphaF(float(opacity));
-    return color;
 }
 
 class PersonaButton : public QAbstractButton
@@ -75,20 +70,20 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setPen(Qt::NoPen);
         if (applied)
-            painter.setBrush(faded(tint, 0.1));
+            painter.setBrush(ColorHelpers::withAlpha(tint, 0.1));
         else if (hovered)
             painter.setBrush(SettingsStyle::primary(pal, 0.05));
         else
             painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, 10, 10);
         if (applied || hasFocus()) {
-            painter.setPen(QPen(applied ? faded(icon, 0.5) : SettingsStyle::accent(pal, 0.6), 1));
+            painter.setPen(QPen(applied ? ColorHelpers::withAlpha(icon, 0.5) : SettingsStyle::accent(pal, 0.6), 1));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 9.5, 9.5);
         }
         const QRectF circle(width() / 2.0 - 16, 9, 32, 32);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(faded(tint, applied ? 0.3 : (isDark(pal) ? 0.14 : 0.2)));
+        painter.setBrush(ColorHelpers::withAlpha(tint, applied ? 0.3 : (isDark(pal) ? 0.14 : 0.2)));
         painter.drawEllipse(circle);
         Icons::paint(painter, circle.adjusted(9.5, 9.5, -9.5, -9.5), Personas::icon(m_persona), icon);
         painter.setFont(SettingsStyle::font(11, applied ? QFont::DemiBold : QFont::Medium));

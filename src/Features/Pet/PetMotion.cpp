@@ -1,6 +1,7 @@
 #include "Features/Pet/PetMotion.h"
 
 #include "Features/Pet/PetRandom.h"
+#include "Wallpapers/Engine/SceneEasing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,20 +10,9 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 // Stretches the hop's cycle so that it spends longer in flight.
 constexpr double kHopWarp = 0.09867606471697511;
-
-double frac(double v)
-{
-    return v - std::floor(v);
-}
-
-double smoothstep(double s)
-{
-    return s * s * (3 - 2 * s);
-}
 
 using Behavior = PetMotion::Behavior;
 
@@ -78,6 +68,11 @@ double celebrationLength(PetKind kind)
 
 } // namespace
 
+double PetMotion::frac(double v)
+{
+    return v - std::floor(v);
+}
+
 PetMotion::PetMotion(PetKind kind, PetRandom& random)
     : m_rng(random)
     , m_kind(kind)
@@ -106,7 +101,7 @@ void PetMotion::place(double x, bool facingRight, double now)
     m_x = x;
     m_targetX = x;
     m_facingSign = facingRight ? 1 : -1;
-    m_facingAngle = {facingRight ? 0.0 : kPi, 0};
+    m_facingAngle = {facingRight ? 0.0 : std::numbers::pi, 0};
     if (!m_lastDate)
         m_lastDate = now;
 }
@@ -383,7 +378,7 @@ double PetMotion::gaitWarp(double p) const
 {
     if (m_sp.gait != PetSpecies::Gait::hop)
         return p;
-    return p + kHopWarp * std::sin(2 * kPi * (p - 0.3));
+    return p + kHopWarp * std::sin(2 * std::numbers::pi * (p - 0.3));
 }
 
 void PetMotion::locomote(double dt)
@@ -419,7 +414,7 @@ void PetMotion::locomote(double dt)
     if (m_speed < 0.0001)
         m_speed = 0;
 
-    const double facingTarget = m_facingSign > 0 ? 0 : kPi;
+    const double facingTarget = m_facingSign > 0 ? 0 : std::numbers::pi;
     m_facingAngle.step(facingTarget, 9, dt);
     if (m_turning && std::abs(m_facingAngle.value - facingTarget) < 0.02)
         m_turning = false;
@@ -523,13 +518,13 @@ void PetMotion::moveFeet(double rate)
         const double midStance = m_phase + (1 - X) * (1 - s) + X / 2;
         double hopShift = 0;
         if (hop) {
-            const double wave = std::cos(2 * kPi * frac(midStance));
+            const double wave = std::cos(2 * std::numbers::pi * frac(midStance));
             hopShift = front ? -0.055 * q * wave : 0.025 * q * wave - 0.07 * q;
         }
         const double landing = m_odo + reach * (gaitWarp(midStance) - gaitWarp(m_phase)) + m_neutral[j] + hopShift;
-        foot.u = foot.liftU + smoothstep(s) * (landing - foot.liftU);
+        foot.u = foot.liftU + SceneEasing::smoothstep(s) * (landing - foot.liftU);
         const double height = hop ? (front ? 0.9 : 0.7) : (front ? 1 : 0.85);
-        foot.lift = std::sin(kPi * s) * height * m_sp.stepHeight
+        foot.lift = std::sin(std::numbers::pi * s) * height * m_sp.stepHeight
             * std::min(1.2 * m_speed + 0.4 + (m_settling ? 0.3 : 0), 1.0);
         foot.swingS = s;
         foot.stanceS = 0;

@@ -98,6 +98,8 @@ public:
     size_t tailCount() const { return m_tail.size(); }
 
 private:
+    // Where a phase counted in cycles falls within its cycle, 0...1.
+    static double frac(double v);
     void resetFeet();
     void enter(Behavior behavior);
     void chooseNext();

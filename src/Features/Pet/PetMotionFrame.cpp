@@ -3,6 +3,7 @@
 #include "Features/Pet/PetMotion.h"
 
 #include "Features/Pet/PetRandom.h"
+#include "Wallpapers/Engine/SceneEasing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,27 +11,15 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-double frac(double v)
-{
-    return v - std::floor(v);
-}
-
-double smoothstep(double s)
-{
-    return s * s * (3 - 2 * s);
-}
-
 double eased(double v)
 {
-    return smoothstep(std::clamp(v, 0.0, 1.0));
+    return SceneEasing::smoothstep(std::clamp(v, 0.0, 1.0));
 }
 
 // A half sine over lo < v < hi, zero outside.
 double window(double v, double lo, double hi, double span)
 {
-    return (v > lo && v < hi) ? std::sin(kPi * (v - lo) / span) : 0;
+    return (v > lo && v < hi) ? std::sin(std::numbers::pi * (v - lo) / span) : 0;
 }
 
 struct Wag {
@@ -67,7 +56,7 @@ PV toward(PV from, PV to, double fraction)
 void PetMotion::secondary(double dt)
 {
     const double sleepiness = weight(PetPoseID::sleep);
-    m_breathPhase += 2 * kPi * dt * (0.42 - 0.16 * sleepiness);
+    m_breathPhase += 2 * std::numbers::pi * dt * (0.42 - 0.16 * sleepiness);
 
     m_blinkIn -= dt;
     if (m_blinkIn <= 0) {
@@ -166,8 +155,8 @@ void PetMotion::wagTail(double dt)
     const double moving = std::min(m_speed / std::max(m_sp.walkSpeed, 0.01), 1.0);
     for (size_t i = 0; i < n; ++i) {
         const double h = n <= 2 ? double(i) : double(i) / double(n - 1);
-        double target = (h + 0.4) * amplitude * std::sin(2 * kPi * frequency * m_time - 0.5 * double(i))
-            + h * 0.02 * moving * std::sin(4 * kPi * m_phase - 0.6 * double(i));
+        double target = (h + 0.4) * amplitude * std::sin(2 * std::numbers::pi * frequency * m_time - 0.5 * double(i))
+            + h * 0.02 * moving * std::sin(4 * std::numbers::pi * m_phase - 0.6 * double(i));
         if (i + 3 >= n)
             target += 0.25 * m_tailFlick.value;
         m_tail[i].velocity += jerk * h * dt * 60;
@@ -187,8 +176,8 @@ PetMotion::Bob PetMotion::bodyBob() const
     else if (m_sp.footPattern == PetSpecies::FootPattern::diagonalCouplet)
         front = 0.55;
     const double amplitude = (1 - 2 * g) * m_sp.bob * std::min(m_speed / std::max(m_sp.walkSpeed, 0.01), 1.0);
-    return {amplitude * std::cos(4 * kPi * (m_phase - duty / 2)),
-        amplitude * std::cos(4 * kPi * (m_phase - front - duty / 2))};
+    return {amplitude * std::cos(4 * std::numbers::pi * (m_phase - duty / 2)),
+        amplitude * std::cos(4 * std::numbers::pi * (m_phase - front - duty / 2))};
 }
 
 PetPose PetMotion::liveStand() const
@@ -204,7 +193,7 @@ PetPose PetMotion::liveStand() const
         const Foot& foot = m_feet[j];
         PetLeg& leg = *legs[j];
         leg.paw = {foot.u - m_odo, still[j]->paw.y + foot.lift};
-        const double q = std::sin(kPi * std::pow(foot.swingS, 0.75));
+        const double q = std::sin(std::numbers::pi * std::pow(foot.swingS, 0.75));
         const bool standing = !foot.swinging && foot.stanceS > 0;
         if (j < 2) {
             if (foot.swinging) {
@@ -247,12 +236,12 @@ PetPose PetMotion::liveStand() const
     }
     const double a = frac(m_phase);
     const double q3 = std::min(m_speed / 0.3, 1.0);
-    const double wave = std::cos(2 * kPi * a);
+    const double wave = std::cos(2 * std::numbers::pi * a);
     pose.shoulder.x -= 0.055 * q3 * wave;
     pose.hip.x += 0.025 * q3 * wave;
     pose.shoulder.y += 0.085 * m * window(a, 0.1, 0.58, 0.48);
     pose.hip.y += m * (0.045 * window(a, 0.55, 0.98, 0.43) + 0.055 * window(a, 0.2, 0.62, 0.42));
-    pose.arch += 0.05 * m * (0.5 + 0.5 * std::cos(2 * kPi * (a - 0.9)));
+    pose.arch += 0.05 * m * (0.5 + 0.5 * std::cos(2 * std::numbers::pi * (a - 0.9)));
     pose.neckAngle = stand.neckAngle + 0.1 * m * window(a, 0.1, 0.5, 0.4);
     pose.earBack += 0.3 * m + 0.1 * m * wave;
     pose.headAngle = stand.headAngle + 0.1 * m * window(a, 0.5, 0.9, 0.4) - 0.06 * m * window(a, 0.1, 0.45, 0.35);
@@ -290,21 +279,22 @@ PetMotion::Celebration PetMotion::celebrate(PetPose& pose) const
         const double crouch = 0.07 * window(c, 0, 0.42, 0.42);
         pose.hip.x += 0.012 * std::sin(40 * c) * window(c, 0.1, 0.4, 0.3);
         result.lift = 0.19 * window(c, 0.42, 0.74, 0.32);
-        result.pitch = result.lift > 0 ? 0.22 * std::cos(kPi * std::clamp((c - 0.42) / 0.32, 0.0, 1.0)) : 0;
+        result.pitch
+            = result.lift > 0 ? 0.22 * std::cos(std::numbers::pi * std::clamp((c - 0.42) / 0.32, 0.0, 1.0)) : 0;
         const double squash = 0.04 * window(c, 0.74, 0.95, 0.21);
         pose.hip.y -= crouch + squash;
         pose.shoulder.y -= 1.3 * crouch + squash;
         break;
     }
     case PetKind::dog:
-        result.spin = 2 * kPi * smoothstep(c);
-        result.lift = 0.035 * std::abs(std::sin(6 * kPi * c)) * window(c, 0, 1, 1);
+        result.spin = 2 * std::numbers::pi * SceneEasing::smoothstep(c);
+        result.lift = 0.035 * std::abs(std::sin(6 * std::numbers::pi * c)) * window(c, 0, 1, 1);
         break;
     case PetKind::fox: {
         const double crouch = 0.06 * window(c, 0, 0.36, 0.36);
         if (c > 0.36 && c < 0.76) {
             const double v = c - 0.36;
-            const double p = std::sin(kPi * v / 0.4);
+            const double p = std::sin(std::numbers::pi * v / 0.4);
             result.lift = 0.24 * p;
             result.pitch = result.lift > 0 ? (0.35 - 0.9 * v / 0.4) * std::min(2 * p, 1.0) : 0;
         }
@@ -318,7 +308,7 @@ PetMotion::Celebration PetMotion::celebrate(PetPose& pose) const
         pose.hip.y -= crouch;
         pose.shoulder.y -= crouch;
         result.lift = 0.28 * window(c, 0.15, 0.62, 0.47);
-        result.pitch = 0.35 * std::sin(2 * kPi * std::clamp((c - 0.15) / 0.47, 0.0, 1.0));
+        result.pitch = 0.35 * std::sin(2 * std::numbers::pi * std::clamp((c - 0.15) / 0.47, 0.0, 1.0));
         const double kick = window(c, 0.28, 0.56, 0.28);
         pose.nearHind.paw += PV {-0.07 * kick, 0.07 * kick};
         pose.farHind.paw += PV {-0.05 * kick, 0.09 * kick};
@@ -336,9 +326,9 @@ PetMotion::Celebration PetMotion::celebrate(PetPose& pose) const
     }
     case PetKind::turtle: {
         const double y = window(c, 0, 1, 1);
-        pose.neckStretch += 0.3 * std::sin(6 * kPi * c) * y + 0.25 * y;
-        pose.neckAngle += 0.3 * std::sin(6 * kPi * c + 0.6) * y;
-        result.pitch = 0.025 * std::sin(3 * kPi * c) * y;
+        pose.neckStretch += 0.3 * std::sin(6 * std::numbers::pi * c) * y + 0.25 * y;
+        pose.neckAngle += 0.3 * std::sin(6 * std::numbers::pi * c + 0.6) * y;
+        result.pitch = 0.025 * std::sin(3 * std::numbers::pi * c) * y;
         break;
     }
     }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // A leg; the far leg copies it with the paw further back by `farOffset`.
 void setFront(PetPose& pose, PV paw, double distal, double toe, double farOffset)
 {
@@ -102,7 +100,7 @@ std::array<PetPose, 6> PetPoseLibrary::quadruped(const PetSpecies& sp, PetKind k
     sit.neckAngle = 1.22;
     sit.headAngle = -0.1;
     setFront(sit, {sitX + 0.015, sp.frontPaw}, 1.6, 0, 0.03);
-    setHind(sit, {sp.hip.x + 0.17, sp.hindPaw}, kPi - 0.12, 0, 0.03);
+    setHind(sit, {sp.hip.x + 0.17, sp.hindPaw}, std::numbers::pi - 0.12, 0, 0.03);
     sit.tailCarriage = dog ? -0.6 : 0.15;
     sit.tailCurl = dog ? -0.22 : -0.3;
     sit.earBack = 0;
@@ -113,8 +111,9 @@ std::array<PetPose, 6> PetPoseLibrary::quadruped(const PetSpecies& sp, PetKind k
     lie.arch = sp.arch + 0.02;
     lie.neckAngle = 1;
     lie.headAngle = -0.1;
-    setFront(lie, {sp.shoulder.x + 0.04 + 0.92 * sp.radius + sp.metacarpus, sp.frontPaw}, kPi - 0.05, 0, 0.035);
-    setHind(lie, {sp.hip.x + 0.03 + 0.95 * sp.femur, sp.hindPaw}, kPi - 0.03, 0, 0.04);
+    setFront(
+        lie, {sp.shoulder.x + 0.04 + 0.92 * sp.radius + sp.metacarpus, sp.frontPaw}, std::numbers::pi - 0.05, 0, 0.035);
+    setHind(lie, {sp.hip.x + 0.03 + 0.95 * sp.femur, sp.hindPaw}, std::numbers::pi - 0.03, 0, 0.04);
     lie.tailCarriage = fox ? -0.05 : -0.15;
     lie.tailCurl = dog ? -0.01 : -0.07;
     lie.earBack = 0.1;
@@ -125,8 +124,8 @@ std::array<PetPose, 6> PetPoseLibrary::quadruped(const PetSpecies& sp, PetKind k
     sleep.neckAngle = -0.7;
     sleep.neckStretch = 0.72;
     sleep.headAngle = -0.08;
-    setFront(sleep, {sp.shoulder.x - 0.1 + 0.55 * sp.radius, sp.frontPaw}, kPi - 0.1, 0, 0.03);
-    setHind(sleep, {sp.hip.x + 0.12 + sp.femur, sp.hindPaw}, kPi - 0.02, 0, 0.04);
+    setFront(sleep, {sp.shoulder.x - 0.1 + 0.55 * sp.radius, sp.frontPaw}, std::numbers::pi - 0.1, 0, 0.03);
+    setHind(sleep, {sp.hip.x + 0.12 + sp.femur, sp.hindPaw}, std::numbers::pi - 0.02, 0, 0.04);
     sleep.tailCarriage = -1.15;
     sleep.tailCurl = -0.45;
     sleep.earBack = 0.5;
@@ -140,7 +139,7 @@ std::array<PetPose, 6> PetPoseLibrary::quadruped(const PetSpecies& sp, PetKind k
     groom.headAngle = -1;
     groom.nearFront = {{sitX + 0.17, sitY - 0.11}, 2.75, -0.7};
     groom.farFront = {{sitX - 0.015, sp.frontPaw}, 1.6, 0};
-    setHind(groom, {sp.hip.x + 0.17, sp.hindPaw}, kPi - 0.12, 0, 0.03);
+    setHind(groom, {sp.hip.x + 0.17, sp.hindPaw}, std::numbers::pi - 0.12, 0, 0.03);
     groom.tailCarriage = sit.tailCarriage;
     groom.tailCurl = sit.tailCurl;
     groom.earBack = 0.1;
@@ -151,7 +150,7 @@ std::array<PetPose, 6> PetPoseLibrary::quadruped(const PetSpecies& sp, PetKind k
     bow.arch = sp.arch - 0.05;
     bow.neckAngle = 0.55;
     bow.headAngle = -0.05;
-    setFront(bow, {sp.shoulder.x + 0.08 + sp.radius + sp.metacarpus, sp.frontPaw}, kPi - 0.05, 0, 0.04);
+    setFront(bow, {sp.shoulder.x + 0.08 + sp.radius + sp.metacarpus, sp.frontPaw}, std::numbers::pi - 0.05, 0, 0.04);
     setHind(bow, {sp.hip.x + 0.06 + sp.hindNeutralX, sp.hindPaw}, sp.hindStance - 0.12, 0, 0.03);
     bow.tailCarriage = dog ? 0.7 : (fox ? 0.05 : 0.35);
     bow.tailCurl = kind == PetKind::cat ? 0.1 : 0.04;
@@ -175,13 +174,13 @@ std::array<PetPose, 6> PetPoseLibrary::rabbit(const PetSpecies& sp)
         {PetPoseID::sit, {sp.hip.x + 0.04, 0.2}, {sp.hip.x + 0.2, 0.58}, 0.06, 1.35, -0.15, {sp.hip.x + 0.27, 0.38},
             PV {sp.hip.x + 0.25, 0.39}, 0, 1.9, -1.2, 0.3, 0},
         {PetPoseID::lie, {sp.hip.x + 0.02, 0.2}, {sp.shoulder.x - 0.02, 0.15}, 0.05, 0.75, -0.35,
-            {lyingFront, sp.frontPaw}, std::nullopt, 0.02, kPi - 0.05, 0, sp.tailCarriage, 0.3},
+            {lyingFront, sp.frontPaw}, std::nullopt, 0.02, std::numbers::pi - 0.05, 0, sp.tailCarriage, 0.3},
         {PetPoseID::sleep, {sp.hip.x + 0.02, 0.2}, {sp.shoulder.x - 0.02, 0.15}, 0.07, 0.45, -0.45,
-            {lyingFront, sp.frontPaw}, std::nullopt, 0.02, kPi - 0.05, 0, sp.tailCarriage, 1},
+            {lyingFront, sp.frontPaw}, std::nullopt, 0.02, std::numbers::pi - 0.05, 0, sp.tailCarriage, 1},
         {PetPoseID::groom, {sp.hip.x + 0.04, 0.2}, {sp.hip.x + 0.2, 0.58}, 0.06, 1.05, -0.75, {sp.hip.x + 0.37, 0.64},
             PV {sp.hip.x + 0.36, 0.66}, 0, -1.9, 0.9, 0.3, 0.95},
         {PetPoseID::bow, {sp.hip.x + 0.02, 0.3}, {sp.shoulder.x + 0.05, 0.14}, -0.03, 0.35, -0.15,
-            {sp.shoulder.x + 0.27, sp.frontPaw}, std::nullopt, 0.03, kPi - 0.05, 0, sp.tailCarriage, 0.6},
+            {sp.shoulder.x + 0.27, sp.frontPaw}, std::nullopt, 0.03, std::numbers::pi - 0.05, 0, sp.tailCarriage, 0.6},
     };
     for (const Row& row : rows) {
         PetPose& pose = poses[size_t(row.id)];
@@ -216,7 +215,8 @@ std::array<PetPose, 6> PetPoseLibrary::monkey(const PetSpecies& sp)
         {PetPoseID::lie, {h + 0.04, 0.12}, {h + 0.14, 0.5}, 0.09, 0.95, 1, -0.25, {{h + 0.28, 0.22}, -1.25, -1.4},
             {{h + 0.25, 0.23}, -1.25, -1.4}, -0.3, 0.3},
         {PetPoseID::sleep, {h + 0.04, 0.12}, {h + 0.17, 0.44}, 0.14, 0.25, 0.6, -0.95,
-            {{h + 0.24, 0.13}, kPi - 0.3, -0.3}, {{h + 0.21, 0.14}, kPi - 0.3, -0.3}, -0.32, 0.4},
+            {{h + 0.24, 0.13}, std::numbers::pi - 0.3, -0.3}, {{h + 0.21, 0.14}, std::numbers::pi - 0.3, -0.3}, -0.32,
+            0.4},
         {PetPoseID::groom, {h + 0.04, 0.12}, {h + 0.11, 0.56}, 0.05, 1.15, 1, 0.1, {{h + 0.09, 0.73}, -1.2, -2},
             {{h + 0.22, sp.frontPaw}, 1.57, 0}, -0.3, 0.2},
     };
@@ -230,7 +230,7 @@ std::array<PetPose, 6> PetPoseLibrary::monkey(const PetSpecies& sp)
         pose.headAngle = row.headAngle;
         pose.nearFront = row.nearFront;
         pose.farFront = row.farFront;
-        setHind(pose, {h + 0.31, sp.hindPaw}, kPi - 0.12, 0, 0.03);
+        setHind(pose, {h + 0.31, sp.hindPaw}, std::numbers::pi - 0.12, 0, 0.03);
         pose.tailCarriage = 0.55;
         pose.tailCurl = row.tailCurl;
         pose.earBack = row.earBack;
@@ -242,7 +242,7 @@ std::array<PetPose, 6> PetPoseLibrary::monkey(const PetSpecies& sp)
     bow.arch = -0.03;
     bow.neckAngle = 0.35;
     bow.headAngle = 0;
-    setFront(bow, {sp.shoulder.x + 0.4, sp.frontPaw}, kPi - 0.1, 0, 0.04);
+    setFront(bow, {sp.shoulder.x + 0.4, sp.frontPaw}, std::numbers::pi - 0.1, 0, 0.04);
     bow.tailCarriage = 0.8;
     return poses;
 }
@@ -255,10 +255,10 @@ std::array<PetPose, 6> PetPoseLibrary::turtle(const PetSpecies& sp)
         double height, neckAngle, neckStretch, headAngle, frontX, frontDistal, hindX, hindDistal, tailCarriage;
     };
     const Row rows[] = {
-        {PetPoseID::sit, 0.105, 0.15, 0.55, -0.15, 0.05, kPi - 0.2, -0.02, 0.4, sp.tailCarriage},
-        {PetPoseID::lie, 0.105, 0.15, 0.55, -0.15, 0.05, kPi - 0.2, -0.02, 0.4, sp.tailCarriage},
+        {PetPoseID::sit, 0.105, 0.15, 0.55, -0.15, 0.05, std::numbers::pi - 0.2, -0.02, 0.4, sp.tailCarriage},
+        {PetPoseID::lie, 0.105, 0.15, 0.55, -0.15, 0.05, std::numbers::pi - 0.2, -0.02, 0.4, sp.tailCarriage},
         {PetPoseID::sleep, 0.085, 0.05, -0.45, -0.1, -0.02, 2.6, 0.03, 0.6, 0.4},
-        {PetPoseID::groom, 0.105, 0.15, 0.55, -0.15, 0.05, kPi - 0.2, -0.02, 0.4, sp.tailCarriage},
+        {PetPoseID::groom, 0.105, 0.15, 0.55, -0.15, 0.05, std::numbers::pi - 0.2, -0.02, 0.4, sp.tailCarriage},
     };
     for (const Row& row : rows) {
         PetPose& pose = poses[size_t(row.id)];

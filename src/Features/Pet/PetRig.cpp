@@ -3,6 +3,7 @@
 #include "Features/Pet/PetFrame.h"
 #include "Features/Pet/PetOutline.h"
 #include "Features/Pet/PetSpecies.h"
+#include "Wallpapers/Engine/SceneEasing.h"
 
 #include <QTransform>
 #include <algorithm>
@@ -11,16 +12,9 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 double clamp01(double v)
 {
     return std::clamp(v, 0.0, 1.0);
-}
-
-double smoothstep(double s)
-{
-    return s * s * (3 - 2 * s);
 }
 
 PV rotated(PV v, double angle)
@@ -66,7 +60,7 @@ public:
         n = {-u.y, u.x};
         L = std::max(d.length(), 0.2);
         theta = std::atan2(u.y, u.x);
-        rearing = smoothstep(clamp01(2 * (theta - 0.35)));
+        rearing = SceneEasing::smoothstep(clamp01(2 * (theta - 0.35)));
     }
 
     QPointF W(PV p) const { return world.map(QPointF(p.x, p.y)); }
@@ -126,9 +120,9 @@ void Build::torso()
     const double rest = (sp.shoulder - sp.hip).length();
     const double stretch = rest > 0 ? 1 + 0.3 * (L / rest - 1) : 1;
     for (const auto& row : sp.torso) {
-        const double archWeight = std::sin(kPi * clamp01(row.t));
+        const double archWeight = std::sin(std::numbers::pi * clamp01(row.t));
         const double chest = clamp01(2 * (row.t - 0.4));
-        const double frontWeight = smoothstep(clamp01((row.t - 0.6) / 0.3));
+        const double frontWeight = SceneEasing::smoothstep(clamp01((row.t - 0.6) / 0.3));
         const double breath = 0.018 * fr.breath * chest;
         const PV spine = H + u * (L * row.t) + n * (pose.arch * archWeight);
         const double top = row.top * (1 + breath);
@@ -168,7 +162,7 @@ void Build::neckAndHead()
 {
     phi = pose.neckAngle;
     const double length = pose.neckStretch * sp.neckLength;
-    const double droop = 1 - smoothstep(clamp01((phi + 0.2) / 0.9));
+    const double droop = 1 - SceneEasing::smoothstep(clamp01((phi + 0.2) / 0.9));
     B = S + rotated({sp.neckBase.x, (1 - 0.8 * droop) * sp.neckBase.y}, theta);
     T = B + polar(phi) * length;
     parts.atlas = W(T);
@@ -203,7 +197,7 @@ void Build::neckAndHead()
     const double eyeShift = std::sin(turn) * (sp.earKind == PetSpecies::EarKind::long_ ? 0.3 : 0.22);
     parts.eye = W(headPoint(sp.eye, -eyeShift));
     parts.farEye = W(headPoint(sp.eye, eyeShift));
-    parts.farEyeAlpha = smoothstep(clamp01((pan - 0.25) / 0.35));
+    parts.farEyeAlpha = SceneEasing::smoothstep(clamp01((pan - 0.25) / 0.35));
     parts.eyeRadius = QSizeF(
         0.5 * hl * sp.eyeSize.width * unit * (1 - 0.15 * std::max(pan, 0.0)), 0.5 * hl * sp.eyeSize.height * unit);
     parts.eyeAngle = -(psi + sp.eyeTilt) * fr.facing;
@@ -322,7 +316,7 @@ void Build::leg(const PetLeg& legPose, bool front, bool far, QPainterPath& into)
     } else {
         // A folded hind leg bulges at the thigh.
         const double fold = clamp01((clamp01(1 - length / (sp.femur + sp.tibia)) - 0.35) / 0.4);
-        const double bulge = 1 + 0.45 * smoothstep(fold);
+        const double bulge = 1 + 0.45 * SceneEasing::smoothstep(fold);
         cranial.insert(cranial.begin() + 2, bulge * 0.95 * cranial[1]);
         caudal.insert(caudal.begin() + 2, bulge * 0.92 * caudal[1]);
         cranial[1] *= 1 + 0.6 * (bulge - 1);
@@ -379,7 +373,7 @@ void Build::tail()
         return sp.tailWidths[lo] + (at - double(lo)) * (sp.tailWidths[hi] - sp.tailWidths[lo]);
     };
     Q = H + u * (L * sp.tailRoot.x) + n * sp.tailRoot.y;
-    double a = theta + kPi - pose.tailCarriage;
+    double a = theta + std::numbers::pi - pose.tailCarriage;
     tailCentre = {Q - polar(a) * (0.6 * g), Q};
     tailWidths = {width(0), width(0)};
     double y = Q.y;
@@ -388,7 +382,8 @@ void Build::tail()
     for (int i = 0; i < segments; ++i) {
         if (i > 0) {
             a -= pose.tailCurl
-                + smoothstep(clamp01(2 * (double(i) / segments - 0.5))) * (1 - pose.tailWrap) * sp.tailTipCurl;
+                + SceneEasing::smoothstep(clamp01(2 * (double(i) / segments - 0.5))) * (1 - pose.tailWrap)
+                    * sp.tailTipCurl;
         }
         if (size_t(i) < fr.tailBend.size())
             a -= fr.tailBend[size_t(i)];
@@ -398,8 +393,8 @@ void Build::tail()
         double dx = 0;
         if (grounded) {
             // Along the ground the tail may not curl back under itself.
-            if (a > 0.3 * theta + 2 * kPi && a > theta + 1.5 * kPi && std::sin(a - theta) < 0)
-                a = 0.3 * theta + 2 * kPi;
+            if (a > 0.3 * theta + 2 * std::numbers::pi && a > theta + 1.5 * std::numbers::pi && std::sin(a - theta) < 0)
+                a = 0.3 * theta + 2 * std::numbers::pi;
             height = floor;
             dx = g * std::cos(a);
         } else {
@@ -458,7 +453,7 @@ void Build::stripes()
 {
     for (int i = 0; i < 6; ++i) {
         const double t = 0.1 + 0.14 * i;
-        const PV c = H + u * (L * t) + n * (pose.arch * std::sin(kPi * t));
+        const PV c = H + u * (L * t) + n * (pose.arch * std::sin(std::numbers::pi * t));
         parts.stripes.emplace_back(W(c + n * 0.19 + u * 0.02), W(c - n * 0.02 - u * 0.04));
     }
 }

@@ -13,11 +13,11 @@
 namespace {
 
 constexpr int kTile = 22;
-constexpr int kSpacing = 9;
+constexpr int kResultSpacing = 9;
 constexpr int kSidePad = 6;
 constexpr int kVerticalPad = 5;
 
-QFont titleFont()
+QFont resultTitleFont()
 {
     return SettingsStyle::font(12.5, QFont::Medium);
 }
@@ -43,7 +43,7 @@ SearchResultRow::SearchResultRow(const SettingsSearchEntry& entry, bool first, Q
 
 QSize SearchResultRow::sizeHint() const
 {
-    const int textHeight = QFontMetrics(titleFont()).height() + 1 + QFontMetrics(locationFont()).height();
+    const int textHeight = QFontMetrics(resultTitleFont()).height() + 1 + QFontMetrics(locationFont()).height();
     return QSize(120, kVerticalPad * 2 + std::max(kTile, textHeight));
 }
 
@@ -67,13 +67,13 @@ void SearchResultRow::paintEvent(QPaintEvent*)
         Icons::paint(painter, glyph, QStringLiteral("return"), SettingsStyle::tertiary(palette()));
         right = glyph.left() - 4;
     }
-    const double left = tile.right() + kSpacing;
-    const QFontMetrics titleMetrics(titleFont());
+    const double left = tile.right() + kResultSpacing;
+    const QFontMetrics titleMetrics(resultTitleFont());
     const QFontMetrics locationMetrics(locationFont());
     const double textHeight = titleMetrics.height() + 1 + locationMetrics.height();
     const double top = (height() - textHeight) / 2.0;
     const int available = int(right - left);
-    painter.setFont(titleFont());
+    painter.setFont(resultTitleFont());
     painter.setPen(SettingsStyle::primary(palette()));
     painter.drawText(QRectF(left, top, available, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
         titleMetrics.elidedText(m_entry.title, Qt::ElideRight, available));

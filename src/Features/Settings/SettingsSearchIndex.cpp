@@ -11,20 +11,20 @@
 
 namespace {
 
-QColor rgb(double red, double green, double blue)
+QColor tileColour(double red, double green, double blue)
 {
     return QColor::fromRgbF(float(red), float(green), float(blue));
 }
 
-const QColor kGrey = rgb(0.45, 0.48, 0.55);
-const QColor kBlue = rgb(0.36, 0.42, 0.95);
-const QColor kTeal = rgb(0.2, 0.62, 0.7);
-const QColor kOrange = rgb(0.95, 0.55, 0.22);
-const QColor kGreen = rgb(0.3, 0.7, 0.48);
-const QColor kRed = rgb(0.95, 0.33, 0.3);
-const QColor kIntegrationGreen = rgb(0.26, 0.65, 0.48);
-const QColor kPermissionRed = rgb(0.9, 0.36, 0.36);
-const QColor kBlack = rgb(0, 0, 0);
+const QColor kGrey = tileColour(0.45, 0.48, 0.55);
+const QColor kBlue = tileColour(0.36, 0.42, 0.95);
+const QColor kTeal = tileColour(0.2, 0.62, 0.7);
+const QColor kOrange = tileColour(0.95, 0.55, 0.22);
+const QColor kTileGreen = tileColour(0.3, 0.7, 0.48);
+const QColor kRed = tileColour(0.95, 0.33, 0.3);
+const QColor kIntegrationGreen = tileColour(0.26, 0.65, 0.48);
+const QColor kPermissionRed = tileColour(0.9, 0.36, 0.36);
+const QColor kTileBlack = tileColour(0, 0, 0);
 
 // The mood word each scene is listed with, so "cozy" finds the fireflies.
 QString moodOf(LiveWallpaperID scene)
@@ -80,7 +80,7 @@ SettingsSearchEntry fixed(const QString& id, const QString& title, const QString
 SettingsSearchEntry wellbeing(const QString& anchor, const QString& title, const QString& symbol, QStringList words)
 {
     words << QStringLiteral("wellbeing") << QStringLiteral("reminder");
-    return fixed(anchor, title, QStringLiteral("Wellbeing"), symbol, kGreen, SettingsTab::wellbeing, anchor, words);
+    return fixed(anchor, title, QStringLiteral("Wellbeing"), symbol, kTileGreen, SettingsTab::wellbeing, anchor, words);
 }
 
 SettingsSearchEntry general(const QString& anchor, const QString& title, const QString& symbol, const QColor& color,
@@ -132,7 +132,7 @@ std::vector<SettingsSearchEntry> buildEntries()
 
     const QString widgets = QStringLiteral("Widgets");
     list.push_back(fixed(A::widgetsNotch, QStringLiteral("Notch"), widgets,
-        QStringLiteral("rectangle.topthird.inset.filled"), kBlack, SettingsTab::display, A::widgetsNotch,
+        QStringLiteral("rectangle.topthird.inset.filled"), kTileBlack, SettingsTab::display, A::widgetsNotch,
         {QStringLiteral("hover"), QStringLiteral("dynamic island"), QStringLiteral("menu bar"),
             QStringLiteral("top of screen")}));
     list.push_back(fixed(A::widgetsPersona, QStringLiteral("Start from a preset"), widgets,
@@ -221,7 +221,7 @@ QString folded(const QString& text)
     return text.toLower().normalized(QString::NormalizationForm_C);
 }
 
-bool isBlank(QChar c)
+bool isBlankCharacter(QChar c)
 {
     return c == u' ' || c == u'\t';
 }
@@ -257,9 +257,9 @@ QString SettingsSearchIndex::normalise(const QString& query)
 {
     qsizetype begin = 0;
     qsizetype end = query.size();
-    while (begin < end && isBlank(query.at(begin)))
+    while (begin < end && isBlankCharacter(query.at(begin)))
         ++begin;
-    while (end > begin && isBlank(query.at(end - 1)))
+    while (end > begin && isBlankCharacter(query.at(end - 1)))
         --end;
     return folded(query.mid(begin, end - begin));
 }

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr int kTile = 22;
-constexpr int kVerticalPad = 5;
-constexpr int kSidePad = 6;
-constexpr int kSpacing = 9;
+constexpr int kTabTile = 22;
+constexpr int kTabVerticalPad = 5;
+constexpr int kTabSidePad = 6;
+constexpr int kTabSpacing = 9;
 
 } // namespace
 
@@ -33,19 +33,19 @@ SidebarTabRow::SidebarTabRow(SettingsTab tab, QWidget* parent)
 QSize SidebarTabRow::sizeHint() const
 {
     const QFontMetrics metrics(SettingsStyle::font(13, QFont::Medium));
-    return QSize(kSidePad * 2 + kTile + kSpacing + metrics.horizontalAdvance(text()) + 4,
-        kVerticalPad * 2 + std::max(kTile, metrics.height()));
+    return QSize(kTabSidePad * 2 + kTabTile + kTabSpacing + metrics.horizontalAdvance(text()) + 4,
+        kTabVerticalPad * 2 + std::max(kTabTile, metrics.height()));
 }
 
 void SidebarTabRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF tile(kSidePad, (height() - kTile) / 2.0, kTile, kTile);
+    const QRectF tile(kTabSidePad, (height() - kTabTile) / 2.0, kTabTile, kTabTile);
     IconTile::paint(painter, tile, SettingsTabs::symbol(m_tab), SettingsTabs::color(m_tab));
     painter.setFont(SettingsStyle::font(13, QFont::Medium));
     painter.setPen(SettingsStyle::primary(palette()));
-    const QRectF textRect(tile.right() + kSpacing, 0, width() - tile.right() - kSpacing - kSidePad, height());
+    const QRectF textRect(tile.right() + kTabSpacing, 0, width() - tile.right() - kTabSpacing - kTabSidePad, height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text());
     if (hasFocus()) {
         painter.setPen(QPen(SettingsStyle::accent(palette(), 0.6), 1.5));

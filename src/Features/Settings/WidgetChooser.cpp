@@ -4,7 +4,7 @@
 
 namespace {
 
-QString normalised(const QString& search)
+QString normalisedSearch(const QString& search)
 {
     qsizetype begin = 0;
     qsizetype end = search.size();
@@ -66,7 +66,7 @@ bool WidgetChooser::matches(WidgetKind kind, Filter filter, const QString& searc
             return false;
         break;
     }
-    const QString query = normalised(search);
+    const QString query = normalisedSearch(search);
     if (query.isEmpty())
         return true;
     if (WidgetKinds::title(kind).toLower().contains(query) || WidgetKinds::summary(kind).toLower().contains(query))

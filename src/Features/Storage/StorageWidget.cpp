@@ -6,6 +6,7 @@
 #include "Platform/Coalescer.h"
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
+#include "Ui/ColorHelpers.h"
 #include "Ui/SectionLabel.h"
 
 #include <QFontMetricsF>
@@ -27,12 +28,6 @@ constexpr double kOtherIconPixels = 14; // a 13-point symbol
 constexpr double kOtherGap = 10;
 constexpr double kOtherBarGap = 4;
 
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
-
 QFont freeFont()
 {
     return Fonts::withMonospacedDigits(Fonts::font(26, QFont::DemiBold, Fonts::Design::rounded));
@@ -45,7 +40,7 @@ QFont usageFont()
 {
     return Fonts::withMonospacedDigits(Fonts::font(12, QFont::Light, Fonts::Design::rounded));
 }
-QFont nameFont()
+QFont volumeNameFont()
 {
     return Fonts::font(12.5, QFont::Medium, Fonts::Design::rounded);
 }
@@ -175,7 +170,8 @@ void StorageWidget::relayout()
 
     if (!m_others.isEmpty()) {
         y += kSectionGap + kOthersExtraTop;
-        const double lineHeight = std::max(QFontMetricsF(nameFont()).height(), QFontMetricsF(otherFreeFont()).height());
+        const double lineHeight
+            = std::max(QFontMetricsF(volumeNameFont()).height(), QFontMetricsF(otherFreeFont()).height());
         const double stackHeight = lineHeight + kOtherBarGap + kOtherBarHeight;
         for (qsizetype i = 0; i < m_others.size(); ++i) {
             OtherRow row;
@@ -218,13 +214,13 @@ void StorageWidget::paintBar(QPainter& painter, const QRectF& bar, const Storage
     const double radius = bar.height() / 2;
     QPainterPath track;
     track.addRoundedRect(bar, radius, radius);
-    painter.fillPath(track, faded(m_palette.text, 0.10));
+    painter.fillPath(track, ColorHelpers::faded(m_palette.text, 0.10));
 
     const QColor colour = StorageWidgetTexts::fillColour(fraction, m_palette.accent);
     const QRectF fill(
         bar.left(), bar.top(), StorageWidgetTexts::fillWidth(bar.width(), bar.height(), fraction), bar.height());
     QLinearGradient gradient(bar.topLeft(), QPointF(fill.right(), bar.top()));
-    gradient.setColorAt(0, faded(colour, 0.75));
+    gradient.setColorAt(0, ColorHelpers::faded(colour, 0.75));
     gradient.setColorAt(1, colour);
     QPainterPath fillPath;
     fillPath.addRoundedRect(fill, radius, radius);
@@ -242,7 +238,7 @@ void StorageWidget::paintEvent(QPaintEvent*)
     const double width = frameWidth();
 
     painter.setFont(SectionLabel::labelFont());
-    painter.setPen(faded(m_palette.text, 0.45));
+    painter.setPen(ColorHelpers::faded(m_palette.text, 0.45));
     painter.drawText(
         m_layout.header, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, StorageWidgetTexts::header());
 
@@ -253,7 +249,7 @@ void StorageWidget::paintEvent(QPaintEvent*)
     painter.drawText(QPointF(0, m_layout.freeBaseline), freeText);
     const double freeOfLeft = QFontMetricsF(freeFont()).horizontalAdvance(freeText) + kInlineGap;
     painter.setFont(freeOfFont());
-    painter.setPen(faded(m_palette.text, 0.60));
+    painter.setPen(ColorHelpers::faded(m_palette.text, 0.60));
     const QFontMetricsF freeOfMetrics(freeOfFont());
     painter.drawText(QPointF(freeOfLeft, m_layout.freeBaseline),
         freeOfMetrics.elidedText(
@@ -275,23 +271,24 @@ void StorageWidget::paintEvent(QPaintEvent*)
         x += usageMetrics.horizontalAdvance(shown) + kInlineGap;
     }
 
-    const QFontMetricsF nameMetrics(nameFont());
+    const QFontMetricsF nameMetrics(volumeNameFont());
     const QFontMetricsF otherFreeMetrics(otherFreeFont());
     for (const OtherRow& row : m_layout.others) {
         const QRectF symbol(row.icon.center().x() - kOtherIconPixels / 2, row.icon.center().y() - kOtherIconPixels / 2,
             kOtherIconPixels, kOtherIconPixels);
-        Icons::paint(painter, symbol, StorageWidgetTexts::otherIcon(row.volume), faded(m_palette.accent, 0.90));
+        Icons::paint(
+            painter, symbol, StorageWidgetTexts::otherIcon(row.volume), ColorHelpers::faded(m_palette.accent, 0.90));
 
         const QString free = StorageWidgetTexts::otherFreeText(row.volume);
         const double freeWidth = std::min(otherFreeMetrics.horizontalAdvance(free), row.nameLine.width());
         painter.setFont(otherFreeFont());
-        painter.setPen(faded(m_palette.text, 0.60));
+        painter.setPen(ColorHelpers::faded(m_palette.text, 0.60));
         painter.drawText(row.nameLine, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
             otherFreeMetrics.elidedText(free, Qt::ElideRight, row.nameLine.width()));
         // The name takes what the free text leaves, at least 6 points apart.
         const double nameWidth = std::max(row.nameLine.width() - freeWidth - kInlineGap, 0.0);
-        painter.setFont(nameFont());
-        painter.setPen(faded(m_palette.text, 0.88));
+        painter.setFont(volumeNameFont());
+        painter.setPen(ColorHelpers::faded(m_palette.text, 0.88));
         painter.drawText(QRectF(row.nameLine.left(), row.nameLine.top(), nameWidth, row.nameLine.height()),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             nameMetrics.elidedText(row.volume.name, Qt::ElideRight, nameWidth));

@@ -2,6 +2,7 @@
 
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
+#include "Ui/ColorHelpers.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -14,12 +15,6 @@ constexpr int kCapsuleTopInset = 5;
 constexpr int kCapsuleGap = 5;
 constexpr int kCapsuleSymbol = 12; // an 11.5-point symbol
 constexpr int kEjectSymbol = 11; // a 10-point symbol
-
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
 
 } // namespace
 
@@ -75,15 +70,15 @@ void StorageWidgetButton::paintEvent(QPaintEvent*)
         background.addEllipse(bounds);
     else
         background.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
-    painter.fillPath(background, faded(m_palette.text, 0.08));
+    painter.fillPath(background, ColorHelpers::faded(m_palette.text, 0.08));
 
     if (m_shape == Shape::circle) {
         const QRectF symbol(
             (bounds.width() - kEjectSymbol) / 2, (bounds.height() - kEjectSymbol) / 2, kEjectSymbol, kEjectSymbol);
-        Icons::paint(painter, symbol, m_symbol, faded(m_palette.text, 0.8));
+        Icons::paint(painter, symbol, m_symbol, ColorHelpers::faded(m_palette.text, 0.8));
         return;
     }
-    const QColor colour = faded(m_palette.text, 0.85);
+    const QColor colour = ColorHelpers::faded(m_palette.text, 0.85);
     const QRectF symbol(kCapsuleSideInset, (bounds.height() - kCapsuleSymbol) / 2, kCapsuleSymbol, kCapsuleSymbol);
     Icons::paint(painter, symbol, m_symbol, colour);
     painter.setFont(labelFont());

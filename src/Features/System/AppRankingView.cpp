@@ -3,21 +3,12 @@
 #include "Features/System/AppWidgetTexts.h"
 #include "Render/Fonts.h"
 #include "Ui/CapsuleBar.h"
+#include "Ui/ColorHelpers.h"
 #include "Ui/Framing/StatFraming.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
-
-namespace {
-
-QColor faded(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
-}
-
-} // namespace
 
 AppRankingView::AppRankingView(const QList<AppUsage>& apps, const Palette& palette, QWidget* parent)
     : WidgetView(parent)
@@ -102,7 +93,7 @@ void AppRankingView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (m_apps.isEmpty()) {
         painter.setFont(emptyFont());
-        painter.setPen(faded(m_palette.text, 0.5));
+        painter.setPen(ColorHelpers::faded(m_palette.text, 0.5));
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             QFontMetrics(emptyFont()).elidedText(emptyText(), Qt::ElideRight, width()));
         return;
@@ -116,12 +107,12 @@ void AppRankingView::paintEvent(QPaintEvent*)
         const AppUsage& app = m_apps.at(i);
         const RowGeometry& row = rows.at(i);
         painter.setFont(name);
-        painter.setPen(faded(m_palette.text, 0.9));
+        painter.setPen(ColorHelpers::faded(m_palette.text, 0.9));
         painter.drawText(row.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             nameMetrics.elidedText(app.name, Qt::ElideRight, kNameWidth));
         CapsuleBar::paint(painter, row.track, AppWidgetTexts::barFraction(app.seconds, scale), m_palette);
         painter.setFont(time);
-        painter.setPen(faded(m_palette.text, 0.7));
+        painter.setPen(ColorHelpers::faded(m_palette.text, 0.7));
         painter.drawText(
             row.time, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, StatFraming::duration(app.seconds));
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const QString kSeparator = QStringLiteral(" \u00B7 ");
+const QString kCountdownSeparator = QStringLiteral(" \u00B7 ");
 constexpr qint64 kGraceSeconds = 86400;
 
 } // namespace
@@ -18,7 +18,7 @@ QString CountdownTexts::remindersHeadline(const RemindersSummary& reminders)
         parts.append(QString::number(reminders.dueToday) + QStringLiteral(" due today"));
     if (reminders.overdue > 0)
         parts.append(QString::number(reminders.overdue) + QStringLiteral(" overdue"));
-    return parts.join(kSeparator);
+    return parts.join(kCountdownSeparator);
 }
 
 QList<CalmLine::Content> CountdownTexts::remindersLines(const RemindersSummary& reminders)
@@ -37,25 +37,26 @@ QString CountdownTexts::countdownText(const CountdownEvent& event, const QDateTi
     const QDateTime effective = event.effectiveDate(now);
     // Without a date there is nothing to count; "0 days" would be a guess.
     if (!effective.isValid() || !now.isValid())
-        return title + kSeparator + QStringLiteral("done");
+        return title + kCountdownSeparator + QStringLiteral("done");
     const qint64 days = now.toLocalTime().date().daysTo(effective.toLocalTime().date());
     if (days < 0)
-        return title + kSeparator + QStringLiteral("done");
+        return title + kCountdownSeparator + QStringLiteral("done");
     if (days == 1)
-        return title + kSeparator + QStringLiteral("tomorrow");
+        return title + kCountdownSeparator + QStringLiteral("tomorrow");
     if (days > 1)
-        return title + kSeparator + QString::number(days) + QStringLiteral(" days");
+        return title + kCountdownSeparator + QString::number(days) + QStringLiteral(" days");
 
     const qint64 seconds = now.secsTo(effective);
     if (seconds < -60) {
-        return title + kSeparator
+        return title + kCountdownSeparator
             + (event.recurrence == CountdownRecurrence::none ? QStringLiteral("done") : QStringLiteral("today!"));
     }
     if (seconds < 60)
-        return title + kSeparator + QStringLiteral("now");
+        return title + kCountdownSeparator + QStringLiteral("now");
     if (seconds < 3600)
-        return title + kSeparator + QStringLiteral("in ") + QString::number((seconds + 30) / 60) + QLatin1Char('m');
-    return title + kSeparator + QStringLiteral("in ") + QString::number(seconds / 3600) + QLatin1Char('h');
+        return title + kCountdownSeparator + QStringLiteral("in ") + QString::number((seconds + 30) / 60)
+            + QLatin1Char('m');
+    return title + kCountdownSeparator + QStringLiteral("in ") + QString::number(seconds / 3600) + QLatin1Char('h');
 }
 
 QList<CountdownEvent> CountdownTexts::shownCountdowns(const QList<CountdownEvent>& events, const QDateTime& now)

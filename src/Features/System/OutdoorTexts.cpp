@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kSeparator = QStringLiteral(" \u00B7 ");
+const QString kOutdoorSeparator = QStringLiteral(" \u00B7 ");
 
 QString countdownTo(
     const QString& lead, const QDateTime& now, const QDateTime& moment, bool use24HourClock, const QLocale& locale)
@@ -13,7 +13,7 @@ QString countdownTo(
     // Whole minutes, cut: 90 min 59 s ahead still reads 1h 30m.
     const qint64 minutes = now.secsTo(moment) / 60;
     const QString format = use24HourClock ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP");
-    return lead + StatFraming::shortDuration(minutes) + kSeparator
+    return lead + StatFraming::shortDuration(minutes) + kOutdoorSeparator
         + locale.toString(moment.toLocalTime().time(), format);
 }
 
@@ -59,7 +59,8 @@ QString OutdoorTexts::airQualityText(const std::optional<AirQualityInfo>& airQua
 {
     if (!airQuality)
         return QStringLiteral("Air quality will appear with location");
-    return QStringLiteral("AQI ") + QString::number(airQuality->aqi) + kSeparator + airQualityBand(airQuality->aqi);
+    return QStringLiteral("AQI ") + QString::number(airQuality->aqi) + kOutdoorSeparator
+        + airQualityBand(airQuality->aqi);
 }
 
 CalmLine::Content OutdoorTexts::airQualityLine(const std::optional<AirQualityInfo>& airQuality)

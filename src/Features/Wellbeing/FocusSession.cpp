@@ -35,7 +35,7 @@ QJsonObject encodeTally(const FocusSession::DayTally& tally)
         {QStringLiteral("seconds"), tally.seconds}};
 }
 
-double secondsBetween(const QDateTime& from, const QDateTime& to)
+double elapsedSeconds(const QDateTime& from, const QDateTime& to)
 {
     return double(from.msecsTo(to)) / 1000.0;
 }
@@ -144,7 +144,7 @@ void FocusSession::restore()
             scheduleEnd();
             syncPet();
         } else {
-            complete(secondsBetween(*m_endDate, now) < kAnnounceLateSeconds);
+            complete(elapsedSeconds(*m_endDate, now) < kAnnounceLateSeconds);
         }
         return;
     }
@@ -175,7 +175,7 @@ double FocusSession::remaining(const QDateTime& at) const
         return 0;
     if (m_paused)
         return m_pausedRemaining;
-    return std::max(0.0, secondsBetween(at, m_endDate.value_or(at)));
+    return std::max(0.0, elapsedSeconds(at, m_endDate.value_or(at)));
 }
 
 double FocusSession::progress(const QDateTime& at) const

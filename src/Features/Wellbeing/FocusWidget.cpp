@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int kWidth = 300;
-constexpr double kRing = 58;
-constexpr double kRowSpacing = 16;
-constexpr double kTextX = kRing + kRowSpacing;
+constexpr int kFocusWidth = 300;
+constexpr double kFocusRing = 58;
+constexpr double kFocusRowSpacing = 16;
+constexpr double kTextX = kFocusRing + kFocusRowSpacing;
 
 long ceilMinutes(double seconds)
 {
@@ -156,14 +156,14 @@ void FocusWidget::rebuildButtons()
 int FocusWidget::rowHeight() const
 {
     const double texts = WBStyle::sectionLabel(nullptr, {}, m_texts.label, m_palette) + 4
-        + WBStyle::headline(nullptr, {}, m_texts.headline, m_palette, kWidth - kTextX) + 4
-        + WBStyle::detail(nullptr, {}, m_texts.detail, m_palette, kWidth - kTextX, 1);
-    return int(std::ceil(std::max(kRing, texts)));
+        + WBStyle::headline(nullptr, {}, m_texts.headline, m_palette, kFocusWidth - kTextX) + 4
+        + WBStyle::detail(nullptr, {}, m_texts.detail, m_palette, kFocusWidth - kTextX, 1);
+    return int(std::ceil(std::max(kFocusRing, texts)));
 }
 
 QSize FocusWidget::sizeHint() const
 {
-    return QSize(kWidth, rowHeight() + (m_inNotch ? 12 + 26 : 0));
+    return QSize(kFocusWidth, rowHeight() + (m_inNotch ? 12 + 26 : 0));
 }
 
 void FocusWidget::paintEvent(QPaintEvent*)
@@ -172,7 +172,7 @@ void FocusWidget::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double row = rowHeight();
-    const QRectF ringBox(0, (row - kRing) / 2, kRing, kRing);
+    const QRectF ringBox(0, (row - kFocusRing) / 2, kFocusRing, kFocusRing);
     WBStyle::ring(painter, ringBox, m_progress, m_palette, 5);
     if (m_texts.centre.isEmpty()) {
         const double icon = 18;
@@ -197,7 +197,7 @@ void FocusWidget::paintEvent(QPaintEvent*)
         }
         painter.restore();
     }
-    const double width = kWidth - kTextX;
+    const double width = kFocusWidth - kTextX;
     double y = (row
                    - (WBStyle::sectionLabel(nullptr, {}, m_texts.label, m_palette) + 8
                        + WBStyle::headline(nullptr, {}, m_texts.headline, m_palette, width)

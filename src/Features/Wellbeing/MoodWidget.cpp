@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kWidth = 300;
-constexpr double kIcon = 44;
+constexpr int kMoodWidth = 300;
+constexpr double kMoodIcon = 44;
 
 // One of the five mood buttons of the notch copy.
 class MoodButton : public QAbstractButton
@@ -166,7 +166,7 @@ void MoodWidget::refresh()
 
 double MoodWidget::headerBottom() const
 {
-    return WBStyle::sectionLabel(nullptr, {}, QStringLiteral("Check-in"), m_palette) + 10 + kIcon;
+    return WBStyle::sectionLabel(nullptr, {}, QStringLiteral("Check-in"), m_palette) + 10 + kMoodIcon;
 }
 
 double MoodWidget::lineHeight() const
@@ -174,7 +174,7 @@ double MoodWidget::lineHeight() const
     if (m_texts.line.isEmpty())
         return 0;
     const QFontMetricsF metrics(lineFont());
-    const QRectF box = metrics.boundingRect(QRectF(0, 0, kWidth - 10, 1000), Qt::TextWordWrap, m_texts.line);
+    const QRectF box = metrics.boundingRect(QRectF(0, 0, kMoodWidth - 10, 1000), Qt::TextWordWrap, m_texts.line);
     return std::min(box.height(), metrics.lineSpacing() * 3) + 2
         + QFontMetricsF(WBStyle::rounded(11, QFont::Normal)).height();
 }
@@ -188,7 +188,7 @@ QSize MoodWidget::sizeHint() const
         height += 10 + lineHeight();
     if (m_inNotch)
         height += 10 + 26;
-    return QSize(kWidth, int(std::ceil(height)));
+    return QSize(kMoodWidth, int(std::ceil(height)));
 }
 
 void MoodWidget::resizeEvent(QResizeEvent*)
@@ -215,21 +215,21 @@ void MoodWidget::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     double y = WBStyle::sectionLabel(&painter, QPointF(0, 0), QStringLiteral("Check-in"), m_palette) + 10;
-    const QRectF circle(0, y, kIcon, kIcon);
+    const QRectF circle(0, y, kMoodIcon, kMoodIcon);
     const bool hasMood = m_todayTint.isValid();
     painter.setPen(Qt::NoPen);
     painter.setBrush(hasMood ? WBStyle::faded(m_todayTint, 0.16) : WBStyle::faded(m_palette.text, 0.06));
     painter.drawEllipse(circle);
     Icons::paint(painter, circle.adjusted(12.5, 12.5, -12.5, -12.5), m_todayIcon,
         hasMood ? m_todayTint : WBStyle::faded(m_palette.text, 0.4));
-    const double x = kIcon + 12;
-    const double textWidth = kWidth - x;
+    const double x = kMoodIcon + 12;
+    const double textWidth = kMoodWidth - x;
     const double block = WBStyle::headline(nullptr, {}, m_texts.headline, m_palette, textWidth) + 3
         + WBStyle::detail(nullptr, {}, m_texts.detail, m_palette, textWidth, 1);
-    double textY = y + (kIcon - block) / 2;
+    double textY = y + (kMoodIcon - block) / 2;
     textY += WBStyle::headline(&painter, QPointF(x, textY), m_texts.headline, m_palette, textWidth) + 3;
     WBStyle::detail(&painter, QPointF(x, textY), m_texts.detail, m_palette, textWidth, 1);
-    y += kIcon + 10;
+    y += kMoodIcon + 10;
     if (m_inNotch)
         y += 32 + 10;
     if (!m_texts.line.isEmpty()) {
@@ -241,7 +241,7 @@ void MoodWidget::paintEvent(QPaintEvent*)
         const double textHeight = height - 2 - QFontMetricsF(WBStyle::rounded(11, QFont::Normal)).height();
         painter.setFont(font);
         painter.setPen(WBStyle::faded(m_palette.text, 0.82));
-        painter.drawText(QRectF(10, y, kWidth - 10, textHeight), Qt::TextWordWrap, m_texts.line);
+        painter.drawText(QRectF(10, y, kMoodWidth - 10, textHeight), Qt::TextWordWrap, m_texts.line);
         WBStyle::text(&painter, QPointF(10, y + textHeight + 2), m_texts.lineDay, WBStyle::rounded(11, QFont::Normal),
             WBStyle::faded(m_palette.text, 0.4));
     }

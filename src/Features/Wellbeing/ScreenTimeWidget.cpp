@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr double kWidth = 340;
-constexpr double kNameWidth = 92;
-constexpr double kRowHeight = 18;
+constexpr double kScreenTimeWidth = 340;
+constexpr double kAppNameWidth = 92;
+constexpr double kAppRowHeight = 18;
 const QColor kOverFrom = QColor::fromRgbF(1.0f, 0.72f, 0.5f);
 const QColor kOverTo = QColor::fromRgbF(1.0f, 0.62f, 0.45f);
 const QColor kOverText = QColor::fromRgbF(1.0f, 0.78f, 0.55f);
@@ -143,10 +143,10 @@ QSize ScreenTimeWidget::sizeHint() const
     double height = WBStyle::sectionLabel(nullptr, {}, QStringLiteral("Screen time"), m_palette) + 10
         + QFontMetricsF(WBStyle::rounded(26, QFont::Light)).height();
     if (!m_usual.isEmpty())
-        height += 10 + 10 + 10 + WBStyle::detail(nullptr, {}, m_usual, m_palette, kWidth, 1);
+        height += 10 + 10 + 10 + WBStyle::detail(nullptr, {}, m_usual, m_palette, kScreenTimeWidth, 1);
     if (!m_rows.isEmpty())
-        height += 10 + 2 + m_rows.size() * kRowHeight + (m_rows.size() - 1) * 7;
-    return QSize(int(kWidth), int(std::ceil(height)));
+        height += 10 + 2 + m_rows.size() * kAppRowHeight + (m_rows.size() - 1) * 7;
+    return QSize(int(kScreenTimeWidth), int(std::ceil(height)));
 }
 
 void ScreenTimeWidget::paintEvent(QPaintEvent*)
@@ -166,12 +166,13 @@ void ScreenTimeWidget::paintEvent(QPaintEvent*)
     y += bigMetrics.height();
     if (!m_usual.isEmpty()) {
         y += 10;
-        bar(painter, QRectF(0, y + 2, kWidth, 6), m_activeShare, WBStyle::faded(m_palette.accent, 0.6),
+        bar(painter, QRectF(0, y + 2, kScreenTimeWidth, 6), m_activeShare, WBStyle::faded(m_palette.accent, 0.6),
             m_palette.accent, m_palette);
         painter.setBrush(WBStyle::faded(m_palette.text, 0.45));
-        painter.drawRoundedRect(QRectF(std::min(m_usualShare * kWidth - 1, kWidth - 2), y, 2, 10), 1, 1);
+        painter.drawRoundedRect(
+            QRectF(std::min(m_usualShare * kScreenTimeWidth - 1, kScreenTimeWidth - 2), y, 2, 10), 1, 1);
         y += 10 + 10;
-        y += WBStyle::detail(&painter, QPointF(0, y), m_usual, m_palette, kWidth, 1);
+        y += WBStyle::detail(&painter, QPointF(0, y), m_usual, m_palette, kScreenTimeWidth, 1);
     }
     if (m_rows.isEmpty())
         return;
@@ -180,10 +181,10 @@ void ScreenTimeWidget::paintEvent(QPaintEvent*)
     const QFont valueFont = Fonts::withMonospacedDigits(WBStyle::rounded(12, QFont::Light));
     for (const AppRow& row : m_rows) {
         const double nameHeight = QFontMetricsF(nameFont).height();
-        WBStyle::text(&painter, QPointF(0, y + (kRowHeight - nameHeight) / 2),
-            QFontMetricsF(nameFont).elidedText(row.name, Qt::ElideRight, kNameWidth), nameFont,
+        WBStyle::text(&painter, QPointF(0, y + (kAppRowHeight - nameHeight) / 2),
+            QFontMetricsF(nameFont).elidedText(row.name, Qt::ElideRight, kAppNameWidth), nameFont,
             WBStyle::faded(m_palette.text, 0.85));
-        const QRectF track(kNameWidth + 10, y + (kRowHeight - 6) / 2, m_barWidth, 6);
+        const QRectF track(kAppNameWidth + 10, y + (kAppRowHeight - 6) / 2, m_barWidth, 6);
         if (row.over)
             bar(painter, track, row.fill, kOverFrom, kOverTo, m_palette);
         else
@@ -191,12 +192,12 @@ void ScreenTimeWidget::paintEvent(QPaintEvent*)
         if (row.marker >= 0) {
             painter.setBrush(WBStyle::faded(m_palette.text, row.limitMarker ? 0.7 : 0.45));
             painter.drawRoundedRect(QRectF(track.left() + std::min(row.marker * m_barWidth - 1, m_barWidth - 2),
-                                        y + (kRowHeight - 10) / 2, 2, 10),
+                                        y + (kAppRowHeight - 10) / 2, 2, 10),
                 1, 1);
         }
         const double valueHeight = QFontMetricsF(valueFont).height();
-        WBStyle::text(&painter, QPointF(track.right() + 10, y + (kRowHeight - valueHeight) / 2), row.value, valueFont,
-            row.over ? kOverText : WBStyle::faded(m_palette.text, 0.6));
-        y += kRowHeight + 7;
+        WBStyle::text(&painter, QPointF(track.right() + 10, y + (kAppRowHeight - valueHeight) / 2), row.value,
+            valueFont, row.over ? kOverText : WBStyle::faded(m_palette.text, 0.6));
+        y += kAppRowHeight + 7;
     }
 }

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr double kHeight = 26;
-constexpr double kIcon = 11;
-constexpr double kSpacing = 5;
+constexpr double kPillHeight = 26;
+constexpr double kPillIcon = 11;
+constexpr double kPillSpacing = 5;
 
-QFont titleFont()
+QFont pillTitleFont()
 {
     return WBStyle::rounded(12, QFont::Medium);
 }
@@ -40,16 +40,16 @@ QSize WBPillButton::sizeHint() const
     const double inset = text().isEmpty() ? 9 : 11;
     double width = 0;
     if (!m_symbol.isEmpty())
-        width += kIcon;
+        width += kPillIcon;
     if (!text().isEmpty())
-        width += (width > 0 ? kSpacing : 0) + QFontMetricsF(titleFont()).horizontalAdvance(text());
-    return QSize(int(std::ceil(width + 2 * inset)), int(kHeight));
+        width += (width > 0 ? kPillSpacing : 0) + QFontMetricsF(pillTitleFont()).horizontalAdvance(text());
+    return QSize(int(std::ceil(width + 2 * inset)), int(kPillHeight));
 }
 
 bool WBPillButton::hitButton(const QPoint& pos) const
 {
     QPainterPath capsule;
-    capsule.addRoundedRect(QRectF(rect()), kHeight / 2, kHeight / 2);
+    capsule.addRoundedRect(QRectF(rect()), kPillHeight / 2, kPillHeight / 2);
     return capsule.contains(QPointF(pos));
 }
 
@@ -67,11 +67,11 @@ void WBPillButton::paintEvent(QPaintEvent*)
     const QSize hint = sizeHint();
     double x = (width() - (hint.width() - 2 * (text().isEmpty() ? 9 : 11))) / 2.0;
     if (!m_symbol.isEmpty()) {
-        Icons::paint(painter, QRectF(x, (height() - kIcon) / 2, kIcon, kIcon), m_symbol, content);
-        x += kIcon + kSpacing;
+        Icons::paint(painter, QRectF(x, (height() - kPillIcon) / 2, kPillIcon, kPillIcon), m_symbol, content);
+        x += kPillIcon + kPillSpacing;
     }
     if (!text().isEmpty()) {
-        const QFont font = titleFont();
+        const QFont font = pillTitleFont();
         const QFontMetricsF metrics(font);
         painter.setFont(font);
         painter.setPen(content);

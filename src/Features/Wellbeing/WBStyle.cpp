@@ -1,6 +1,7 @@
 #include "Features/Wellbeing/WBStyle.h"
 
 #include "Render/Fonts.h"
+#include "Ui/ColorHelpers.h"
 
 #include <QConicalGradient>
 #include <QFontMetricsF>
@@ -16,8 +17,7 @@ QFont WBStyle::rounded(double pixelSize, QFont::Weight weight)
 
 QColor WBStyle::faded(QColor colour, double opacity)
 {
-    colour.setAlphaF(float(colour.alphaF() * opacity));
-    return colour;
+    return ColorHelpers::faded(colour, opacity);
 }
 
 double WBStyle::text(QPainter* painter, const QPointF& at, const QString& text, const QFont& font, const QColor& colour)

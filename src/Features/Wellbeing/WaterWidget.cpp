@@ -19,7 +19,7 @@ namespace {
 
 const QColor kWater = QColor::fromRgbF(0.45f, 0.78f, 0.96f);
 constexpr double kDropColumn = 58;
-constexpr double kSpacing = 16;
+constexpr double kWaterSpacing = 16;
 
 // The round plus button of the notch copy.
 class PlusButton : public QAbstractButton
@@ -144,7 +144,7 @@ void WaterWidget::refresh()
 QSize WaterWidget::sizeHint() const
 {
     const int width = m_inNotch ? 330 : 300;
-    const double textWidth = width - kDropColumn - kSpacing - (m_inNotch ? 46 : 0);
+    const double textWidth = width - kDropColumn - kWaterSpacing - (m_inNotch ? 46 : 0);
     const double texts = WBStyle::sectionLabel(nullptr, {}, QStringLiteral("Water"), m_palette) + 4
         + WBStyle::headline(nullptr, {}, m_headline, m_palette, textWidth) + 4
         + WBStyle::detail(nullptr, {}, m_status, m_palette, textWidth, m_inNotch ? 2 : 1);
@@ -175,7 +175,7 @@ void WaterWidget::paintEvent(QPaintEvent*)
     painter.drawPath(shape);
 
     const int width = m_inNotch ? 330 : 300;
-    const double x = kDropColumn + kSpacing;
+    const double x = kDropColumn + kWaterSpacing;
     const double textWidth = width - x - (m_inNotch ? 46 : 0);
     const int lines = m_inNotch ? 2 : 1;
     const double block = WBStyle::sectionLabel(nullptr, {}, QStringLiteral("Water"), m_palette) + 8

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kCallTimeoutMs = 3000;
+constexpr int kFileManagerCallTimeoutMs = 3000;
 
 void openFolderOf(const QString& path)
 {
@@ -37,7 +37,7 @@ void FreedesktopFileManager::reveal(const QString& path)
         QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
         QStringLiteral("ShowItems"));
     message << QStringList {QUrl::fromLocalFile(path).toString()} << QString();
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kCallTimeoutMs));
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kFileManagerCallTimeoutMs));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [watcher, path] {
         watcher->deleteLater();
         if (watcher->isError())

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString dbusPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
 } // namespace
 
@@ -118,7 +118,7 @@ void GeoClueLocationBackend::requestLocation()
 void GeoClueLocationBackend::setClientProperty(const QString& name, const QVariant& value)
 {
     QDBusMessage set
-        = QDBusMessage::createMethodCall(service, m_clientPath, propertiesInterface, QStringLiteral("Set"));
+        = QDBusMessage::createMethodCall(service, m_clientPath, dbusPropertiesInterface, QStringLiteral("Set"));
     set.setArguments({clientInterface, name, QVariant::fromValue(QDBusVariant(value))});
     m_bus.asyncCall(set);
 }
@@ -148,7 +148,7 @@ void GeoClueLocationBackend::takeLocationUpdate(const QDBusObjectPath&, const QD
     if (!m_locating || m_clientPath.isEmpty())
         return;
     QDBusMessage getAll
-        = QDBusMessage::createMethodCall(service, newPath.path(), propertiesInterface, QStringLiteral("GetAll"));
+        = QDBusMessage::createMethodCall(service, newPath.path(), dbusPropertiesInterface, QStringLiteral("GetAll"));
     getAll.setArguments({locationInterface});
     const QString clientPath = m_clientPath;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(getAll), this);

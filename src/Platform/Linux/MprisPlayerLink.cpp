@@ -9,9 +9,9 @@
 
 namespace {
 
-const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kMprisObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
-const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kMprisPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 // A player that does not answer within this is read again on its next signal.
 constexpr int kReadTimeoutMs = 3000;
@@ -48,23 +48,26 @@ MprisPlayerLink::MprisPlayerLink(QDBusConnection bus, const QString& busName, QO
     , m_bus(bus)
 {
     m_state.id = busName;
-    m_bus.connect(busName, kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+    m_bus.connect(busName, kMprisObjectPath, kProperties, QStringLiteral("PropertiesChanged"), this,
         SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
-    m_bus.connect(busName, kPath, kPlayer, QStringLiteral("Seeked"), this, SLOT(onSeeked(qlonglong)));
+    m_bus.connect(
+        busName, kMprisObjectPath, kMprisPlayerInterface, QStringLiteral("Seeked"), this, SLOT(onSeeked(qlonglong)));
     readAll(kRoot);
-    readAll(kPlayer);
+    readAll(kMprisPlayerInterface);
 }
 
 MprisPlayerLink::~MprisPlayerLink()
 {
-    m_bus.disconnect(m_state.id, kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+    m_bus.disconnect(m_state.id, kMprisObjectPath, kProperties, QStringLiteral("PropertiesChanged"), this,
         SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
-    m_bus.disconnect(m_state.id, kPath, kPlayer, QStringLiteral("Seeked"), this, SLOT(onSeeked(qlonglong)));
+    m_bus.disconnect(
+        m_state.id, kMprisObjectPath, kMprisPlayerInterface, QStringLiteral("Seeked"), this, SLOT(onSeeked(qlonglong)));
 }
 
 void MprisPlayerLink::readAll(const QString& interface)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(m_state.id, kPath, kProperties, QStringLiteral("GetAll"));
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(m_state.id, kMprisObjectPath, kProperties, QStringLiteral("GetAll"));
     message << interface;
     ++m_pendingReads;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kReadTimeoutMs), this);
@@ -119,7 +122,7 @@ void MprisPlayerLink::applyMetadata(MediaPlayerState& state, const QVariantMap& 
 void MprisPlayerLink::onPropertiesChanged(
     const QString& interface, const QVariantMap& changedProperties, const QStringList& invalidated)
 {
-    if (interface != kPlayer && interface != kRoot)
+    if (interface != kMprisPlayerInterface && interface != kRoot)
         return;
     const MediaPlayerState before = m_state;
     applyProperties(m_state, changedProperties);

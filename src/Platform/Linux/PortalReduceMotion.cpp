@@ -14,8 +14,8 @@ const QString gnomeKey = QStringLiteral("enable-animations");
 const QString kdeGroup = QStringLiteral("org.kde.kdeglobals.KDE");
 const QString kdeKey = QStringLiteral("AnimationDurationFactor");
 
-// Read() wraps the value in one more variant; unwrap however deep it is.
-QVariant unwrap(QVariant value)
+// Read() wraps the value in one more variant; unwrap it however deep it is.
+QVariant unwrapVariant(QVariant value)
 {
     while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
@@ -46,7 +46,7 @@ void PortalReduceMotion::read(const QString& group, const QString& key)
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, group, key](QDBusPendingCallWatcher* w) {
         const QDBusPendingReply<QDBusVariant> reply = *w;
         if (reply.isValid())
-            apply(group, key, unwrap(reply.value().variant()));
+            apply(group, key, unwrapVariant(reply.value().variant()));
         w->deleteLater();
     });
 }
@@ -58,7 +58,7 @@ void PortalReduceMotion::onSettingChanged(const QDBusMessage& message)
     const QVariantList arguments = message.arguments();
     if (arguments.size() != 3)
         return;
-    apply(arguments[0].toString(), arguments[1].toString(), unwrap(arguments[2]));
+    apply(arguments[0].toString(), arguments[1].toString(), unwrapVariant(arguments[2]));
 }
 
 void PortalReduceMotion::apply(const QString& group, const QString& key, const QVariant& value)

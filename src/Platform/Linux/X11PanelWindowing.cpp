@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr char HookedProperty[] = "_kivo_panelWindowHooked";
+constexpr char PanelHookedProperty[] = "_kivo_panelWindowHooked";
 
 // Qt's region (window coordinates, device-independent) in device pixels.
 QRegion toDevice(const QRegion& region, const QWidget* widget)
@@ -138,8 +138,8 @@ void X11PanelWindowing::applyNativeProperties(QWindow* window)
     // Window managers drop the states and the desktop when a window is
     // hidden; Qt rewrites the protocols and hints on show. Write ours again
     // each time, before the map.
-    if (!window->property(HookedProperty).toBool()) {
-        window->setProperty(HookedProperty, true);
+    if (!window->property(PanelHookedProperty).toBool()) {
+        window->setProperty(PanelHookedProperty, true);
         QObject::connect(window, &QWindow::visibleChanged, window, [this, window](bool visible) {
             if (!visible)
                 return;

@@ -45,7 +45,7 @@ std::optional<std::array<UChar, 4>> isoCode(const QString& currencyCode)
     return code;
 }
 
-quint64 powerOfTen(int digits)
+quint64 tenToThe(int digits)
 {
     quint64 scale = 1;
     for (int i = 0; i < digits; ++i)
@@ -60,7 +60,7 @@ std::string decimalText(qint64 minorUnits, int digits)
 {
     const bool negative = minorUnits < 0;
     const quint64 magnitude = negative ? quint64(0) - quint64(minorUnits) : quint64(minorUnits);
-    const quint64 scale = powerOfTen(digits);
+    const quint64 scale = tenToThe(digits);
     std::array<char, 48> buffer {};
     if (digits == 0) {
         std::snprintf(
@@ -98,7 +98,7 @@ std::optional<QString> LocaleNumberFormatter::currency(
     if (U_FAILURE(status))
         return std::nullopt;
     const int digits = fractionDigits(currencyCode);
-    const qint64 scale = qint64(powerOfTen(digits));
+    const qint64 scale = qint64(tenToThe(digits));
     const icu::number::FractionPrecision precision = minorUnits % scale == 0
         ? icu::number::Precision::maxFraction(0)
         : icu::number::Precision::minMaxFraction(0, digits);
@@ -128,7 +128,7 @@ int LocaleNumberFormatter::fractionDigits(const QString& currencyCode)
 std::optional<QString> LocaleNumberFormatter::decimal(qint64 minorUnits, int digits, const QLocale& locale)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const qint64 scale = qint64(powerOfTen(digits));
+    const qint64 scale = qint64(tenToThe(digits));
     const icu::number::FractionPrecision precision = minorUnits % scale == 0
         ? icu::number::Precision::maxFraction(0)
         : icu::number::Precision::minMaxFraction(0, digits);

@@ -12,12 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace BloomScene {
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
 
 struct Hill {
     double base; // fraction of the height
@@ -157,7 +156,7 @@ void petals(WallpaperCanvas& canvas, int count)
         wpKeyframes(*drift, "opacity", {0.0, 1.0, 1.0, 0.0}, std::vector<double> {0, 0.06, 0.88, 1}, duration,
             KeyframeAnimation::CalculationMode::linear, WPAnim::linear(), phase);
 
-        const double turn = rng.unit() < 0.5 ? 2 * pi : -2 * pi;
+        const double turn = rng.unit() < 0.5 ? 2 * std::numbers::pi : -2 * std::numbers::pi;
         const double spinDuration = rng.range(5, 10);
         wpAnimate(*spin, "transform.rotation.z", 0.0, turn, spinDuration, false, WPAnim::linear(), rng.unit());
         const double flutter = rng.range(1.2, 2.4);

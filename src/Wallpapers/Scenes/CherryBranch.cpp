@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace BloomScene {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr quint32 bark = 0x4A2E3C;
 constexpr std::array<quint32, 4> blossomColours {0xFBD3DE, 0xF8C0D0, 0xFCE2E9, 0xF4AFC4};
 
@@ -139,7 +139,7 @@ void branch(WallpaperCanvas& canvas)
             const double theta = rng.range(0, 1.3);
             const auto colour = size_t(int(std::floor(4 * rng.unit())) % 4);
             for (int k = 0; k < 5; ++k) {
-                const double angle = theta + k * 2 * pi / 5;
+                const double angle = theta + k * 2 * std::numbers::pi / 5;
                 addCircle(petals[colour], QPointF(x + 0.52 * size * std::cos(angle), y + 0.52 * size * std::sin(angle)),
                     0.48 * size);
             }

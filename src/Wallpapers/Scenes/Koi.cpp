@@ -10,13 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 namespace Koi {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr int poseCount = 13;
 
 using PathOf = QPainterPath Pose::*;
@@ -104,7 +104,7 @@ QPainterPath swimPath(const QPointF& center, const QSizeF& radius, double phase,
 {
     QPainterPath path;
     for (int k = 0; k <= 72; ++k) {
-        const double theta = (clockwise ? 1.0 : -1.0) * 2 * pi * k / 72.0;
+        const double theta = (clockwise ? 1.0 : -1.0) * 2 * std::numbers::pi * k / 72.0;
         const double wobble = 1 + 0.1 * std::sin(6 * phase + 3 * theta) + 0.05 * std::sin(11 * phase + 5 * theta);
         const QPointF p(center.x() + radius.width() * std::cos(theta) * wobble,
             center.y() + radius.height() * std::sin(theta) * wobble);
@@ -140,7 +140,7 @@ void add(WallpaperCanvas& canvas, Variety variety, const QPointF& center, const 
     std::vector<Pose> poses;
     poses.reserve(poseCount);
     for (int k = 0; k < poseCount; ++k)
-        poses.emplace_back(2 * pi * (k % 12) / 12.0, turn, L, nose, pattern);
+        poses.emplace_back(2 * std::numbers::pi * (k % 12) / 12.0, turn, L, nose, pattern);
 
     const QPainterPath loop = swimPath(center, radius, phase, clockwise);
     const QPainterPath shadowLoop = loop.translated(0.07 * L, 0.12 * L);

@@ -4,12 +4,11 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace Koi {
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
 
 struct Station {
     double s;
@@ -74,7 +73,7 @@ double Pose::centreLine(double s) const
 {
     const double bend = m_turn * (s - 0.32) * (s - 0.32);
     const double amplitude = 0.06 * (0.12 + 0.88 * std::pow(std::max(s, 0.0), 1.7));
-    return bend + amplitude * std::sin(2 * pi * s / 1.05 - m_phi);
+    return bend + amplitude * std::sin(2 * std::numbers::pi * s / 1.05 - m_phi);
 }
 
 QPointF Pose::point(double s, double v) const
@@ -92,7 +91,7 @@ QPainterPath Pose::blobs(const std::vector<Blob>& list) const
         std::vector<QPointF> points;
         points.reserve(n);
         for (size_t i = 0; i < n; ++i) {
-            const double theta = 2 * pi * double(i) / double(n);
+            const double theta = 2 * std::numbers::pi * double(i) / double(n);
             const double j = blob.jitter[i];
             points.push_back(point(blob.s + j * blob.rs * std::cos(theta), blob.v + j * blob.rv * std::sin(theta)));
         }

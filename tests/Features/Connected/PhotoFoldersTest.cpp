@@ -18,7 +18,7 @@
 
 namespace {
 
-const QDate kToday(2026, 3, 4);
+const QDate kPhotosToday(2026, 3, 4);
 
 QStringList stored(const Defaults& defaults)
 {
@@ -96,10 +96,10 @@ TEST(PhotoFoldersCard, AddingAFolderIndexesItAndRemovingItDropsItsPhotos)
     QTemporaryDir pictures;
     QTemporaryDir trips;
     QTemporaryDir cache;
-    writeJpeg(trips.filePath("beach.jpg"), {"beach", QDateTime(kToday.addYears(-3), QTime(12, 0))});
+    writeJpeg(trips.filePath("beach.jpg"), {"beach", QDateTime(kPhotosToday.addYears(-3), QTime(12, 0))});
     Exiv2PhotoLibrary library(cache.filePath("photos.sqlite"));
     ServiceEndpoints endpoints;
-    FeatureRig rig(QDateTime(kToday, QTime(10, 0)));
+    FeatureRig rig(QDateTime(kPhotosToday, QTime(10, 0)));
     rig.defaults.setBool(MemoriesStore::accessKey, true);
     rig.prefs.set(WidgetKind::memories, WidgetPlacement::always);
     QString chosen;
@@ -110,7 +110,7 @@ TEST(PhotoFoldersCard, AddingAFolderIndexesItAndRemovingItDropsItsPhotos)
     MemoriesStore* memories = module.memories();
     ASSERT_NE(memories, nullptr);
     memories->preferencesChanged(false);
-    ASSERT_TRUE(waitUntil([&] { return memories->builtForDay() == kToday && !memories->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return memories->builtForDay() == kPhotosToday && !memories->isLoading(); }));
     EXPECT_FALSE(memories->memory().has_value()) << "Pictures holds nothing";
 
     PhotoFoldersCard card(*module.photoFolders(), [&chosen](QWidget*) { return chosen; });
@@ -144,7 +144,7 @@ TEST(PhotoFoldersCard, AddingAFolderIndexesItAndRemovingItDropsItsPhotos)
     EXPECT_TRUE(stored(rig.defaults).isEmpty());
     EXPECT_EQ(card.listedFolders(), QStringList {pictures.path()});
     ASSERT_TRUE(waitUntil([&] { return !memories->memory().has_value() && !memories->isLoading(); }));
-    const QDateTime day(kToday.addYears(-3), QTime(0, 0));
+    const QDateTime day(kPhotosToday.addYears(-3), QTime(0, 0));
     EXPECT_TRUE(library.assets(day, day.addDays(1), 10).isEmpty());
     module.stop();
     EXPECT_FALSE(rig.panes.hasCard(SettingsAnchors::permPhotoFolders));

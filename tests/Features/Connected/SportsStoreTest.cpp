@@ -29,7 +29,7 @@ QJsonObject teamsAnswer(const QList<QJsonObject>& teams)
     return QJsonObject {{"sports", QJsonArray {sport}}};
 }
 
-const QDateTime kNow(QDate(2026, 3, 4), QTime(12, 0), Qt::UTC);
+const QDateTime kMatchDayNoon(QDate(2026, 3, 4), QTime(12, 0), Qt::UTC);
 const QString kTeamPath = "/apis/site/v2/sports/soccer/eng.1/teams/359";
 const QString kSchedulePath = "/apis/site/v2/sports/soccer/eng.1/teams/359/schedule";
 
@@ -46,7 +46,7 @@ struct SportsRig {
     Defaults defaults {QString()};
     NotificationCenter center;
     PreferencesStore prefs {defaults, center, QLocale(QLocale::English, QLocale::UnitedStates)};
-    VirtualClock clock {kNow};
+    VirtualClock clock {kMatchDayNoon};
     FakeAnalyticsClient analyticsClient;
     WakeNotifier wake;
     Analytics analytics {defaults, analyticsClient, clock, wake};
@@ -97,8 +97,9 @@ QJsonObject comingGame(const QDateTime& date, const QString& id = "200", const Q
 TEST(SportsStore, AFullRefreshFindsTheStandingTheLastResultAndTheNextGame)
 {
     SportsRig rig;
-    rig.answerRecordAndSchedule(teamRecord({comingGame(kNow.addDays(3))}),
-        QJsonObject {{"events", QJsonArray {finishedGame(kNow.addDays(-4)), comingGame(kNow.addDays(3), "201")}}});
+    rig.answerRecordAndSchedule(teamRecord({comingGame(kMatchDayNoon.addDays(3))}),
+        QJsonObject {{"events",
+            QJsonArray {finishedGame(kMatchDayNoon.addDays(-4)), comingGame(kMatchDayNoon.addDays(3), "201")}}});
     rig.store->choose(kArsenal, SportsLeague::fallback());
     rig.waitIdle();
     const auto snapshot = rig.store->snapshot();
@@ -117,8 +118,8 @@ TEST(SportsStore, ErrorAnswersChangeNothingButTheRefreshTime)
     for (const ErrorAnswer& error : errorAnswers()) {
         SCOPED_TRACE(error.name);
         SportsRig rig;
-        rig.answerRecordAndSchedule(teamRecord({comingGame(kNow.addDays(3))}),
-            QJsonObject {{"events", QJsonArray {finishedGame(kNow.addDays(-4))}}});
+        rig.answerRecordAndSchedule(teamRecord({comingGame(kMatchDayNoon.addDays(3))}),
+            QJsonObject {{"events", QJsonArray {finishedGame(kMatchDayNoon.addDays(-4))}}});
         rig.store->choose(kArsenal, SportsLeague::fallback());
         rig.waitIdle();
         const auto before = rig.store->snapshot();
@@ -152,7 +153,8 @@ TEST(SportsStore, ErrorAnswersChangeNothingButTheRefreshTime)
 TEST(SportsStore, ARefreshThatEndsAfterAnotherTeamWasPickedIsDropped)
 {
     SportsRig rig;
-    HttpFixtureServer::Answer slow = HttpFixtureServer::json(compact(teamRecord({comingGame(kNow.addDays(3))})));
+    HttpFixtureServer::Answer slow
+        = HttpFixtureServer::json(compact(teamRecord({comingGame(kMatchDayNoon.addDays(3))})));
     slow.delayMs = 300;
     rig.server.on("GET", kTeamPath, slow);
     rig.server.on("GET", kSchedulePath, slow);
@@ -181,9 +183,9 @@ TEST(SportsStore, PollsByTheDistanceToTheNextGame)
         SportsRig rig;
         QJsonArray next;
         if (c.nextIn)
-            next.append(comingGame(kNow.addSecs(*c.nextIn)));
+            next.append(comingGame(kMatchDayNoon.addSecs(*c.nextIn)));
         rig.answerRecordAndSchedule(
-            teamRecord(next), QJsonObject {{"events", QJsonArray {finishedGame(kNow.addDays(-4))}}});
+            teamRecord(next), QJsonObject {{"events", QJsonArray {finishedGame(kMatchDayNoon.addDays(-4))}}});
         rig.store->choose(kArsenal, SportsLeague::fallback());
         rig.waitIdle();
         EXPECT_EQ(rig.store->refreshInterval(), c.interval);
@@ -193,7 +195,7 @@ TEST(SportsStore, PollsByTheDistanceToTheNextGame)
 TEST(SportsStore, FollowsARunningGameOnTheScoreboardUntilItEnds)
 {
     SportsRig rig;
-    const QDateTime kickoff = kNow.addSecs(-600);
+    const QDateTime kickoff = kMatchDayNoon.addSecs(-600);
     rig.answerRecordAndSchedule(teamRecord({comingGame(kickoff)}), QJsonObject {{"events", QJsonArray {}}});
     rig.store->choose(kArsenal, SportsLeague::fallback());
     rig.waitIdle();

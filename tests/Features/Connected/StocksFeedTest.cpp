@@ -42,13 +42,13 @@ struct FeedRig {
     }
 };
 
-const QDateTime kNow(QDate(2026, 3, 12), QTime(15, 0), Qt::UTC);
+const QDateTime kMarketAfternoon(QDate(2026, 3, 12), QTime(15, 0), Qt::UTC);
 
 } // namespace
 
 TEST(StocksFeed, ReadsARecordedChartAnswer)
 {
-    const auto quote = StocksFeed::parseQuote(chart("AAPL", 187.5, 185.0), "AAPL", kNow);
+    const auto quote = StocksFeed::parseQuote(chart("AAPL", 187.5, 185.0), "AAPL", kMarketAfternoon);
     ASSERT_TRUE(quote);
     EXPECT_EQ(quote->symbol, "AAPL");
     EXPECT_EQ(quote->name, "Apple");
@@ -58,7 +58,7 @@ TEST(StocksFeed, ReadsARecordedChartAnswer)
     EXPECT_EQ(quote->sessionStart, QDateTime::fromSecsSinceEpoch(1773322200, Qt::UTC));
     EXPECT_EQ(quote->sessionEnd, QDateTime::fromSecsSinceEpoch(1773345600, Qt::UTC));
     EXPECT_EQ(quote->instrument, "EQUITY");
-    EXPECT_EQ(quote->updated, kNow);
+    EXPECT_EQ(quote->updated, kMarketAfternoon);
 }
 
 TEST(StocksFeed, ChartAnswersWithPartsMissing)
@@ -99,7 +99,7 @@ TEST(StocksFeed, ChartAnswersWithPartsMissing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto quote = StocksFeed::parseQuote(c.body, "X", kNow);
+        const auto quote = StocksFeed::parseQuote(c.body, "X", kMarketAfternoon);
         ASSERT_EQ(quote.has_value(), c.hasQuote);
         if (!quote)
             continue;

@@ -6,18 +6,18 @@
 
 namespace {
 
-const QString current = Keychain::service;
-const QString legacy = Keychain::legacyService;
+const QString currentService = Keychain::service;
+const QString legacyService = Keychain::legacyService;
 
 TEST(Keychain, AnItemLeftUnderTheEarlierNameIsMovedOnFirstReadAndCached)
 {
     FakeSecretStore store;
-    store.items.insert({legacy, "integration.A"}, "old key");
+    store.items.insert({legacyService, "integration.A"}, "old key");
     Keychain keychain(store);
     EXPECT_FALSE(keychain.cached("integration.A").has_value());
     EXPECT_EQ(keychain.get("integration.A").text, QString("old key"));
-    EXPECT_EQ(store.item(current, "integration.A"), QString("old key"));
-    EXPECT_FALSE(store.item(legacy, "integration.A").has_value());
+    EXPECT_EQ(store.item(currentService, "integration.A"), QString("old key"));
+    EXPECT_FALSE(store.item(legacyService, "integration.A").has_value());
     store.log.clear();
     EXPECT_EQ(keychain.get("integration.A").text, QString("old key"));
     EXPECT_TRUE(store.log.isEmpty()); // served from the cache
@@ -28,7 +28,7 @@ TEST(Keychain, AbsentItemsAreNotCachedAndFailuresAreNotAbsence)
     FakeSecretStore store;
     Keychain keychain(store);
     EXPECT_EQ(keychain.get("integration.B").status, SecretStore::Status::notFound);
-    store.items.insert({current, "integration.B"}, "later");
+    store.items.insert({currentService, "integration.B"}, "later");
     EXPECT_EQ(keychain.get("integration.B").text, QString("later"));
 
     FakeSecretStore lockedStore;
@@ -44,11 +44,11 @@ TEST(Keychain, SetKeepsSurroundingSpacesAndEmptyRemovesEverywhere)
     FakeSecretStore store;
     Keychain keychain(store);
     ASSERT_TRUE(keychain.set(QString(" padded "), "integration.D").ok());
-    EXPECT_EQ(store.item(current, "integration.D"), QString(" padded "));
-    store.items.insert({legacy, "integration.D"}, "stale");
+    EXPECT_EQ(store.item(currentService, "integration.D"), QString(" padded "));
+    store.items.insert({legacyService, "integration.D"}, "stale");
     ASSERT_TRUE(keychain.set(QString(), "integration.D").ok());
-    EXPECT_FALSE(store.item(current, "integration.D").has_value());
-    EXPECT_FALSE(store.item(legacy, "integration.D").has_value());
+    EXPECT_FALSE(store.item(currentService, "integration.D").has_value());
+    EXPECT_FALSE(store.item(legacyService, "integration.D").has_value());
     EXPECT_FALSE(keychain.cached("integration.D").has_value());
 }
 

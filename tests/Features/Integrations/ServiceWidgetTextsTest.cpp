@@ -9,7 +9,7 @@
 
 namespace {
 
-using ServiceWidgetTexts::Chip;
+using TextChip = ServiceWidgetTexts::Chip;
 
 FramingSettings metric()
 {
@@ -69,10 +69,10 @@ class AnalyticsChips : public testing::TestWithParam<CountCase>
 TEST_P(AnalyticsChips, CountsInTheCompactOrGroupedForm)
 {
     const CountCase c = GetParam();
-    const QList<Chip> chips = ServiceWidgetTexts::analyticsChips(site("", "", c.visitors, c.pageviews), metric());
+    const QList<TextChip> chips = ServiceWidgetTexts::analyticsChips(site("", "", c.visitors, c.pageviews), metric());
     ASSERT_EQ(chips.size(), 2);
-    EXPECT_EQ(chips[0], (Chip {QStringLiteral("person.2"), QString::fromUtf8(c.visitorsText)}));
-    EXPECT_EQ(chips[1], (Chip {QStringLiteral("eye"), QString::fromUtf8(c.pageviewsText)}));
+    EXPECT_EQ(chips[0], (TextChip {QStringLiteral("person.2"), QString::fromUtf8(c.visitorsText)}));
+    EXPECT_EQ(chips[1], (TextChip {QStringLiteral("eye"), QString::fromUtf8(c.pageviewsText)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnalyticsChips,
@@ -107,11 +107,11 @@ CustomAPIResult endpoint(const QList<std::pair<const char*, const char*>>& value
 
 TEST(CustomChips, ValuesOfEveryEndpointThatDidNotFailInOrder)
 {
-    const QList<Chip> chips = ServiceWidgetTexts::customChips({endpoint({{"Price", "42"}, {"Stock", "7"}}),
+    const QList<TextChip> chips = ServiceWidgetTexts::customChips({endpoint({{"Price", "42"}, {"Stock", "7"}}),
         endpoint({{"Users", "1"}}, true), endpoint({{"A", "1"}, {"B", ""}, {"", "x"}})});
     const QStringList texts = [&] {
         QStringList list;
-        for (const Chip& chip : chips) {
+        for (const TextChip& chip : chips) {
             EXPECT_EQ(chip.icon, QStringLiteral("puzzlepiece.extension"));
             list.append(chip.text);
         }

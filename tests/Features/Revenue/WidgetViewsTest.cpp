@@ -32,7 +32,7 @@ struct ChangeCounter {
     }
 };
 
-const QDateTime kFetched(QDate(2026, 3, 4), QTime(10, 0));
+const QDateTime kFetchedAt(QDate(2026, 3, 4), QTime(10, 0));
 
 const std::vector<WidgetKind> kOwnKinds {WidgetKind::revenue, WidgetKind::github, WidgetKind::githubGraph,
     WidgetKind::chartmogul, WidgetKind::lemonsqueezy, WidgetKind::dodo, WidgetKind::openai, WidgetKind::claude,
@@ -85,7 +85,7 @@ protected:
     }
 };
 
-StripeStats stripe(const QString& label, qint64 payments = 3)
+StripeStats stripeStats(const QString& label, qint64 payments = 3)
 {
     StripeStats stats;
     stats.connectionId = QUuid::createUuid();
@@ -93,7 +93,7 @@ StripeStats stripe(const QString& label, qint64 payments = 3)
     stats.currency = QStringLiteral("USD");
     stats.todayRevenueCents = 4200;
     stats.todayPayments = payments;
-    stats.updated = kFetched;
+    stats.updated = kFetchedAt;
     return stats;
 }
 
@@ -102,7 +102,7 @@ GitHubStats account(const QString& label)
     GitHubStats stats;
     stats.connectionId = QUuid::createUuid();
     stats.label = label;
-    stats.updated = kFetched;
+    stats.updated = kFetchedAt;
     return stats;
 }
 
@@ -143,18 +143,18 @@ TEST_F(RevenueViews, WithNothingFetchedEveryViewIsEmptyAndTakesNoRoom)
 // column shows an empty frame (or hides a filled widget).
 TEST_F(RevenueViews, ViewsDrawExactlyWhenTheCatalogueSaysTheyHaveContent)
 {
-    StripeStats failedStripe = stripe(QStringLiteral("F"));
+    StripeStats failedStripe = stripeStats(QStringLiteral("F"));
     failedStripe.error = QStringLiteral("401");
     RevenueStats mogul;
     mogul.id = QUuid::createUuid();
     mogul.provider = QStringLiteral("chartmogul");
-    mogul.updated = kFetched;
+    mogul.updated = kFetchedAt;
     AIUsageStats claude;
     claude.provider = QStringLiteral("claude");
-    claude.updated = kFetched;
+    claude.updated = kFetchedAt;
     SimpleIntegrationStats trust;
     trust.provider = QStringLiteral("trustmrr");
-    trust.updated = kFetched;
+    trust.updated = kFetchedAt;
     GitHubStats quiet = account(QStringLiteral("q"));
     quiet.showStats = false;
     quiet.error = QStringLiteral("x");
@@ -163,7 +163,7 @@ TEST_F(RevenueViews, ViewsDrawExactlyWhenTheCatalogueSaysTheyHaveContent)
     const std::vector<std::function<void()>> steps {
         [&] { state.setStripeStats({failedStripe}); },
         [&] {
-            state.setStripeStats({failedStripe, stripe(QString())});
+            state.setStripeStats({failedStripe, stripeStats(QString())});
         },
         [&] { state.setRevenueStats({mogul}); },
         [&] { state.setAiUsage({claude}); },
@@ -186,7 +186,7 @@ TEST_F(RevenueViews, ViewsDrawExactlyWhenTheCatalogueSaysTheyHaveContent)
 
 TEST_F(RevenueViews, RevenueBlocksShowLabelHeadlineAndChips)
 {
-    state.setStripeStats({stripe(QStringLiteral("Shop"), 1234), stripe(QString())});
+    state.setStripeStats({stripeStats(QStringLiteral("Shop"), 1234), stripeStats(QString())});
     const auto view = create(WidgetKind::revenue);
     EXPECT_EQ(labels(*view), QStringList({QStringLiteral("SHOP"), QStringLiteral("REVENUE")}));
     const QList<IntegrationTextLine*> headlines = view->findChildren<IntegrationTextLine*>();
@@ -200,7 +200,7 @@ TEST_F(RevenueViews, RevenueBlocksShowLabelHeadlineAndChips)
 
 TEST_F(RevenueViews, BlocksStand16ApartAndRows10Apart)
 {
-    state.setStripeStats({stripe(QStringLiteral("A")), stripe(QStringLiteral("B"))});
+    state.setStripeStats({stripeStats(QStringLiteral("A")), stripeStats(QStringLiteral("B"))});
     const auto view = create(WidgetKind::revenue);
     layOut(*view);
     const QList<SectionLabel*> captions = view->findChildren<SectionLabel*>();
@@ -220,7 +220,7 @@ TEST_F(RevenueViews, ViewFollowsTheModelAndAnnouncesOnlyRealChanges)
     auto* revenue = static_cast<RevenueWidget*>(view.get());
     ChangeCounter spy(revenue);
 
-    const StripeStats shop = stripe(QStringLiteral("Shop"));
+    const StripeStats shop = stripeStats(QStringLiteral("Shop"));
     state.setStripeStats({shop});
     state.setStripeStats({shop}); // a burst in one turn: one re-read
     QCoreApplication::processEvents();
@@ -250,7 +250,7 @@ TEST_F(RevenueViews, ProviderViewIgnoresOtherServicesInTheSameList)
     lemon.currency = QStringLiteral("USD");
     lemon.mrrCents = 990000;
     lemon.paidCustomers = 1234;
-    lemon.updated = kFetched;
+    lemon.updated = kFetchedAt;
     RevenueStats dodo = lemon;
     dodo.provider = QStringLiteral("dodo");
     const auto view = create(WidgetKind::lemonsqueezy);
@@ -265,7 +265,7 @@ TEST_F(RevenueViews, EmptyChipListLeavesTheLabelOverAnEmptyGrid)
     RevenueStats bare;
     bare.provider = QStringLiteral("dodo");
     bare.providerName = QStringLiteral("Dodo Payments");
-    bare.updated = kFetched;
+    bare.updated = kFetchedAt;
     state.setRevenueStats({bare});
     const auto view = create(WidgetKind::dodo);
     EXPECT_EQ(labels(*view), QStringList({QStringLiteral("DODO PAYMENTS")}));
@@ -280,13 +280,13 @@ TEST_F(RevenueViews, TrustMRRAndAIViewsShowWhatAppears)
     listing.provider = QStringLiteral("trustmrr");
     listing.headline = QStringLiteral("Acme");
     listing.chips = {{QStringLiteral("chart.line.uptrend.xyaxis"), QStringLiteral("$12K MRR")}};
-    listing.updated = kFetched;
+    listing.updated = kFetchedAt;
     AIUsageStats spend;
     spend.provider = QStringLiteral("openai");
     spend.providerName = QStringLiteral("OpenAI");
     spend.monthCostUSD = 3.5;
     spend.todayCostUSD = 0;
-    spend.updated = kFetched;
+    spend.updated = kFetchedAt;
     state.setSimpleStats({listing});
     state.setAiUsage({spend});
     QCoreApplication::processEvents();

@@ -34,9 +34,9 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::gray); }
 };
 
-struct Posts {
+struct WidgetsTabPosts {
     QStringList names;
-    explicit Posts(NotificationCenter& center)
+    explicit WidgetsTabPosts(NotificationCenter& center)
     {
         QObject::connect(&center, &NotificationCenter::posted, [this](const Notification& n) { names << n.name; });
     }
@@ -92,7 +92,7 @@ TEST(WidgetPlacementRow, EveryPressStoresThePlacementAndTellsTheNotchWhenItIsInv
         SCOPED_TRACE(c.name);
         WidgetsFixture f;
         f.rig.prefs.set(WidgetKind::weather, c.before);
-        Posts posts(f.rig.center);
+        WidgetsTabPosts posts(f.rig.center);
         f.place(WidgetKind::weather, c.pressed);
         EXPECT_EQ(f.rig.prefs.placement(WidgetKind::weather), c.pressed);
         EXPECT_TRUE(f.rig.defaults.dataValue(PreferencesStore::key)->contains("\"weather\""));
@@ -110,7 +110,7 @@ TEST(WidgetPlacementRow, SizesShowForPlacedWidgetsThatHaveThem)
     f.place(WidgetKind::weather, WidgetPlacement::always);
     EXPECT_FALSE(weather->sizeControl()->isHidden());
     EXPECT_EQ(weather->sizeControl()->selection(), QVariant(int(WidgetSizeOption::small)));
-    Posts posts(f.rig.center);
+    WidgetsTabPosts posts(f.rig.center);
     weather->sizeControl()->segment(2)->click();
     EXPECT_EQ(f.rig.prefs.size(WidgetKind::weather), WidgetSizeOption::large);
     EXPECT_EQ(posts.names, QStringList {NotificationNames::zeltPreferencesChanged});
@@ -157,7 +157,7 @@ TEST(ArrangeWidgetsView, TheModeSwitchStoresTheModeAndShowsTheEditorInCustomMode
     EXPECT_EQ(arrange->group()->footer(), ArrangeWidgetsView::footerFor(false));
     EXPECT_EQ(arrange->editor(), nullptr);
 
-    Posts posts(f.rig.center);
+    WidgetsTabPosts posts(f.rig.center);
     arrange->modeControl()->segment(1)->click();
     EXPECT_EQ(f.rig.prefs.layoutMode(), WidgetLayoutMode::manual);
     EXPECT_EQ(f.rig.defaults.stringValue(PreferencesStore::layoutModeKey), QStringLiteral("manual"));
@@ -390,7 +390,7 @@ TEST(NotchWidgetsCard, SummaryCountsTheNotchAndNamesWhereToPoint)
     f.rig.prefs.set(WidgetKind::analytics, WidgetPlacement::notch);
     EXPECT_TRUE(showMe->isEnabled());
     EXPECT_TRUE(f.pane->notchCard()->summaryText().startsWith(QStringLiteral("1 widget in the notch.")));
-    Posts posts(f.rig.center);
+    WidgetsTabPosts posts(f.rig.center);
     showMe->click();
     showMe->click();
     EXPECT_EQ(posts.names, (QStringList {NotificationNames::zeltNotchPreview, NotificationNames::zeltNotchPreview}));

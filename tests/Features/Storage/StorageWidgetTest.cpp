@@ -22,9 +22,9 @@ namespace {
 using Volume = StorageVolume;
 namespace Texts = StorageWidgetTexts;
 
-constexpr qint64 GB = 1'000'000'000;
+constexpr qint64 kGigabyte = 1'000'000'000;
 
-Volume volume(
+Volume shownVolume(
     const char* path, const char* name, qint64 total, qint64 free, bool ejectable = false, bool network = false)
 {
     return Volume {QString::fromUtf8(path), QString::fromUtf8(name), total, free, QString::fromUtf8(path) == "/",
@@ -64,23 +64,27 @@ TEST(StorageWidgetTexts, UsageTextRoundsHalvesAwayFromZero)
         const char* text;
     };
     const Case cases[] = {
-        {1000 * GB, 667 * GB, "333 GB used · 33%"}, {1000 * GB, 665 * GB, "335 GB used · 34%"}, // 33.5 goes up
-        {2000 * GB, 1500 * GB, "500 GB used · 25%"}, {100 * GB, 100 * GB, "0 MB used · 0%"},
-        {100 * GB, 0, "100 GB used · 100%"},
-        {100 * GB, 150 * GB, "0 MB used · 0%"}, // free above total: no negative use
+        {1000 * kGigabyte, 667 * kGigabyte, "333 GB used · 33%"},
+        {1000 * kGigabyte, 665 * kGigabyte, "335 GB used · 34%"}, // 33.5 goes up
+        {2000 * kGigabyte, 1500 * kGigabyte, "500 GB used · 25%"}, {100 * kGigabyte, 100 * kGigabyte, "0 MB used · 0%"},
+        {100 * kGigabyte, 0, "100 GB used · 100%"},
+        {100 * kGigabyte, 150 * kGigabyte, "0 MB used · 0%"}, // free above total: no negative use
         {0, 0, "0 MB used · 0%"}, // no capacity: no division
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Texts::usageText(volume("/", "Computer", c.total, c.free)), QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(Texts::usageText(shownVolume("/", "Computer", c.total, c.free)), QString::fromUtf8(c.text)) << c.text;
 }
 
 TEST(StorageWidgetTexts, ByteTextsPickTeraOrGigabytes)
 {
-    EXPECT_EQ(Texts::freeOfText(volume("/", "Computer", 2000 * GB, GB)), QStringLiteral("free of 2 TB"));
-    EXPECT_EQ(Texts::freeOfText(volume("/", "Computer", 500 * GB, GB)), QStringLiteral("free of 500 GB"));
     EXPECT_EQ(
-        Texts::otherFreeText(volume("/media/usb", "Stick", 64 * GB, 12'340'000'000)), QStringLiteral("12.34 GB free"));
-    EXPECT_EQ(Texts::ejectHelp(volume("/media/usb", "Stick", 64 * GB, GB)), QStringLiteral("Eject Stick"));
+        Texts::freeOfText(shownVolume("/", "Computer", 2000 * kGigabyte, kGigabyte)), QStringLiteral("free of 2 TB"));
+    EXPECT_EQ(
+        Texts::freeOfText(shownVolume("/", "Computer", 500 * kGigabyte, kGigabyte)), QStringLiteral("free of 500 GB"));
+    EXPECT_EQ(Texts::otherFreeText(shownVolume("/media/usb", "Stick", 64 * kGigabyte, 12'340'000'000)),
+        QStringLiteral("12.34 GB free"));
+    EXPECT_EQ(
+        Texts::ejectHelp(shownVolume("/media/usb", "Stick", 64 * kGigabyte, kGigabyte)), QStringLiteral("Eject Stick"));
     EXPECT_EQ(Texts::header(), QStringLiteral("COMPUTER STORAGE"));
 }
 
@@ -92,12 +96,12 @@ TEST(StorageWidgetTexts, ChangeSinceYesterday)
         std::optional<QString> text;
     };
     const Case cases[] = {
-        {80 * GB, std::nullopt, std::nullopt},
-        {80 * GB + 499'999'999, 80 * GB, QStringLiteral("about the same as yesterday")},
-        {80 * GB - 499'999'999, 80 * GB, QStringLiteral("about the same as yesterday")},
-        {80 * GB + 500'000'000, 80 * GB, QStringLiteral("500 MB more than yesterday")},
-        {80 * GB - 2'500'000'000, 80 * GB, QStringLiteral("2.5 GB less than yesterday")},
-        {0, 2000 * GB, QStringLiteral("2 TB less than yesterday")},
+        {80 * kGigabyte, std::nullopt, std::nullopt},
+        {80 * kGigabyte + 499'999'999, 80 * kGigabyte, QStringLiteral("about the same as yesterday")},
+        {80 * kGigabyte - 499'999'999, 80 * kGigabyte, QStringLiteral("about the same as yesterday")},
+        {80 * kGigabyte + 500'000'000, 80 * kGigabyte, QStringLiteral("500 MB more than yesterday")},
+        {80 * kGigabyte - 2'500'000'000, 80 * kGigabyte, QStringLiteral("2.5 GB less than yesterday")},
+        {0, 2000 * kGigabyte, QStringLiteral("2 TB less than yesterday")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Texts::changeText(c.now, c.yesterday), c.text) << c.now;
@@ -124,11 +128,12 @@ TEST(StorageWidgetTexts, FillColourBands)
     EXPECT_EQ(Texts::fillingUpColour(), QColor::fromRgbF(1.0f, 0.72f, 0.35f));
 
     // Whole-percent volumes hit the band edges exactly.
-    EXPECT_EQ(Texts::fillColour(Texts::usedFraction(volume("/", "C", 100 * GB, 15 * GB)), accent), accent);
     EXPECT_EQ(
-        Texts::fillColour(Texts::usedFraction(volume("/", "C", 100 * GB, 5 * GB)), accent), Texts::fillingUpColour());
-    EXPECT_EQ(
-        Texts::fillColour(Texts::usedFraction(volume("/", "C", 100 * GB, 4 * GB)), accent), Texts::nearlyFullColour());
+        Texts::fillColour(Texts::usedFraction(shownVolume("/", "C", 100 * kGigabyte, 15 * kGigabyte)), accent), accent);
+    EXPECT_EQ(Texts::fillColour(Texts::usedFraction(shownVolume("/", "C", 100 * kGigabyte, 5 * kGigabyte)), accent),
+        Texts::fillingUpColour());
+    EXPECT_EQ(Texts::fillColour(Texts::usedFraction(shownVolume("/", "C", 100 * kGigabyte, 4 * kGigabyte)), accent),
+        Texts::nearlyFullColour());
 }
 
 TEST(StorageWidgetTexts, FillWidthNeverBelowTheBarHeightAndAlwaysFinite)
@@ -138,14 +143,15 @@ TEST(StorageWidgetTexts, FillWidthNeverBelowTheBarHeightAndAlwaysFinite)
     EXPECT_DOUBLE_EQ(Texts::fillWidth(300, 8, 1.7), 300);
     EXPECT_DOUBLE_EQ(Texts::fillWidth(300, 8, std::nan("")), 8);
     EXPECT_DOUBLE_EQ(Texts::fillWidth(std::numeric_limits<double>::infinity(), 4, 0.5), 4);
-    EXPECT_DOUBLE_EQ(Texts::usedFraction(volume("/", "C", 0, 0)), 0);
+    EXPECT_DOUBLE_EQ(Texts::usedFraction(shownVolume("/", "C", 0, 0)), 0);
 }
 
 TEST(StorageWidgetTexts, OtherVolumeIcons)
 {
-    EXPECT_EQ(Texts::otherIcon(volume("/net", "Share", GB, 0, true, true)), QStringLiteral("network"));
-    EXPECT_EQ(Texts::otherIcon(volume("/media/usb", "Stick", GB, 0, true)), QStringLiteral("externaldrive"));
-    EXPECT_EQ(Texts::otherIcon(volume("/data", "Data", 3 * GB, 0)), QStringLiteral("internaldrive"));
+    EXPECT_EQ(Texts::otherIcon(shownVolume("/net", "Share", kGigabyte, 0, true, true)), QStringLiteral("network"));
+    EXPECT_EQ(
+        Texts::otherIcon(shownVolume("/media/usb", "Stick", kGigabyte, 0, true)), QStringLiteral("externaldrive"));
+    EXPECT_EQ(Texts::otherIcon(shownVolume("/data", "Data", 3 * kGigabyte, 0)), QStringLiteral("internaldrive"));
 }
 
 // The startup bar drawn for a volume used to the given share, sampled near
@@ -153,7 +159,7 @@ TEST(StorageWidgetTexts, OtherVolumeIcons)
 QColor startupBarColour(qint64 freeOfHundredGB)
 {
     StorageRig rig;
-    rig.store.apply({volume("/", "Computer", 100 * GB, freeOfHundredGB * GB)});
+    rig.store.apply({shownVolume("/", "Computer", 100 * kGigabyte, freeOfHundredGB * kGigabyte)});
     StorageWidget widget(testPalette(), false, rig.store);
     widget.resize(widget.sizeHint());
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
@@ -182,7 +188,7 @@ TEST(StorageWidgetRender, BarColourAt85And95And96PercentUsed)
 TEST(StorageWidgetRender, AnEmptyVolumeStillShowsAFillAsWideAsTheBarIsHigh)
 {
     StorageRig rig;
-    rig.store.apply({volume("/", "Computer", 100 * GB, 100 * GB)});
+    rig.store.apply({shownVolume("/", "Computer", 100 * kGigabyte, 100 * kGigabyte)});
     StorageWidget widget(testPalette(), false, rig.store);
     widget.resize(widget.sizeHint());
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
@@ -208,7 +214,8 @@ TEST(StorageWidget, NoStartupVolumeDrawsNothingAndHasNoContent)
 TEST(StorageWidget, TheDesktopHasNoButtons)
 {
     StorageRig rig;
-    rig.store.apply({volume("/", "Computer", 500 * GB, 100 * GB), volume("/media/usb", "Stick", 64 * GB, GB, true)});
+    rig.store.apply({shownVolume("/", "Computer", 500 * kGigabyte, 100 * kGigabyte),
+        shownVolume("/media/usb", "Stick", 64 * kGigabyte, kGigabyte, true)});
     StorageWidget widget(testPalette(), false, rig.store);
     EXPECT_EQ(widget.sizeHint().width(), StorageWidget::kDesktopWidth);
     EXPECT_TRUE(widget.findChildren<QAbstractButton*>().isEmpty());
@@ -218,8 +225,10 @@ TEST(StorageWidget, TheDesktopHasNoButtons)
 TEST(StorageWidget, InTheNotchEjectableAndNetworkVolumesGetAnEjectButtonAndItEjects)
 {
     StorageRig rig;
-    rig.store.apply({volume("/", "Computer", 500 * GB, 100 * GB), volume("/data", "Data", 3 * GB, GB),
-        volume("/media/usb", "Stick", 64 * GB, GB, true), volume("/net/share", "Share", GB, GB / 2, true, true)});
+    rig.store.apply({shownVolume("/", "Computer", 500 * kGigabyte, 100 * kGigabyte),
+        shownVolume("/data", "Data", 3 * kGigabyte, kGigabyte),
+        shownVolume("/media/usb", "Stick", 64 * kGigabyte, kGigabyte, true),
+        shownVolume("/net/share", "Share", kGigabyte, kGigabyte / 2, true, true)});
     ASSERT_EQ(rig.store.others().size(), 3);
     StorageWidget widget(testPalette(), true, rig.store);
     widget.resize(widget.sizeHint());
@@ -255,7 +264,8 @@ TEST(StorageWidget, InTheNotchEjectableAndNetworkVolumesGetAnEjectButtonAndItEje
 TEST(StorageWidget, ACornerOutsideTheEjectCircleDoesNotClick)
 {
     StorageRig rig;
-    rig.store.apply({volume("/", "Computer", 500 * GB, 100 * GB), volume("/media/usb", "Stick", 64 * GB, GB, true)});
+    rig.store.apply({shownVolume("/", "Computer", 500 * kGigabyte, 100 * kGigabyte),
+        shownVolume("/media/usb", "Stick", 64 * kGigabyte, kGigabyte, true)});
     StorageWidget widget(testPalette(), true, rig.store);
     StorageWidgetButton* eject = nullptr;
     for (auto* button : widget.findChildren<StorageWidgetButton*>())
@@ -277,7 +287,8 @@ TEST(StorageWidget, ACornerOutsideTheEjectCircleDoesNotClick)
 TEST(StorageWidget, TheSettingsButtonSitsBelowTheVolumesAndOpensTheSettings)
 {
     StorageRig rig;
-    rig.store.apply({volume("/", "Computer", 500 * GB, 100 * GB), volume("/data", "Data", 3 * GB, GB)});
+    rig.store.apply({shownVolume("/", "Computer", 500 * kGigabyte, 100 * kGigabyte),
+        shownVolume("/data", "Data", 3 * kGigabyte, kGigabyte)});
     StorageWidget widget(testPalette(), true, rig.store);
     widget.resize(widget.sizeHint());
     int opened = 0;
@@ -305,18 +316,19 @@ TEST(StorageWidget, TheSettingsButtonSitsBelowTheVolumesAndOpensTheSettings)
 TEST(StorageWidget, FollowsTheStoreAndSignalsOnlyRealChanges)
 {
     StorageRig rig;
-    rig.setYesterday(80 * GB);
-    rig.store.apply({volume("/", "Computer", 500 * GB, 100 * GB)});
+    rig.setYesterday(80 * kGigabyte);
+    rig.store.apply({shownVolume("/", "Computer", 500 * kGigabyte, 100 * kGigabyte)});
     StorageWidget widget(testPalette(), true, rig.store);
     const int heightBefore = widget.sizeHint().height();
     int changes = 0;
     QObject::connect(&widget, &WidgetView::contentChanged, [&changes] { ++changes; });
 
-    rig.store.apply({volume("/", "Computer", 500 * GB, 100 * GB)});
+    rig.store.apply({shownVolume("/", "Computer", 500 * kGigabyte, 100 * kGigabyte)});
     QCoreApplication::processEvents();
     EXPECT_EQ(changes, 0);
 
-    rig.store.apply({volume("/", "Computer", 500 * GB, 90 * GB), volume("/media/usb", "Stick", 64 * GB, GB, true)});
+    rig.store.apply({shownVolume("/", "Computer", 500 * kGigabyte, 90 * kGigabyte),
+        shownVolume("/media/usb", "Stick", 64 * kGigabyte, kGigabyte, true)});
     ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(changes, 1); // one re-read for the three changes of one reading
@@ -338,7 +350,7 @@ TEST(StorageWidgetViews, RegistersTheStorageKindWithItsContentTest)
     ASSERT_TRUE(factory.hasView(WidgetKind::storage));
     EXPECT_FALSE(factory.hasContent(WidgetKind::storage, fixture.state, fixture.prefs));
 
-    rig.store.apply({volume("/", "Computer", 500 * GB, 100 * GB)});
+    rig.store.apply({shownVolume("/", "Computer", 500 * kGigabyte, 100 * kGigabyte)});
     EXPECT_TRUE(factory.hasContent(WidgetKind::storage, fixture.state, fixture.prefs));
     std::unique_ptr<QWidget> view(
         factory.create(WidgetKind::storage, {testPalette(), true, fixture.state, fixture.prefs}));

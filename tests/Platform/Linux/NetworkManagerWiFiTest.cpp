@@ -61,7 +61,7 @@ public:
     QByteArray ssid;
 };
 
-std::optional<std::optional<QString>> askFromWorker(const QDBusConnection& connection)
+std::optional<std::optional<QString>> askNetworkNameFromWorker(const QDBusConnection& connection)
 {
     QFuture<std::optional<std::optional<QString>>> future
         = QtConcurrent::run([connection] { return NetworkManagerWiFi::query(connection); });
@@ -140,7 +140,7 @@ TEST(NetworkManagerWiFi, NameOfTheJoinedNetwork)
     QDBusConnection serviceSide = bus.connect(QStringLiteral("kivo-test-nm-service"));
     QDBusConnection clientSide = bus.connect(QStringLiteral("kivo-test-nm-client"));
 
-    EXPECT_FALSE(askFromWorker(clientSide).has_value()) << "no NetworkManager: no answer";
+    EXPECT_FALSE(askNetworkNameFromWorker(clientSide).has_value()) << "no NetworkManager: no answer";
 
     FakeNmManager manager;
     QObject ethernet;
@@ -163,7 +163,7 @@ TEST(NetworkManagerWiFi, NameOfTheJoinedNetwork)
         base + QStringLiteral("AccessPoint/7"), &accessPoint, QDBusConnection::ExportAllProperties));
     ASSERT_TRUE(serviceSide.registerService(NetworkManagerWiFi::service));
 
-    const auto notJoined = askFromWorker(clientSide);
+    const auto notJoined = askNetworkNameFromWorker(clientSide);
     ASSERT_TRUE(notJoined.has_value());
     EXPECT_FALSE(notJoined->has_value()) << "a Wi-Fi device without an access point";
 

@@ -4,7 +4,12 @@
 
 #include <QLocale>
 #include <QString>
+#include <limits>
 #include <ostream>
+
+// The values no figure should be shown as.
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* os)

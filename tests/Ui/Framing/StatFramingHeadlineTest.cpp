@@ -5,13 +5,6 @@
 
 #include <limits>
 
-namespace {
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-} // namespace
-
 TEST(StatFramingHeadline, TopApp)
 {
     EXPECT_EQ(StatFraming::topAppHeadline(std::nullopt), QStringLiteral("Your day is just beginning"));

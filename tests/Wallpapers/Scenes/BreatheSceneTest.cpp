@@ -7,10 +7,9 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
 
 std::shared_ptr<Layer> breathe(const QSizeF& size)
 {
@@ -30,7 +29,7 @@ TEST(BreatheScene, StillFrameHoldsTheRosetteOpen)
     const Layer& rosette = *root->sublayers()[7];
     const LayerPresentation open = rosette.presentationAt(still);
     EXPECT_NEAR(open.scaleX, 1, 1e-9);
-    EXPECT_NEAR(open.rotation, pi / 4, 1e-9);
+    EXPECT_NEAR(open.rotation, std::numbers::pi / 4, 1e-9);
 
     const Layer& ring = *root->sublayers()[6];
     EXPECT_NEAR(ring.presentationAt(still).opacity, 1, 1e-9);
@@ -47,9 +46,9 @@ TEST(BreatheScene, StillFrameHoldsTheRosetteOpen)
     }
     // Half way through the fall the rosette is half closed.
     const LayerPresentation falling = rosette.presentationAt(1006.1);
-    EXPECT_NEAR(falling.rotation, pi / 8, 1e-9);
+    EXPECT_NEAR(falling.rotation, std::numbers::pi / 8, 1e-9);
     // A whole cycle later it is where it was.
-    EXPECT_NEAR(rosette.presentationAt(still + 10).rotation, pi / 4, 1e-9);
+    EXPECT_NEAR(rosette.presentationAt(still + 10).rotation, std::numbers::pi / 4, 1e-9);
 }
 
 TEST(BreatheScene, EveryBreathSharesOneClock)

@@ -8,10 +8,9 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
 
 SceneRNG advanced(quint64 seed, int steps)
 {
@@ -112,7 +111,7 @@ TEST(KoiPose, EveryPoseHasTheSameElementStructure)
             const Koi::Pattern pattern = Koi::Pattern::make(variety, rng);
             const Koi::Pose first(0, turn, 150, QPointF(164, 60), pattern);
             for (int k = 1; k < 13; ++k) {
-                const Koi::Pose pose(2 * pi * (k % 12) / 12.0, turn, 150, QPointF(164, 60), pattern);
+                const Koi::Pose pose(2 * std::numbers::pi * (k % 12) / 12.0, turn, 150, QPointF(164, 60), pattern);
                 const auto a = fields(first);
                 const auto b = fields(pose);
                 for (size_t f = 0; f < a.size(); ++f)
@@ -127,7 +126,7 @@ TEST(KoiPose, PartsHaveTheirCountsAndTheWaveLoops)
     SceneRNG rng(11);
     const Koi::Pattern pattern = Koi::Pattern::make(Koi::Variety::redWhite, rng);
     const Koi::Pose pose(0.7, 0.1, 100, QPointF(109.5, 40), pattern);
-    const Koi::Pose wrapped(0.7 + 2 * pi, 0.1, 100, QPointF(109.5, 40), pattern);
+    const Koi::Pose wrapped(0.7 + 2 * std::numbers::pi, 0.1, 100, QPointF(109.5, 40), pattern);
     for (size_t f = 0; f < fields(pose).size(); ++f) {
         const QPainterPath& a = *fields(pose)[f];
         const QPainterPath& b = *fields(wrapped)[f];

@@ -5,7 +5,7 @@
 
 namespace {
 
-SceneRNG advanced(quint64 seed, int steps)
+SceneRNG rngAfter(quint64 seed, int steps)
 {
     SceneRNG rng(seed);
     for (int i = 0; i < steps; ++i)
@@ -21,7 +21,7 @@ TEST(PineSilhouette, TakesSixDrawsWhateverTheSize)
         SceneRNG rng(77);
         QPainterPath path;
         FirefliesScene::pine(path, 50, 400, height, rng);
-        EXPECT_EQ(rng.state, advanced(77, 6).state) << height;
+        EXPECT_EQ(rng.state, rngAfter(77, 6).state) << height;
     }
 }
 

@@ -14,12 +14,12 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-constexpr double w = 1440;
-constexpr double h = 900; // u = 1, detail = 1
+constexpr double kCanvasWidth = 1440;
+constexpr double kCanvasHeight = 900; // u = 1, detail = 1
 
 class DrawOrder : public ::testing::Test
 {
@@ -27,7 +27,7 @@ protected:
     void build(LiveWallpaperID id)
     {
         m_seed = WallpaperScenes::seed(id);
-        WallpaperCanvas canvas(QSizeF(w, h), 1, m_seed);
+        WallpaperCanvas canvas(QSizeF(kCanvasWidth, kCanvasHeight), 1, m_seed);
         WallpaperScenes::builder(id)(canvas);
         m_root = canvas.root();
         m_draws = SceneTree::drawsBetween(m_seed, canvas.rng().state);
@@ -93,9 +93,10 @@ TEST_F(DrawOrder, Lumen)
     for (const size_t field : {size_t(0), size_t(3), size_t(7)}) {
         const quint64 first = 12 * field;
         const Layer& layer = child({1 + field});
-        const double a0 = 2 * pi * unit(first);
-        const QPointF expected(homes[field].x() * w + 0.07 * w * std::cos(a0) * (0.5 * unit(first + 1) + 0.5),
-            homes[field].y() * h + 0.08 * h * std::sin(a0) * (0.5 * unit(first + 2) + 0.5));
+        const double a0 = 2 * std::numbers::pi * unit(first);
+        const QPointF expected(
+            homes[field].x() * kCanvasWidth + 0.07 * kCanvasWidth * std::cos(a0) * (0.5 * unit(first + 1) + 0.5),
+            homes[field].y() * kCanvasHeight + 0.08 * kCanvasHeight * std::sin(a0) * (0.5 * unit(first + 2) + 0.5));
         expectPoint(std::get<QPointF>(keyframes(layer, "wp.position").values().front()), expected, "orbit start");
         EXPECT_DOUBLE_EQ(keyframes(layer, "wp.position").beginTime(), -1 - field / 8.0 * periods[field]);
         EXPECT_NEAR(animation(layer, "wp.transform.scale").beginTime(),
@@ -110,7 +111,7 @@ TEST_F(DrawOrder, Breathe)
     for (const quint64 dot : {quint64(0), quint64(59)}) {
         const double radius = std::max(0.6 + 0.6 * unit(3 * dot + 2), 0.4);
         expectPoint(dust.elementAt(int(13 * dot)),
-            QPointF(w * (0.32 + 0.68 * unit(3 * dot)) + radius, h * unit(3 * dot + 1)), "dust");
+            QPointF(kCanvasWidth * (0.32 + 0.68 * unit(3 * dot)) + radius, kCanvasHeight * unit(3 * dot + 1)), "dust");
     }
 }
 
@@ -121,8 +122,8 @@ TEST_F(DrawOrder, Bloom)
     for (const quint64 wisp : {quint64(0), quint64(3)}) {
         const quint64 first = 7 * wisp;
         const Layer& layer = child({4 + wisp});
-        const double cx = w * range(first, 0.3, 1.0);
-        const double rx = w * range(first + 2, 0.14, 0.24);
+        const double cx = kCanvasWidth * range(first, 0.3, 1.0);
+        const double rx = kCanvasWidth * range(first + 2, 0.14, 0.24);
         EXPECT_NEAR(layer.frame().left(), cx - rx, 1e-6);
         const Animation& drift = animation(layer, "wp.transform.translation.x");
         EXPECT_NEAR(drift.duration(), range(first + 5, 55, 85), 1e-9);
@@ -133,8 +134,9 @@ TEST_F(DrawOrder, Bloom)
         SceneRNG rng = at(28 + 129);
         const ValueNoise1D noise(rng, 128);
         const double offset = rng.range(0, 50);
-        const double v = offset + 2.4 / w * -20;
-        const double y = 0.87 * h - 0.07 * h * 0.4 * (noise(v + 14.6) + 0.5 * noise(2.03 * v + 14.6)) / 1.5;
+        const double v = offset + 2.4 / kCanvasWidth * -20;
+        const double y = 0.87 * kCanvasHeight
+            - 0.07 * kCanvasHeight * 0.4 * (noise(v + 14.6) + 0.5 * noise(2.03 * v + 14.6)) / 1.5;
         const Layer& hill = child({10});
         const QPointF first = QPointF(pathOf(*hill.mask()).elementAt(1)) + hill.frame().topLeft();
         expectPoint(first, QPointF(-20, y), "hill 1 first point");
@@ -146,8 +148,8 @@ TEST_F(DrawOrder, Bloom)
     const auto& petal = dynamic_cast<const ShapeLayer&>(*drift.sublayers()[0]->sublayers()[0]);
     const quint32 colours[] = {0xF7B6C8, 0xF9C9D6, 0xF2A3BA, 0xFBD7E1};
     EXPECT_EQ(petal.fillColor().rgb() & 0xFFFFFF, colours[int(unit(p) * 4) % 4]);
-    const double x0 = w * range(p + 1, 0.6, 1.02);
-    const double y0 = h * range(p + 2, 0.06, 0.3);
+    const double x0 = kCanvasWidth * range(p + 1, 0.6, 1.02);
+    const double y0 = kCanvasHeight * range(p + 2, 0.06, 0.3);
     const double sway = range(p + 4, 30, 70);
     const double swayPhase = range(p + 5, 0, 6);
     const auto& path = keyframes(drift, "wp.position");
@@ -177,11 +179,12 @@ TEST_F(DrawOrder, Dunes)
     };
     // Rows take four draws per crest: 16, 12, 12, 8, 8 after the birds' 9.
     for (const Row& row : {Row {9, 9, 4, 0.63, 0.04}, Row {13, 25, 3, 0.70, 0.055}, Row {22, 57, 2, 0.97, 0.06}}) {
-        const double step = 1.3 * w / row.crests;
-        const double cx = -0.15 * w + step * range(row.firstDraw, 0.3, 0.45);
+        const double step = 1.3 * kCanvasWidth / row.crests;
+        const double cx = -0.15 * kCanvasWidth + step * range(row.firstDraw, 0.3, 0.45);
         const double g = range(row.firstDraw + 1, 0.7, 1.15);
-        const double t = std::clamp(cx / (0.55 * w), 0.0, 1.0);
-        const double cy = h * row.base - h * row.amplitude * g * (0.55 + 0.45 * t * t * (3 - 2 * t));
+        const double t = std::clamp(cx / (0.55 * kCanvasWidth), 0.0, 1.0);
+        const double cy
+            = kCanvasHeight * row.base - kCanvasHeight * row.amplitude * g * (0.55 + 0.45 * t * t * (3 - 2 * t));
         expectPoint(pathOf(child({row.crestLayer})).elementAt(0), QPointF(cx, cy), "first crest");
     }
 }
@@ -198,14 +201,14 @@ TEST_F(DrawOrder, Fireflies)
         const bool tall = rng.unit() < 0.08;
         const double sink = rng.range(2, 8);
         const double x = -20;
-        const double t = x / w;
+        const double t = x / kCanvasWidth;
         const double shape = 0.55 + 0.9 * (noise(7 * t + 14.6) + 0.5 * noise(2.03 * 7 * t + 14.6)) / 1.5;
         const double height = shape * (0.7 + 0.3 * t) * base * (tall ? 1.45 : 1.0);
         const QPainterPath& row = pathOf(child({5}));
         int second = 1;
         while (!row.elementAt(second).isMoveTo())
             ++second;
-        expectPoint(row.elementAt(second), QPointF(x, 0.74 * h + sink - height), "first tree's tip");
+        expectPoint(row.elementAt(second), QPointF(x, 0.74 * kCanvasHeight + sink - height), "first tree's tip");
     }
     const quint64 far = SceneTree::forestDraws(child({5}));
     const Animation& mist = animation(child({6}), "wp.transform.translation.x");
@@ -213,8 +216,8 @@ TEST_F(DrawOrder, Fireflies)
     EXPECT_NEAR(mist.beginTime(), -1 - unit(stars + far + 1) * 2 * mist.duration(), 1e-9);
 
     const quint64 swarm = stars + far + 2 + SceneTree::forestDraws(child({7})) + 2;
-    const double x = 0.28 * w + 0.72 * w * unit(swarm);
-    const double y = 0.5 * h + 0.4 * h * unit(swarm + 1);
+    const double x = 0.28 * kCanvasWidth + 0.72 * kCanvasWidth * unit(swarm);
+    const double y = 0.5 * kCanvasHeight + 0.4 * kCanvasHeight * unit(swarm + 1);
     const double radius = std::max(1.6, range(swarm + 2, 9, 16));
     EXPECT_EQ(child({9}).frame(), QRectF(x - radius, y - radius, 2 * radius, 2 * radius));
     const Animation& blink = animation(child({9}), "wp.opacity");
@@ -222,7 +225,7 @@ TEST_F(DrawOrder, Fireflies)
 
     // The second swarm follows the first swarm (22 fireflies) and the near row.
     const quint64 second = swarm + 17 * 22 + SceneTree::forestDraws(child({9 + 22}));
-    EXPECT_NEAR(child({9 + 22 + 2}).frame().center().x(), 0.4 * w + 0.6 * w * unit(second), 1e-6);
+    EXPECT_NEAR(child({9 + 22 + 2}).frame().center().x(), 0.4 * kCanvasWidth + 0.6 * kCanvasWidth * unit(second), 1e-6);
 }
 
 TEST_F(DrawOrder, Jellies)
@@ -238,17 +241,17 @@ TEST_F(DrawOrder, Jellies)
         EXPECT_NEAR(sway.duration(), range(first + 7, 37, 55), 1e-9);
         EXPECT_NEAR(sway.beginTime(), -1 - unit(first + 8) * 2 * sway.duration(), 1e-9);
     }
-    const double x0 = w * (0.48 + range(0, -0.03, 0.03));
+    const double x0 = kCanvasWidth * (0.48 + range(0, -0.03, 0.03));
     const double top = range(1, 30, 70);
     const double bottom = top * range(2, 2.5, 4);
-    const double x1 = x0 + w * range(3, -0.06, 0.02);
+    const double x1 = x0 + kCanvasWidth * range(3, -0.06, 0.02);
     EXPECT_NEAR(child({2}).frame().left(), std::min(x0 - top / 2, x1 - bottom / 2), 1e-6);
-    EXPECT_NEAR(child({2}).frame().bottom(), h * range(4, 0.6, 0.95), 1e-6);
+    EXPECT_NEAR(child({2}).frame().bottom(), kCanvasHeight * range(4, 0.6, 0.95), 1e-6);
 
     // Fine motes: 120 of them, three draws each, then the rise and drift.
     const QPainterPath& motes = pathOf(child({7, 0}));
     const double rho = std::max(0.4, range(47, 0.5, 1));
-    expectPoint(motes.elementAt(0), QPointF(w * unit(45) + rho, h * unit(46)), "first mote");
+    expectPoint(motes.elementAt(0), QPointF(kCanvasWidth * unit(45) + rho, kCanvasHeight * unit(46)), "first mote");
     EXPECT_NEAR(animation(child({7, 0}), "wp.transform.translation.y").beginTime(), -1 - unit(45 + 360) * 150, 1e-9);
 
     for (const quint64 jelly : {quint64(0), quint64(4)}) {
@@ -264,7 +267,7 @@ TEST_F(DrawOrder, Jellies)
             animation(*root.sublayers()[0], "wp.transform.rotation.z").duration(), range(first + 4, 17, 25), 1e-9);
     }
     const QPainterPath& large = pathOf(child({13, 0}));
-    EXPECT_NEAR(large.elementAt(0).y, h * unit(45 + 362 + 30 + 1), 1e-6);
+    EXPECT_NEAR(large.elementAt(0).y, kCanvasHeight * unit(45 + 362 + 30 + 1), 1e-6);
 }
 
 TEST_F(DrawOrder, Aurora)
@@ -275,8 +278,8 @@ TEST_F(DrawOrder, Aurora)
         SceneRNG rng = at(stars);
         const ValueNoise1D noise(rng, 128);
         const double offset = 50 * rng.unit();
-        const double ridge = std::pow(1 - std::abs(2 * fbm(noise, offset + 9 / w * -10) - 1), 1.6);
-        const double y = h * (0.85 - 0.02 * (-10 / w)) - h * 0.025 * ridge;
+        const double ridge = std::pow(1 - std::abs(2 * fbm(noise, offset + 9 / kCanvasWidth * -10) - 1), 1.6);
+        const double y = kCanvasHeight * (0.85 - 0.02 * (-10 / kCanvasWidth)) - kCanvasHeight * 0.025 * ridge;
         const Layer& hills = child({6});
         expectPoint(
             QPointF(pathOf(*hills.mask()).elementAt(1)) + hills.frame().topLeft(), QPointF(-10, y), "far hills");
@@ -285,9 +288,10 @@ TEST_F(DrawOrder, Aurora)
         SceneRNG rng = at(stars + 129);
         const ValueNoise1D noise(rng, 128);
         const double offset = 50 * rng.unit();
-        const double g = std::abs(-10 / w - 0.12) / 0.3;
+        const double g = std::abs(-10 / kCanvasWidth - 0.12) / 0.3;
         const double bump = (1 - g * g * (3 - 2 * g)) * 0.03;
-        const double y = h * (0.915 - bump) - 0.03 * h * fbm(noise, offset + 3 / w * -10);
+        const double y
+            = kCanvasHeight * (0.915 - bump) - 0.03 * kCanvasHeight * fbm(noise, offset + 3 / kCanvasWidth * -10);
         expectPoint(pathOf(child({7})).elementAt(1), QPointF(-10, y), "near ridge");
     }
     EXPECT_EQ(m_draws, stars + 258);

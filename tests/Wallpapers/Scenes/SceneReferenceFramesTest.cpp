@@ -37,13 +37,13 @@ Difference compare(const QImage& a, const QImage& b)
     return d;
 }
 
-struct Case {
+struct ReferenceCase {
     LiveWallpaperID scene;
     QSizeF size;
     double scale;
 };
 
-class SceneReferenceFrames : public ::testing::TestWithParam<Case>
+class SceneReferenceFrames : public ::testing::TestWithParam<ReferenceCase>
 {
 };
 
@@ -51,7 +51,7 @@ class SceneReferenceFrames : public ::testing::TestWithParam<Case>
 
 TEST_P(SceneReferenceFrames, OptimisedFramesMatchThePlainPicture)
 {
-    const Case& c = GetParam();
+    const ReferenceCase& c = GetParam();
     const auto root = WallpaperScenes::build(c.scene, c.size, c.scale);
     const QSize pixels = (c.size * c.scale).toSize();
     const QTransform device = QTransform::fromScale(c.scale, c.scale);
@@ -96,14 +96,18 @@ TEST_P(SceneReferenceFrames, OptimisedFramesMatchThePlainPicture)
     }
 }
 
-const auto caseName = [](const ::testing::TestParamInfo<Case>& info) {
+const auto caseName = [](const ::testing::TestParamInfo<ReferenceCase>& info) {
     return rawValue(info.param.scene).toStdString() + (info.param.scale > 1 ? "_at_scale_2" : "");
 };
 
 INSTANTIATE_TEST_SUITE_P(FirstSceneSet, SceneReferenceFrames,
-    ::testing::Values(Case {LiveWallpaperID::aurora, QSizeF(960, 540), 1},
-        Case {LiveWallpaperID::lumen, QSizeF(960, 540), 1}, Case {LiveWallpaperID::breathe, QSizeF(960, 540), 1},
-        Case {LiveWallpaperID::bloom, QSizeF(960, 540), 1}, Case {LiveWallpaperID::bloom, QSizeF(480, 270), 2},
-        Case {LiveWallpaperID::dunes, QSizeF(960, 540), 1}, Case {LiveWallpaperID::fireflies, QSizeF(960, 540), 1},
-        Case {LiveWallpaperID::jellies, QSizeF(960, 540), 1}, Case {LiveWallpaperID::jellies, QSizeF(480, 270), 2}),
+    ::testing::Values(ReferenceCase {LiveWallpaperID::aurora, QSizeF(960, 540), 1},
+        ReferenceCase {LiveWallpaperID::lumen, QSizeF(960, 540), 1},
+        ReferenceCase {LiveWallpaperID::breathe, QSizeF(960, 540), 1},
+        ReferenceCase {LiveWallpaperID::bloom, QSizeF(960, 540), 1},
+        ReferenceCase {LiveWallpaperID::bloom, QSizeF(480, 270), 2},
+        ReferenceCase {LiveWallpaperID::dunes, QSizeF(960, 540), 1},
+        ReferenceCase {LiveWallpaperID::fireflies, QSizeF(960, 540), 1},
+        ReferenceCase {LiveWallpaperID::jellies, QSizeF(960, 540), 1},
+        ReferenceCase {LiveWallpaperID::jellies, QSizeF(480, 270), 2}),
     caseName);

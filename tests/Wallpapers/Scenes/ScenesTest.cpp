@@ -17,10 +17,9 @@
 #include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
 
 const LiveWallpaperID firstSet[] = {LiveWallpaperID::aurora, LiveWallpaperID::lumen, LiveWallpaperID::breathe,
     LiveWallpaperID::bloom, LiveWallpaperID::dunes, LiveWallpaperID::fireflies, LiveWallpaperID::jellies};
@@ -339,7 +338,7 @@ TEST(Scenes, LoopsWrapWithoutAJump)
                     continue;
                 if (animation->keyPath() == "transform.rotation.z") {
                     const double turn = std::get<double>(end) - std::get<double>(start);
-                    EXPECT_NEAR(std::remainder(turn, 2 * pi), 0, 1e-9) << key.toStdString();
+                    EXPECT_NEAR(std::remainder(turn, 2 * std::numbers::pi), 0, 1e-9) << key.toStdString();
                     continue;
                 }
                 if (animation->keyPath() == "transform.translation.y"

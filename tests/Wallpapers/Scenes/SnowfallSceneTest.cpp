@@ -19,7 +19,7 @@ std::shared_ptr<Layer> snowfall(const QSizeF& size)
 }
 
 // The two sheets: the plain layers whose child falls.
-std::vector<std::shared_ptr<Layer>> sheets(const Layer& root)
+std::vector<std::shared_ptr<Layer>> snowSheets(const Layer& root)
 {
     std::vector<std::shared_ptr<Layer>> out;
     for (const auto& layer : root.sublayers()) {
@@ -81,7 +81,7 @@ TEST(SnowfallScene, CountsFollowDetail)
 TEST(SnowfallScene, SheetsHoldEveryFlakeTwice)
 {
     const auto root = snowfall(QSizeF(1440, 900));
-    const auto falling = sheets(*root);
+    const auto falling = snowSheets(*root);
     ASSERT_EQ(falling.size(), 2u);
     const int flakes[] = {160, 90};
     const double falls[] = {70, 38};
@@ -106,7 +106,7 @@ TEST(SnowfallScene, SheetsFallWithoutASeam)
 {
     const QSize size(360, 240);
     const auto root = snowfall(QSizeF(size));
-    for (const auto& sheet : sheets(*root)) {
+    for (const auto& sheet : snowSheets(*root)) {
         const auto flakes = sheet->sublayers()[0];
         const auto fall = flakes->animation(QStringLiteral("wp.transform.translation.y"));
         const double lap = fall->beginTime() + 3 * fall->duration();
@@ -163,7 +163,7 @@ TEST(SnowfallScene, TinyCanvasKeepsFlakesAndCabinVisible)
 {
     // u = 0.04 and detail clamped to 0.28.
     const auto root = snowfall(QSizeF(64, 36));
-    const auto falling = sheets(*root);
+    const auto falling = snowSheets(*root);
     ASSERT_EQ(falling.size(), 2u);
     const int flakes[] = {45, 25};
     for (size_t i = 0; i < 2; ++i) {
@@ -214,7 +214,7 @@ TEST(SnowfallScene, StagesStartWhereTheStagesBeforeThemLeaveTheGenerator)
         const double x = w * rng.unit();
         const double y = h * rng.unit();
         const double radius = std::max(0.5 + 0.5 * rng.unit(), 0.4);
-        const auto& flakes = dynamic_cast<const ShapeLayer&>(*sheets(root).at(0)->sublayers()[0]);
+        const auto& flakes = dynamic_cast<const ShapeLayer&>(*snowSheets(root).at(0)->sublayers()[0]);
         EXPECT_NEAR(flakes.path().elementAt(0).x, x + radius, 1e-6);
         EXPECT_NEAR(flakes.path().elementAt(0).y, y, 1e-6);
     }
