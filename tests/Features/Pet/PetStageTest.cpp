@@ -287,20 +287,19 @@ TEST(PetRootView, NapsOnTheModelsIdleFlagAndWakesWhenItClears)
         activity.isIdle = idle;
         rig.state.setActivity(activity);
     };
-    using Behavior = PetMotion::Behavior;
     run(5s);
     publish(true);
     run(44s);
-    EXPECT_NE(stage.motion().behavior(), Behavior::sleep);
+    EXPECT_NE(stage.motion().behavior(), PetMotion::Behavior::sleep);
     // An unrelated change of the model republishes nothing about idleness.
     rig.state.setNow(rig.clock.now());
     run(2s);
-    EXPECT_EQ(stage.motion().behavior(), Behavior::sleep);
+    EXPECT_EQ(stage.motion().behavior(), PetMotion::Behavior::sleep);
     run(20s);
-    EXPECT_EQ(stage.motion().behavior(), Behavior::sleep);
+    EXPECT_EQ(stage.motion().behavior(), PetMotion::Behavior::sleep);
     publish(false);
     run(100ms);
-    EXPECT_EQ(stage.motion().behavior(), Behavior::stretch);
+    EXPECT_EQ(stage.motion().behavior(), PetMotion::Behavior::stretch);
 }
 
 TEST(PetModule, BuildsRootViewsAndTheSettingsPane)
