@@ -4,7 +4,10 @@
 #include "Platform/Defaults.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <type_traits>
 
@@ -47,6 +50,28 @@ template <> struct SettingCodec<QByteArray> {
     static void write(Defaults& defaults, const QString& key, const QByteArray& value) { defaults.setData(key, value); }
 };
 
+template <> struct SettingCodec<QJsonArray> {
+    static std::optional<QJsonArray> read(const Defaults& defaults, const QString& key)
+    {
+        return defaults.arrayValue(key);
+    }
+    static void write(Defaults& defaults, const QString& key, const QJsonArray& value)
+    {
+        defaults.setArray(key, value);
+    }
+};
+
+template <> struct SettingCodec<QJsonObject> {
+    static std::optional<QJsonObject> read(const Defaults& defaults, const QString& key)
+    {
+        return defaults.dictionaryValue(key);
+    }
+    static void write(Defaults& defaults, const QString& key, const QJsonObject& value)
+    {
+        defaults.setDictionary(key, value);
+    }
+};
+
 template <typename T> struct SettingCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static std::optional<T> read(const Defaults& defaults, const QString& key)
     {
@@ -67,4 +92,12 @@ template <typename T> struct Setting {
     T read(const Defaults& defaults) const { return SettingCodec<T>::read(defaults, key).value_or(defaultValue); }
     std::optional<T> stored(const Defaults& defaults) const { return SettingCodec<T>::read(defaults, key); }
     void write(Defaults& defaults, const T& value) const { SettingCodec<T>::write(defaults, key, value); }
+
+    // Whether anything, of any type, is stored under the key.
+    bool isStored(const Defaults& defaults) const { return defaults.contains(key); }
+    // Takes the stored value away, so that the default applies again.
+    void clear(Defaults& defaults) const { defaults.remove(key); }
+    // Whatever is stored under the key, of any type, as it is held; used to
+    // keep a copy of a value that does not read as T before it is replaced.
+    QVariant storedAsIs(const Defaults& defaults) const { return defaults.object(key); }
 };

@@ -2,8 +2,8 @@
 # The layer rules hold twice: scripts/check-layers reads every include and
 # accessor, and each layer's library compiles against a view of src/ that
 # shows only the layers below it. Both must fail on a planted wrong-way
-# include (and the check on a planted accessor), and both must pass on the
-# tree as it is.
+# include (and the check on a planted accessor, or a stored setting read
+# outside the settings layer), and both must pass on the tree as it is.
 #   test_layering.sh <source folder> <build folder>
 set -euo pipefail
 source_dir="$1"
@@ -48,6 +48,12 @@ check_plant "an accessor called in State" "State/Planted.cpp" \
   'void planted() { Clock::system().now(); }' "Clock::system()"
 check_plant "an accessor defined in a feature" "Features/Storage/Planted.cpp" \
   'Thing& Thing::shared() { static Thing t; return t; }' "Thing::shared()"
+check_plant "a feature reading a stored setting" "Features/Storage/Planted.cpp" \
+  'bool planted(Defaults& d) { return d.boolValue("k").value_or(false); }' "calls boolValue()"
+check_plant "a feature removing a stored setting" "Features/Storage/Planted.cpp" \
+  'void planted(Services& s) { s.defaults().remove("k"); }' "calls remove()"
+check_plant "the Shell writing a stored setting" "Shell/Planted.cpp" \
+  'void planted(Defaults& defaults) { defaults.setString("k", "v"); }' "calls setString()"
 
 # The compiler: a file of the Models layer, compiled as that layer's library
 # compiles its own files, finds the layers below and not those above.
