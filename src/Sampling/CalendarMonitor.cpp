@@ -45,7 +45,7 @@ void CalendarMonitor::sample()
 {
     if (m_permission.status(CalendarPermissionBackend::Entity::events) != AuthorizationStatus::granted)
         return;
-    m_includeTitles = m_defaults.boolValue(titlesKey).value_or(false);
+    m_includeTitles = includeTitlesSetting.read(m_defaults);
     const QDateTime now = m_clock.now();
     const QDate day = now.date();
     // Calendar arithmetic: a day with a clock change is 23 or 25 hours long.

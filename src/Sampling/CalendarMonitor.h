@@ -2,6 +2,7 @@
 
 #include "Models/CalendarSummary.h"
 #include "Platform/CalendarOccurrence.h"
+#include "State/Setting.h"
 
 #include <QDate>
 #include <QList>
@@ -24,6 +25,9 @@ class CalendarMonitor : public QObject
     Q_OBJECT
 public:
     static inline const QString titlesKey = QStringLiteral("zelt.calendar.titles");
+    // Whether meetings are read with their titles; off unless the user
+    // turned it on.
+    static inline const Setting<bool> includeTitlesSetting {titlesKey, false};
 
     CalendarMonitor(CalendarSource& source, CalendarPermissionBackend& permission, Defaults& defaults, Clock& clock,
         QObject* parent = nullptr);

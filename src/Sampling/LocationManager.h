@@ -2,6 +2,8 @@
 
 #include "Platform/AuthorizationStatus.h"
 #include "Platform/GeoCoordinate.h"
+#include "State/PreferenceCodecs.h"
+#include "State/Setting.h"
 
 #include <QList>
 #include <QObject>
@@ -47,6 +49,9 @@ public:
     void chooseCity(const QString& typed, std::function<void(bool found)> done = {});
     // Where the typed city is kept between runs.
     static inline const QString chosenCityKey = QStringLiteral("zelt.location.city");
+    // The city the user typed for when the location is not known; absent
+    // (the key removed) while none is chosen.
+    static inline const Setting<std::optional<QString>> chosenCitySetting {chosenCityKey, std::nullopt};
     AuthorizationStatus authorizationStatus() const;
     void requestLocation();
 

@@ -2,6 +2,7 @@
 
 #include "Core/Log.h"
 #include "Core/NotificationNames.h"
+#include "Features/Settings/SettingsTabState.h"
 #include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Scheduler.h"
@@ -48,7 +49,7 @@ void AppDelegate::applicationDidFinishLaunching()
     Defaults& defaults = m_services.defaults;
 
     // 1. Analytics.
-    const bool onboarded = defaults.boolValue(onboardedKey).value_or(false);
+    const bool onboarded = PreferencesStore::onboarded.read(defaults);
     m_services.analytics.start();
     m_services.analytics.trackInstallIfNeeded(onboarded);
     m_services.analytics.track(QStringLiteral("app_started"),
@@ -99,9 +100,9 @@ void AppDelegate::applicationDidFinishLaunching()
         m_services.startUpdater();
 
     // 13. Wizard before onboarding, tour after an update.
-    if (!defaults.boolValue(onboardedKey).value_or(false)) {
+    if (!PreferencesStore::onboarded.read(defaults)) {
         showOnboarding(false);
-    } else if (tourIsDue(defaults.stringValue(tourVersionKey), m_services.version)) {
+    } else if (tourIsDue(tourVersionSeen.stored(defaults), m_services.version)) {
         showOnboarding(true);
     }
 
@@ -152,7 +153,7 @@ void AppDelegate::openUrls(const QList<QUrl>& urls)
         // "kivo://settings/<tab>" opens that tab; the window checks the name.
         const QString tab = SystemSettingsLinks::tabOf(url.toString());
         if (!tab.isEmpty())
-            m_services.defaults.setString(QStringLiteral("zelt.settings.tab"), tab);
+            SettingsTabState::storedTabRow.write(m_services.defaults, tab);
         if (m_services.openSettings)
             m_services.openSettings();
     }
@@ -160,7 +161,7 @@ void AppDelegate::openUrls(const QList<QUrl>& urls)
 
 bool AppDelegate::applicationShouldHandleReopen()
 {
-    if (m_services.defaults.boolValue(onboardedKey).value_or(false)) {
+    if (PreferencesStore::onboarded.read(m_services.defaults)) {
         if (m_services.openSettings)
             m_services.openSettings();
     } else {
@@ -213,8 +214,8 @@ void AppDelegate::onboardingDone(bool tourOnly)
 {
     Defaults& defaults = m_services.defaults;
     if (!tourOnly)
-        defaults.setBool(onboardedKey, true);
-    defaults.setString(tourVersionKey, tourVersion(m_services.version));
+        PreferencesStore::onboarded.write(defaults, true);
+    tourVersionSeen.write(defaults, tourVersion(m_services.version));
     m_services.analytics.track(tourOnly ? QStringLiteral("tour_completed") : QStringLiteral("onboarding_completed"));
     if (m_onboardingWindow)
         m_onboardingWindow->close(); // runs onboardingWindowClosed
@@ -231,7 +232,7 @@ void AppDelegate::onboardingWindowClosed(QWidget* window)
     // A tour closed with its close button counts as seen; a wizard closed
     // that way shows again at the next launch.
     if (m_showingTourOnly)
-        m_services.defaults.setString(tourVersionKey, tourVersion(m_services.version));
+        tourVersionSeen.write(m_services.defaults, tourVersion(m_services.version));
     m_onboardingWindow = nullptr;
     m_activateTimer.reset();
     m_services.policy.setPolicy(ActivationPolicy::Policy::Accessory);

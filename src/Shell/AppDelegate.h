@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Platform/ActivationPolicy.h"
+#include "State/PreferencesStore.h"
+#include "State/Setting.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,8 +29,10 @@ class AppDelegate : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString onboardedKey = QStringLiteral("zelt.onboarded");
+    static inline const QString& onboardedKey = PreferencesStore::onboardedKey;
     static inline const QString tourVersionKey = QStringLiteral("zelt.tour.version");
+    // The version whose tour the user last saw (major.minor).
+    static inline const Setting<QString> tourVersionSeen {tourVersionKey, QString()};
 
     // What start-up reaches beyond the model. The hooks may be empty.
     struct Services {

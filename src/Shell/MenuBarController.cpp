@@ -73,7 +73,7 @@ MenuBarController::MenuBarController(AppState* state, StatusItem& statusItem, co
     m_services.notifications.observe(NotificationNames::zeltOpenSettingsTab, this, [this](const Notification& note) {
         const QVariant tab = note.userInfo.value(QStringLiteral("tab"));
         if (tab.typeId() == QMetaType::QString)
-            m_services.defaults.setString(settingsTabKey, tab.toString());
+            SettingsTabState::storedTabRow.write(m_services.defaults, tab.toString());
         openSettings();
     });
 }

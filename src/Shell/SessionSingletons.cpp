@@ -166,7 +166,7 @@ LocationManager& LocationManager::shared()
         auto* made = new LocationManager(*provider, ReverseGeocoder::shared());
         if (const auto city = TimeZoneLocations::city(QTimeZone::systemTimeZoneId()))
             made->setFallback(city->coordinate, city->name);
-        if (const auto typed = Defaults::standard().stringValue(LocationManager::chosenCityKey);
+        if (const auto typed = LocationManager::chosenCitySetting.read(Defaults::standard());
             typed && !typed->trimmed().isEmpty())
             made->chooseCity(*typed);
         return made;

@@ -41,7 +41,12 @@ QString Analytics::appKey()
 
 bool Analytics::isEnabled() const
 {
-    return m_defaults.boolValue(enabledKey).value_or(true);
+    return enabled.read(m_defaults);
+}
+
+void Analytics::setEnabled(bool on)
+{
+    enabled.write(m_defaults, on);
 }
 
 void Analytics::start()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/AnalyticsClient.h"
+#include "State/Setting.h"
 
 #include <QObject>
 #include <QString>
@@ -20,6 +21,8 @@ class Analytics : public QObject
     Q_OBJECT
 public:
     static inline const QString enabledKey = QStringLiteral("zelt.analytics.enabled");
+    // On unless the user turned it off; only a stored boolean counts.
+    static inline const Setting<bool> enabled {enabledKey, true};
     static inline const QString lastActiveDayKey = QStringLiteral("zelt.analytics.lastActiveDay");
     static inline const QString installTrackedKey = QStringLiteral("zelt.analytics.installTracked");
 
@@ -34,6 +37,8 @@ public:
 
     // The stored switch when it is a Bool; true when absent or of any other type.
     bool isEnabled() const;
+    // Stores the choice; start() is still the caller's, once it is on.
+    void setEnabled(bool on);
     bool isStarted() const { return m_started; }
 
     // Starts the client once, when enabled; later calls only matter while it

@@ -61,7 +61,7 @@ void DesktopIconsManager::applyStoredWish(const Defaults& defaults, std::functio
             done();
         return;
     }
-    const bool hide = defaults.boolValue(hideIconsKey).value_or(false);
+    const bool hide = hideIcons.read(defaults);
     const quint64 generation = m_generation;
     QPointer<DesktopIconsManager> self(this);
     m_icons.queryVisible([self, hide, generation, done](bool visible) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "State/Setting.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -15,6 +17,8 @@ class DesktopIconsManager : public QObject
     Q_OBJECT
 public:
     static inline const QString hideIconsKey = QStringLiteral("zelt.desktop.hideIcons");
+    // The user's wish to hide the desktop's icons (absent: shown).
+    static inline const Setting<bool> hideIcons {hideIconsKey, false};
 
     explicit DesktopIconsManager(DesktopIcons& icons, QObject* parent = nullptr);
 

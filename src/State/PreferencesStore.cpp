@@ -141,8 +141,8 @@ struct Rows {
                 QStringLiteral("time of day"), QStringLiteral("background"), QStringLiteral("my own wallpaper")}));
     // Owned by start-up and never written here; the background's fallback
     // follows it, so an outside change of it re-reads the background.
-    const PreferenceRow<bool> onboarded
-        = row(Store::onboardedKey, false, &Store::backgroundModeChanged, Names::zeltPreferencesChanged);
+    const PreferenceRow<bool> onboarded = row(Store::onboarded.key, Store::onboarded.defaultValue,
+        &Store::backgroundModeChanged, Names::zeltPreferencesChanged);
     const PreferenceRow<std::optional<QString>> backgroundHex = row<std::optional<QString>>(Store::backgroundHexKey,
         QStringLiteral("#0D0F1F"), &Store::backgroundHexChanged, Names::zeltPreferencesChanged);
     const PreferenceRow<double> transparentDim
@@ -389,6 +389,11 @@ void PreferencesStore::resetCustomOrder()
     m_customOrder.clear();
     m_defaults.remove(customOrderKey);
     announce(table().customOrder.info);
+}
+
+bool PreferencesStore::hasStoredBackgroundMode() const
+{
+    return table().backgroundMode.stored(m_defaults).has_value();
 }
 
 bool PreferencesStore::hasNotchWidgets() const

@@ -113,8 +113,10 @@ public:
     static inline const QString displaySelectionKey = QStringLiteral("zelt.display.selection");
     static inline const QString desktopSelectionKey = QStringLiteral("zelt.desktop.selection");
     static inline const QString countdownsKey = QStringLiteral("zelt.countdowns");
-    // Owned by the app's start-up; read once here to pick the background default.
+    // Owned by the app's start-up (set once the first-run wizard is done);
+    // read here to pick the background default.
     static inline const QString onboardedKey = QStringLiteral("zelt.onboarded");
+    static inline const Setting<bool> onboarded {onboardedKey, false};
 
     // The locale decides the unit system when none is stored.
     PreferencesStore(Defaults& defaults, NotificationCenter& center, QObject* parent = nullptr);
@@ -167,6 +169,9 @@ public:
     void setCustomOrder(const QStringList& order);
     // Empties the custom order and removes its key.
     void resetCustomOrder();
+    // True when the user defaults hold a readable background choice (the
+    // background then no longer follows the onboarding fallback).
+    bool hasStoredBackgroundMode() const;
     // True when some widget kind's effective placement is the notch.
     bool hasNotchWidgets() const;
 

@@ -23,7 +23,7 @@ CityOptions::CityOptions(LocationManager& location, Defaults& defaults, QWidget*
     column->addWidget(title);
     m_field->setPlaceholderText(tr("Your time zone's city"));
     m_field->setClearButtonEnabled(true);
-    m_field->setText(m_defaults.stringValue(LocationManager::chosenCityKey).value_or(QString()));
+    m_field->setText(LocationManager::chosenCitySetting.read(m_defaults).value_or(QString()));
     column->addWidget(m_field);
     m_status->setWordWrap(true);
     m_status->setTextFormat(Qt::PlainText);
@@ -48,10 +48,8 @@ void CityOptions::apply()
             return;
         }
         // Kept only once it is known, so the next run finds it again.
-        if (typed.isEmpty())
-            self->m_defaults.remove(LocationManager::chosenCityKey);
-        else
-            self->m_defaults.setString(LocationManager::chosenCityKey, typed);
+        LocationManager::chosenCitySetting.write(
+            self->m_defaults, typed.isEmpty() ? std::nullopt : std::optional<QString>(typed));
         const std::optional<QString> place = self->m_location.placeName();
         self->m_status->setText(self->m_location.hasFix()
                 ? tr("Your location is known; this city waits for when it is not")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sampling/CalendarMonitor.h"
 #include "State/Setting.h"
 
 #include <QByteArray>
@@ -34,7 +35,7 @@ public:
     static inline const Setting<QString> stickyFont {
         QStringLiteral("zelt.everyday.sticky.font"), QStringLiteral("handwritten")};
     static inline const Setting<QByteArray> worldClocks {QStringLiteral("zelt.everyday.worldClocks"), QByteArray()};
-    static inline const Setting<bool> calendarTitles {QStringLiteral("zelt.calendar.titles"), false};
+    static inline const Setting<bool>& calendarTitles = CalendarMonitor::includeTitlesSetting;
 
     explicit EverydaySettings(Defaults& defaults, QObject* parent = nullptr);
 

@@ -136,8 +136,7 @@ void OnboardingView::keepShownBackground()
     // Someone who passed the wallpapers page without a tap has been looking
     // at the live background all along; without a stored choice, the next
     // start would give an onboarded user the plain colour instead.
-    const std::optional<QString> stored = m_services.defaults.stringValue(PreferencesStore::backgroundModeKey);
-    if (!stored || !fromRawValue<BackgroundMode>(*stored))
+    if (!m_services.prefs.hasStoredBackgroundMode())
         m_services.prefs.setBackgroundMode(m_services.prefs.backgroundMode());
 }
 

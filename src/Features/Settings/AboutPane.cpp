@@ -133,7 +133,7 @@ void AboutPane::setShareUsageStats(bool on)
     Analytics& analytics = m_context.services.analytics;
     if (!on)
         analytics.track(QStringLiteral("analytics_disabled"));
-    m_context.services.defaults.setBool(Analytics::enabledKey, on);
+    analytics.setEnabled(on);
     if (on)
         analytics.start();
     m_stats->setOn(on);

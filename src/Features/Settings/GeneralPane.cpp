@@ -3,6 +3,7 @@
 #include "Features/Settings/DesktopsCard.h"
 #include "Features/Settings/DisplaysCard.h"
 #include "Platform/Defaults.h"
+#include "Sampling/CalendarMonitor.h"
 #include "State/DesktopIconsManager.h"
 #include "State/LaunchAtLogin.h"
 #include "State/PreferencesStore.h"
@@ -126,11 +127,11 @@ GeneralPane::GeneralPane(const SettingsPaneContext& context, QWidget* parent)
         m_hideFiles
             = new SettingsToggleRow(QStringLiteral("eye.slash.fill"), kGray, QStringLiteral("Hide Desktop files"),
                 QStringLiteral("A clean desktop. Your files stay in the Desktop folder."));
-        m_hideFiles->setOn(defaults.boolValue(DesktopIconsManager::hideIconsKey).value_or(false));
+        m_hideFiles->setOn(DesktopIconsManager::hideIcons.read(defaults));
         // The wish is stored before the desktop is asked, so it survives a
         // failure there and is applied again at the next launch.
         connect(m_hideFiles, &SettingsToggleRow::toggled, this, [this, &defaults, &icons](bool on) {
-            defaults.setBool(DesktopIconsManager::hideIconsKey, on);
+            DesktopIconsManager::hideIcons.write(defaults, on);
             icons.applyHidden(on);
             m_hideFiles->setOn(on);
         });
@@ -141,9 +142,9 @@ GeneralPane::GeneralPane(const SettingsPaneContext& context, QWidget* parent)
     m_meetingTitles
         = new SettingsToggleRow(QStringLiteral("calendar"), rgb(0.95, 0.33, 0.3), QStringLiteral("Show meeting titles"),
             QStringLiteral("Off by default. Kivo reads only when meetings happen unless you turn this on."));
-    m_meetingTitles->setOn(defaults.boolValue(calendarTitlesKey).value_or(false));
+    m_meetingTitles->setOn(CalendarMonitor::includeTitlesSetting.read(defaults));
     connect(m_meetingTitles, &SettingsToggleRow::toggled, this, [this, &defaults](bool on) {
-        defaults.setBool(calendarTitlesKey, on);
+        CalendarMonitor::includeTitlesSetting.write(defaults, on);
         m_meetingTitles->setOn(on);
     });
     SettingsAnchor::mark(m_meetingTitles, A::generalMeetingTitles);

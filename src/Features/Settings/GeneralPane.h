@@ -16,8 +16,6 @@ class GeneralPane : public QWidget
 {
     Q_OBJECT
 public:
-    static inline const QString calendarTitlesKey = QStringLiteral("zelt.calendar.titles");
-
     explicit GeneralPane(const SettingsPaneContext& context, QWidget* parent = nullptr);
 
     SettingsToggleRow* loginRow() const { return m_login; }

@@ -24,14 +24,6 @@ std::optional<SettingsTabState::Target> SettingsTabState::resolve(const QString&
     return std::nullopt;
 }
 
-namespace {
-
-// The tab the window opened last, by its raw value (or a permission page's
-// name, which opens its tab); the widgets tab while none is stored.
-const Setting<QString> kStoredTab {SettingsTabState::storedTabKey, rawValue(SettingsTab::display)};
-
-} // namespace
-
 SettingsTabState::SettingsTabState(
     Defaults& defaults, Analytics& analytics, std::function<void()> refreshPermissions, QObject* parent)
     : QObject(parent)
@@ -43,7 +35,7 @@ SettingsTabState::SettingsTabState(
 
 QString SettingsTabState::storedTab() const
 {
-    return kStoredTab.read(m_defaults);
+    return storedTabRow.read(m_defaults);
 }
 
 std::optional<SettingsTabState::Target> SettingsTabState::storedTarget()
@@ -55,7 +47,7 @@ std::optional<SettingsTabState::Target> SettingsTabState::storedTarget()
     // A permission page is remembered as the tab it opens, so the next
     // launch opens that tab rather than falling back to the first.
     if (target && target->anchor && stored != rawValue(target->tab))
-        kStoredTab.write(m_defaults, rawValue(target->tab));
+        storedTabRow.write(m_defaults, rawValue(target->tab));
     return target;
 }
 
@@ -83,7 +75,7 @@ void SettingsTabState::select(SettingsTab tab, bool animated)
         return;
     m_tab = tab;
     const QString raw = rawValue(tab);
-    kStoredTab.write(m_defaults, raw);
+    storedTabRow.write(m_defaults, raw);
     m_analytics.track(QStringLiteral("settings_tab_viewed"), {{QStringLiteral("tab"), raw}});
     Q_EMIT tabChanged(tab, animated);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "State/Setting.h"
+
 #include "Surface/Settings/SettingsTab.h"
 
 #include <QObject>
@@ -30,6 +32,10 @@ class SettingsTabState : public QObject
     Q_OBJECT
 public:
     static inline const QString storedTabKey = QStringLiteral("zelt.settings.tab");
+    // The tab the window opened last, by its raw value (or a permission
+    // page's name, which opens its tab); the widgets tab while none is
+    // stored. A link or the tray menu writes it before opening the window.
+    static inline const Setting<QString> storedTabRow {storedTabKey, rawValue(SettingsTab::display)};
 
     // Where a request leads: a tab, and the anchor to jump to there.
     struct Target {

@@ -2,6 +2,7 @@
 #include "Core/NotificationNames.h"
 #include "Features/Settings/DesktopsCard.h"
 #include "Features/Settings/DisplaysCard.h"
+#include "Sampling/CalendarMonitor.h"
 #include "SettingsRig.h"
 #include "Surface/Settings/ChoiceRow.h"
 #include "Surface/Settings/CompactSegments.h"
@@ -50,7 +51,7 @@ TEST(GeneralPane, EachSwitchWritesItsSettingAndShowsTheStoredValue)
     EXPECT_EQ(f.rig.defaults.boolValue(PreferencesStore::useSystemNumberFormatKey), true);
 
     flip(f.pane->meetingTitlesRow());
-    EXPECT_EQ(f.rig.defaults.boolValue(GeneralPane::calendarTitlesKey), true);
+    EXPECT_EQ(f.rig.defaults.boolValue(CalendarMonitor::titlesKey), true);
     EXPECT_TRUE(f.pane->meetingTitlesRow()->isOn());
 
     EXPECT_EQ(posts.names.count(NotificationNames::zeltPreferencesChanged), 2);
