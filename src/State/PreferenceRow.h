@@ -1,36 +1,14 @@
 #pragma once
 
 #include "State/PreferenceCodecs.h"
+#include "State/PreferenceSearch.h"
 #include "State/Setting.h"
 
 #include <QString>
-#include <QStringList>
 #include <optional>
+#include <vector>
 
 class PreferencesStore;
-
-// Where the settings window shows a setting, so that its search finds it
-// there: the tab (by its raw value), the control to scroll to, and the
-// title, symbol, tint and words the result is listed and found by.
-struct PreferenceSearch {
-    struct Tint {
-        double red;
-        double green;
-        double blue;
-    };
-
-    QString tab;
-    QString anchor;
-    QString title;
-    QString symbol;
-    Tint tint;
-    QStringList keywords;
-    // The entry's own id where it differs from the anchor (a switch inside
-    // another setting's card).
-    QString id = QString();
-
-    QString entryId() const { return id.isEmpty() ? anchor : id; }
-};
 
 // What every row of the store has, whatever its type: the key, the property
 // signal a change drives, the notification it posts (empty: none) and where
@@ -43,10 +21,21 @@ struct PreferenceRowInfo {
 };
 
 // One setting of PreferencesStore, declared once: its stored row (key,
-// default, stored form) and what a change of it announces.
+// default, stored form) and what a change of it announces. Making a row
+// adds it to the list it is given, so no row can be left out of loading,
+// reloading or the settings search.
 template <typename T> struct PreferenceRow {
     Setting<T> setting;
     PreferenceRowInfo info;
+
+    PreferenceRow(std::vector<PreferenceRowInfo>& list, const QString& key, T defaultValue,
+        void (PreferencesStore::*signal)(), const QString& notification,
+        std::optional<PreferenceSearch> search = std::nullopt)
+        : setting {key, std::move(defaultValue)}
+        , info {key, signal, notification, std::move(search)}
+    {
+        list.push_back(info);
+    }
 
     T read(const Defaults& defaults) const { return setting.read(defaults); }
     std::optional<T> stored(const Defaults& defaults) const { return setting.stored(defaults); }

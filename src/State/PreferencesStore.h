@@ -3,6 +3,7 @@
 #include "Catalogue/WidgetKind.h"
 #include "Core/BackgroundMode.h"
 #include "Core/LiveWallpaperID.h"
+#include "Core/NotificationNames.h"
 #include "Core/PetKind.h"
 #include "Core/PetSize.h"
 #include "Core/PetStyle.h"
@@ -14,6 +15,7 @@
 #include "Models/DesktopSelection.h"
 #include "Models/DisplaySelection.h"
 #include "State/PreferenceRow.h"
+#include "State/PreferenceValue.h"
 
 #include <QList>
 #include <QLocale>
@@ -39,10 +41,11 @@ class NotificationCenter;
 // bursts themselves. Reading never writes: a key is first written when its
 // setting is first assigned.
 //
-// Each setting is one row in PreferencesStore.cpp (its key, type, default,
-// signal, notification and, where the settings window shows it, its search
-// title and words); loading, assigning, reloading and the settings search
-// all go through the rows.
+// A setting is declared here and nowhere else: its property, change signal,
+// row (key, type, default, notification and, where the settings window
+// shows it, its search title and words), held value, getter and setter.
+// Loading, assigning, reloading and the settings search all go through the
+// rows.
 //
 // placements, sizes, layoutMode and customOrder change only through the
 // operations below (set, setSize, setLayoutMode, setCustomOrder,
@@ -87,127 +90,7 @@ class PreferencesStore : public QObject
             desktopSelectionChanged)
     Q_PROPERTY(QList<CountdownEvent> countdowns READ countdowns WRITE setCountdowns NOTIFY countdownsChanged)
 
-public:
-    // User-defaults keys.
-    static inline const QString key = QStringLiteral("zelt.widgets.placements");
-    static inline const QString sizesKey = QStringLiteral("zelt.widgets.sizes");
-    static inline const QString layoutModeKey = QStringLiteral("zelt.widgets.layoutMode");
-    static inline const QString customOrderKey = QStringLiteral("zelt.widgets.customOrder");
-    static inline const QString petEnabledKey = QStringLiteral("zelt.pet.enabled");
-    static inline const QString petKindKey = QStringLiteral("zelt.pet.kind");
-    static inline const QString petSizeKey = QStringLiteral("zelt.pet.size");
-    static inline const QString petStyleKey = QStringLiteral("zelt.pet.style");
-    static inline const QString petDisplaySelectionKey = QStringLiteral("zelt.pet.display.selection");
-    static inline const QString petDesktopSelectionKey = QStringLiteral("zelt.pet.desktop.selection");
-    static inline const QString backgroundModeKey = QStringLiteral("zelt.background.mode");
-    static inline const QString liveWallpaperKey = QStringLiteral("zelt.wallpaper.live");
-    static inline const QString liveWallpaperAdaptiveKey = QStringLiteral("zelt.wallpaper.adaptive");
-    static inline const QString customWallpaperIDKey = QStringLiteral("zelt.wallpaper.custom");
-    static inline const QString liveWallpaperMotionKey = QStringLiteral("zelt.wallpaper.motion");
-    static inline const QString backgroundHexKey = QStringLiteral("zelt.background.hex");
-    static inline const QString transparentDimKey = QStringLiteral("zelt.background.transparentDim");
-    static inline const QString widgetBackingKey = QStringLiteral("zelt.widgets.backing");
-    static inline const QString useSystemNumberFormatKey = QStringLiteral("zelt.numbers.system");
-    static inline const QString unitSystemKey = QStringLiteral("zelt.units");
-    static inline const QString use24HourClockKey = QStringLiteral("zelt.clock.24h");
-    static inline const QString displaySelectionKey = QStringLiteral("zelt.display.selection");
-    static inline const QString desktopSelectionKey = QStringLiteral("zelt.desktop.selection");
-    static inline const QString countdownsKey = QStringLiteral("zelt.countdowns");
-    // Owned by the app's start-up (set once the first-run wizard is done);
-    // read here to pick the background default.
-    static inline const QString onboardedKey = QStringLiteral("zelt.onboarded");
-    static inline const Setting<bool> onboarded {onboardedKey, false};
-
-    // The locale decides the unit system when none is stored.
-    PreferencesStore(Defaults& defaults, NotificationCenter& center, QObject* parent = nullptr);
-    PreferencesStore(Defaults& defaults, NotificationCenter& center, const QLocale& locale, QObject* parent = nullptr);
-
-    // The app's store over Defaults::standard() and the default notification
-    // centre, built on first use and kept for the whole run.
-    static PreferencesStore& shared();
-
-    // Per-kind overrides by widget-kind raw value; they may also hold the
-    // combined entries "saas" and "aiUsage" of older versions, which are read
-    // as fallbacks and never written or removed. Use placement() and size()
-    // for the effective values.
-    QMap<QString, WidgetPlacement> placements() const { return m_placements; }
-    QMap<QString, WidgetSizeOption> sizes() const { return m_sizes; }
-    WidgetLayoutMode layoutMode() const { return m_layoutMode; }
-    QStringList customOrder() const { return m_customOrder; }
-    bool petEnabled() const { return m_petEnabled; }
-    PetKind petKind() const { return m_petKind; }
-    PetSize petSize() const { return m_petSize; }
-    PetStyle petStyle() const { return m_petStyle; }
-    DisplaySelection petDisplaySelection() const { return m_petDisplaySelection; }
-    DesktopSelection petDesktopSelection() const { return m_petDesktopSelection; }
-    BackgroundMode backgroundMode() const { return m_backgroundMode; }
-    LiveWallpaperID liveWallpaper() const { return m_liveWallpaper; }
-    bool liveWallpaperAdaptive() const { return m_liveWallpaperAdaptive; }
-    std::optional<QString> customWallpaperID() const { return m_customWallpaperID; }
-    bool liveWallpaperMotion() const { return m_liveWallpaperMotion; }
-    std::optional<QString> backgroundHex() const { return m_backgroundHex; }
-    double transparentDim() const { return m_transparentDim; }
-    std::optional<double> widgetBacking() const { return m_widgetBacking; }
-    bool useSystemNumberFormat() const { return m_useSystemNumberFormat; }
-    UnitSystem unitSystem() const { return m_unitSystem; }
-    bool use24HourClock() const { return m_use24HourClock; }
-    DisplaySelection displaySelection() const { return m_displaySelection; }
-    DesktopSelection desktopSelection() const { return m_desktopSelection; }
-    QList<CountdownEvent> countdowns() const { return m_countdowns; }
-
-    // The effective placement: the kind's own entry, else the older combined
-    // entry its family falls back to, else the built-in default.
-    WidgetPlacement placement(WidgetKind kind) const;
-    // Stores the kind's own entry; posts "zelt.preferences.changed", then
-    // "zelt.notch.widgets.changed" when the old or the new effective
-    // placement is the notch.
-    void set(WidgetKind kind, WidgetPlacement placement);
-    // The effective size, looked up like placement().
-    WidgetSizeOption size(WidgetKind kind) const;
-    void setSize(WidgetKind kind, WidgetSizeOption size);
-    void setLayoutMode(WidgetLayoutMode mode);
-    void setCustomOrder(const QStringList& order);
-    // Empties the custom order and removes its key.
-    void resetCustomOrder();
-    // True when the user defaults hold a readable background choice (the
-    // background then no longer follows the onboarding fallback).
-    bool hasStoredBackgroundMode() const;
-    // True when some widget kind's effective placement is the notch.
-    bool hasNotchWidgets() const;
-
-    // Reads every setting again after another program changed the user
-    // defaults under the store (keys: the keys that changed), then emits the
-    // change signals of the settings behind those keys and posts each of
-    // their notifications once. Keys of no setting are ignored.
-    void reloadFromDefaults(const QStringList& keys);
-
-    // Every row of the store, in declaration order: what a change of each key
-    // announces and where the settings search lists it.
-    static const std::vector<PreferenceRowInfo>& rows();
-
-    // Assignment: write the key (or remove it for an empty optional) and post
-    // the setting's notification.
-    void setPetEnabled(bool enabled);
-    void setPetKind(PetKind kind);
-    void setPetSize(PetSize size);
-    void setPetStyle(PetStyle style);
-    void setPetDisplaySelection(const DisplaySelection& selection);
-    void setPetDesktopSelection(const DesktopSelection& selection);
-    void setBackgroundMode(BackgroundMode mode);
-    void setLiveWallpaper(LiveWallpaperID scene);
-    void setLiveWallpaperAdaptive(bool adaptive);
-    void setCustomWallpaperID(const std::optional<QString>& id);
-    void setLiveWallpaperMotion(bool motion);
-    void setBackgroundHex(const std::optional<QString>& hex);
-    void setTransparentDim(double dim);
-    void setWidgetBacking(const std::optional<double>& backing);
-    void setUseSystemNumberFormat(bool useSystem);
-    void setUnitSystem(UnitSystem system);
-    void setUse24HourClock(bool use24Hour);
-    void setDisplaySelection(const DisplaySelection& selection);
-    void setDesktopSelection(const DesktopSelection& selection);
-    void setCountdowns(const QList<CountdownEvent>& countdowns);
-
+    // The signals come first: the rows below name them.
 Q_SIGNALS:
     void placementsChanged();
     void sizesChanged();
@@ -236,39 +119,299 @@ Q_SIGNALS:
     // After any of the signals above: for views that draw from many settings.
     void changed();
 
+public:
+    // Every row of the store, in declaration order: what a change of each key
+    // announces and where the settings search lists it.
+    static const std::vector<PreferenceRowInfo>& rows() { return registry(); }
+
 private:
-    void load(const QLocale& locale);
+    static std::vector<PreferenceRowInfo>& registry();
+    using Store = PreferencesStore;
+    using Search = PreferenceSearch;
+
+public:
+    // ---- Widgets ----
+    static inline const QString key = QStringLiteral("zelt.widgets.placements");
+    static inline const PreferenceRow<QMap<QString, WidgetPlacement>> placementsRow {
+        registry(), key, {}, &Store::placementsChanged, NotificationNames::zeltPreferencesChanged};
+    static inline const QString sizesKey = QStringLiteral("zelt.widgets.sizes");
+    static inline const PreferenceRow<QMap<QString, WidgetSizeOption>> sizesRow {
+        registry(), sizesKey, {}, &Store::sizesChanged, NotificationNames::zeltPreferencesChanged};
+    // Only "manual" turns the custom order on; anything else is automatic.
+    static inline const QString layoutModeKey = QStringLiteral("zelt.widgets.layoutMode");
+    static inline const PreferenceRow<WidgetLayoutMode> layoutModeRow {registry(), layoutModeKey,
+        WidgetLayoutMode::automatic, &Store::layoutModeChanged, NotificationNames::zeltPreferencesChanged,
+        Search::widgets(QStringLiteral("widgets.arrange"), QStringLiteral("Arrange widgets"),
+            QStringLiteral("square.grid.2x2"),
+            {QStringLiteral("layout"), QStringLiteral("order"), QStringLiteral("reorder"),
+                QStringLiteral("visual layout"), QStringLiteral("drag")})};
+    static inline const QString customOrderKey = QStringLiteral("zelt.widgets.customOrder");
+    static inline const PreferenceRow<QStringList> customOrderRow {
+        registry(), customOrderKey, {}, &Store::customOrderChanged, NotificationNames::zeltPreferencesChanged};
+
+    // ---- Wallpaper ----
+    static inline const QString liveWallpaperKey = QStringLiteral("zelt.wallpaper.live");
+    static inline const PreferenceRow<LiveWallpaperID> liveWallpaperRow {registry(), liveWallpaperKey,
+        LiveWallpaperID::jellies, &Store::liveWallpaperChanged, NotificationNames::zeltPreferencesChanged,
+        Search::wallpaper(QStringLiteral("wallpaper.now"), QStringLiteral("Live wallpaper"),
+            QStringLiteral("photo.on.rectangle.angled"),
+            {QStringLiteral("background"), QStringLiteral("animated"), QStringLiteral("motion"),
+                QStringLiteral("scene")})};
+    static inline const QString liveWallpaperAdaptiveKey = QStringLiteral("zelt.wallpaper.adaptive");
+    static inline const PreferenceRow<bool> liveWallpaperAdaptiveRow {registry(), liveWallpaperAdaptiveKey, false,
+        &Store::liveWallpaperAdaptiveChanged, NotificationNames::zeltPreferencesChanged,
+        Search::wallpaper(QStringLiteral("wallpaper.adaptive"), QStringLiteral("Match the weather and time of day"),
+            QStringLiteral("cloud.sun.rain"),
+            {QStringLiteral("adaptive"), QStringLiteral("automatic"), QStringLiteral("weather"),
+                QStringLiteral("dynamic")})};
+    static inline const QString customWallpaperIDKey = QStringLiteral("zelt.wallpaper.custom");
+    static inline const PreferenceRow<std::optional<QString>> customWallpaperIDRow {registry(), customWallpaperIDKey,
+        std::nullopt, &Store::customWallpaperIDChanged, NotificationNames::zeltPreferencesChanged,
+        Search::wallpaper(QStringLiteral("wallpaper.custom"), QStringLiteral("Create your own wallpaper with AI"),
+            QStringLiteral("sparkles"),
+            {QStringLiteral("ai"), QStringLiteral("claude"), QStringLiteral("chatgpt"), QStringLiteral("custom"),
+                QStringLiteral("svg"), QStringLiteral("upload"), QStringLiteral("my own"), QStringLiteral("image"),
+                QStringLiteral("photo")})};
+    // The motion switch lives in the live wallpaper card.
+    static inline const QString liveWallpaperMotionKey = QStringLiteral("zelt.wallpaper.motion");
+    static inline const PreferenceRow<bool> liveWallpaperMotionRow {registry(), liveWallpaperMotionKey, true,
+        &Store::liveWallpaperMotionChanged, NotificationNames::zeltPreferencesChanged,
+        Search {QStringLiteral("wallpaper"), QStringLiteral("wallpaper.now"), QStringLiteral("Wallpaper motion"),
+            QStringLiteral("play.circle"), Search::teal,
+            {QStringLiteral("animate"), QStringLiteral("still"), QStringLiteral("pause"), QStringLiteral("battery")},
+            QStringLiteral("wallpaper.motion")}};
+    // Without a stored choice, a new user starts on the live wallpaper and
+    // someone who has already been through onboarding keeps a plain one
+    // (see load()).
+    static inline const QString backgroundModeKey = QStringLiteral("zelt.background.mode");
+    static inline const PreferenceRow<BackgroundMode> backgroundModeRow {registry(), backgroundModeKey,
+        BackgroundMode::live, &Store::backgroundModeChanged, NotificationNames::zeltPreferencesChanged,
+        Search::wallpaper(QStringLiteral("wallpaper.other"), QStringLiteral("Solid color, time of day or transparent"),
+            QStringLiteral("paintpalette"),
+            {QStringLiteral("solid"), QStringLiteral("colour"), QStringLiteral("color"), QStringLiteral("transparent"),
+                QStringLiteral("time of day"), QStringLiteral("background"), QStringLiteral("my own wallpaper")})};
+    // Owned by the app's start-up (set once the first-run wizard is done) and
+    // never written here; the background's fallback follows it, so an
+    // outside change of it re-reads the background.
+    static inline const QString onboardedKey = QStringLiteral("zelt.onboarded");
+    static inline const PreferenceRow<bool> onboardedRow {
+        registry(), onboardedKey, false, &Store::backgroundModeChanged, NotificationNames::zeltPreferencesChanged};
+    static inline const Setting<bool>& onboarded = onboardedRow.setting;
+    static inline const QString backgroundHexKey = QStringLiteral("zelt.background.hex");
+    static inline const PreferenceRow<std::optional<QString>> backgroundHexRow {registry(), backgroundHexKey,
+        QStringLiteral("#0D0F1F"), &Store::backgroundHexChanged, NotificationNames::zeltPreferencesChanged};
+    static inline const QString transparentDimKey = QStringLiteral("zelt.background.transparentDim");
+    static inline const PreferenceRow<double> transparentDimRow {
+        registry(), transparentDimKey, 0.35, &Store::transparentDimChanged, NotificationNames::zeltPreferencesChanged};
+    static inline const QString widgetBackingKey = QStringLiteral("zelt.widgets.backing");
+    static inline const PreferenceRow<std::optional<double>> widgetBackingRow {registry(), widgetBackingKey,
+        std::nullopt, &Store::widgetBackingChanged, NotificationNames::zeltPreferencesChanged,
+        Search::wallpaper(QStringLiteral("wallpaper.backing"), QStringLiteral("Widget opacity"),
+            QStringLiteral("square.on.square"),
+            {QStringLiteral("opacity"), QStringLiteral("widget opacity"), QStringLiteral("dim"),
+                QStringLiteral("darken"), QStringLiteral("readable"), QStringLiteral("legible"),
+                QStringLiteral("contrast"), QStringLiteral("card"), QStringLiteral("backing"),
+                QStringLiteral("bright wallpaper")})};
+
+    // ---- Desktop pet ----
+    // The pet follows its properties directly, so its four basic settings
+    // post no notification.
+    static inline const QString petEnabledKey = QStringLiteral("zelt.pet.enabled");
+    static inline const PreferenceRow<bool> petEnabledRow {registry(), petEnabledKey, false, &Store::petEnabledChanged,
+        QString(),
+        Search::pet(QStringLiteral("pet.enable"), QStringLiteral("Desktop pet"), QStringLiteral("pawprint.fill"),
+            {QStringLiteral("companion"), QStringLiteral("animal"), QStringLiteral("pet")})};
+    static inline const QString petKindKey = QStringLiteral("zelt.pet.kind");
+    static inline const PreferenceRow<PetKind> petKindRow {registry(), petKindKey, PetKind::cat, &Store::petKindChanged,
+        QString(),
+        Search::pet(QStringLiteral("pet.animal"), QStringLiteral("Choose an animal"), QStringLiteral("pawprint"),
+            Search::caseNames<PetKind>())};
+    static inline const QString petStyleKey = QStringLiteral("zelt.pet.style");
+    static inline const PreferenceRow<PetStyle> petStyleRow {registry(), petStyleKey, PetStyle::natural,
+        &Store::petStyleChanged, QString(),
+        Search::pet(QStringLiteral("pet.style"), QStringLiteral("Pet style"), QStringLiteral("paintbrush"),
+            Search::caseNames<PetStyle>()
+                << QStringLiteral("look") << QStringLiteral("silhouette") << QStringLiteral("line"))};
+    static inline const QString petSizeKey = QStringLiteral("zelt.pet.size");
+    static inline const PreferenceRow<PetSize> petSizeRow {registry(), petSizeKey, PetSize::medium,
+        &Store::petSizeChanged, QString(),
+        Search::pet(QStringLiteral("pet.size"), QStringLiteral("Pet size"),
+            QStringLiteral("arrow.up.left.and.arrow.down.right"),
+            {QStringLiteral("bigger"), QStringLiteral("smaller")})};
+    // The screen and desktop selections post only their own notifications:
+    // their receivers rebuild or re-pin windows, which a general settings
+    // change must not trigger.
+    static inline const QString petDisplaySelectionKey = QStringLiteral("zelt.pet.display.selection");
+    static inline const PreferenceRow<DisplaySelection> petDisplaySelectionRow {registry(), petDisplaySelectionKey,
+        DisplaySelection {}, &Store::petDisplaySelectionChanged, NotificationNames::zeltPetDisplaySelectionChanged,
+        Search::pet(QStringLiteral("pet.displays"), QStringLiteral("Where the pet shows"), QStringLiteral("display.2"),
+            {QStringLiteral("monitor"), QStringLiteral("spaces"), QStringLiteral("desktops")})};
+    static inline const QString petDesktopSelectionKey = QStringLiteral("zelt.pet.desktop.selection");
+    static inline const PreferenceRow<DesktopSelection> petDesktopSelectionRow {registry(), petDesktopSelectionKey,
+        DesktopSelection {}, &Store::petDesktopSelectionChanged, NotificationNames::zeltPetDesktopSelectionChanged};
+
+    // ---- General ----
+    static inline const QString use24HourClockKey = QStringLiteral("zelt.clock.24h");
+    static inline const PreferenceRow<bool> use24HourClockRow {registry(), use24HourClockKey, false,
+        &Store::use24HourClockChanged, NotificationNames::zeltPreferencesChanged,
+        Search::general(QStringLiteral("general.clock24"), QStringLiteral("24-hour clock"), QStringLiteral("clock"),
+            Search::blue, {QStringLiteral("time format"), QStringLiteral("military")})};
+    // The locale decides while nothing is stored (see load()).
+    static inline const QString unitSystemKey = QStringLiteral("zelt.units");
+    static inline const PreferenceRow<UnitSystem> unitSystemRow {registry(), unitSystemKey, UnitSystem::metric,
+        &Store::unitSystemChanged, NotificationNames::zeltPreferencesChanged,
+        Search::general(QStringLiteral("general.units"), QStringLiteral("Units"), QStringLiteral("ruler"), Search::grey,
+            {QStringLiteral("metric"), QStringLiteral("imperial"), QStringLiteral("celsius"),
+                QStringLiteral("fahrenheit"), QStringLiteral("km"), QStringLiteral("miles")})};
+    static inline const QString useSystemNumberFormatKey = QStringLiteral("zelt.numbers.system");
+    static inline const PreferenceRow<bool> useSystemNumberFormatRow {registry(), useSystemNumberFormatKey, false,
+        &Store::useSystemNumberFormatChanged, NotificationNames::zeltPreferencesChanged,
+        Search::general(QStringLiteral("general.numbers"), QStringLiteral("Number format"), QStringLiteral("number"),
+            Search::grey,
+            {QStringLiteral("locale"), QStringLiteral("region"), QStringLiteral("commas"), QStringLiteral("lakh")})};
+    static inline const QString displaySelectionKey = QStringLiteral("zelt.display.selection");
+    static inline const PreferenceRow<DisplaySelection> displaySelectionRow {registry(), displaySelectionKey,
+        DisplaySelection {}, &Store::displaySelectionChanged, NotificationNames::zeltDisplaySelectionChanged,
+        Search::general(QStringLiteral("general.displays"), QStringLiteral("Which displays"),
+            QStringLiteral("display.2"), Search::grey,
+            {QStringLiteral("monitor"), QStringLiteral("screen"), QStringLiteral("external display")})};
+    static inline const QString desktopSelectionKey = QStringLiteral("zelt.desktop.selection");
+    static inline const PreferenceRow<DesktopSelection> desktopSelectionRow {registry(), desktopSelectionKey,
+        DesktopSelection {}, &Store::desktopSelectionChanged, NotificationNames::zeltDesktopSelectionChanged,
+        Search::general(QStringLiteral("general.desktops"), QStringLiteral("Which desktops"),
+            QStringLiteral("square.stack.3d.up"), Search::grey,
+            {QStringLiteral("spaces"), QStringLiteral("mission control"), QStringLiteral("workspaces")})};
+
+    // ---- Countdowns ----
+    static inline const QString countdownsKey = QStringLiteral("zelt.countdowns");
+    static inline const PreferenceRow<QList<CountdownEvent>> countdownsRow {
+        registry(), countdownsKey, {}, &Store::countdownsChanged, NotificationNames::zeltPreferencesChanged};
+
+    // The locale decides the unit system when none is stored.
+    PreferencesStore(Defaults& defaults, NotificationCenter& center, QObject* parent = nullptr);
+    PreferencesStore(Defaults& defaults, NotificationCenter& center, const QLocale& locale, QObject* parent = nullptr);
+
+    // The app's store over Defaults::standard() and the default notification
+    // centre, built on first use and kept for the whole run.
+    static PreferencesStore& shared();
+
+    // Per-kind overrides by widget-kind raw value; they may also hold the
+    // combined entries "saas" and "aiUsage" of older versions, which are read
+    // as fallbacks and never written or removed. Use placement() and size()
+    // for the effective values.
+    QMap<QString, WidgetPlacement> placements() const { return m_placements.value(); }
+    QMap<QString, WidgetSizeOption> sizes() const { return m_sizes.value(); }
+    WidgetLayoutMode layoutMode() const { return m_layoutMode.value(); }
+    QStringList customOrder() const { return m_customOrder.value(); }
+    bool petEnabled() const { return m_petEnabled.value(); }
+    PetKind petKind() const { return m_petKind.value(); }
+    PetSize petSize() const { return m_petSize.value(); }
+    PetStyle petStyle() const { return m_petStyle.value(); }
+    DisplaySelection petDisplaySelection() const { return m_petDisplaySelection.value(); }
+    DesktopSelection petDesktopSelection() const { return m_petDesktopSelection.value(); }
+    BackgroundMode backgroundMode() const { return m_backgroundMode.value(); }
+    LiveWallpaperID liveWallpaper() const { return m_liveWallpaper.value(); }
+    bool liveWallpaperAdaptive() const { return m_liveWallpaperAdaptive.value(); }
+    std::optional<QString> customWallpaperID() const { return m_customWallpaperID.value(); }
+    bool liveWallpaperMotion() const { return m_liveWallpaperMotion.value(); }
+    std::optional<QString> backgroundHex() const { return m_backgroundHex.value(); }
+    double transparentDim() const { return m_transparentDim.value(); }
+    std::optional<double> widgetBacking() const { return m_widgetBacking.value(); }
+    bool useSystemNumberFormat() const { return m_useSystemNumberFormat.value(); }
+    UnitSystem unitSystem() const { return m_unitSystem.value(); }
+    bool use24HourClock() const { return m_use24HourClock.value(); }
+    DisplaySelection displaySelection() const { return m_displaySelection.value(); }
+    DesktopSelection desktopSelection() const { return m_desktopSelection.value(); }
+    QList<CountdownEvent> countdowns() const { return m_countdowns.value(); }
+
+    // The effective placement: the kind's own entry, else the older combined
+    // entry its family falls back to, else the built-in default.
+    WidgetPlacement placement(WidgetKind kind) const;
+    // Stores the kind's own entry; posts "zelt.preferences.changed", then
+    // "zelt.notch.widgets.changed" when the old or the new effective
+    // placement is the notch.
+    void set(WidgetKind kind, WidgetPlacement placement);
+    // The effective size, looked up like placement().
+    WidgetSizeOption size(WidgetKind kind) const;
+    void setSize(WidgetKind kind, WidgetSizeOption size);
+    void setLayoutMode(WidgetLayoutMode mode) { assign(m_layoutMode, mode); }
+    void setCustomOrder(const QStringList& order) { assign(m_customOrder, order); }
+    // Empties the custom order and removes its key.
+    void resetCustomOrder();
+    // True when the user defaults hold a readable background choice (the
+    // background then no longer follows the onboarding fallback).
+    bool hasStoredBackgroundMode() const;
+    // True when some widget kind's effective placement is the notch.
+    bool hasNotchWidgets() const;
+
+    // Reads every setting again after another program changed the user
+    // defaults under the store (keys: the keys that changed), then emits the
+    // change signals of the settings behind those keys and posts each of
+    // their notifications once. Keys of no setting are ignored.
+    void reloadFromDefaults(const QStringList& keys);
+
+    // Assignment: write the key (or remove it for an empty optional) and post
+    // the setting's notification.
+    void setPetEnabled(bool enabled) { assign(m_petEnabled, enabled); }
+    void setPetKind(PetKind kind) { assign(m_petKind, kind); }
+    void setPetSize(PetSize size) { assign(m_petSize, size); }
+    void setPetStyle(PetStyle style) { assign(m_petStyle, style); }
+    void setPetDisplaySelection(const DisplaySelection& selection) { assign(m_petDisplaySelection, selection); }
+    void setPetDesktopSelection(const DesktopSelection& selection) { assign(m_petDesktopSelection, selection); }
+    void setBackgroundMode(BackgroundMode mode) { assign(m_backgroundMode, mode); }
+    void setLiveWallpaper(LiveWallpaperID scene) { assign(m_liveWallpaper, scene); }
+    void setLiveWallpaperAdaptive(bool adaptive) { assign(m_liveWallpaperAdaptive, adaptive); }
+    void setCustomWallpaperID(const std::optional<QString>& id) { assign(m_customWallpaperID, id); }
+    void setLiveWallpaperMotion(bool motion) { assign(m_liveWallpaperMotion, motion); }
+    void setBackgroundHex(const std::optional<QString>& hex) { assign(m_backgroundHex, hex); }
+    void setTransparentDim(double dim) { assign(m_transparentDim, dim); }
+    void setWidgetBacking(const std::optional<double>& backing) { assign(m_widgetBacking, backing); }
+    void setUseSystemNumberFormat(bool useSystem) { assign(m_useSystemNumberFormat, useSystem); }
+    void setUnitSystem(UnitSystem system) { assign(m_unitSystem, system); }
+    void setUse24HourClock(bool use24Hour) { assign(m_use24HourClock, use24Hour); }
+    void setDisplaySelection(const DisplaySelection& selection) { assign(m_displaySelection, selection); }
+    void setDesktopSelection(const DesktopSelection& selection) { assign(m_desktopSelection, selection); }
+    void setCountdowns(const QList<CountdownEvent>& countdowns) { assign(m_countdowns, countdowns); }
+
+private:
+    void load();
     // Stores the value, writes its key and announces the row.
-    template <typename T> void assign(const PreferenceRow<T>& row, T& member, const T& value);
+    template <typename T> void assign(PreferenceValue<T>& held, const T& value)
+    {
+        held.hold(value);
+        held.row().write(m_defaults, value);
+        announce(held.row().info);
+    }
     void announce(const PreferenceRowInfo& row);
 
     Defaults& m_defaults;
     NotificationCenter& m_center;
     QLocale m_locale;
 
-    // Filled from the rows when the store is built.
-    QMap<QString, WidgetPlacement> m_placements {};
-    QMap<QString, WidgetSizeOption> m_sizes {};
-    WidgetLayoutMode m_layoutMode {};
-    QStringList m_customOrder {};
-    bool m_petEnabled {};
-    PetKind m_petKind {};
-    PetSize m_petSize {};
-    PetStyle m_petStyle {};
-    DisplaySelection m_petDisplaySelection {};
-    DesktopSelection m_petDesktopSelection {};
-    BackgroundMode m_backgroundMode {};
-    LiveWallpaperID m_liveWallpaper {};
-    bool m_liveWallpaperAdaptive {};
-    std::optional<QString> m_customWallpaperID {};
-    bool m_liveWallpaperMotion {};
-    std::optional<QString> m_backgroundHex {};
-    double m_transparentDim {};
-    std::optional<double> m_widgetBacking {};
-    bool m_useSystemNumberFormat {};
-    UnitSystem m_unitSystem {};
-    bool m_use24HourClock {};
-    DisplaySelection m_displaySelection {};
-    DesktopSelection m_desktopSelection {};
-    QList<CountdownEvent> m_countdowns {};
+    // Each held value below adds itself here; load() runs them all.
+    PreferenceLoaders m_loaders;
+    PreferenceValue<QMap<QString, WidgetPlacement>> m_placements {m_loaders, placementsRow};
+    PreferenceValue<QMap<QString, WidgetSizeOption>> m_sizes {m_loaders, sizesRow};
+    PreferenceValue<WidgetLayoutMode> m_layoutMode {m_loaders, layoutModeRow};
+    PreferenceValue<QStringList> m_customOrder {m_loaders, customOrderRow};
+    PreferenceValue<bool> m_petEnabled {m_loaders, petEnabledRow};
+    PreferenceValue<PetKind> m_petKind {m_loaders, petKindRow};
+    PreferenceValue<PetSize> m_petSize {m_loaders, petSizeRow};
+    PreferenceValue<PetStyle> m_petStyle {m_loaders, petStyleRow};
+    PreferenceValue<DisplaySelection> m_petDisplaySelection {m_loaders, petDisplaySelectionRow};
+    PreferenceValue<DesktopSelection> m_petDesktopSelection {m_loaders, petDesktopSelectionRow};
+    PreferenceValue<BackgroundMode> m_backgroundMode {m_loaders, backgroundModeRow};
+    PreferenceValue<LiveWallpaperID> m_liveWallpaper {m_loaders, liveWallpaperRow};
+    PreferenceValue<bool> m_liveWallpaperAdaptive {m_loaders, liveWallpaperAdaptiveRow};
+    PreferenceValue<std::optional<QString>> m_customWallpaperID {m_loaders, customWallpaperIDRow};
+    PreferenceValue<bool> m_liveWallpaperMotion {m_loaders, liveWallpaperMotionRow};
+    PreferenceValue<std::optional<QString>> m_backgroundHex {m_loaders, backgroundHexRow};
+    PreferenceValue<double> m_transparentDim {m_loaders, transparentDimRow};
+    PreferenceValue<std::optional<double>> m_widgetBacking {m_loaders, widgetBackingRow};
+    PreferenceValue<bool> m_useSystemNumberFormat {m_loaders, useSystemNumberFormatRow};
+    PreferenceValue<UnitSystem> m_unitSystem {m_loaders, unitSystemRow};
+    PreferenceValue<bool> m_use24HourClock {m_loaders, use24HourClockRow};
+    PreferenceValue<DisplaySelection> m_displaySelection {m_loaders, displaySelectionRow};
+    PreferenceValue<DesktopSelection> m_desktopSelection {m_loaders, desktopSelectionRow};
+    PreferenceValue<QList<CountdownEvent>> m_countdowns {m_loaders, countdownsRow};
 };
