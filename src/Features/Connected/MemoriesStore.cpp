@@ -3,7 +3,6 @@
 #include "Catalogue/WidgetKind.h"
 #include "Core/BackgroundJobs.h"
 #include "Platform/Clock.h"
-#include "Platform/Defaults.h"
 #include "State/Analytics.h"
 #include "State/PreferencesStore.h"
 
@@ -21,6 +20,13 @@ namespace {
 
 constexpr int kFetchLimit = 200;
 constexpr int kMaxPlaces = 60;
+
+// Whether the user agreed to the photo memories (absent: not asked yet), and
+// the place texts looked up so far by photo.
+const Setting<bool> accessRow {MemoriesStore::accessKey, false};
+const Setting<QJsonObject> placesRow {MemoriesStore::placesKey, {}};
+// Written by the app's start-up once onboarding is over.
+const Setting<bool> onboardedRow {PreferencesStore::onboardedKey, false};
 
 } // namespace
 
@@ -43,7 +49,7 @@ bool MemoriesStore::isEnabled() const
 
 void MemoriesStore::readAccess()
 {
-    const auto agreed = m_defaults.boolValue(accessKey);
+    const std::optional<bool> agreed = accessRow.stored(m_defaults);
     Access access = Access::notDetermined;
     if (agreed == false) {
         access = Access::denied;
@@ -73,7 +79,7 @@ void MemoriesStore::preferencesChanged(bool force)
     }
     if (m_access == Access::denied || m_asking || !m_services.askAccess)
         return;
-    if (!force && !m_defaults.boolValue(PreferencesStore::onboardedKey).value_or(false))
+    if (!force && !onboardedRow.read(m_defaults))
         return;
     m_asking = true;
     QPointer<MemoriesStore> self(this);
@@ -81,7 +87,7 @@ void MemoriesStore::preferencesChanged(bool force)
         if (!self)
             return;
         self->m_asking = false;
-        self->m_defaults.setBool(accessKey, granted);
+        accessRow.write(self->m_defaults, granted);
         self->readAccess();
         self->m_analytics.track(QStringLiteral("photos_permission"),
             {{QStringLiteral("granted"),
@@ -189,7 +195,7 @@ void MemoriesStore::loadIfNeeded()
 
 std::optional<QString> MemoriesStore::cachedPlace(const QString& assetID) const
 {
-    const QJsonValue value = m_defaults.dictionaryValue(placesKey).value_or(QJsonObject()).value(assetID);
+    const QJsonValue value = placesRow.read(m_defaults).value(assetID);
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
@@ -201,12 +207,12 @@ void MemoriesStore::lookUpPlace(const GeoCoordinate& location, const QString& as
     m_services.lookUpPlace(location, [self, assetID](std::optional<QString> place) {
         if (!self || !place || place->isEmpty())
             return;
-        QJsonObject cache = self->m_defaults.dictionaryValue(placesKey).value_or(QJsonObject());
+        QJsonObject cache = placesRow.read(self->m_defaults);
         // The cache stays small: past its limit it starts over.
         if (cache.size() > kMaxPlaces)
             cache = QJsonObject();
         cache.insert(assetID, *place);
-        self->m_defaults.setDictionary(placesKey, cache);
+        placesRow.write(self->m_defaults, cache);
         if (self->m_memory && self->m_memory->assetID == assetID) {
             self->m_memory->place = place;
             Q_EMIT self->memoryChanged();

@@ -3,6 +3,7 @@
 #include "Features/Connected/ConnectedStore.h"
 #include "Features/Connected/PhotoMemory.h"
 #include "Platform/PhotoLibrary.h"
+#include "State/Setting.h"
 
 #include <QDate>
 #include <QStringList>
@@ -42,6 +43,8 @@ public:
     static inline const QString accessKey = QStringLiteral("zelt.memories.access");
     static inline const QString placesKey = QStringLiteral("zelt.memories.places");
     static inline const QString foldersKey = QStringLiteral("zelt.memories.folders");
+    // The folders the user added, kept by PhotoFolders.
+    static inline const Setting<QJsonArray> foldersRow {foldersKey, {}};
     static constexpr std::chrono::seconds kTickInterval {900};
     static constexpr int kImageSide = 720;
 

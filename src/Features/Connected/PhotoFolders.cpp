@@ -1,7 +1,6 @@
 #include "Features/Connected/PhotoFolders.h"
 
 #include "Features/Connected/MemoriesStore.h"
-#include "Platform/Defaults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,7 +37,7 @@ PhotoFolders::PhotoFolders(Defaults& defaults, QString pictures, QObject* parent
 QStringList PhotoFolders::added() const
 {
     QStringList folders;
-    for (const QJsonValue& value : m_defaults.arrayValue(MemoriesStore::foldersKey).value_or(QJsonArray())) {
+    for (const QJsonValue& value : MemoriesStore::foldersRow.read(m_defaults)) {
         // Only absolute paths: a relative one would depend on where Kivo
         // happened to be started.
         if (value.isString() && QDir::isAbsolutePath(value.toString()) && !folders.contains(value.toString()))
@@ -90,6 +89,6 @@ bool PhotoFolders::remove(const QString& folder)
 
 void PhotoFolders::store(const QStringList& folders)
 {
-    m_defaults.setArray(MemoriesStore::foldersKey, QJsonArray::fromStringList(folders));
+    MemoriesStore::foldersRow.write(m_defaults, QJsonArray::fromStringList(folders));
     Q_EMIT changed();
 }

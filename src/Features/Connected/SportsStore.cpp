@@ -6,10 +6,10 @@
 #include "Features/Connected/SportsFeed.h"
 #include "Net/ProviderHTTP.h"
 #include "Platform/Clock.h"
-#include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "State/Analytics.h"
 #include "State/PreferencesStore.h"
+#include "State/Setting.h"
 
 #include <QPointer>
 #include <QTimeZone>
@@ -19,6 +19,11 @@ namespace {
 
 constexpr qint64 kGameLiveWindowSeconds = 18000;
 constexpr qint64 kLiveRefreshSeconds = 60;
+
+// The favourite team and the last snapshot of its results, in their own
+// encoded forms.
+const Setting<QByteArray> favouriteRow {SportsStore::favouriteKey, {}};
+const Setting<QByteArray> cacheRow {SportsStore::cacheKey, {}};
 
 std::optional<QJsonValue> parsed(const ConnectedHTTP::Result& result)
 {
@@ -39,9 +44,9 @@ SportsStore::SportsStore(Defaults& defaults, NotificationCenter& center, const P
     , m_feed(feed)
     , m_analytics(analytics)
 {
-    if (const auto data = defaults.dataValue(favouriteKey))
+    if (const auto data = favouriteRow.stored(defaults))
         m_favourite = SportsFavourite::decode(*data);
-    if (const auto data = defaults.dataValue(cacheKey))
+    if (const auto data = cacheRow.stored(defaults))
         m_snapshot = SportsSnapshot::decode(*data);
     if (!m_favourite || !m_snapshot || m_snapshot->teamID != m_favourite->team.id)
         m_snapshot.reset();
@@ -228,10 +233,10 @@ void SportsStore::publish(const SportsSnapshot& snapshot)
 void SportsStore::choose(const SportsTeam& team, const SportsLeague& league)
 {
     m_favourite = SportsFavourite {league.id(), team};
-    m_defaults.setData(favouriteKey, m_favourite->encode());
+    favouriteRow.write(m_defaults, m_favourite->encode());
     m_snapshot.reset();
     m_lastFetch.reset();
-    m_defaults.remove(cacheKey);
+    cacheRow.clear(m_defaults);
     Q_EMIT favouriteChanged();
     Q_EMIT snapshotChanged();
     m_center.post(NotificationNames::zeltPreferencesChanged);
@@ -243,8 +248,8 @@ void SportsStore::clear()
 {
     m_favourite.reset();
     m_snapshot.reset();
-    m_defaults.remove(favouriteKey);
-    m_defaults.remove(cacheKey);
+    favouriteRow.clear(m_defaults);
+    cacheRow.clear(m_defaults);
     Q_EMIT favouriteChanged();
     Q_EMIT snapshotChanged();
     m_center.post(NotificationNames::zeltPreferencesChanged);
@@ -253,7 +258,7 @@ void SportsStore::clear()
 void SportsStore::persist()
 {
     if (m_snapshot)
-        m_defaults.setData(cacheKey, m_snapshot->encode());
+        cacheRow.write(m_defaults, m_snapshot->encode());
 }
 
 void SportsStore::teams(const SportsLeague& league, std::function<void(QList<SportsTeam>)> done)

@@ -4,9 +4,9 @@
 #include "Core/NotificationNames.h"
 #include "Features/Connected/StocksFeed.h"
 #include "Platform/Clock.h"
-#include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "State/PreferencesStore.h"
+#include "State/Setting.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +20,10 @@ constexpr std::chrono::seconds kOpenInterval {300};
 constexpr std::chrono::seconds kCryptoInterval {900};
 constexpr std::chrono::seconds kClosedInterval {3600};
 
+// The watchlist as text, and the last quotes as compact JSON data.
+const Setting<QJsonArray> symbolsRow {StocksStore::symbolsKey, {}};
+const Setting<QByteArray> cacheRow {StocksStore::cacheKey, {}};
+
 } // namespace
 
 StocksStore::StocksStore(Defaults& defaults, NotificationCenter& center, const PreferencesStore& prefs,
@@ -32,7 +36,7 @@ StocksStore::StocksStore(Defaults& defaults, NotificationCenter& center, const P
     , m_feed(feed)
 {
     m_symbols = {QStringLiteral("^GSPC"), QStringLiteral("AAPL"), QStringLiteral("MSFT")};
-    if (const auto stored = defaults.arrayValue(symbolsKey)) {
+    if (const auto stored = symbolsRow.stored(defaults)) {
         QStringList list;
         bool allText = true;
         for (const QJsonValue& value : *stored) {
@@ -42,7 +46,7 @@ StocksStore::StocksStore(Defaults& defaults, NotificationCenter& center, const P
         if (allText)
             m_symbols = list;
     }
-    if (const auto data = defaults.dataValue(cacheKey)) {
+    if (const auto data = cacheRow.stored(defaults)) {
         const QJsonDocument document = QJsonDocument::fromJson(*data);
         QHash<QString, StockQuote> cached;
         bool ok = document.isObject();
@@ -225,11 +229,11 @@ void StocksStore::persist()
         if (m_symbols.contains(it.key()))
             object.insert(it.key(), it.value().toJson());
     }
-    m_defaults.setData(cacheKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    cacheRow.write(m_defaults, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 void StocksStore::saveSymbols()
 {
-    m_defaults.setArray(symbolsKey, QJsonArray::fromStringList(m_symbols));
+    symbolsRow.write(m_defaults, QJsonArray::fromStringList(m_symbols));
     m_center.post(NotificationNames::zeltPreferencesChanged);
 }

@@ -4,10 +4,10 @@
 #include "Features/Integrations/CustomAPIConfigJson.h"
 #include "Features/Integrations/IntegrationConnectionJson.h"
 #include "Features/Integrations/IntegrationConnectionsSource.h"
-#include "Platform/Defaults.h"
 #include "Platform/NotificationCenter.h"
 #include "Sampling/IntegrationFetcher.h"
 #include "State/Analytics.h"
+#include "State/Setting.h"
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -23,6 +23,26 @@ template <typename Apply> void onMainThread(QObject* store, Apply apply)
     QMetaObject::invokeMethod(store, std::move(apply), Qt::QueuedConnection);
 }
 
+const Setting<QByteArray> connectionsRow {IntegrationsStore::connectionsKey, {}};
+const Setting<bool> quoteEnabledRow {IntegrationsStore::quoteEnabledKey, true};
+// Set once each one-time step has run.
+const Setting<bool> legacyMigratedRow {IntegrationsStore::legacyMigratedKey, false};
+const Setting<bool> removedCursorRow {IntegrationsStore::removedCursorKey, false};
+const Setting<bool> serviceMigratedRow {IntegrationsStore::serviceMigratedKey, false};
+// Whether the keyring holds custom endpoints worth reading at start.
+const Setting<bool> customExistsRow {IntegrationsStore::customExistsKey, false};
+
+Setting<bool> readyRow(const QUuid& id)
+{
+    return {IntegrationsStore::readyKey(id), false};
+}
+
+// A setting of the earlier one-account-per-provider layout.
+template <typename T> Setting<T> legacyRow(const QString& provider, const char* name)
+{
+    return {QStringLiteral("zelt.integrations.%1.%2").arg(provider, QLatin1String(name)), T {}};
+}
+
 } // namespace
 
 IntegrationsStore::IntegrationsStore(Services services, QObject* parent)
@@ -31,10 +51,9 @@ IntegrationsStore::IntegrationsStore(Services services, QObject* parent)
     , m_keychain(services.secrets)
 {
     m_keyring.setMaxThreadCount(1);
-    m_quoteEnabled = m_services.defaults.boolValue(quoteEnabledKey).value_or(true);
+    m_quoteEnabled = quoteEnabledRow.read(m_services.defaults);
     int dropped = 0;
-    m_connections = IntegrationConnectionJson::decodeList(
-        m_services.defaults.dataValue(connectionsKey).value_or(QByteArray()), &dropped);
+    m_connections = IntegrationConnectionJson::decodeList(connectionsRow.read(m_services.defaults), &dropped);
     if (dropped > 0)
         qCWarning(lcIntegrations) << dropped << "stored connections could not be read and were left out";
     migrateLegacyConnections();
@@ -66,13 +85,13 @@ void IntegrationsStore::start()
 {
     // The earlier service name is emptied once; every ready connection's
     // secret is read into the cache, after which a full pass runs.
-    const bool migrate = !m_services.defaults.boolValue(serviceMigratedKey).value_or(false);
+    const bool migrate = !serviceMigratedRow.read(m_services.defaults);
     QStringList accounts;
     for (const IntegrationConnection& connection : m_connections) {
         if (hasSecret(connection.id))
             accounts.append(account(connection.id));
     }
-    const bool readCustom = m_services.defaults.boolValue(customExistsKey).value_or(false);
+    const bool readCustom = customExistsRow.read(m_services.defaults);
     if (!migrate && accounts.isEmpty() && !readCustom)
         return;
     m_keyring.start([this, migrate, accounts, readCustom] {
@@ -100,7 +119,7 @@ void IntegrationsStore::start()
         }
         onMainThread(this, [this, migrated, failure] {
             if (migrated)
-                m_services.defaults.setBool(serviceMigratedKey, true);
+                serviceMigratedRow.write(m_services.defaults, true);
             if (!failure.isEmpty())
                 qCWarning(lcIntegrations).noquote() << "the keyring could not be read:" << failure;
             notifyChanged();
@@ -111,15 +130,14 @@ void IntegrationsStore::start()
 void IntegrationsStore::migrateLegacyConnections()
 {
     Defaults& defaults = m_services.defaults;
-    if (defaults.boolValue(legacyMigratedKey).value_or(false))
+    if (legacyMigratedRow.read(defaults))
         return;
     if (!m_connections.isEmpty()) {
-        defaults.setBool(legacyMigratedKey, true);
+        legacyMigratedRow.write(defaults, true);
         return;
     }
     const auto flag = [&defaults](const QString& provider, const char* name) {
-        return defaults.boolValue(QStringLiteral("zelt.integrations.%1.%2").arg(provider, QLatin1String(name)))
-            .value_or(false);
+        return legacyRow<bool>(provider, name).read(defaults);
     };
     QList<std::pair<QString, QUuid>> moves; // legacy account, new connection
     const auto append
@@ -136,13 +154,13 @@ void IntegrationsStore::migrateLegacyConnections()
     if (flag(stripe, "configured") || flag(stripe, "enabled"))
         moves.append({stripe, append(stripe, QStringLiteral("Stripe"), flag(stripe, "enabled"), std::nullopt)});
     const QString github = QStringLiteral("github");
-    const std::optional<QString> username = defaults.stringValue(QStringLiteral("zelt.integrations.github.username"));
+    const std::optional<QString> username = legacyRow<QString>(github, "username").stored(defaults);
     if (!IntegrationFetcher::trimmedExtra(username).isEmpty()) {
         const QUuid id = append(github, QStringLiteral("GitHub"), flag(github, "enabled"), username);
         if (flag(github, "hasToken"))
             moves.append({github, id});
         // GitHub works without a token.
-        defaults.setBool(readyKey(id), true);
+        readyRow(id).write(defaults, true);
     }
     for (const char* name : {"chartmogul", "lemonsqueezy", "dodo", "plausible", "trustmrr", "ahrefs", "coingecko",
              "hackernews", "reddit"}) {
@@ -150,13 +168,13 @@ void IntegrationsStore::migrateLegacyConnections()
         if (!flag(provider, "configured"))
             continue;
         const std::optional<QString> extra = provider == QLatin1String("plausible")
-            ? defaults.stringValue(QStringLiteral("zelt.integrations.plausible.extra"))
+            ? legacyRow<QString>(provider, "extra").stored(defaults)
             : std::nullopt;
         moves.append({provider,
             append(provider, IntegrationConnectionJson::defaultName(provider), flag(provider, "enabled"), extra)});
     }
     saveConnections();
-    defaults.setBool(legacyMigratedKey, true);
+    legacyMigratedRow.write(defaults, true);
     notifyChanged();
     if (moves.isEmpty())
         return;
@@ -175,7 +193,7 @@ void IntegrationsStore::migrateLegacyConnections()
         }
         onMainThread(this, [this, moved] {
             for (const QUuid& id : moved)
-                m_services.defaults.setBool(readyKey(id), true);
+                readyRow(id).write(m_services.defaults, true);
             if (!moved.isEmpty())
                 notifyChanged();
         });
@@ -184,19 +202,19 @@ void IntegrationsStore::migrateLegacyConnections()
 
 void IntegrationsStore::removeRetiredConnections()
 {
-    if (m_services.defaults.boolValue(removedCursorKey).value_or(false))
+    if (removedCursorRow.read(m_services.defaults))
         return;
     QList<QUuid> retired;
     for (const IntegrationConnection& connection : std::as_const(m_connections)) {
         if (connection.provider == QLatin1String("cursor"))
             retired.append(connection.id);
     }
-    m_services.defaults.setBool(removedCursorKey, true);
+    removedCursorRow.write(m_services.defaults, true);
     if (retired.isEmpty())
         return;
     for (const QUuid& id : retired) {
         m_keyring.start([this, id] { m_keychain.set(std::nullopt, account(id)); });
-        m_services.defaults.remove(readyKey(id));
+        readyRow(id).clear(m_services.defaults);
     }
     m_connections.removeIf([](const IntegrationConnection& c) { return c.provider == QLatin1String("cursor"); });
     saveConnections();
@@ -205,7 +223,7 @@ void IntegrationsStore::removeRetiredConnections()
 
 bool IntegrationsStore::hasSecret(const QUuid& id) const
 {
-    return m_services.defaults.boolValue(readyKey(id)).value_or(false);
+    return readyRow(id).read(m_services.defaults);
 }
 
 bool IntegrationsStore::isReady(const IntegrationConnection& connection) const
@@ -330,14 +348,14 @@ void IntegrationsStore::finishSecret(const QUuid& id, bool ready, const SecretSt
     if (!result.ok()) {
         // A removal that failed still stops the key from being used.
         if (!ready)
-            m_services.defaults.setBool(readyKey(id), false);
+            readyRow(id).write(m_services.defaults, false);
         m_secretErrors.insert(id, result.message);
         Q_EMIT secretFailed(id, result.message);
         notifyChanged();
         return;
     }
     m_secretErrors.remove(id);
-    m_services.defaults.setBool(readyKey(id), ready);
+    readyRow(id).write(m_services.defaults, ready);
     std::optional<IntegrationConnection> stored = connection(id);
     if (ready && stored) {
         stored->enabled = true;
@@ -350,7 +368,7 @@ void IntegrationsStore::finishSecret(const QUuid& id, bool ready, const SecretSt
 
 void IntegrationsStore::markReady(const QUuid& id)
 {
-    m_services.defaults.setBool(readyKey(id), true);
+    readyRow(id).write(m_services.defaults, true);
     notifyChanged();
 }
 
@@ -358,7 +376,7 @@ void IntegrationsStore::setQuoteEnabled(bool enabled)
 {
     m_quoteEnabled = enabled;
     Q_EMIT quoteEnabledChanged();
-    m_services.defaults.setBool(quoteEnabledKey, enabled);
+    quoteEnabledRow.write(m_services.defaults, enabled);
     notifyChanged();
 }
 
@@ -392,13 +410,13 @@ void IntegrationsStore::saveCustomAPIs()
         if (!result.ok())
             qCWarning(lcIntegrations).noquote() << "the custom endpoints could not be stored:" << result.message;
     });
-    m_services.defaults.setBool(customExistsKey, !m_customAPIs.isEmpty());
+    customExistsRow.write(m_services.defaults, !m_customAPIs.isEmpty());
     Q_EMIT customAPIsChanged();
 }
 
 void IntegrationsStore::saveConnections()
 {
-    m_services.defaults.setData(connectionsKey, IntegrationConnectionJson::encodeList(m_connections));
+    connectionsRow.write(m_services.defaults, IntegrationConnectionJson::encodeList(m_connections));
     publish();
 }
 

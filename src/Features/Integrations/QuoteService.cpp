@@ -3,7 +3,7 @@
 #include "Features/Integrations/ProviderRoutines.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/Clock.h"
-#include "Platform/Defaults.h"
+#include "State/Setting.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +13,9 @@ namespace {
 
 // Stored dates count seconds from 2001-01-01 00:00 UTC.
 constexpr qint64 referenceEpoch = 978307200;
+
+// The kept quote and its window, as compact JSON data.
+const Setting<QByteArray> cacheRow {QuoteService::cacheKey, {}};
 
 const QuoteInfo builtInQuotes[QuoteService::builtInCount] = {
     {QStringLiteral("The best way to predict the future is to invent it."), QStringLiteral("Alan Kay")},
@@ -47,7 +50,7 @@ QuoteService::QuoteService(ProviderEnvironment environment, Defaults& defaults)
     : m_environment(std::move(environment))
     , m_defaults(defaults)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(m_defaults.dataValue(cacheKey).value_or(QByteArray()));
+    const QJsonDocument document = QJsonDocument::fromJson(cacheRow.read(m_defaults));
     const QJsonObject object = document.object();
     const QJsonValue window = object.value(QLatin1String("window"));
     const auto quote = quoteFrom(object.value(QLatin1String("quote")), "text", "author");
@@ -81,7 +84,7 @@ void QuoteService::keep(const QDateTime& window, const QuoteInfo& quote)
     object.insert(QStringLiteral("window"), double(window.toMSecsSinceEpoch()) / 1000.0 - double(referenceEpoch));
     object.insert(QStringLiteral("quote"),
         QJsonObject {{QStringLiteral("text"), quote.text}, {QStringLiteral("author"), quote.author}});
-    m_defaults.setData(cacheKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    cacheRow.write(m_defaults, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 void QuoteService::fetch(Done done)

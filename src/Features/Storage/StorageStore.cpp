@@ -2,12 +2,12 @@
 
 #include "Core/BackgroundJobs.h"
 #include "Platform/Clock.h"
-#include "Platform/Defaults.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/Scheduler.h"
 #include "Platform/Volumes.h"
 #include "Platform/WakeNotifier.h"
 #include "State/NotchToast.h"
+#include "State/Setting.h"
 #include "Ui/Framing/ByteCountFormatter.h"
 
 #include <QCollator>
@@ -28,6 +28,11 @@ constexpr qint64 lowFreeBytes = 15'000'000'000;
 constexpr double lowFreeShare = 0.1;
 constexpr qint64 listedSizeBytes = 2'000'000'000;
 constexpr int historyDays = 7;
+
+// The startup volume's free bytes by local day ("yyyy-MM-dd"), and the day
+// the last low-space toast was posted.
+const Setting<QJsonObject> historyRow {StorageStore::historyKey, {}};
+const Setting<QString> alertRow {StorageStore::alertKey, {}};
 
 QString dayKey(const QDateTime& at)
 {
@@ -169,7 +174,7 @@ void StorageStore::apply(const QList<Volume>& volumes)
 void StorageStore::recordDaily(qint64 freeBytes)
 {
     QJsonObject history;
-    if (const std::optional<QJsonObject> stored = m_defaults.dictionaryValue(historyKey)) {
+    if (const std::optional<QJsonObject> stored = historyRow.stored(m_defaults)) {
         bool wellFormed = true;
         for (auto it = stored->constBegin(); it != stored->constEnd(); ++it) {
             const double value = it.value().toDouble();
@@ -192,7 +197,7 @@ void StorageStore::recordDaily(qint64 freeBytes)
         for (qsizetype i = 0; i < keys.size() - historyDays; ++i)
             history.remove(keys[i]);
     }
-    m_defaults.setDictionary(historyKey, history);
+    historyRow.write(m_defaults, history);
 
     const QString yesterday = dayKey(now.addDays(-1));
     std::optional<qint64> value;
@@ -212,9 +217,9 @@ void StorageStore::checkLow(const Volume& startup)
     if (!low)
         return;
     const QString today = dayKey(m_clock.now());
-    if (m_defaults.stringValue(alertKey) == today)
+    if (alertRow.stored(m_defaults) == today)
         return;
-    m_defaults.setString(alertKey, today);
+    alertRow.write(m_defaults, today);
     NotchToast::post(QStringLiteral("internaldrive"), QStringLiteral("Your computer is running low on space"),
         byteText(startup.free) + QStringLiteral(" left. Storage settings can help free some up."),
         QStringLiteral("orange"));

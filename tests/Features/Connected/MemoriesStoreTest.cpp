@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,4 +122,91 @@ TEST(MemoriesStore, ARefusalShowsTheHintOnlyWhereTheWidgetIsPlaced)
     EXPECT_TRUE(MemoriesWidget::hasContent(store, rig.prefs));
     rig.prefs.set(WidgetKind::memories, WidgetPlacement::off);
     EXPECT_FALSE(MemoriesWidget::hasContent(store, rig.prefs));
+}
+
+// The answer to the photo question as users' files hold it: a Bool, absent
+// until the user answered; an agreement counts only while a folder can be
+// read.
+TEST(MemoriesStore, ReadsTheStoredAnswerAndKeepsTheNewOne)
+{
+    QTemporaryDir pictures;
+    QTemporaryDir cache;
+    Exiv2PhotoLibrary library(cache.filePath("photos.sqlite"));
+    using Access = MemoriesStore::Access;
+    struct Case {
+        const char* name;
+        std::function<void(Defaults&)> store;
+        QString folder;
+        Access access;
+    };
+    const Case cases[] = {
+        {"not asked yet", [](Defaults&) {}, pictures.path(), Access::notDetermined},
+        {"refused", [](Defaults& d) { d.setBool(MemoriesStore::accessKey, false); }, pictures.path(), Access::denied},
+        {"agreed", [](Defaults& d) { d.setBool(MemoriesStore::accessKey, true); }, pictures.path(), Access::authorized},
+        {"agreed, no folder readable", [](Defaults& d) { d.setBool(MemoriesStore::accessKey, true); },
+            pictures.filePath("gone"), Access::denied},
+        {"not a Bool", [](Defaults& d) { d.setString(MemoriesStore::accessKey, "true"); }, pictures.path(),
+            Access::notDetermined},
+    };
+    for (const Case& c : cases) {
+        FeatureRig rig(QDateTime(kToday, QTime(10, 0)));
+        c.store(rig.defaults);
+        MemoriesStore store(rig.defaults, rig.prefs, rig.clock, rig.clock, rig.analytics,
+            {library, [&c] { return QStringList {c.folder}; }, {}, {}});
+        EXPECT_EQ(store.access(), c.access) << c.name;
+    }
+
+    for (const bool granted : {true, false}) {
+        FeatureRig rig(QDateTime(kToday, QTime(10, 0)));
+        rig.defaults.setBool(PreferencesStore::onboardedKey, true);
+        rig.prefs.set(WidgetKind::memories, WidgetPlacement::always);
+        MemoriesStore store(rig.defaults, rig.prefs, rig.clock, rig.clock, rig.analytics,
+            {library, [&] { return QStringList {pictures.path()}; },
+                [granted](std::function<void(bool)> answer) { answer(granted); }, {}});
+        store.preferencesChanged(false);
+        EXPECT_EQ(rig.defaults.boolValue(MemoriesStore::accessKey), granted);
+        EXPECT_TRUE(waitUntil([&] { return !store.isLoading(); }));
+    }
+}
+
+// Place texts looked up in earlier runs, by photo: the day's photo takes
+// its own from there without asking again; anything else gives no place.
+TEST(MemoriesStore, TakesTheDaysPlaceFromTheStoredPlaces)
+{
+    QTemporaryDir pictures;
+    QTemporaryDir cache;
+    const QString photo = pictures.filePath("porto.jpg");
+    writeJpeg(photo, {"porto", yearsBack(2)});
+    Exiv2PhotoLibrary library(cache.filePath("photos.sqlite"));
+    struct Case {
+        const char* name;
+        std::function<void(Defaults&)> store;
+        std::optional<QString> place;
+    };
+    const Case cases[] = {
+        {"its own place",
+            [&photo](Defaults& d) {
+                d.setDictionary(MemoriesStore::placesKey, QJsonObject {{photo, "Porto, Portugal"}});
+            },
+            "Porto, Portugal"},
+        {"another photo's",
+            [](Defaults& d) {
+                d.setDictionary(MemoriesStore::placesKey, QJsonObject {{"/elsewhere.jpg", "Oslo"}});
+            },
+            std::nullopt},
+        {"not a dictionary", [](Defaults& d) { d.setString(MemoriesStore::placesKey, "Porto"); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        FeatureRig rig(QDateTime(kToday, QTime(10, 0)));
+        c.store(rig.defaults);
+        rig.defaults.setBool(MemoriesStore::accessKey, true);
+        rig.prefs.set(WidgetKind::memories, WidgetPlacement::always);
+        MemoriesStore store(rig.defaults, rig.prefs, rig.clock, rig.clock, rig.analytics,
+            {library, [&] { return QStringList {pictures.path()}; }, {}, {}});
+        store.preferencesChanged(false);
+        ASSERT_TRUE(waitUntil([&] { return store.builtForDay() == kToday; })) << c.name;
+        ASSERT_TRUE(store.memory().has_value()) << c.name;
+        EXPECT_EQ(store.memory()->assetID, photo) << c.name;
+        EXPECT_EQ(store.memory()->place, c.place) << c.name;
+    }
 }

@@ -113,6 +113,33 @@ TEST(SportsStore, AFullRefreshFindsTheStandingTheLastResultAndTheNextGame)
     EXPECT_EQ(rig.analyticsClient.events.size(), 0) << "analytics is not started in this rig";
 }
 
+// The favourite and its snapshot as users' files hold them (each its own
+// encoded data): the next run reads both back, and clearing the favourite
+// takes both away.
+TEST(SportsStore, KeepsTheFavouriteForTheNextRunUntilItIsCleared)
+{
+    SportsRig rig;
+    rig.answerRecordAndSchedule(teamRecord({comingGame(kMatchDayNoon.addDays(3))}),
+        QJsonObject {{"events", QJsonArray {finishedGame(kMatchDayNoon.addDays(-4))}}});
+    rig.store->choose(kArsenal, SportsLeague::fallback());
+    rig.waitIdle();
+    const auto favourite = rig.defaults.dataValue(SportsStore::favouriteKey);
+    ASSERT_TRUE(favourite);
+    EXPECT_EQ(SportsFavourite::decode(*favourite), (SportsFavourite {SportsLeague::fallback().id(), kArsenal}));
+
+    SportsStore nextRun(rig.defaults, rig.center, rig.prefs, rig.clock, rig.clock, rig.feed, rig.analytics);
+    EXPECT_EQ(nextRun.favourite(), rig.store->favourite());
+    ASSERT_TRUE(nextRun.snapshot());
+    EXPECT_EQ(nextRun.snapshot(), rig.store->snapshot());
+
+    rig.store->clear();
+    EXPECT_FALSE(rig.defaults.contains(SportsStore::favouriteKey));
+    EXPECT_FALSE(rig.defaults.contains(SportsStore::cacheKey));
+    EXPECT_FALSE(SportsStore(rig.defaults, rig.center, rig.prefs, rig.clock, rig.clock, rig.feed, rig.analytics)
+                     .favourite()
+                     .has_value());
+}
+
 TEST(SportsStore, ErrorAnswersChangeNothingButTheRefreshTime)
 {
     for (const ErrorAnswer& error : errorAnswers()) {

@@ -10,6 +10,7 @@
 
 #include <QJsonObject>
 #include <QThreadPool>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,6 +211,31 @@ TEST(StorageStore, LowSpaceToastOncePerDay)
     rig.clock.advance(std::chrono::hours(15)); // past midnight
     rig.store.checkLow(low);
     EXPECT_EQ(rig.toasts.size(), 2) << "the first low reading after midnight posts again";
+}
+
+// The toast day as users' files hold it, from earlier runs: only the
+// day's own text keeps a low reading quiet.
+TEST(StorageStore, LowSpaceToastReadsTheStoredDay)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Defaults&)> store;
+        bool posts;
+    };
+    const Case cases[] = {
+        {"nothing stored", [](Defaults&) {}, true},
+        {"today", [](Defaults& d) { d.setString(StorageStore::alertKey, QStringLiteral("2026-03-02")); }, false},
+        {"yesterday", [](Defaults& d) { d.setString(StorageStore::alertKey, QStringLiteral("2026-03-01")); }, true},
+        {"not text", [](Defaults& d) { d.setBool(StorageStore::alertKey, true); }, true},
+    };
+    for (const Case& c : cases) {
+        StoreRig rig;
+        c.store(rig.defaults);
+        rig.store.checkLow(volume("/", "Computer", 500 * GB, GB, true));
+        rig.settle();
+        EXPECT_EQ(rig.toasts.size(), c.posts ? 1 : 0) << c.name;
+        EXPECT_EQ(rig.defaults.stringValue(StorageStore::alertKey), QStringLiteral("2026-03-02")) << c.name;
+    }
 }
 
 TEST(StorageStore, AReadingThatFinishesLateNeverOverwritesANewerOne)
