@@ -4,7 +4,6 @@
 #include "Features/Media/ClipboardOffer.h"
 #include "Platform/ClipboardReader.h"
 #include "Platform/Clock.h"
-#include "Platform/Defaults.h"
 #include "Platform/Scheduler.h"
 #include "State/PreferencesStore.h"
 
@@ -35,18 +34,6 @@ std::optional<QString> captionOf(const QByteArray& bytes)
 }
 
 } // namespace
-
-const QString& ClipboardStore::enabledKey()
-{
-    static const QString key = QStringLiteral("zelt.clipboard.enabled");
-    return key;
-}
-
-const QString& ClipboardStore::limitKey()
-{
-    static const QString key = QStringLiteral("zelt.clipboard.limit");
-    return key;
-}
 
 ClipboardStore::ClipboardStore(QClipboard& clipboard, Defaults& defaults, const PreferencesStore& prefs, Clock& clock,
     Scheduler& scheduler, const QString& folder, std::function<void()> refreshLayout, const ClipboardReader* reader,
@@ -83,12 +70,12 @@ void ClipboardStore::waitForFiles()
 
 bool ClipboardStore::isEnabled() const
 {
-    return m_defaults.boolValue(enabledKey()).value_or(true);
+    return enabledRow.read(m_defaults);
 }
 
 void ClipboardStore::setEnabled(bool enabled)
 {
-    m_defaults.setBool(enabledKey(), enabled);
+    enabledRow.write(m_defaults, enabled);
     updateWatching();
     Q_EMIT itemsChanged();
     if (m_refreshLayout)
@@ -97,13 +84,13 @@ void ClipboardStore::setEnabled(bool enabled)
 
 int ClipboardStore::limit() const
 {
-    const qint64 stored = m_defaults.intValue(limitKey()).value_or(0);
+    const qint64 stored = limitRow.read(m_defaults);
     return stored < 1 ? defaultLimit : int(std::min<qint64>(stored, 10000));
 }
 
 void ClipboardStore::setLimit(int limit)
 {
-    m_defaults.setInt(limitKey(), limit);
+    limitRow.write(m_defaults, limit);
     trim();
     scheduleSave();
     Q_EMIT itemsChanged();

@@ -2,6 +2,7 @@
 
 #include "Features/Media/ClipItem.h"
 #include "Features/Media/ClipboardOffer.h"
+#include "State/Setting.h"
 
 #include <QHash>
 #include <QImage>
@@ -37,8 +38,10 @@ public:
     static constexpr int maxTextLength = ClipboardOffer::maxTextLength;
     static constexpr qint64 maxImageBytes = 12 * 1024 * 1024;
     static constexpr int defaultLimit = 25;
-    static const QString& enabledKey();
-    static const QString& limitKey();
+    // On unless it holds false.
+    static inline const Setting<bool> enabledRow {QStringLiteral("zelt.clipboard.enabled"), true};
+    // Below 1 counts as the default; more than 10000 as 10000.
+    static inline const Setting<qint64> limitRow {QStringLiteral("zelt.clipboard.limit"), defaultLimit};
 
     // With an available reader, what another program copies is asked for
     // and fetched on the file thread; otherwise, and for what this program
@@ -51,10 +54,8 @@ public:
     // Loads the history and starts listening; only the first call counts.
     void start();
 
-    // "zelt.clipboard.enabled": on unless it holds false.
     bool isEnabled() const;
     void setEnabled(bool enabled);
-    // "zelt.clipboard.limit", 25 when absent or below 1.
     int limit() const;
     void setLimit(int limit);
 

@@ -2,19 +2,12 @@
 
 #include "Features/Media/ShelfThumbnails.h"
 #include "Platform/Clock.h"
-#include "Platform/Defaults.h"
 #include "Platform/FileIdentity.h"
 #include "Platform/FileManager.h"
 #include "State/PreferencesStore.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-const QString& FileShelfStore::storageKey()
-{
-    static const QString key = QStringLiteral("zelt.fileShelf.items");
-    return key;
-}
 
 FileShelfStore::FileShelfStore(Defaults& defaults, const PreferencesStore& prefs, Clock& clock, FileManager& files,
     Thumbnails* thumbnails, std::function<void()> refreshLayout, QObject* parent)
@@ -56,7 +49,7 @@ void FileShelfStore::startOnce()
     if (m_started)
         return;
     m_started = true;
-    const std::optional<QByteArray> stored = m_defaults.dataValue(storageKey());
+    const std::optional<QByteArray> stored = storageRow.stored(m_defaults);
     if (!stored)
         return;
     int damaged = 0;
@@ -148,7 +141,7 @@ void FileShelfStore::reveal(const ShelfItem& item)
 void FileShelfStore::save()
 {
     if (m_items.isEmpty())
-        m_defaults.remove(storageKey());
+        storageRow.clear(m_defaults);
     else
-        m_defaults.setData(storageKey(), ShelfItem::encode(m_items));
+        storageRow.write(m_defaults, ShelfItem::encode(m_items));
 }

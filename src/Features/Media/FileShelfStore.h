@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Media/ShelfItem.h"
+#include "State/Setting.h"
 
 #include <QImage>
 #include <QObject>
@@ -27,7 +28,7 @@ class FileShelfStore : public QObject
     Q_OBJECT
 public:
     static constexpr int maxItems = 24;
-    static const QString& storageKey();
+    static inline const Setting<QByteArray> storageRow {QStringLiteral("zelt.fileShelf.items"), {}};
 
     // Without a thumbnail maker the tiles show no pictures.
     FileShelfStore(Defaults& defaults, const PreferencesStore& prefs, Clock& clock, FileManager& files,

@@ -1,7 +1,6 @@
 #include "Features/Media/TimersStore.h"
 
 #include "Platform/Clock.h"
-#include "Platform/Defaults.h"
 #include "Platform/Scheduler.h"
 #include "Platform/Sound.h"
 #include "Platform/WakeNotifier.h"
@@ -27,12 +26,6 @@ const QList<int>& TimersStore::presets()
 {
     static const QList<int> minutes {1, 3, 5, 10, 25};
     return minutes;
-}
-
-const QString& TimersStore::storageKey()
-{
-    static const QString key = QStringLiteral("zelt.timers.running");
-    return key;
 }
 
 TimersStore::TimersStore(Defaults& defaults, Clock& clock, Scheduler& scheduler, WakeNotifier& wake, Sound& sound,
@@ -101,7 +94,7 @@ void TimersStore::startOnce()
 
 void TimersStore::load()
 {
-    const std::optional<QByteArray> stored = m_defaults.dataValue(storageKey());
+    const std::optional<QByteArray> stored = storageRow.stored(m_defaults);
     if (!stored)
         return;
     const QList<QuickTimer> decoded = QuickTimer::decode(*stored);
@@ -126,9 +119,9 @@ void TimersStore::load()
 void TimersStore::save()
 {
     if (m_timers.isEmpty())
-        m_defaults.remove(storageKey());
+        storageRow.clear(m_defaults);
     else
-        m_defaults.setData(storageKey(), QuickTimer::encode(m_timers));
+        storageRow.write(m_defaults, QuickTimer::encode(m_timers));
 }
 
 void TimersStore::reschedule()

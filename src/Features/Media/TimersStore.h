@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Media/QuickTimer.h"
+#include "State/Setting.h"
 
 #include <QList>
 #include <QObject>
@@ -30,7 +31,7 @@ public:
     static constexpr int maxTimers = 5;
     // The widget's preset pills, in minutes.
     static const QList<int>& presets();
-    static const QString& storageKey();
+    static inline const Setting<QByteArray> storageRow {QStringLiteral("zelt.timers.running"), {}};
 
     // refreshLayout makes the layouts ask the timers widget again whether it
     // has content; it is called when the list turns empty or non-empty.

@@ -49,10 +49,10 @@ FocusSession::FocusSession(Services services, QObject* parent)
     connect(&m_services.settings, &WellbeingSettings::calmWallpaperChanged, this, &FocusSession::changed);
     const QDateTime now = m_services.clock.now();
     m_today = DayTally {WBDay::key(now), 0, 0};
-    if (const auto tally = decodeTally(m_services.store.load(todayKey)); tally && tally->day == m_today.day)
+    if (const auto tally = decodeTally(m_services.store.load(todayRow)); tally && tally->day == m_today.day)
         m_today = *tally;
 
-    const QJsonObject saved = m_services.store.load(sessionKey).toObject();
+    const QJsonObject saved = m_services.store.load(sessionRow).toObject();
     const QJsonValue duration = saved.value(QStringLiteral("duration"));
     const QJsonValue remaining = saved.value(QStringLiteral("pausedRemaining"));
     const QJsonValue paused = saved.value(QStringLiteral("paused"));
@@ -237,9 +237,9 @@ void FocusSession::changedState()
             {QStringLiteral("pausedRemaining"), m_pausedRemaining}, {QStringLiteral("paused"), m_paused}};
         if (m_endDate)
             saved.insert(QStringLiteral("endDate"), DateCoding::toReferenceSeconds(*m_endDate));
-        m_services.store.save(sessionKey, saved);
+        m_services.store.save(sessionRow, saved);
     } else {
-        m_services.store.remove(sessionKey);
+        m_services.store.remove(sessionRow);
     }
     syncPet();
     Q_EMIT changed();
@@ -264,5 +264,5 @@ void FocusSession::syncPet()
 
 void FocusSession::saveTally()
 {
-    m_services.store.save(todayKey, encodeTally(m_today));
+    m_services.store.save(todayRow, encodeTally(m_today));
 }

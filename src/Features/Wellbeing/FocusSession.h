@@ -1,5 +1,7 @@
 #pragma once
 
+#include "State/Setting.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -30,8 +32,8 @@ class FocusSession : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString sessionKey = QStringLiteral("zelt.wb.focus.session");
-    static inline const QString todayKey = QStringLiteral("zelt.wb.focus.today");
+    static inline const Setting<QByteArray> sessionRow {QStringLiteral("zelt.wb.focus.session"), {}};
+    static inline const Setting<QByteArray> todayRow {QStringLiteral("zelt.wb.focus.today"), {}};
 
     struct DayTally {
         QString day;

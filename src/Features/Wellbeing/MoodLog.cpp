@@ -51,7 +51,7 @@ MoodLog::MoodLog(Clock& clock, WBStore& store, Analytics& analytics, QObject* pa
     , m_clock(clock)
     , m_store(store)
     , m_analytics(analytics)
-    , m_entries(store.loadMap<Entry>(logKey, &Entry::fromJson))
+    , m_entries(store.loadMap<Entry>(logRow, &Entry::fromJson))
 {
 }
 
@@ -139,6 +139,6 @@ void MoodLog::save()
 {
     const QDateTime now = m_clock.now();
     m_entries.entries = WBDay::prune(m_entries.entries, keepDays, now);
-    m_store.saveMap<Entry>(logKey, m_entries, &Entry::toJson, WBDay::key(keepDays, now));
+    m_store.saveMap<Entry>(logRow, m_entries, &Entry::toJson, WBDay::key(keepDays, now));
     Q_EMIT changed();
 }

@@ -20,7 +20,7 @@ class MoodLog : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString logKey = QStringLiteral("zelt.wb.mood.log");
+    static inline const Setting<QByteArray> logRow {QStringLiteral("zelt.wb.mood.log"), {}};
     static constexpr int keepDays = 400;
     static constexpr int lineLimit = 280;
 

@@ -1,7 +1,5 @@
 #include "Features/Wellbeing/WBStore.h"
 
-#include "Platform/Defaults.h"
-
 #include <QJsonDocument>
 
 Q_LOGGING_CATEGORY(lcWellbeing, "kivo.wellbeing")
@@ -11,11 +9,11 @@ WBStore::WBStore(Defaults& defaults)
 {
 }
 
-QJsonValue WBStore::load(const QString& key) const
+QJsonValue WBStore::load(const Row& row) const
 {
-    const std::optional<QByteArray> data = m_defaults.dataValue(key);
+    const std::optional<QByteArray> data = row.stored(m_defaults);
     if (!data)
-        return m_defaults.contains(key) ? QJsonValue(QJsonValue::Null) : QJsonValue(QJsonValue::Undefined);
+        return row.isStored(m_defaults) ? QJsonValue(QJsonValue::Null) : QJsonValue(QJsonValue::Undefined);
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(*data, &error);
     if (error.error != QJsonParseError::NoError)
@@ -27,32 +25,34 @@ QJsonValue WBStore::load(const QString& key) const
     return QJsonValue(QJsonValue::Null);
 }
 
-void WBStore::save(const QString& key, const QJsonValue& value)
+void WBStore::save(const Row& row, const QJsonValue& value)
 {
     const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
-    m_defaults.setData(key, document.toJson(QJsonDocument::Compact));
+    row.write(m_defaults, document.toJson(QJsonDocument::Compact));
 }
 
-void WBStore::remove(const QString& key)
+void WBStore::remove(const Row& row)
 {
-    m_defaults.remove(key);
+    row.clear(m_defaults);
 }
 
-void WBStore::setAside(const QString& key, const QJsonValue& loaded)
+void WBStore::setAside(const Row& row, const QJsonValue& loaded)
 {
     if (loaded.isUndefined())
         return;
-    const QString aside = setAsideKey(key);
-    if (m_defaults.contains(aside))
+    const Row aside = setAsideRow(row);
+    if (aside.isStored(m_defaults))
         return;
-    const QVariant raw = m_defaults.object(key);
+    const QVariant raw = row.storedAsIs(m_defaults);
     QByteArray bytes = raw.canConvert<QByteArray>() ? raw.toByteArray() : raw.toString().toUtf8();
-    m_defaults.setData(aside, bytes);
-    qCWarning(lcWellbeing).noquote() << key << ": the stored record could not be read; a copy is kept under" << aside;
+    aside.write(m_defaults, bytes);
+    qCWarning(lcWellbeing).noquote() << row.key << ": the stored record could not be read; a copy is kept under"
+                                     << aside.key;
 }
 
-void WBStore::reportUnreadable(const QString& key, qsizetype count)
+void WBStore::reportUnreadable(const Row& row, qsizetype count)
 {
     if (count > 0)
-        qCWarning(lcWellbeing).noquote() << key << ":" << count << "stored entries could not be read; kept as they are";
+        qCWarning(lcWellbeing).noquote() << row.key << ":" << count
+                                         << "stored entries could not be read; kept as they are";
 }

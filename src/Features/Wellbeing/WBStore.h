@@ -1,5 +1,7 @@
 #pragma once
 
+#include "State/Setting.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -10,11 +12,9 @@
 #include <functional>
 #include <optional>
 
-class Defaults;
-
 Q_DECLARE_LOGGING_CATEGORY(lcWellbeing) // "kivo.wellbeing"
 
-// The wellbeing records: compact JSON data under one defaults key each.
+// The wellbeing records: compact JSON data under one data row each.
 //
 // Records that hold many entries (the mood and water logs, the app limits)
 // decode entry by entry: an entry that does not decode is skipped, and its
@@ -41,17 +41,20 @@ public:
 
     Defaults& defaults() const { return m_defaults; }
 
-    // The JSON under key; undefined when absent, not data or not JSON.
-    QJsonValue load(const QString& key) const;
-    void save(const QString& key, const QJsonValue& value);
-    void remove(const QString& key);
+    using Row = Setting<QByteArray>;
 
-    template <typename T> Map<T> loadMap(const QString& key, const Decoder<T>& decode)
+    // The JSON under the row; undefined when absent, null when stored but not
+    // data or not JSON.
+    QJsonValue load(const Row& row) const;
+    void save(const Row& row, const QJsonValue& value);
+    void remove(const Row& row);
+
+    template <typename T> Map<T> loadMap(const Row& row, const Decoder<T>& decode)
     {
         Map<T> map;
-        const QJsonValue json = load(key);
+        const QJsonValue json = load(row);
         if (!json.isObject()) {
-            setAside(key, json);
+            setAside(row, json);
             return map;
         }
         const QJsonObject object = json.toObject();
@@ -61,14 +64,14 @@ public:
             else
                 map.unreadable.insert(it.key(), it.value());
         }
-        reportUnreadable(key, map.unreadable.size());
+        reportUnreadable(row, map.unreadable.size());
         return map;
     }
 
     // Writes the entries, and each held-aside entry whose key has no good
     // entry and is not older than keepFrom (empty keeps all).
     template <typename T>
-    void saveMap(const QString& key, const Map<T>& map, const Encoder<T>& encode, const QString& keepFrom = QString())
+    void saveMap(const Row& row, const Map<T>& map, const Encoder<T>& encode, const QString& keepFrom = QString())
     {
         QJsonObject object;
         for (auto it = map.unreadable.begin(); it != map.unreadable.end(); ++it) {
@@ -77,15 +80,15 @@ public:
         }
         for (auto it = map.entries.begin(); it != map.entries.end(); ++it)
             object.insert(it.key(), encode(it.value()));
-        save(key, object);
+        save(row, object);
     }
 
-    template <typename T> List<T> loadList(const QString& key, const Decoder<T>& decode)
+    template <typename T> List<T> loadList(const Row& row, const Decoder<T>& decode)
     {
         List<T> list;
-        const QJsonValue json = load(key);
+        const QJsonValue json = load(row);
         if (!json.isArray()) {
-            setAside(key, json);
+            setAside(row, json);
             return list;
         }
         for (const QJsonValue element : json.toArray()) {
@@ -94,30 +97,30 @@ public:
             else
                 list.unreadable.append(element);
         }
-        reportUnreadable(key, list.unreadable.size());
+        reportUnreadable(row, list.unreadable.size());
         return list;
     }
 
     // The items in order, then the held-aside elements.
-    template <typename T> void saveList(const QString& key, const List<T>& list, const Encoder<T>& encode)
+    template <typename T> void saveList(const Row& row, const List<T>& list, const Encoder<T>& encode)
     {
         QJsonArray array;
         for (const T& item : list.items)
             array.append(encode(item));
         for (const QJsonValue element : list.unreadable)
             array.append(element);
-        save(key, array);
+        save(row, array);
     }
 
     // Where a record that could not be read at all is copied before the
     // next save writes over it.
-    static QString setAsideKey(const QString& key) { return key + QStringLiteral(".unreadable"); }
+    static Row setAsideRow(const Row& row) { return Row {row.key + QStringLiteral(".unreadable"), {}}; }
 
 private:
-    // Copies a stored record that is not the expected JSON to setAsideKey
+    // Copies a stored record that is not the expected JSON to setAsideRow
     // (once: an earlier copy is not replaced).
-    void setAside(const QString& key, const QJsonValue& loaded);
-    static void reportUnreadable(const QString& key, qsizetype count);
+    void setAside(const Row& row, const QJsonValue& loaded);
+    static void reportUnreadable(const Row& row, qsizetype count);
 
     Defaults& m_defaults;
 };

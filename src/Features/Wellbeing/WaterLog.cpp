@@ -3,7 +3,6 @@
 #include "Features/Wellbeing/WBDay.h"
 #include "Features/Wellbeing/WellbeingSettings.h"
 #include "Platform/Clock.h"
-#include "Platform/Defaults.h"
 #include "State/NotchToast.h"
 #include "State/PetCues.h"
 #include "State/PreferencesStore.h"
@@ -33,9 +32,9 @@ WaterLog::WaterLog(
     , m_settings(settings)
     , m_prefs(prefs)
     , m_pet(pet)
-    , m_days(store.loadMap<int>(logKey, &decodeCount))
+    , m_days(store.loadMap<int>(logRow, &decodeCount))
 {
-    const double seconds = store.defaults().numberValue(lastLoggedKey).value_or(0);
+    const double seconds = lastLoggedRow.read(store.defaults());
     if (seconds > 0)
         m_lastLogged = QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000));
     connect(&settings, &WellbeingSettings::changed, this, &WaterLog::changed);
@@ -137,9 +136,9 @@ void WaterLog::save()
     const QDateTime now = m_clock.now();
     m_days.entries = WBDay::prune(m_days.entries, keepDays, now);
     m_store.saveMap<int>(
-        logKey, m_days, [](const int& count) { return QJsonValue(count); }, WBDay::key(keepDays, now));
+        logRow, m_days, [](const int& count) { return QJsonValue(count); }, WBDay::key(keepDays, now));
     if (m_lastLogged)
-        m_store.defaults().setDouble(lastLoggedKey, double(m_lastLogged->toMSecsSinceEpoch()) / 1000.0);
+        lastLoggedRow.write(m_store.defaults(), double(m_lastLogged->toMSecsSinceEpoch()) / 1000.0);
     Q_EMIT changed();
 }
 

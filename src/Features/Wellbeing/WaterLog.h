@@ -23,8 +23,9 @@ class WaterLog : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString logKey = QStringLiteral("zelt.wb.water.log");
-    static inline const QString lastLoggedKey = QStringLiteral("zelt.wb.water.lastLogged");
+    static inline const Setting<QByteArray> logRow {QStringLiteral("zelt.wb.water.log"), {}};
+    // Seconds since 1970; 0 means no glass yet.
+    static inline const Setting<double> lastLoggedRow {QStringLiteral("zelt.wb.water.lastLogged"), 0};
     static constexpr int keepDays = 120;
 
     WaterLog(Clock& clock, WBStore& store, WellbeingSettings& settings, PreferencesStore& prefs, PetCues& pet,

@@ -7,7 +7,6 @@
 #include "Features/Wellbeing/WellbeingSettings.h"
 #include "Features/Wellbeing/WindDown.h"
 #include "Platform/Clock.h"
-#include "Platform/Defaults.h"
 #include "Platform/WindowCoverage.h"
 #include "State/AppState.h"
 #include "State/NotchToast.h"
@@ -34,7 +33,7 @@ WellbeingEngine::WellbeingEngine(Services services, QObject* parent)
     , m_lastToastAt(QDateTime::fromMSecsSinceEpoch(0))
 {
     m_limitAlertDay = WBDay::key(m_services.clock.now());
-    const QJsonObject stored = m_services.store.load(alertedKey).toObject();
+    const QJsonObject stored = m_services.store.load(alertedRow).toObject();
     if (stored.value(QStringLiteral("day")).toString() == m_limitAlertDay) {
         for (const QJsonValue key : stored.value(QStringLiteral("keys")).toArray()) {
             if (key.isString())
@@ -199,9 +198,9 @@ void WellbeingEngine::checkBedtime(const QDateTime& now)
         return;
     const QString day = WBDay::key(*bed);
     Defaults& defaults = m_services.store.defaults();
-    if (defaults.stringValue(bedtimeToastKey) == day)
+    if (bedtimeToastRow.stored(defaults) == day)
         return;
-    defaults.setString(bedtimeToastKey, day);
+    bedtimeToastRow.write(defaults, day);
     const qint64 minutes = now.secsTo(*bed) / 60;
     const QString detail = minutes > 49
         ? QStringLiteral("Bedtime's in an hour. No rush, just a nudge.")
@@ -249,5 +248,5 @@ void WellbeingEngine::saveAlerts()
     for (const QString& key : m_limitAlerts)
         keys.append(key);
     m_services.store.save(
-        alertedKey, QJsonObject {{QStringLiteral("day"), m_limitAlertDay}, {QStringLiteral("keys"), keys}});
+        alertedRow, QJsonObject {{QStringLiteral("day"), m_limitAlertDay}, {QStringLiteral("keys"), keys}});
 }

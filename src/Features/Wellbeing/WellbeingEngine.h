@@ -1,5 +1,7 @@
 #pragma once
 
+#include "State/Setting.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -35,8 +37,9 @@ class WellbeingEngine : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString alertedKey = QStringLiteral("zelt.wb.screen.alerted");
-    static inline const QString bedtimeToastKey = QStringLiteral("zelt.wb.bedtime.toastFor");
+    static inline const Setting<QByteArray> alertedRow {QStringLiteral("zelt.wb.screen.alerted"), {}};
+    // The day of the last bedtime whose nudge was shown.
+    static inline const Setting<QString> bedtimeToastRow {QStringLiteral("zelt.wb.bedtime.toastFor"), {}};
     static constexpr double kHoldAfterToastSeconds = 180;
 
     struct Services {

@@ -18,7 +18,7 @@ WellbeingSettings::WellbeingSettings(WBStore& store, QObject* parent)
     , m_waterEvery(readInt(waterEveryRow))
     , m_wakeStart(readInt(wakeStartRow))
     , m_wakeEnd(readInt(wakeEndRow))
-    , m_appLimits(store.loadList<AppLimit>(appLimitsKey, &AppLimit::fromJson))
+    , m_appLimits(store.loadList<AppLimit>(appLimitsRow, &AppLimit::fromJson))
     , m_bedtime(bedtimeRow.read(store.defaults()))
     , m_bedtimeMinutes(readInt(bedtimeMinutesRow))
     , m_showLine(showLineRow.read(store.defaults()))
@@ -44,7 +44,7 @@ void WellbeingSettings::setCalmWallpaperWhileFocusing(bool value)
 void WellbeingSettings::setAppLimits(const QList<AppLimit>& limits)
 {
     m_appLimits.items = limits;
-    m_store.saveList<AppLimit>(appLimitsKey, m_appLimits, &AppLimit::toJson);
+    m_store.saveList<AppLimit>(appLimitsRow, m_appLimits, &AppLimit::toJson);
     Q_EMIT changed();
 }
 

@@ -32,7 +32,7 @@ public:
     static inline const Setting<qint64> waterEveryRow {QStringLiteral("zelt.wb.water.everyMinutes"), 60};
     static inline const Setting<qint64> wakeStartRow {QStringLiteral("zelt.wb.water.wakeStart"), 540};
     static inline const Setting<qint64> wakeEndRow {QStringLiteral("zelt.wb.water.wakeEnd"), 1260};
-    static inline const QString appLimitsKey = QStringLiteral("zelt.wb.screen.limits");
+    static inline const Setting<QByteArray> appLimitsRow {QStringLiteral("zelt.wb.screen.limits"), {}};
     static inline const Setting<bool> bedtimeRow {QStringLiteral("zelt.wb.bedtime.enabled"), false};
     static inline const Setting<qint64> bedtimeMinutesRow {QStringLiteral("zelt.wb.bedtime.minutes"), 1380};
     static inline const Setting<bool> showLineRow {QStringLiteral("zelt.wb.mood.showLineOnDesktop"), true};

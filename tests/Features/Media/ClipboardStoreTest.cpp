@@ -27,6 +27,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -456,8 +457,56 @@ TEST(ClipboardStore, LoweringTheLimitDropsTheOldestAndTheirImages)
     rig.store().waitForFiles();
     EXPECT_FALSE(QFile::exists(imagePath));
 
-    rig.defaults.setInt(ClipboardStore::limitKey(), -4);
+    rig.defaults.setInt(ClipboardStore::limitRow.key, -4);
     EXPECT_EQ(rig.store().limit(), 25);
+}
+
+TEST(ClipboardStore, OnAndLimitReadAndWriteTheirStoredForm)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Defaults&)> write;
+        bool enabled;
+        int limit;
+    };
+    const QString on = ClipboardStore::enabledRow.key;
+    const QString limit = ClipboardStore::limitRow.key;
+    const Case cases[] = {
+        {"nothing stored", [](Defaults&) {}, true, 25},
+        {"off and 40",
+            [&](Defaults& d) {
+                d.setBool(on, false);
+                d.setInt(limit, 40);
+            },
+            false, 40},
+        {"on and 10",
+            [&](Defaults& d) {
+                d.setBool(on, true);
+                d.setInt(limit, 10);
+            },
+            true, 10},
+        {"zero", [&](Defaults& d) { d.setInt(limit, 0); }, true, 25},
+        {"beyond the cap", [&](Defaults& d) { d.setInt(limit, 20000); }, true, 10000},
+        {"values of other types",
+            [&](Defaults& d) {
+                d.setString(on, QStringLiteral("false"));
+                d.setDouble(limit, 40);
+            },
+            true, 25},
+    };
+    ClipboardRig rig;
+    for (const Case& c : cases) {
+        rig.defaults.remove(on);
+        rig.defaults.remove(limit);
+        c.write(rig.defaults);
+        EXPECT_EQ(rig.store().isEnabled(), c.enabled) << c.name;
+        EXPECT_EQ(rig.store().limit(), c.limit) << c.name;
+    }
+
+    rig.store().setEnabled(false);
+    rig.store().setLimit(50);
+    EXPECT_EQ(rig.defaults.boolValue(on), false);
+    EXPECT_EQ(rig.defaults.intValue(limit), 50);
 }
 
 TEST(ClipboardWidget, RowsPerSurface)

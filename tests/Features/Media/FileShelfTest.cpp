@@ -109,7 +109,7 @@ TEST(FileShelfStore, NoticesMovedAndReplacedFiles)
 
     rig.relaunch();
     EXPECT_EQ(rig.names(), QStringList {QStringLiteral("kept.txt")});
-    EXPECT_EQ(ShelfItem::decode(*rig.defaults.dataValue(FileShelfStore::storageKey())).size(), 1);
+    EXPECT_EQ(ShelfItem::decode(*rig.defaults.dataValue(FileShelfStore::storageRow.key)).size(), 1);
 }
 
 TEST(FileShelfStore, ADamagedEntryCostsOnlyItself)
@@ -118,13 +118,13 @@ TEST(FileShelfStore, ADamagedEntryCostsOnlyItself)
     rig.shelf().add({rig.file(QStringLiteral("a.txt")), rig.file(QStringLiteral("b.txt"))});
     QByteArray mixed = ShelfItem::encode({rig.shelf().items().first()});
     mixed.insert(1, "{\"id\":\"broken\"},");
-    rig.defaults.setData(FileShelfStore::storageKey(), mixed);
+    rig.defaults.setData(FileShelfStore::storageRow.key, mixed);
     rig.relaunch();
     EXPECT_EQ(rig.names(), QStringList {QStringLiteral("a.txt")});
     // Left as it was until the shelf changes.
-    EXPECT_EQ(*rig.defaults.dataValue(FileShelfStore::storageKey()), mixed);
+    EXPECT_EQ(*rig.defaults.dataValue(FileShelfStore::storageRow.key), mixed);
     rig.shelf().clear();
-    EXPECT_FALSE(rig.defaults.contains(FileShelfStore::storageKey()));
+    EXPECT_FALSE(rig.defaults.contains(FileShelfStore::storageRow.key));
 }
 
 TEST(FileShelfWidget, DropsOnlyInTheNotchAndDragsOutFileLists)

@@ -54,7 +54,7 @@ struct TimersRig {
     {
         QList<double> durations;
         for (const QuickTimer& timer :
-            QuickTimer::decode(defaults.dataValue(TimersStore::storageKey()).value_or(QByteArray())))
+            QuickTimer::decode(defaults.dataValue(TimersStore::storageRow.key).value_or(QByteArray())))
             durations.append(timer.duration);
         return durations;
     }
@@ -117,10 +117,10 @@ TEST(TimersStore, StartsSortedStoresAndStopsAtFive)
 
     rig.store->start(1);
     rig.store->start(3);
-    const QByteArray stored = *rig.defaults.dataValue(TimersStore::storageKey());
+    const QByteArray stored = *rig.defaults.dataValue(TimersStore::storageRow.key);
     rig.store->start(2);
     EXPECT_EQ(rig.store->timers().size(), TimersStore::maxTimers);
-    EXPECT_EQ(*rig.defaults.dataValue(TimersStore::storageKey()), stored);
+    EXPECT_EQ(*rig.defaults.dataValue(TimersStore::storageRow.key), stored);
     EXPECT_EQ(rig.clock.pendingTimers(), 1);
 }
 
@@ -140,7 +140,7 @@ TEST(TimersStore, FinishesWithToastAndSoundThenRemovesTheKey)
     EXPECT_EQ(rig.sound.played.first().first, QStringLiteral("Glass"));
     EXPECT_DOUBLE_EQ(rig.sound.played.first().second, 0.55);
     EXPECT_TRUE(rig.store->timers().isEmpty());
-    EXPECT_FALSE(rig.defaults.contains(TimersStore::storageKey()));
+    EXPECT_FALSE(rig.defaults.contains(TimersStore::storageRow.key));
     EXPECT_EQ(rig.layoutRefreshes, 2);
     EXPECT_EQ(rig.clock.pendingTimers(), 0);
 }
@@ -191,7 +191,7 @@ TEST(TimersStore, CancellingTheLastRemovesTheKeyAndRefreshesTheLayout)
     EXPECT_EQ(rig.storedDurations(), QList<double> {600});
     rig.store->cancel(rig.store->timers().first().id);
     EXPECT_EQ(rig.layoutRefreshes, before + 1);
-    EXPECT_FALSE(rig.defaults.contains(TimersStore::storageKey()));
+    EXPECT_FALSE(rig.defaults.contains(TimersStore::storageRow.key));
     EXPECT_EQ(rig.clock.pendingTimers(), 0);
     rig.clock.advance(20min);
     EXPECT_TRUE(rig.toasts.isEmpty());
@@ -202,7 +202,7 @@ TEST(TimersStore, ArmingForAPastEndFiresShortlyAfter)
     TimersRig rig;
     const QuickTimer ended {QUuid::createUuid(), 60, kStart.addSecs(-1)};
     const QuickTimer running {QUuid::createUuid(), 120, kStart.addSecs(60)};
-    rig.defaults.setData(TimersStore::storageKey(), QuickTimer::encode({ended, running}));
+    rig.defaults.setData(TimersStore::storageRow.key, QuickTimer::encode({ended, running}));
     rig.toasts.clear();
     rig.relaunch(); // the ended one is announced late at load
     EXPECT_EQ(rig.details(), QStringList {QStringLiteral("Your 1 min timer finished while Kivo was closed")});
@@ -221,7 +221,7 @@ TEST(TimersStore, RelaunchAnnouncesRecentEndsAndKeepsTheFiveThatEndFirst)
     stored.append(QuickTimer {QUuid::createUuid(), 120, kStart.addSecs(-600)}); // dropped silently
     for (int minutes = 7; minutes >= 1; --minutes)
         stored.append(QuickTimer {QUuid::createUuid(), minutes * 60.0, kStart.addSecs(minutes * 60)});
-    rig.defaults.setData(TimersStore::storageKey(), QuickTimer::encode(stored));
+    rig.defaults.setData(TimersStore::storageRow.key, QuickTimer::encode(stored));
     rig.relaunch();
     EXPECT_EQ(rig.details(), QStringList {QStringLiteral("Your 1 min timer finished while Kivo was closed")});
     EXPECT_TRUE(rig.sound.played.isEmpty());
@@ -235,7 +235,7 @@ TEST(TimersStore, RelaunchAnnouncesRecentEndsAndKeepsTheFiveThatEndFirst)
 TEST(TimersStore, UnreadableStoredValueIsLeftAloneUntilTheNextSave)
 {
     TimersRig rig;
-    rig.defaults.setData(TimersStore::storageKey(), "{broken");
+    rig.defaults.setData(TimersStore::storageRow.key, "{broken");
     rig.relaunch();
     EXPECT_TRUE(rig.store->timers().isEmpty());
     rig.store->start(1);

@@ -166,7 +166,7 @@ TEST(MediaModule, TrayMenuDrivesTheTimers)
 TEST(MediaModule, StartLoadsTheTimersOnce)
 {
     MediaRig rig;
-    rig.defaults.setData(TimersStore::storageKey(),
+    rig.defaults.setData(TimersStore::storageRow.key,
         QuickTimer::encode({QuickTimer {QUuid::createUuid(), 120, rig.clock.now().addSecs(60)}}));
     rig.module->start();
     rig.module->start();

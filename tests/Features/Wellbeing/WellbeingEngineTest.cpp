@@ -376,7 +376,7 @@ TEST(WellbeingEngine, BedtimeNudgeOncePerBedtime)
         if (c.detail) {
             EXPECT_EQ(rig.toasts.first().detail, *c.detail) << c.name;
         }
-        EXPECT_EQ(rig.defaults.stringValue(WellbeingEngine::bedtimeToastKey).value_or(QString()), c.storedDay)
+        EXPECT_EQ(rig.defaults.stringValue(WellbeingEngine::bedtimeToastRow.key).value_or(QString()), c.storedDay)
             << c.name;
         rig.make();
         rig.engine->minuteTick(c.now.addSecs(40));

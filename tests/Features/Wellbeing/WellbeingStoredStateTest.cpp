@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,15 +54,15 @@ TEST(WellbeingSettings, AnEmptyDomainReadsEveryDefaultAndStoredFalseOrZeroWins)
     EXPECT_FALSE(rig.settings->waterReminders()) << "a stored false is not the default";
     EXPECT_EQ(rig.settings->breakIntervalMinutes(), 5) << "the settings clamp nothing";
     EXPECT_EQ(rig.settings->waterGoalGlasses(), 0);
-    EXPECT_EQ(rig.defaults.boolValue(QStringLiteral("zelt.wb.water.reminders")), false);
-    EXPECT_EQ(rig.defaults.intValue(QStringLiteral("zelt.wb.water.countGlasses")), std::nullopt);
+    EXPECT_EQ(rig.defaults.boolValue(WellbeingSettings::waterRemindersRow.key), false);
+    EXPECT_EQ(rig.defaults.intValue(WellbeingSettings::waterInGlassesRow.key), std::nullopt);
 }
 
 TEST(WellbeingSettings, AValueOfAnotherTypeReadsAsTheDefault)
 {
     WellbeingRig rig;
-    rig.defaults.setString(QStringLiteral("zelt.wb.breaks.enabled"), QStringLiteral("no"));
-    rig.defaults.setBool(QStringLiteral("zelt.wb.bedtime.minutes"), true);
+    rig.defaults.setString(WellbeingSettings::breaksRow.key, QStringLiteral("no"));
+    rig.defaults.setBool(WellbeingSettings::bedtimeMinutesRow.key, true);
     rig.make();
     EXPECT_TRUE(rig.settings->breaksEnabled());
     EXPECT_EQ(rig.settings->bedtimeMinutes(), 1380);
@@ -70,7 +71,7 @@ TEST(WellbeingSettings, AValueOfAnotherTypeReadsAsTheDefault)
 TEST(WellbeingSettings, OneDamagedAppLimitCostsNeitherTheOthersNorItself)
 {
     WellbeingRig rig;
-    rig.defaults.setData(WellbeingSettings::appLimitsKey,
+    rig.defaults.setData(WellbeingSettings::appLimitsRow.key,
         json(R"([{"bundleID":"org.gnome.Epiphany","name":"Web","minutes":60},)"
              R"({"bundleID":"broken","name":"No minutes"},)"
              R"({"bundleID":"org.telegram.desktop","name":"Telegram","minutes":30}])"));
@@ -82,7 +83,7 @@ TEST(WellbeingSettings, OneDamagedAppLimitCostsNeitherTheOthersNorItself)
 
     // Editing the list keeps the unreadable entry in the stored record.
     rig.settings->setAppLimits({{"org.gnome.Epiphany", "Web", 90}});
-    const QJsonArray written = stored(rig.defaults, WellbeingSettings::appLimitsKey).toArray();
+    const QJsonArray written = stored(rig.defaults, WellbeingSettings::appLimitsRow.key).toArray();
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(written[0].toObject().value(QStringLiteral("minutes")).toInt(), 90);
     EXPECT_EQ(written[1].toObject().value(QStringLiteral("bundleID")).toString(), QStringLiteral("broken"));
@@ -93,20 +94,55 @@ TEST(WellbeingSettings, OneDamagedAppLimitCostsNeitherTheOthersNorItself)
 TEST(WellbeingSettings, AnUnreadableRecordIsCopiedAsideBeforeItIsWrittenOver)
 {
     WellbeingRig rig;
-    rig.defaults.setData(WellbeingSettings::appLimitsKey, json("{not json"));
+    rig.defaults.setData(WellbeingSettings::appLimitsRow.key, json("{not json"));
     LogCapture log;
     rig.make();
     EXPECT_TRUE(rig.settings->appLimits().isEmpty());
     rig.settings->setAppLimits({{"a", "A", 15}});
-    EXPECT_EQ(rig.defaults.dataValue(WBStore::setAsideKey(WellbeingSettings::appLimitsKey)), json("{not json"));
+    EXPECT_EQ(rig.defaults.dataValue(WBStore::setAsideRow(WellbeingSettings::appLimitsRow).key), json("{not json"));
     EXPECT_EQ(log.warnings().size(), 1);
+}
+
+TEST(WellbeingSettings, ARecordOfTheWrongShapeOrTypeIsCopiedAsideAsItIsHeld)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Defaults&, const QString&)> write;
+        QByteArray aside;
+    };
+    const Case cases[] = {
+        {"an object where a list belongs",
+            [](Defaults& d, const QString& key) { d.setData(key, json(R"({"minutes":60})")); },
+            json(R"({"minutes":60})")},
+        {"text instead of data",
+            [](Defaults& d, const QString& key) { d.setString(key, QStringLiteral("Web \u00B7 60")); },
+            QStringLiteral("Web \u00B7 60").toUtf8()},
+    };
+    const QString key = WellbeingSettings::appLimitsRow.key;
+    const QString asideKey = WBStore::setAsideRow(WellbeingSettings::appLimitsRow).key;
+    for (const Case& c : cases) {
+        WellbeingRig rig;
+        c.write(rig.defaults, key);
+        LogCapture log;
+        rig.make();
+        EXPECT_TRUE(rig.settings->appLimits().isEmpty()) << c.name;
+        rig.settings->setAppLimits({{"a", "A", 15}});
+        EXPECT_EQ(rig.defaults.dataValue(asideKey), c.aside) << c.name;
+        EXPECT_EQ(rig.defaults.type(key), Defaults::Type::Data) << c.name;
+        EXPECT_EQ(log.warnings().size(), 1) << c.name;
+
+        // A later unreadable record does not replace the first copy.
+        rig.defaults.setString(key, QStringLiteral("later"));
+        rig.make();
+        EXPECT_EQ(rig.defaults.dataValue(asideKey), c.aside) << c.name;
+    }
 }
 
 TEST(MoodLog, ADamagedDayIsSkippedTheOthersReadAndItSurvivesTheNextSave)
 {
     WellbeingRig rig; // 2026-03-04
     const double updated = DateCoding::toReferenceSeconds(QDateTime(QDate(2026, 3, 3), QTime(20, 0)));
-    rig.defaults.setData(MoodLog::logKey,
+    rig.defaults.setData(MoodLog::logRow.key,
         QStringLiteral(R"({"2026-03-01":{"mood":4,"updated":%1},"2026-03-02":{"mood":7,"updated":%1},)"
                        R"("2026-03-03":{"line":"Tea","updated":%1},"2025-01-01":{"mood":2,"updated":%1}})")
             .arg(updated)
@@ -120,7 +156,7 @@ TEST(MoodLog, ADamagedDayIsSkippedTheOthersReadAndItSurvivesTheNextSave)
     EXPECT_EQ(log.warnings().size(), 1);
 
     rig.mood->setMood(MoodLevel::great);
-    const QJsonObject written = stored(rig.defaults, MoodLog::logKey).toObject();
+    const QJsonObject written = stored(rig.defaults, MoodLog::logRow.key).toObject();
     EXPECT_EQ(written.keys(), (QStringList {"2026-03-01", "2026-03-02", "2026-03-03", "2026-03-04"}))
         << "the damaged day is written back untouched; the day 427 days ago is pruned";
     EXPECT_EQ(written.value("2026-03-02").toObject().value("mood").toInt(), 7);
@@ -130,7 +166,7 @@ TEST(MoodLog, ADamagedDayIsSkippedTheOthersReadAndItSurvivesTheNextSave)
 TEST(WaterLog, WrittenReadBackAndADamagedDayKeptAside)
 {
     WellbeingRig rig;
-    rig.defaults.setData(WaterLog::logKey, json(R"({"2026-03-02":3,"2026-03-03":"lots","2026-03-01":2.5})"));
+    rig.defaults.setData(WaterLog::logRow.key, json(R"({"2026-03-02":3,"2026-03-03":"lots","2026-03-01":2.5})"));
     LogCapture log;
     rig.make();
     EXPECT_EQ(rig.water->days(), (QMap<QString, int> {{"2026-03-02", 3}}));
@@ -138,10 +174,41 @@ TEST(WaterLog, WrittenReadBackAndADamagedDayKeptAside)
     rig.make();
     EXPECT_EQ(rig.water->days(), (QMap<QString, int> {{"2026-03-02", 3}, {"2026-03-04", 1}}));
     EXPECT_EQ(rig.water->lastLogged(), rig.clock.now());
-    const QJsonObject written = stored(rig.defaults, WaterLog::logKey).toObject();
+    const QJsonObject written = stored(rig.defaults, WaterLog::logRow.key).toObject();
     EXPECT_EQ(written.value("2026-03-03").toString(), QStringLiteral("lots"));
     EXPECT_EQ(written.value("2026-03-01").toDouble(), 2.5);
     EXPECT_EQ(log.warnings().size(), 2) << "one line per load that skipped entries";
+}
+
+TEST(WaterLog, TheLastGlassIsStoredAsSecondsSince1970)
+{
+    const QDateTime at(QDate(2026, 3, 3), QTime(18, 15, 30));
+    const double seconds = double(at.toMSecsSinceEpoch()) / 1000.0;
+    struct Case {
+        const char* name;
+        std::function<void(Defaults&, const QString&)> write;
+        std::optional<QDateTime> lastLogged;
+    };
+    const Case cases[] = {
+        {"nothing stored", [](Defaults&, const QString&) {}, std::nullopt},
+        {"a double", [&](Defaults& d, const QString& key) { d.setDouble(key, seconds + 0.25); }, at.addMSecs(250)},
+        {"a whole number", [&](Defaults& d, const QString& key) { d.setInt(key, qint64(seconds)); }, at},
+        {"zero", [](Defaults& d, const QString& key) { d.setDouble(key, 0); }, std::nullopt},
+        {"before 1970", [](Defaults& d, const QString& key) { d.setDouble(key, -60); }, std::nullopt},
+        {"text", [](Defaults& d, const QString& key) { d.setString(key, QStringLiteral("yesterday")); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        WellbeingRig rig;
+        c.write(rig.defaults, WaterLog::lastLoggedRow.key);
+        rig.make();
+        EXPECT_EQ(rig.water->lastLogged(), c.lastLogged) << c.name;
+    }
+
+    WellbeingRig rig;
+    rig.water->logGlass();
+    EXPECT_EQ(rig.defaults.type(WaterLog::lastLoggedRow.key), Defaults::Type::Double);
+    EXPECT_EQ(
+        rig.defaults.numberValue(WaterLog::lastLoggedRow.key), double(rig.clock.now().toMSecsSinceEpoch()) / 1000.0);
 }
 
 TEST(FocusSession, TheSessionAndTodaysTallySurviveARelaunch)
@@ -161,7 +228,7 @@ TEST(FocusSession, TheSessionAndTodaysTallySurviveARelaunch)
     rig.make();
     EXPECT_FALSE(rig.focus->isActive());
     EXPECT_EQ(rig.focus->today(), (FocusSession::DayTally {"2026-03-04", 1, 1500}));
-    EXPECT_FALSE(rig.defaults.contains(FocusSession::sessionKey));
+    EXPECT_FALSE(rig.defaults.contains(FocusSession::sessionRow.key));
 }
 
 TEST(FocusSession, DamagedRecordsReadAsNoSession)
@@ -174,7 +241,7 @@ TEST(FocusSession, DamagedRecordsReadAsNoSession)
     };
     for (const char* record : records) {
         WellbeingRig rig;
-        rig.defaults.setData(FocusSession::sessionKey, json(record));
+        rig.defaults.setData(FocusSession::sessionRow.key, json(record));
         rig.make();
         EXPECT_FALSE(rig.focus->isActive()) << record;
     }
