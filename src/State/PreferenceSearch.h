@@ -49,8 +49,8 @@ struct PreferenceSearch {
     {
         return {QStringLiteral("pet"), anchor, title, symbol, orange, keywords};
     }
-    static PreferenceSearch general(const QString& anchor, const QString& title, const QString& symbol, Tint tint,
-        const QStringList& keywords)
+    static PreferenceSearch general(
+        const QString& anchor, const QString& title, const QString& symbol, Tint tint, const QStringList& keywords)
     {
         return {QStringLiteral("general"), anchor, title, symbol, tint, keywords};
     }

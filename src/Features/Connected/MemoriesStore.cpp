@@ -23,10 +23,8 @@ constexpr int kMaxPlaces = 60;
 
 // Whether the user agreed to the photo memories (absent: not asked yet), and
 // the place texts looked up so far by photo.
-const Setting<bool> accessRow {MemoriesStore::accessKey, false};
-const Setting<QJsonObject> placesRow {MemoriesStore::placesKey, {}};
-// Written by the app's start-up once onboarding is over.
-const Setting<bool> onboardedRow {PreferencesStore::onboardedKey, false};
+const Setting<bool> memoriesAccessRow {MemoriesStore::accessKey, false};
+const Setting<QJsonObject> memoriesPlacesRow {MemoriesStore::placesKey, {}};
 
 } // namespace
 
@@ -49,7 +47,7 @@ bool MemoriesStore::isEnabled() const
 
 void MemoriesStore::readAccess()
 {
-    const std::optional<bool> agreed = accessRow.stored(m_defaults);
+    const std::optional<bool> agreed = memoriesAccessRow.stored(m_defaults);
     Access access = Access::notDetermined;
     if (agreed == false) {
         access = Access::denied;
@@ -79,7 +77,7 @@ void MemoriesStore::preferencesChanged(bool force)
     }
     if (m_access == Access::denied || m_asking || !m_services.askAccess)
         return;
-    if (!force && !onboardedRow.read(m_defaults))
+    if (!force && !PreferencesStore::onboarded.read(m_defaults))
         return;
     m_asking = true;
     QPointer<MemoriesStore> self(this);
@@ -87,7 +85,7 @@ void MemoriesStore::preferencesChanged(bool force)
         if (!self)
             return;
         self->m_asking = false;
-        accessRow.write(self->m_defaults, granted);
+        memoriesAccessRow.write(self->m_defaults, granted);
         self->readAccess();
         self->m_analytics.track(QStringLiteral("photos_permission"),
             {{QStringLiteral("granted"),
@@ -195,7 +193,7 @@ void MemoriesStore::loadIfNeeded()
 
 std::optional<QString> MemoriesStore::cachedPlace(const QString& assetID) const
 {
-    const QJsonValue value = placesRow.read(m_defaults).value(assetID);
+    const QJsonValue value = memoriesPlacesRow.read(m_defaults).value(assetID);
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
@@ -207,12 +205,12 @@ void MemoriesStore::lookUpPlace(const GeoCoordinate& location, const QString& as
     m_services.lookUpPlace(location, [self, assetID](std::optional<QString> place) {
         if (!self || !place || place->isEmpty())
             return;
-        QJsonObject cache = placesRow.read(self->m_defaults);
+        QJsonObject cache = memoriesPlacesRow.read(self->m_defaults);
         // The cache stays small: past its limit it starts over.
         if (cache.size() > kMaxPlaces)
             cache = QJsonObject();
         cache.insert(assetID, *place);
-        placesRow.write(self->m_defaults, cache);
+        memoriesPlacesRow.write(self->m_defaults, cache);
         if (self->m_memory && self->m_memory->assetID == assetID) {
             self->m_memory->place = place;
             Q_EMIT self->memoryChanged();

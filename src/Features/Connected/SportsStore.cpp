@@ -22,8 +22,8 @@ constexpr qint64 kLiveRefreshSeconds = 60;
 
 // The favourite team and the last snapshot of its results, in their own
 // encoded forms.
-const Setting<QByteArray> favouriteRow {SportsStore::favouriteKey, {}};
-const Setting<QByteArray> cacheRow {SportsStore::cacheKey, {}};
+const Setting<QByteArray> sportsFavouriteRow {SportsStore::favouriteKey, {}};
+const Setting<QByteArray> sportsCacheRow {SportsStore::cacheKey, {}};
 
 std::optional<QJsonValue> parsed(const ConnectedHTTP::Result& result)
 {
@@ -44,9 +44,9 @@ SportsStore::SportsStore(Defaults& defaults, NotificationCenter& center, const P
     , m_feed(feed)
     , m_analytics(analytics)
 {
-    if (const auto data = favouriteRow.stored(defaults))
+    if (const auto data = sportsFavouriteRow.stored(defaults))
         m_favourite = SportsFavourite::decode(*data);
-    if (const auto data = cacheRow.stored(defaults))
+    if (const auto data = sportsCacheRow.stored(defaults))
         m_snapshot = SportsSnapshot::decode(*data);
     if (!m_favourite || !m_snapshot || m_snapshot->teamID != m_favourite->team.id)
         m_snapshot.reset();
@@ -233,10 +233,10 @@ void SportsStore::publish(const SportsSnapshot& snapshot)
 void SportsStore::choose(const SportsTeam& team, const SportsLeague& league)
 {
     m_favourite = SportsFavourite {league.id(), team};
-    favouriteRow.write(m_defaults, m_favourite->encode());
+    sportsFavouriteRow.write(m_defaults, m_favourite->encode());
     m_snapshot.reset();
     m_lastFetch.reset();
-    cacheRow.clear(m_defaults);
+    sportsCacheRow.clear(m_defaults);
     Q_EMIT favouriteChanged();
     Q_EMIT snapshotChanged();
     m_center.post(NotificationNames::zeltPreferencesChanged);
@@ -248,8 +248,8 @@ void SportsStore::clear()
 {
     m_favourite.reset();
     m_snapshot.reset();
-    favouriteRow.clear(m_defaults);
-    cacheRow.clear(m_defaults);
+    sportsFavouriteRow.clear(m_defaults);
+    sportsCacheRow.clear(m_defaults);
     Q_EMIT favouriteChanged();
     Q_EMIT snapshotChanged();
     m_center.post(NotificationNames::zeltPreferencesChanged);
@@ -258,7 +258,7 @@ void SportsStore::clear()
 void SportsStore::persist()
 {
     if (m_snapshot)
-        cacheRow.write(m_defaults, m_snapshot->encode());
+        sportsCacheRow.write(m_defaults, m_snapshot->encode());
 }
 
 void SportsStore::teams(const SportsLeague& league, std::function<void(QList<SportsTeam>)> done)

@@ -21,8 +21,8 @@ constexpr std::chrono::seconds kCryptoInterval {900};
 constexpr std::chrono::seconds kClosedInterval {3600};
 
 // The watchlist as text, and the last quotes as compact JSON data.
-const Setting<QJsonArray> symbolsRow {StocksStore::symbolsKey, {}};
-const Setting<QByteArray> cacheRow {StocksStore::cacheKey, {}};
+const Setting<QJsonArray> stocksSymbolsRow {StocksStore::symbolsKey, {}};
+const Setting<QByteArray> stocksCacheRow {StocksStore::cacheKey, {}};
 
 } // namespace
 
@@ -36,7 +36,7 @@ StocksStore::StocksStore(Defaults& defaults, NotificationCenter& center, const P
     , m_feed(feed)
 {
     m_symbols = {QStringLiteral("^GSPC"), QStringLiteral("AAPL"), QStringLiteral("MSFT")};
-    if (const auto stored = symbolsRow.stored(defaults)) {
+    if (const auto stored = stocksSymbolsRow.stored(defaults)) {
         QStringList list;
         bool allText = true;
         for (const QJsonValue& value : *stored) {
@@ -46,7 +46,7 @@ StocksStore::StocksStore(Defaults& defaults, NotificationCenter& center, const P
         if (allText)
             m_symbols = list;
     }
-    if (const auto data = cacheRow.stored(defaults)) {
+    if (const auto data = stocksCacheRow.stored(defaults)) {
         const QJsonDocument document = QJsonDocument::fromJson(*data);
         QHash<QString, StockQuote> cached;
         bool ok = document.isObject();
@@ -229,11 +229,11 @@ void StocksStore::persist()
         if (m_symbols.contains(it.key()))
             object.insert(it.key(), it.value().toJson());
     }
-    cacheRow.write(m_defaults, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    stocksCacheRow.write(m_defaults, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 void StocksStore::saveSymbols()
 {
-    symbolsRow.write(m_defaults, QJsonArray::fromStringList(m_symbols));
+    stocksSymbolsRow.write(m_defaults, QJsonArray::fromStringList(m_symbols));
     m_center.post(NotificationNames::zeltPreferencesChanged);
 }

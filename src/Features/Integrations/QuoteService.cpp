@@ -15,7 +15,7 @@ namespace {
 constexpr qint64 referenceEpoch = 978307200;
 
 // The kept quote and its window, as compact JSON data.
-const Setting<QByteArray> cacheRow {QuoteService::cacheKey, {}};
+const Setting<QByteArray> quoteCacheRow {QuoteService::cacheKey, {}};
 
 const QuoteInfo builtInQuotes[QuoteService::builtInCount] = {
     {QStringLiteral("The best way to predict the future is to invent it."), QStringLiteral("Alan Kay")},
@@ -50,7 +50,7 @@ QuoteService::QuoteService(ProviderEnvironment environment, Defaults& defaults)
     : m_environment(std::move(environment))
     , m_defaults(defaults)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(cacheRow.read(m_defaults));
+    const QJsonDocument document = QJsonDocument::fromJson(quoteCacheRow.read(m_defaults));
     const QJsonObject object = document.object();
     const QJsonValue window = object.value(QLatin1String("window"));
     const auto quote = quoteFrom(object.value(QLatin1String("quote")), "text", "author");
@@ -84,7 +84,7 @@ void QuoteService::keep(const QDateTime& window, const QuoteInfo& quote)
     object.insert(QStringLiteral("window"), double(window.toMSecsSinceEpoch()) / 1000.0 - double(referenceEpoch));
     object.insert(QStringLiteral("quote"),
         QJsonObject {{QStringLiteral("text"), quote.text}, {QStringLiteral("author"), quote.author}});
-    cacheRow.write(m_defaults, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    quoteCacheRow.write(m_defaults, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 void QuoteService::fetch(Done done)

@@ -31,8 +31,8 @@ constexpr int historyDays = 7;
 
 // The startup volume's free bytes by local day ("yyyy-MM-dd"), and the day
 // the last low-space toast was posted.
-const Setting<QJsonObject> historyRow {StorageStore::historyKey, {}};
-const Setting<QString> alertRow {StorageStore::alertKey, {}};
+const Setting<QJsonObject> storageHistoryRow {StorageStore::historyKey, {}};
+const Setting<QString> storageAlertRow {StorageStore::alertKey, {}};
 
 QString dayKey(const QDateTime& at)
 {
@@ -174,7 +174,7 @@ void StorageStore::apply(const QList<Volume>& volumes)
 void StorageStore::recordDaily(qint64 freeBytes)
 {
     QJsonObject history;
-    if (const std::optional<QJsonObject> stored = historyRow.stored(m_defaults)) {
+    if (const std::optional<QJsonObject> stored = storageHistoryRow.stored(m_defaults)) {
         bool wellFormed = true;
         for (auto it = stored->constBegin(); it != stored->constEnd(); ++it) {
             const double value = it.value().toDouble();
@@ -197,7 +197,7 @@ void StorageStore::recordDaily(qint64 freeBytes)
         for (qsizetype i = 0; i < keys.size() - historyDays; ++i)
             history.remove(keys[i]);
     }
-    historyRow.write(m_defaults, history);
+    storageHistoryRow.write(m_defaults, history);
 
     const QString yesterday = dayKey(now.addDays(-1));
     std::optional<qint64> value;
@@ -217,9 +217,9 @@ void StorageStore::checkLow(const Volume& startup)
     if (!low)
         return;
     const QString today = dayKey(m_clock.now());
-    if (alertRow.stored(m_defaults) == today)
+    if (storageAlertRow.stored(m_defaults) == today)
         return;
-    alertRow.write(m_defaults, today);
+    storageAlertRow.write(m_defaults, today);
     NotchToast::post(QStringLiteral("internaldrive"), QStringLiteral("Your computer is running low on space"),
         byteText(startup.free) + QStringLiteral(" left. Storage settings can help free some up."),
         QStringLiteral("orange"));
