@@ -10,8 +10,8 @@ const QStringList& rawValues()
 {
     static const QStringList values = [] {
         QStringList names;
-        for (const WidgetKindInfo& info : WidgetKindInfo::all())
-            names.append(QString::fromLatin1(info.rawValue));
+        for (std::size_t i = 0; i < WidgetKindInfo::all().size(); ++i)
+            names.append(QString::fromLatin1(WidgetKindInfo::of(WidgetKind(i)).rawValue));
         return names;
     }();
     return values;
@@ -57,9 +57,10 @@ int WidgetKinds::catalogueIndex(WidgetKind kind)
 const std::vector<WidgetKind>& WidgetKinds::renderOrder()
 {
     static const std::vector<WidgetKind> order = [] {
-        std::vector<WidgetKind> kinds(WidgetKindInfo::all().size());
+        // The catalogue's rows stand in the render order.
+        std::vector<WidgetKind> kinds;
         for (const WidgetKindInfo& info : WidgetKindInfo::all())
-            kinds[std::size_t(info.renderSlot)] = info.kind;
+            kinds.push_back(info.kind);
         return kinds;
     }();
     return order;

@@ -9,8 +9,8 @@
 
 // The key of every widget the app can show. The raw value of each kind is its
 // case name; the declaration order is the catalogue order (placement defaults
-// and the notch test follow it). The order widgets are drawn in is a separate
-// list, WidgetKinds::renderOrder().
+// and the notch test follow it). The order widgets are drawn in is the order
+// of the catalogue's rows (WidgetKindInfo), WidgetKinds::renderOrder().
 enum class WidgetKind {
     clock,
     weather,
