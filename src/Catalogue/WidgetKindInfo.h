@@ -24,13 +24,6 @@ enum class WidgetSectionId {
     none,
 };
 
-// Who decides whether a kind has something to show: the catalogue's own rules
-// on the model, or the feature that owns the kind (registered with its view).
-enum class WidgetContentOwner {
-    catalogue,
-    feature,
-};
-
 // Everything the catalogue knows of one widget kind, in one row. A new kind
 // is one enum value and one row; the table's checks fail the build when the
 // rows and the enum drift apart.
@@ -53,7 +46,6 @@ struct WidgetKindInfo {
     WidgetPlacement defaultPlacement;
     WidgetSizeOption defaultSize;
     int renderSlot; // place in the order widgets are laid out, the clock last
-    WidgetContentOwner content;
 
     static const WidgetKindInfo& of(WidgetKind kind);
     static std::span<const WidgetKindInfo> all();
