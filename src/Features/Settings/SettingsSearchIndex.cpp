@@ -110,7 +110,7 @@ void appendPreferences(std::vector<SettingsSearchEntry>& list, SettingsTab tab)
             continue;
         const PreferenceSearch& search = *row.search;
         list.push_back({search.entryId(), search.title, SettingsTabs::title(tab), search.symbol,
-            rgb(search.tint.red, search.tint.green, search.tint.blue), tab, search.anchor, search.keywords});
+            tileColour(search.tint.red, search.tint.green, search.tint.blue), tab, search.anchor, search.keywords});
     }
 }
 
