@@ -6,17 +6,6 @@
 #include <QJsonObject>
 #include <cmath>
 
-double ISSService::surfaceDistanceKm(const GeoCoordinate& a, const GeoCoordinate& b)
-{
-    constexpr double earthRadiusKm = 6371.0088;
-    const double radians = M_PI / 180.0;
-    const double dLat = (b.latitude - a.latitude) * radians;
-    const double dLon = (b.longitude - a.longitude) * radians;
-    const double h = std::sin(dLat / 2) * std::sin(dLat / 2)
-        + std::cos(a.latitude * radians) * std::cos(b.latitude * radians) * std::sin(dLon / 2) * std::sin(dLon / 2);
-    return 2 * earthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
-}
-
 void ISSService::fetch(Done done) const
 {
     const QUrl url = ProviderRoutines::address(
@@ -37,7 +26,7 @@ void ISSService::fetch(Done done) const
                 = std::round(ProviderRoutines::number(position.value(QLatin1String("altitude"))).value_or(0));
             const GeoCoordinate station {*latitude, *longitude};
             if (const auto user = location ? location() : std::nullopt)
-                info.distanceKm = surfaceDistanceKm(station, *user);
+                info.distanceKm = GeoCoordinate::distanceKm(station, *user);
             if (!placeName) {
                 done(info);
                 return;
