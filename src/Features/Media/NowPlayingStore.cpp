@@ -1,5 +1,6 @@
 #include "Features/Media/NowPlayingStore.h"
 
+#include "Core/TimeSpan.h"
 #include "Features/Media/ArtworkLoader.h"
 #include "Platform/Clock.h"
 #include "Platform/Scheduler.h"
@@ -96,7 +97,7 @@ std::optional<double> NowPlayingStore::position(const QDateTime& at) const
         return std::nullopt;
     double position = *m_anchorPosition;
     if (m_isPlaying)
-        position += m_anchorDate.msecsTo(at) / 1000.0;
+        position += TimeSpan::seconds(m_anchorDate, at);
     if (m_track && m_track->duration && *m_track->duration > 0 && position > *m_track->duration)
         return m_track->duration;
     return position;
