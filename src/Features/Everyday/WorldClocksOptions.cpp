@@ -5,6 +5,7 @@
 #include "Features/Everyday/WorldClocks.h"
 #include "Render/Icons.h"
 #include "State/PreferencesStore.h"
+#include "Ui/Framing/InlineSeparator.h"
 
 #include <QAction>
 #include <QFrame>
@@ -183,7 +184,7 @@ void WorldClocksOptions::rebuildChosen()
         texts->setSpacing(1);
         auto* name = new QLabel(city.name, row);
         name->setTextFormat(Qt::PlainText);
-        auto* detail = new QLabel(EverydayUI::time(now, m_prefs.use24HourClock(), zone) + QStringLiteral(" · ")
+        auto* detail = new QLabel(EverydayUI::time(now, m_prefs.use24HourClock(), zone) + InlineSeparator::text()
                 + WorldClocks::offset(zone, now),
             row);
         detail->setForegroundRole(QPalette::PlaceholderText);
@@ -237,7 +238,7 @@ void WorldClocksOptions::rebuildResults()
         texts->setSpacing(1);
         auto* name = new QLabel(city.name, row);
         name->setTextFormat(Qt::PlainText);
-        auto* detail = new QLabel(regionOf(city.zone) + QStringLiteral(" · ") + WorldClocks::offset(zone, now), row);
+        auto* detail = new QLabel(regionOf(city.zone) + InlineSeparator::text() + WorldClocks::offset(zone, now), row);
         detail->setForegroundRole(QPalette::PlaceholderText);
         texts->addWidget(name);
         texts->addWidget(detail);

@@ -3,6 +3,7 @@
 #include "Features/Media/NowPlayingStore.h"
 #include "Platform/MediaPlayers.h"
 #include "Render/Fonts.h"
+#include "Ui/Framing/InlineSeparator.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -70,6 +71,6 @@ void NowPlayingOptions::refresh()
         const QString status = state.status == MediaPlayerState::Status::playing ? QStringLiteral("Playing")
             : state.status == MediaPlayerState::Status::paused                   ? QStringLiteral("Paused")
                                                                                  : QStringLiteral("Stopped");
-        m_rows->addWidget(text(name + QStringLiteral(" \u00B7 ") + status, 12.5, QFont::Medium, this));
+        m_rows->addWidget(text(name + InlineSeparator::text() + status, 12.5, QFont::Medium, this));
     }
 }
