@@ -249,6 +249,28 @@ bool X11Connection::isManaged(XId window) const
     return state && !state->isEmpty() && state->first() != WithdrawnState;
 }
 
+QList<X11Connection::XId> X11Connection::parentsBelowRoot(XId window, int maxDepth) const
+{
+    QList<XId> parents;
+    X11ErrorTrap trap;
+    Window current = window;
+    for (int depth = 0; depth < maxDepth; ++depth) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_display, current, &root, &parent, &children, &count) || trap.failed())
+            break;
+        if (children)
+            XFree(children);
+        if (parent == 0 || parent == root)
+            break;
+        parents.append(parent);
+        current = parent;
+    }
+    return parents;
+}
+
 void X11Connection::requestDesktop(QWindow* window, quint32 desktop)
 {
     if (!window)

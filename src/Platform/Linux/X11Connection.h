@@ -61,6 +61,10 @@ public:
     // Whether the window manager manages the window now (it has a WM_STATE
     // other than withdrawn).
     bool isManaged(XId window) const;
+    // The window's ancestors below the root, nearest first, at most maxDepth
+    // of them: the window manager's frame and, with some window managers, a
+    // wrapper inside it. The walk ends early at a window that has gone.
+    QList<XId> parentsBelowRoot(XId window, int maxDepth) const;
 
     // Puts a window on a desktop (a number or 0xFFFFFFFF for all), as EWMH
     // asks: the property itself while the window is withdrawn, a request to

@@ -68,23 +68,12 @@ QList<unsigned long> X11DesktopWindowing::framesAround(unsigned long window) con
     QList<unsigned long> frames;
     const QList<X11Connection::XId> virtualRoots
         = m_connection.windows(m_connection.root(), "_NET_VIRTUAL_ROOTS").value_or(QList<X11Connection::XId>());
-    Display* display = m_connection.display();
     X11ErrorTrap trap;
-    Window current = window;
-    for (int depth = 0; depth < 4; ++depth) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, current, &root, &parent, &children, &count) || trap.failed())
-            break;
-        if (children)
-            XFree(children);
-        if (parent == 0 || parent == root || virtualRoots.contains(parent)
-            || m_connection.cardinals(parent, "__SWM_VROOT") || m_connection.windows(parent, "__SWM_VROOT"))
+    for (const X11Connection::XId parent : m_connection.parentsBelowRoot(window, 4)) {
+        if (virtualRoots.contains(parent) || m_connection.cardinals(parent, "__SWM_VROOT")
+            || m_connection.windows(parent, "__SWM_VROOT"))
             break;
         frames.append(parent);
-        current = parent;
     }
     return frames;
 }

@@ -206,7 +206,7 @@ void X11PanelWindowing::applyInputRegion(unsigned long window, const QRegion& re
     XFixesSetWindowShapeRegion(display, window, ShapeInput, 0, 0, own);
     XFixesDestroyRegion(display, own);
     // Each frame gets the region where the window sits inside it.
-    for (unsigned long frame : framesAround(window)) {
+    for (unsigned long frame : m_connection.parentsBelowRoot(window, 4)) {
         int x = 0;
         int y = 0;
         Window child = 0;
@@ -300,29 +300,6 @@ bool X11PanelWindowing::nativeEventFilter(const QByteArray& eventType, void* mes
         m_connection.flush();
     }
     return false;
-}
-
-QList<unsigned long> X11PanelWindowing::framesAround(unsigned long window) const
-{
-    QList<unsigned long> frames;
-    Display* display = m_connection.display();
-    X11ErrorTrap trap;
-    Window current = window;
-    for (int depth = 0; depth < 4; ++depth) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, current, &root, &parent, &children, &count) || trap.failed())
-            break;
-        if (children)
-            XFree(children);
-        if (parent == 0 || parent == root)
-            break;
-        frames.append(parent);
-        current = parent;
-    }
-    return frames;
 }
 
 namespace {
