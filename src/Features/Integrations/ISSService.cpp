@@ -1,5 +1,6 @@
 #include "Features/Integrations/ISSService.h"
 
+#include "Core/JsonNumbers.h"
 #include "Features/Integrations/ProviderRoutines.h"
 #include "Net/ServiceEndpoints.h"
 
@@ -15,15 +16,14 @@ void ISSService::fetch(Done done) const
     ProviderRoutines::json(
         m_environment.endpoints, url, {}, [done, location, placeName](const ProviderHTTP::Result& result) {
             const QJsonObject position = result.ok() ? result.value->toObject() : QJsonObject();
-            const auto latitude = ProviderRoutines::number(position.value(QLatin1String("latitude")));
-            const auto longitude = ProviderRoutines::number(position.value(QLatin1String("longitude")));
+            const auto latitude = JsonNumbers::number(position.value(QLatin1String("latitude")));
+            const auto longitude = JsonNumbers::number(position.value(QLatin1String("longitude")));
             if (!latitude || !longitude) {
                 done(std::nullopt);
                 return;
             }
             ISSInfo info;
-            info.altitudeKm
-                = std::round(ProviderRoutines::number(position.value(QLatin1String("altitude"))).value_or(0));
+            info.altitudeKm = std::round(JsonNumbers::number(position.value(QLatin1String("altitude"))).value_or(0));
             const GeoCoordinate station {*latitude, *longitude};
             if (const auto user = location ? location() : std::nullopt)
                 info.distanceKm = GeoCoordinate::distanceKm(station, *user);
