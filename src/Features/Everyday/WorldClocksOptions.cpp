@@ -6,6 +6,7 @@
 #include "Render/Icons.h"
 #include "State/PreferencesStore.h"
 #include "Ui/Framing/InlineSeparator.h"
+#include "Ui/Layouts/LayoutItems.h"
 
 #include <QAction>
 #include <QFrame>
@@ -157,10 +158,7 @@ void WorldClocksOptions::move(int position, int step)
 
 void WorldClocksOptions::rebuildChosen()
 {
-    while (QLayoutItem* item = m_chosenLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::deleteAll(m_chosenLayout);
     m_counter->setText(tr("%1 of %2").arg(m_cities.size()).arg(WorldClocks::kMaxCities));
     const bool full = m_cities.size() >= WorldClocks::kMaxCities;
     m_search->setPlaceholderText(full ? tr("Remove a city to add another") : tr("Search cities"));
@@ -212,10 +210,7 @@ void WorldClocksOptions::rebuildChosen()
 
 void WorldClocksOptions::rebuildResults()
 {
-    while (QLayoutItem* item = m_resultsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::deleteAll(m_resultsLayout);
     const bool searching = !query().isEmpty();
     const QList<WorldCity> found = results();
     m_resultsArea->setVisible(searching && !found.isEmpty());

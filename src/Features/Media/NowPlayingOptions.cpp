@@ -4,6 +4,7 @@
 #include "Platform/MediaPlayers.h"
 #include "Render/Fonts.h"
 #include "Ui/Framing/InlineSeparator.h"
+#include "Ui/Layouts/LayoutItems.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -53,10 +54,7 @@ QStringList NowPlayingOptions::listedPlayers() const
 
 void NowPlayingOptions::refresh()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::deleteAll(m_rows);
     m_listed.clear();
     const QList<MediaPlayerState> players = m_players.players();
     if (players.isEmpty()) {
