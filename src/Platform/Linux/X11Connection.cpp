@@ -271,6 +271,21 @@ QList<X11Connection::XId> X11Connection::parentsBelowRoot(XId window, int maxDep
     return parents;
 }
 
+void X11Connection::refuseInputFocus(XId window)
+{
+    if (XWMHints* hints = XGetWMHints(m_display, window)) {
+        hints->flags |= InputHint;
+        hints->input = False;
+        XSetWMHints(m_display, window, hints);
+        XFree(hints);
+    } else {
+        XWMHints fresh {};
+        fresh.flags = InputHint;
+        fresh.input = False;
+        XSetWMHints(m_display, window, &fresh);
+    }
+}
+
 void X11Connection::requestDesktop(QWindow* window, quint32 desktop)
 {
     if (!window)

@@ -65,6 +65,9 @@ public:
     // of them: the window manager's frame and, with some window managers, a
     // wrapper inside it. The walk ends early at a window that has gone.
     QList<XId> parentsBelowRoot(XId window, int maxDepth) const;
+    // Marks the window as one that takes no keyboard input (WM_HINTS input
+    // false), keeping the other hints it has.
+    void refuseInputFocus(XId window);
 
     // Puts a window on a desktop (a number or 0xFFFFFFFF for all), as EWMH
     // asks: the property itself while the window is withdrawn, a request to

@@ -183,23 +183,12 @@ void X11DesktopWindowing::applyNativeProperties(QWindow* window, quint32 desktop
     if (!window)
         return;
     const Window xid = window->winId();
-    Display* display = m_connection.display();
 
     writeTypeAndStates(window);
     m_connection.requestDesktop(window, desktop);
 
     // Never the input focus, whatever Qt writes into the hints later.
-    if (XWMHints* hints = XGetWMHints(display, xid)) {
-        hints->flags |= InputHint;
-        hints->input = False;
-        XSetWMHints(display, xid, hints);
-        XFree(hints);
-    } else {
-        XWMHints fresh {};
-        fresh.flags = InputHint;
-        fresh.input = False;
-        XSetWMHints(display, xid, &fresh);
-    }
+    m_connection.refuseInputFocus(xid);
 
     if (!m_windows.contains(xid)) {
         m_windows.insert(xid);

@@ -109,21 +109,10 @@ void X11PanelWindowing::applyNativeProperties(QWindow* window)
     if (!window)
         return;
     const Window xid = window->winId();
-    Display* display = m_connection.display();
     writeTypeAndStates(window);
     m_connection.requestDesktop(window, 0xFFFFFFFFu);
 
-    if (XWMHints* hints = XGetWMHints(display, xid)) {
-        hints->flags |= InputHint;
-        hints->input = False;
-        XSetWMHints(display, xid, hints);
-        XFree(hints);
-    } else {
-        XWMHints fresh {};
-        fresh.flags = InputHint;
-        fresh.input = False;
-        XSetWMHints(display, xid, &fresh);
-    }
+    m_connection.refuseInputFocus(xid);
     dropTakeFocus(xid);
     // A user time of 0 asks the window manager not to focus the window when
     // it is mapped.
