@@ -119,6 +119,16 @@ void X11Connection::readEvents()
     }
 }
 
+QByteArray X11Connection::compositingSelection() const
+{
+    return "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(m_display));
+}
+
+bool X11Connection::hasCompositor() const
+{
+    return XGetSelectionOwner(m_display, atom(compositingSelection().constData())) != None;
+}
+
 X11Connection::XId X11Connection::atom(const char* name) const
 {
     const QByteArray key(name);

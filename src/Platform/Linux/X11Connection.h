@@ -58,6 +58,10 @@ public:
     // Whether an EWMH window manager runs: the root names a check window
     // that names itself.
     bool hasWindowManager() const;
+    // The selection a compositing manager owns while it runs on the default
+    // screen (_NET_WM_CM_S<screen>), and whether one owns it now.
+    QByteArray compositingSelection() const;
+    bool hasCompositor() const;
     // Whether the window manager manages the window now (it has a WM_STATE
     // other than withdrawn).
     bool isManaged(XId window) const;

@@ -16,6 +16,19 @@ namespace {
 
 constexpr char HookedProperty[] = "_kivo_desktopWindowHooked";
 
+// Gives the window an empty region of the kind (ShapeInput, ShapeBounding),
+// where the server has XFixes.
+void setEmptyShape(Display* display, unsigned long window, int kind)
+{
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XFixesQueryExtension(display, &eventBase, &errorBase))
+        return;
+    const XserverRegion empty = XFixesCreateRegion(display, nullptr, 0);
+    XFixesSetWindowShapeRegion(display, window, kind, 0, 0, empty);
+    XFixesDestroyRegion(display, empty);
+}
+
 } // namespace
 
 X11DesktopWindowing::X11DesktopWindowing(X11Connection& connection)
@@ -82,14 +95,7 @@ void X11DesktopWindowing::clearInputShape(unsigned long window)
 {
     // An empty input region: the window still shows, but the pointer finds
     // whatever is underneath, as if the window were not there.
-    Display* display = m_connection.display();
-    int eventBase = 0;
-    int errorBase = 0;
-    if (!XFixesQueryExtension(display, &eventBase, &errorBase))
-        return;
-    const XserverRegion empty = XFixesCreateRegion(display, nullptr, 0);
-    XFixesSetWindowShapeRegion(display, window, ShapeInput, 0, 0, empty);
-    XFixesDestroyRegion(display, empty);
+    setEmptyShape(m_connection.display(), window, ShapeInput);
 }
 
 void X11DesktopWindowing::applyInputShape(unsigned long window)
@@ -158,24 +164,13 @@ void X11DesktopWindowing::reviewForeignDesktops()
 
 bool X11DesktopWindowing::hasCompositor() const
 {
-    Display* display = m_connection.display();
-    const int screen = DefaultScreen(display);
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
-    const Atom selection = XInternAtom(display, name.constData(), False);
-    return XGetSelectionOwner(display, selection) != None;
+    return m_connection.hasCompositor();
 }
 
 void X11DesktopWindowing::clearBoundingShape(unsigned long window)
 {
     // An empty bounding region: nothing of the window is drawn.
-    Display* display = m_connection.display();
-    int eventBase = 0;
-    int errorBase = 0;
-    if (!XFixesQueryExtension(display, &eventBase, &errorBase))
-        return;
-    const XserverRegion empty = XFixesCreateRegion(display, nullptr, 0);
-    XFixesSetWindowShapeRegion(display, window, ShapeBounding, 0, 0, empty);
-    XFixesDestroyRegion(display, empty);
+    setEmptyShape(m_connection.display(), window, ShapeBounding);
 }
 
 void X11DesktopWindowing::applyNativeProperties(QWindow* window, quint32 desktop)

@@ -41,7 +41,6 @@ private:
     void writeTypeAndStates(QWindow* window);
     void dropTakeFocus(unsigned long window);
     void applyInputRegion(unsigned long window, const QRegion& region);
-    bool queryCompositing() const;
     void applyVisibleRegion(unsigned long window);
 
     // What a panel may show, in device pixels.
