@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/DateCoding.h"
+
 #include <QString>
 #include <QUuid>
 #include <optional>
@@ -21,7 +23,7 @@ struct IntegrationConnection {
     bool showStats = true;
 
     // The upper-case hyphenated form that keys the secret and the ready flag.
-    QString idText() const { return id.toString(QUuid::WithoutBraces).toUpper(); }
+    QString idText() const { return DateCoding::uuidString(id); }
 
     bool operator==(const IntegrationConnection&) const = default;
 };

@@ -4,10 +4,9 @@
 #include "Platform/Clock.h"
 #include "Platform/DesktopSources.h"
 #include "Platform/FolderWatcher.h"
+#include "Platform/SourceFiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
@@ -35,39 +34,6 @@ constexpr std::chrono::seconds desktopListWait {2};
 // again at this pace: long enough that a quick read answers once, short
 // enough that a hostile file does not hide the calendars read before it.
 constexpr std::chrono::milliseconds partialAnswerEvery {250};
-
-void collect(const QString& folder, int depth, QStringList& files, QSet<QString>& seen)
-{
-    // Walked, not listed: a folder of a few hundred thousand files is never
-    // held or sorted whole, and the walk stops once it has what it takes.
-    QStringList found;
-    QStringList subfolders;
-    const bool descend = depth < maxFolderDepth;
-    QDirIterator walk(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    while (walk.hasNext()) {
-        walk.next();
-        const QFileInfo entry = walk.fileInfo();
-        if (entry.isDir()) {
-            if (descend && subfolders.size() < maxSubfolders)
-                subfolders.append(entry.absoluteFilePath());
-        } else if (found.size() < CalendarSource::maxFilesPerFolder
-            && entry.suffix().compare(QLatin1String("ics"), Qt::CaseInsensitive) == 0) {
-            found.append(entry.absoluteFilePath());
-        }
-        if (found.size() >= CalendarSource::maxFilesPerFolder && (!descend || subfolders.size() >= maxSubfolders))
-            break;
-    }
-    found.sort();
-    for (const QString& path : std::as_const(found)) {
-        if (!seen.contains(path)) {
-            seen.insert(path);
-            files.append(path);
-        }
-    }
-    subfolders.sort();
-    for (const QString& subfolder : std::as_const(subfolders))
-        collect(subfolder, depth + 1, files, seen);
-}
 
 } // namespace
 
@@ -234,28 +200,14 @@ std::unique_ptr<CalendarSource> CalendarSource::createForUser(Defaults& defaults
 
 QStringList CalendarSource::calendarFiles(const QStringList& sources)
 {
-    QStringList files;
-    QSet<QString> seen;
+    SourceFiles files({{QStringLiteral("ics")}, maxFolderDepth, maxFilesPerFolder, maxSubfolders});
     for (const QString& source : sources) {
-        if (DesktopSources::isAddress(source)) {
-            if (!seen.contains(source)) {
-                seen.insert(source);
-                files.append(source);
-            }
-            continue;
-        }
-        const QFileInfo info(source);
-        if (info.isDir()) {
-            collect(info.absoluteFilePath(), 1, files, seen);
-        } else if (info.isFile()) {
-            const QString path = info.absoluteFilePath();
-            if (!seen.contains(path)) {
-                seen.insert(path);
-                files.append(path);
-            }
-        }
+        if (DesktopSources::isAddress(source))
+            files.addEntry(source);
+        else
+            files.addSource(source);
     }
-    return files;
+    return files.files();
 }
 
 void CalendarSource::fetchEvents(

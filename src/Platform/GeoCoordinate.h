@@ -13,5 +13,8 @@ struct GeoCoordinate {
     // locale's decimal comma.
     static QString requestText(double degrees) { return QString::asprintf("%.3f", degrees); }
 
+    // The great-circle distance over a spherical earth (haversine), in km.
+    static double distanceKm(const GeoCoordinate& a, const GeoCoordinate& b);
+
     bool operator==(const GeoCoordinate&) const = default;
 };

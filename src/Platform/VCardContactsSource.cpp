@@ -3,6 +3,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/DesktopSources.h"
 #include "Platform/FolderWatcher.h"
+#include "Platform/SourceFiles.h"
 #include "Platform/VCardFile.h"
 
 #include <QCoreApplication>
@@ -26,34 +27,6 @@ constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 constexpr int maxContactFilesLooked = 500;
 // How long a read waits for the desktop's list of address books at start.
 constexpr std::chrono::seconds contactsDesktopListWait {2};
-
-bool isContactFile(const QFileInfo& info)
-{
-    const QString suffix = info.suffix();
-    return suffix.compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0
-        || suffix.compare(QLatin1String("vcard"), Qt::CaseInsensitive) == 0;
-}
-
-void collectCardFiles(const QString& folder, int depth, QStringList& files, QSet<QString>& seen)
-{
-    const QFileInfoList entries
-        = QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isFile() && isContactFile(entry)) {
-            const QString path = entry.absoluteFilePath();
-            if (!seen.contains(path)) {
-                seen.insert(path);
-                files.append(path);
-            }
-        }
-    }
-    if (depth >= maxContactsFolderDepth)
-        return;
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir())
-            collectCardFiles(entry.absoluteFilePath(), depth + 1, files, seen);
-    }
-}
 
 } // namespace
 
@@ -108,21 +81,10 @@ QStringList VCardContactsSource::sources() const
 
 QStringList VCardContactsSource::contactFiles(const QStringList& sources)
 {
-    QStringList files;
-    QSet<QString> seen;
-    for (const QString& source : sources) {
-        const QFileInfo info(source);
-        if (info.isDir()) {
-            collectCardFiles(info.absoluteFilePath(), 1, files, seen);
-        } else if (info.isFile()) {
-            const QString path = info.absoluteFilePath();
-            if (!seen.contains(path)) {
-                seen.insert(path);
-                files.append(path);
-            }
-        }
-    }
-    return files;
+    SourceFiles files({{QStringLiteral("vcf"), QStringLiteral("vcard")}, maxContactsFolderDepth});
+    for (const QString& source : sources)
+        files.addSource(source);
+    return files.files();
 }
 
 AuthorizationStatus VCardContactsSource::statusOfSources(const QStringList& sources)

@@ -10,18 +10,6 @@
 
 namespace {
 
-// The device's pixel rectangle: images count pixels, widgets logical units.
-QRect devicePixelRect(QPainter& painter)
-{
-    QPaintDevice* device = painter.device();
-    if (!device)
-        return QRect();
-    if (device->devType() == QInternal::Image)
-        return static_cast<QImage*>(device)->rect();
-    const double dpr = device->devicePixelRatioF();
-    return QRect(0, 0, int(std::ceil(device->width() * dpr)), int(std::ceil(device->height() * dpr)));
-}
-
 // The image under the painter when its pixels are its device pixels.
 QImage* pixelImage(QPainter& painter)
 {
@@ -91,7 +79,7 @@ void LayerRenderer::render(QPainter& painter, double t)
         painter.restore();
         return;
     }
-    const QRect pixels = devicePixelRect(painter);
+    const QRect pixels = ReferencePainter::devicePixelRect(painter);
     m_compositor->advance(t, painter.deviceTransform(), pixels, 0.0);
     if (QImage* image = pixelImage(painter)) {
         // Straight into the painter's own pixels.
@@ -105,12 +93,7 @@ void LayerRenderer::render(QPainter& painter, double t)
     QImage frame(pixels.size(), QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::transparent);
     m_compositor->paint(frame, QPoint(), {pixels}, true);
-    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    frame.setDevicePixelRatio(dpr);
-    painter.save();
-    painter.resetTransform();
-    painter.drawImage(QPointF(0, 0), frame);
-    painter.restore();
+    ReferencePainter::composite(painter, std::move(frame), pixels);
 }
 
 QRegion LayerRenderer::damage(double t, const QTransform& device, const QRect& bounds)
@@ -127,7 +110,7 @@ void LayerRenderer::render(QPainter& painter, double t, const QRegion& region)
 {
     if (!m_root || region.isEmpty())
         return;
-    const QRect pixels = devicePixelRect(painter);
+    const QRect pixels = ReferencePainter::devicePixelRect(painter);
     if (!m_compositor->hasFrame() || m_compositor->shownTime() != t
         || m_compositor->device() != painter.deviceTransform() || m_compositor->bounds() != pixels)
         m_compositor->advance(t, painter.deviceTransform(), pixels, m_threshold);

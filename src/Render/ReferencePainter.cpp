@@ -12,9 +12,6 @@
 
 namespace ReferencePainter {
 
-namespace {
-
-// The device's pixel rectangle: images count pixels, widgets logical units.
 QRect devicePixelRect(QPainter& painter)
 {
     QPaintDevice* device = painter.device();
@@ -25,6 +22,18 @@ QRect devicePixelRect(QPainter& painter)
     const double dpr = device->devicePixelRatioF();
     return QRect(0, 0, int(std::ceil(device->width() * dpr)), int(std::ceil(device->height() * dpr)));
 }
+
+void composite(QPainter& painter, QImage image, const QRect& region)
+{
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    image.setDevicePixelRatio(dpr);
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(QPointF(region.x() / dpr, region.y() / dpr), image);
+    painter.restore();
+}
+
+namespace {
 
 void clipToBounds(QPainter& painter, const Layer& layer, const LayerPresentation& state)
 {
@@ -55,17 +64,6 @@ QImage scratch(QPainter& painter, const QRectF& area, QRect& region, const std::
     inner.setTransform(device * QTransform::fromTranslate(-region.x(), -region.y()));
     paint(inner);
     return image;
-}
-
-// Puts a device-aligned image back at its device position.
-void composite(QPainter& painter, QImage image, const QRect& region)
-{
-    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    image.setDevicePixelRatio(dpr);
-    painter.save();
-    painter.resetTransform();
-    painter.drawImage(QPointF(region.x() / dpr, region.y() / dpr), image);
-    painter.restore();
 }
 
 void paintMasked(QPainter& painter, const Layer& layer, const LayerPresentation& state, double t)

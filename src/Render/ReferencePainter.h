@@ -48,4 +48,11 @@ QRectF paintedRect(const Layer& layer, double t);
 // longer axis).
 double scaleOf(const QTransform& m);
 
+// The painter's device in pixels: images count pixels, widgets logical
+// units times their pixel ratio.
+QRect devicePixelRect(QPainter& painter);
+// Draws an image of device pixels back at its place on the device, whatever
+// the painter's transform.
+void composite(QPainter& painter, QImage image, const QRect& region);
+
 } // namespace ReferencePainter

@@ -1,5 +1,6 @@
 #include "Sampling/ActivityMonitor.h"
 
+#include "Core/TimeSpan.h"
 #include "Platform/Clock.h"
 #include "Platform/IdleTime.h"
 #include "State/UsageStore.h"
@@ -33,7 +34,7 @@ void ActivityMonitor::tick(
 {
     rolloverIfNeeded();
     const QDateTime now = m_clock.now();
-    const double dt = double(m_lastTickDate.msecsTo(now)) / 1000.0;
+    const double dt = TimeSpan::seconds(m_lastTickDate, now);
     m_lastTickDate = now;
     const bool idle = idleNow.has_value() ? *idleNow : isIdleNow();
     m_summary.isIdle = idle;

@@ -1,5 +1,6 @@
 #include "Sampling/AppUsageMonitor.h"
 
+#include "Core/TimeSpan.h"
 #include "Platform/Clock.h"
 #include "Platform/FrontmostApp.h"
 #include "State/UsageStore.h"
@@ -67,7 +68,7 @@ void AppUsageMonitor::tick(bool idle)
 {
     rolloverIfNeeded();
     const QDateTime now = m_clock.now();
-    const double dt = double(m_lastSampleDate.msecsTo(now)) / 1000.0;
+    const double dt = TimeSpan::seconds(m_lastSampleDate, now);
     m_lastSampleDate = now;
 
     const std::optional<RunningApp> app = m_frontmost.frontmost();

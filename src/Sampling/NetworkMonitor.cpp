@@ -1,5 +1,6 @@
 #include "Sampling/NetworkMonitor.h"
 
+#include "Core/TimeSpan.h"
 #include "Platform/Clock.h"
 #include "Platform/WiFi.h"
 
@@ -64,7 +65,7 @@ void NetworkMonitor::sample()
     // burst of traffic.
     if (const std::optional<std::pair<quint64, quint64>> totals = totalBytes()) {
         const QDateTime now = m_clock.now();
-        const double dt = double(m_prevDate.msecsTo(now)) / 1000.0;
+        const double dt = TimeSpan::seconds(m_prevDate, now);
         if (m_primed && dt > 0) {
             // A total that fell (an interface went away, a counter was reset)
             // gives 0 rather than a negative rate.

@@ -100,24 +100,13 @@ QList<ReverseGeocoder::Place> ReverseGeocoder::loadFile(const QString& path)
     return parseLocations(file);
 }
 
-double ReverseGeocoder::distanceKm(const GeoCoordinate& a, const GeoCoordinate& b)
-{
-    constexpr double rad = 3.141592653589793 / 180.0;
-    constexpr double earthRadiusKm = 6371.0088;
-    const double dLat = (b.latitude - a.latitude) * rad;
-    const double dLon = (b.longitude - a.longitude) * rad;
-    const double h = std::sin(dLat / 2) * std::sin(dLat / 2)
-        + std::cos(a.latitude * rad) * std::cos(b.latitude * rad) * std::sin(dLon / 2) * std::sin(dLon / 2);
-    return 2 * earthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
-}
-
 std::optional<ReverseGeocoder::Placemark> ReverseGeocoder::nearest(
     const QList<Place>& places, const GeoCoordinate& coordinate)
 {
     const Place* best = nullptr;
     double bestKm = 0;
     for (const Place& place : places) {
-        const double km = distanceKm(coordinate, place.coordinate);
+        const double km = GeoCoordinate::distanceKm(coordinate, place.coordinate);
         if (!best || km < bestKm) {
             best = &place;
             bestKm = km;

@@ -59,8 +59,6 @@ public:
     // The first city whose name is the typed one, case and accents aside;
     // a part after a comma must then begin its area.
     static std::optional<Place> city(const QList<Place>& places, const QString& typed);
-    // Great-circle distance on a sphere of the earth's mean radius.
-    static double distanceKm(const GeoCoordinate& a, const GeoCoordinate& b);
 
 private:
     // Runs the job on a later turn, once the list is read.

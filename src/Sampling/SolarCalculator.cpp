@@ -1,31 +1,14 @@
 #include "Sampling/SolarCalculator.h"
 
+#include "Core/Degrees.h"
+
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-constexpr double rad = pi / 180.0;
 // cos(90.833°): the sun's centre 50' below the horizon (refraction and radius).
 constexpr double cosZenith = -0.01453808050249674;
-
-double sinDeg(double degrees)
-{
-    return std::sin(degrees * rad);
-}
-
-double cosDeg(double degrees)
-{
-    return std::cos(degrees * rad);
-}
-
-double reduced(double value, double modulus)
-{
-    double result = std::fmod(value, modulus);
-    if (result < 0)
-        result += modulus;
-    return result;
-}
 
 // The event moved by whole days until it lies in [start, next).
 QDateTime intoLocalDay(QDateTime event, const QDateTime& start, const QDateTime& next)
@@ -70,24 +53,24 @@ std::optional<QDateTime> SolarCalculator::sunEvent(
     const double lngHour = coordinate.longitude / 15.0;
     const double t = n + ((rise ? 6.0 : 18.0) - lngHour) / 24.0;
     const double m = 0.9856 * t - 3.289;
-    const double l = reduced(m + 1.916 * sinDeg(m) + 0.02 * sinDeg(2 * m) + 282.634, 360.0);
+    const double l = Degrees::wrapped(m + 1.916 * Degrees::sin(m) + 0.02 * Degrees::sin(2 * m) + 282.634, 360.0);
 
-    const double sinDec = 0.39782 * sinDeg(l);
+    const double sinDec = 0.39782 * Degrees::sin(l);
     const double cosDec = std::cos(std::asin(sinDec));
-    const double cosH = (cosZenith - sinDec * sinDeg(latitude)) / (cosDec * cosDeg(latitude));
+    const double cosH = (cosZenith - sinDec * Degrees::sin(latitude)) / (cosDec * Degrees::cos(latitude));
     if (!(std::fabs(cosH) <= 1.0))
         return std::nullopt; // polar day (cosH < -1) or night (cosH > 1)
 
-    double ra = reduced(std::atan(0.91764 * std::tan(l * rad)) / rad, 360.0);
+    double ra = Degrees::wrapped(Degrees::fromRadians(std::atan(0.91764 * std::tan(Degrees::toRadians(l)))), 360.0);
     ra += std::floor(l / 90.0) * 90.0 - std::floor(ra / 90.0) * 90.0;
     ra /= 15.0;
 
-    double h = std::acos(cosH) / rad;
+    double h = Degrees::fromRadians(std::acos(cosH));
     if (rise)
         h = 360.0 - h;
     h /= 15.0;
 
-    const double ut = reduced(ra + h - 0.06571 * t - 6.622 - lngHour, 24.0);
+    const double ut = Degrees::wrapped(ra + h - 0.06571 * t - 6.622 - lngHour, 24.0);
     const int hour = int(ut);
     const int minute = int((ut - hour) * 60.0);
     // The local calendar day with the hour and minute read in UTC.
@@ -105,7 +88,7 @@ double SolarCalculator::daylightFraction(
     if (*sunset > *sunrise && *sunrise <= now && now <= *sunset) {
         const double elapsed = double(sunrise->msecsTo(now));
         const double length = double(sunrise->msecsTo(*sunset));
-        return std::sin(pi * elapsed / length);
+        return std::sin(std::numbers::pi * elapsed / length);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "Render/Fonts.h"
 #include "Ui/ChipGrid.h"
 #include "Ui/IntegrationTextLine.h"
+#include "Ui/Layouts/LayoutItems.h"
 #include "Ui/SectionLabel.h"
 
 #include <QVBoxLayout>
@@ -48,10 +49,7 @@ void StatListView::setBlocks(const QList<StatBlock>& blocks)
 void StatListView::rebuild()
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::deleteAll(column);
     for (const StatBlock& block : std::as_const(m_blocks)) {
         auto* blockWidget = new QWidget(this);
         auto* rows = new QVBoxLayout(blockWidget);

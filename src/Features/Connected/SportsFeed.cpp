@@ -1,5 +1,6 @@
 #include "Features/Connected/SportsFeed.h"
 
+#include "Core/JsonFields.h"
 #include "Net/ProviderHTTP.h"
 #include "Net/ServiceEndpoints.h"
 
@@ -13,12 +14,6 @@
 namespace {
 
 constexpr qint64 kLiveWindowSeconds = 18000;
-
-std::optional<QString> textOf(const QJsonObject& object, const char* key)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
 
 // The integer part of a number, in decimal, while it fits 64 bits.
 std::optional<QString> wholeText(const QJsonValue& value)
@@ -84,19 +79,20 @@ QUrl SportsFeed::teamsUrl(const SportsLeague& league) const
 
 std::optional<SportsTeam> SportsFeed::parseTeam(const QJsonObject& object)
 {
-    const auto id = textOf(object, "id");
+    const auto id = JsonFields::textAt(object, "id");
     if (!id)
         return std::nullopt;
     SportsTeam team;
     team.id = *id;
-    team.name = textOf(object, "displayName").value_or(textOf(object, "name").value_or(QStringLiteral("Team")));
+    team.name = JsonFields::textAt(object, "displayName")
+                    .value_or(JsonFields::textAt(object, "name").value_or(QStringLiteral("Team")));
     const QJsonValue logos = object.value(QLatin1String("logos"));
     if (logos.isArray() && !logos.toArray().isEmpty() && logos.toArray().first().isObject())
-        team.logo = textOf(logos.toArray().first().toObject(), "href");
+        team.logo = JsonFields::textAt(logos.toArray().first().toObject(), "href");
     if (!team.logo)
-        team.logo = textOf(object, "logo");
-    team.shortName = textOf(object, "shortDisplayName").value_or(team.name);
-    team.abbreviation = textOf(object, "abbreviation").value_or(team.name.left(3).toUpper());
+        team.logo = JsonFields::textAt(object, "logo");
+    team.shortName = JsonFields::textAt(object, "shortDisplayName").value_or(team.name);
+    team.abbreviation = JsonFields::textAt(object, "abbreviation").value_or(team.name.left(3).toUpper());
     return team;
 }
 
@@ -113,7 +109,7 @@ std::optional<SportsGame::Side> SportsFeed::side(const QJsonObject& competitor)
     if (score.isString()) {
         side.score = score.toString();
     } else if (score.isObject()) {
-        side.score = textOf(score.toObject(), "displayValue");
+        side.score = JsonFields::textAt(score.toObject(), "displayValue");
         if (!side.score)
             side.score = wholeText(score.toObject().value(QLatin1String("value")));
     } else {
@@ -127,8 +123,8 @@ std::optional<SportsGame::Side> SportsFeed::side(const QJsonObject& competitor)
 
 std::optional<SportsGame> SportsFeed::parseGame(const QJsonObject& event)
 {
-    const auto id = textOf(event, "id");
-    const auto dateText = textOf(event, "date");
+    const auto id = JsonFields::textAt(event, "id");
+    const auto dateText = JsonFields::textAt(event, "date");
     if (!id || !dateText)
         return std::nullopt;
     const auto date = parseDate(*dateText);
@@ -155,11 +151,11 @@ std::optional<SportsGame> SportsFeed::parseGame(const QJsonObject& event)
         status = event.value(QLatin1String("status")).toObject();
     if (status && status->value(QLatin1String("type")).isObject()) {
         const QJsonObject type = status->value(QLatin1String("type")).toObject();
-        game.state = textOf(type, "state").value_or(QStringLiteral("pre"));
-        game.detail = textOf(type, "shortDetail").value_or(QString());
+        game.state = JsonFields::textAt(type, "state").value_or(QStringLiteral("pre"));
+        game.detail = JsonFields::textAt(type, "shortDetail").value_or(QString());
     }
     if (game.state == QLatin1String("in") && status && game.detail.isEmpty())
-        game.detail = textOf(*status, "displayClock").value_or(QString());
+        game.detail = JsonFields::textAt(*status, "displayClock").value_or(QString());
 
     QList<SportsGame::Side> sides;
     for (const QJsonValue& competitor : competitors) {
@@ -170,7 +166,7 @@ std::optional<SportsGame> SportsFeed::parseGame(const QJsonObject& event)
         return std::nullopt;
     int homeIndex = 0;
     for (int i = 0; i < competitors.size(); ++i) {
-        if (textOf(competitors.at(i).toObject(), "homeAway") == QStringLiteral("home")) {
+        if (JsonFields::textAt(competitors.at(i).toObject(), "homeAway") == QStringLiteral("home")) {
             homeIndex = i;
             break;
         }

@@ -10,6 +10,7 @@
 #include "Platform/Coalescer.h"
 #include "Render/Fonts.h"
 #include "Ui/ColorHelpers.h"
+#include "Ui/Framing/InlineSeparator.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -118,7 +119,7 @@ QString SportsWidget::header() const
         tail = *m_snapshot->standing;
     else if (const auto league = SportsLeague::find(m_favourite->leagueID))
         tail = league->name;
-    return m_favourite->team.shortName + QStringLiteral(" \u00b7 ") + tail;
+    return m_favourite->team.shortName + InlineSeparator::text() + tail;
 }
 
 QList<SportsWidget::Block> SportsWidget::blocks() const
@@ -166,7 +167,7 @@ QString SportsWidget::caption() const
     if (!m_favourite || !m_snapshot || !m_snapshot->last)
         return QString();
     const SportsGame& game = *m_snapshot->last;
-    return versus(game) + QLatin1Char(' ') + opponent(game).shortName + QStringLiteral(" \u00b7 ")
+    return versus(game) + QLatin1Char(' ') + opponent(game).shortName + InlineSeparator::text()
         + SportsDayLabels::playedOn(game.date, m_clock.now());
 }
 

@@ -1,6 +1,7 @@
 #include "Features/Connected/StocksFeed.h"
 #include "Features/Connected/ConnectedText.h"
 
+#include "Core/JsonFields.h"
 #include "Features/Connected/ConnectedHTTP.h"
 #include "Net/ProviderHTTP.h"
 #include "Net/ServiceEndpoints.h"
@@ -28,14 +29,6 @@ bool isKeptType(const QString& type)
     static const QStringList kept {QStringLiteral("EQUITY"), QStringLiteral("ETF"), QStringLiteral("INDEX"),
         QStringLiteral("CRYPTOCURRENCY"), QStringLiteral("MUTUALFUND"), QStringLiteral("CURRENCY")};
     return kept.contains(type);
-}
-
-std::optional<QString> stringField(const QJsonObject& object, const char* key)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    if (!value.isString())
-        return std::nullopt;
-    return value.toString();
 }
 
 // A finite number; a price of infinity or NaN is no price.
@@ -154,10 +147,11 @@ std::optional<StockQuote> StocksFeed::parseQuote(const QByteArray& body, const Q
         quote.sessionEnd = unixDate(regular, "end");
     }
 
-    quote.name = tidyName(stringField(meta, "shortName").value_or(stringField(meta, "longName").value_or(requested)));
-    quote.symbol = stringField(meta, "symbol").value_or(requested);
-    quote.currency = stringField(meta, "currency").value_or(QStringLiteral("USD"));
-    quote.instrument = stringField(meta, "instrumentType");
+    quote.name = tidyName(
+        JsonFields::textAt(meta, "shortName").value_or(JsonFields::textAt(meta, "longName").value_or(requested)));
+    quote.symbol = JsonFields::textAt(meta, "symbol").value_or(requested);
+    quote.currency = JsonFields::textAt(meta, "currency").value_or(QStringLiteral("USD"));
+    quote.instrument = JsonFields::textAt(meta, "instrumentType");
     quote.updated = now;
     return quote;
 }
@@ -175,12 +169,13 @@ QList<StockSymbolMatch> StocksFeed::parseSearch(const QByteArray& body)
         if (!element.isObject())
             return {};
         const QJsonObject object = element.toObject();
-        const auto symbol = stringField(object, "symbol");
-        if (!symbol || !isKeptType(stringField(object, "quoteType").value_or(QString())))
+        const auto symbol = JsonFields::textAt(object, "symbol");
+        if (!symbol || !isKeptType(JsonFields::textAt(object, "quoteType").value_or(QString())))
             continue;
         matches.append(StockSymbolMatch {*symbol,
-            tidyName(stringField(object, "shortname").value_or(stringField(object, "longname").value_or(*symbol))),
-            stringField(object, "exchDisp").value_or(QString())});
+            tidyName(JsonFields::textAt(object, "shortname")
+                         .value_or(JsonFields::textAt(object, "longname").value_or(*symbol))),
+            JsonFields::textAt(object, "exchDisp").value_or(QString())});
     }
     return matches;
 }

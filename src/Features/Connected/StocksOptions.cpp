@@ -1,5 +1,7 @@
 #include "Features/Connected/StocksOptions.h"
+
 #include "Features/Connected/ConnectedText.h"
+#include "Ui/Layouts/LayoutItems.h"
 
 #include "Features/Connected/StockFormatting.h"
 #include "Features/Connected/StocksFeed.h"
@@ -114,10 +116,7 @@ QStringList StocksOptions::rowDetails() const
 
 void StocksOptions::rebuildList()
 {
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::deleteAll(m_list);
     m_details.clear();
     const QStringList symbols = m_store.symbols();
     const QHash<QString, StockQuote> quotes = m_store.quotes();
@@ -175,10 +174,7 @@ void StocksOptions::rebuildList()
 
 void StocksOptions::rebuildResults()
 {
-    while (QLayoutItem* item = m_resultsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::deleteAll(m_resultsLayout);
     const QStringList symbols = m_store.symbols();
     for (qsizetype i = 0; i < std::min<qsizetype>(m_results.size(), kShownResults); ++i) {
         const StockSymbolMatch match = m_results.at(i);

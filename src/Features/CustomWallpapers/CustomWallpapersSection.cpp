@@ -11,6 +11,7 @@
 #include "Surface/Settings/IconTile.h"
 #include "Surface/Settings/SettingsStyle.h"
 #include "Surface/Settings/SettingsText.h"
+#include "Ui/Layouts/LayoutItems.h"
 
 #include <QClipboard>
 #include <QGridLayout>
@@ -158,13 +159,7 @@ void CustomWallpapersSection::rebuildLibrary()
 {
     // Later, not now: the card whose click or menu led here is still on
     // the stack.
-    while (QLayoutItem* item = m_grid->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    LayoutItems::deleteAllLater(m_grid);
     auto* tile = new AddWallpaperTile;
     tile->setObjectName(QStringLiteral("addWallpaper"));
     connect(tile, &AddWallpaperTile::clicked, this, &CustomWallpapersSection::pickFile);

@@ -9,6 +9,7 @@
 #include "Surface/Settings/SymbolView.h"
 #include "Ui/BackgroundPresets.h"
 #include "Ui/ColorHelpers.h"
+#include "Ui/Layouts/LayoutItems.h"
 
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -176,13 +177,7 @@ void OtherBackgroundsCard::refresh()
 
 void OtherBackgroundsCard::rebuildPresets()
 {
-    while (QLayoutItem* item = m_presets->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    LayoutItems::deleteAllLater(m_presets);
     const auto stored = m_prefs.backgroundHex();
     for (const BackgroundPresets::Preset& preset : BackgroundPresets::all()) {
         // Exact text: a lower-case copy of a preset's colour selects nothing.

@@ -22,6 +22,7 @@
 #include "Surface/Settings/SymbolView.h"
 #include "Surface/Settings/ToggleSwitch.h"
 #include "Ui/BackgroundProviders.h"
+#include "Ui/Layouts/LayoutItems.h"
 #include "Wallpapers/Engine/LiveWallpaper.h"
 
 #include <QGridLayout>
@@ -326,13 +327,7 @@ QWidget* WallpaperPane::buildGallery()
 
 void WallpaperPane::rebuildGrid()
 {
-    while (QLayoutItem* item = m_grid->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    LayoutItems::deleteAllLater(m_grid);
     m_cards.clear();
     constexpr int kColumns = 3;
     int index = 0;

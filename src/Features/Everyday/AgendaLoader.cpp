@@ -1,5 +1,7 @@
 #include "Features/Everyday/AgendaLoader.h"
 
+#include "Core/DateCoding.h"
+
 #include <QUuid>
 #include <algorithm>
 #include <charconv>
@@ -13,7 +15,7 @@ std::pair<QDateTime, QDateTime> AgendaLoader::dayRange(const QDateTime& now, con
 
 QString AgendaLoader::eventId(const QString& uid, const QDateTime& start)
 {
-    const QString base = uid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() : uid;
+    const QString base = uid.isEmpty() ? DateCoding::uuidString(QUuid::createUuid()) : uid;
     const double seconds = double(start.toMSecsSinceEpoch()) / 1000.0;
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), seconds);

@@ -1,5 +1,6 @@
 #include "Features/Everyday/AgendaTimeline.h"
 
+#include "Core/TimeSpan.h"
 #include "Features/Everyday/EverydayUI.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ std::optional<QString> AgendaTimeline::headerTrailing(const QList<AgendaEvent>& 
 
 QString AgendaTimeline::relative(const QDateTime& from, const QDateTime& to)
 {
-    const double seconds = double(from.msecsTo(to)) / 1000.0;
+    const double seconds = TimeSpan::seconds(from, to);
     const qint64 minutes = std::max<qint64>(1, qint64(std::ceil(seconds / 60.0)));
     if (minutes < 60)
         return QString::number(minutes) + QStringLiteral(" min");
@@ -87,8 +88,8 @@ QString AgendaTimeline::meta(
 
 double AgendaTimeline::progress(const AgendaEvent& event, const QDateTime& now)
 {
-    const double length = std::max(60.0, double(event.start.msecsTo(event.end)) / 1000.0);
-    const double done = double(event.start.msecsTo(now)) / 1000.0;
+    const double length = std::max(60.0, TimeSpan::seconds(event.start, event.end));
+    const double done = TimeSpan::seconds(event.start, now);
     const double fraction = done / length;
     if (!(fraction > 0))
         return 0;

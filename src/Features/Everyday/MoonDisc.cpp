@@ -1,5 +1,6 @@
 #include "Features/Everyday/MoonDisc.h"
 
+#include "Core/Degrees.h"
 #include "Features/Everyday/SoftShadow.h"
 
 #include <QPainter>
@@ -25,16 +26,6 @@ constexpr std::array<Crater, 7> kCraters {{
     {0.47, 0.16, 0.11, 0.20},
     {-0.14, 0.32, 0.14, 0.18},
 }};
-
-double cosDeg(double degrees)
-{
-    return std::cos(degrees * M_PI / 180.0);
-}
-
-double sineOfDegrees(double degrees)
-{
-    return std::sin(degrees * M_PI / 180.0);
-}
 
 QColor grey(double level)
 {
@@ -70,12 +61,12 @@ QPainterPath MoonDisc::litPath(const QPointF& centre, double radius) const
     path.moveTo(cx, cy - radius);
     for (int j = 1; j <= 72; ++j) {
         const double a = j * 180.0 / 72 - 90;
-        path.lineTo(cx + side * radius * cosDeg(a), cy + radius * sineOfDegrees(a));
+        path.lineTo(cx + side * radius * Degrees::cos(a), cy + radius * Degrees::sin(a));
     }
     path.lineTo(cx, cy + radius);
     for (int j = 1; j <= 72; ++j) {
         const double a = 90 - j * 180.0 / 72;
-        path.lineTo(cx + side * t * radius * cosDeg(a), cy + radius * sineOfDegrees(a));
+        path.lineTo(cx + side * t * radius * Degrees::cos(a), cy + radius * Degrees::sin(a));
     }
     path.closeSubpath();
     path.setFillRule(Qt::WindingFill);

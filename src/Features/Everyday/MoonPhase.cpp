@@ -1,22 +1,11 @@
 #include "Features/Everyday/MoonPhase.h"
 
+#include "Core/Degrees.h"
+
 #include <QTimeZone>
 #include <cmath>
 
 namespace {
-
-double reduce(double degrees)
-{
-    double r = std::fmod(degrees, 360.0);
-    if (r < 0)
-        r += 360.0;
-    return r;
-}
-
-double sinDeg(double degrees)
-{
-    return std::sin(degrees * M_PI / 180.0);
-}
 
 // The signed distance of the elongation from target, in (-180, 180].
 double gap(const QDateTime& moment, double target)
@@ -36,19 +25,19 @@ double MoonPhase::elongation(const QDateTime& moment)
     const double seconds = double(moment.toMSecsSinceEpoch()) / 1000.0;
     const double jd = seconds / 86400.0 + 2440587.5;
     const double t = (jd - 2451545.0) / 36525.0;
-    const double d = reduce(297.8501921 + 445267.1114034 * t - 0.0018819 * t * t);
-    const double m = reduce(357.5291092 + 35999.0502909 * t - 0.0001536 * t * t);
-    const double mp = reduce(134.9633964 + 477198.8675055 * t + 0.0087414 * t * t);
-    const double i = 180 - d - 6.289 * sinDeg(mp) + 2.100 * sinDeg(m) - 1.274 * sinDeg(2 * d - mp)
-        - 0.658 * sinDeg(2 * d) - 0.214 * sinDeg(2 * mp) - 0.110 * sinDeg(d);
-    return reduce(180 - i);
+    const double d = Degrees::wrapped(297.8501921 + 445267.1114034 * t - 0.0018819 * t * t);
+    const double m = Degrees::wrapped(357.5291092 + 35999.0502909 * t - 0.0001536 * t * t);
+    const double mp = Degrees::wrapped(134.9633964 + 477198.8675055 * t + 0.0087414 * t * t);
+    const double i = 180 - d - 6.289 * Degrees::sin(mp) + 2.100 * Degrees::sin(m) - 1.274 * Degrees::sin(2 * d - mp)
+        - 0.658 * Degrees::sin(2 * d) - 0.214 * Degrees::sin(2 * mp) - 0.110 * Degrees::sin(d);
+    return Degrees::wrapped(180 - i);
 }
 
 MoonPhase::Info MoonPhase::info(const QDateTime& moment)
 {
     Info result;
     result.elongation = elongation(moment);
-    const double k = (1 - std::cos(result.elongation * M_PI / 180.0)) / 2;
+    const double k = (1 - Degrees::cos(result.elongation)) / 2;
     result.illumination = k;
     result.waxing = result.elongation < 180;
     const auto [name, symbol] = describe(k, result.waxing);

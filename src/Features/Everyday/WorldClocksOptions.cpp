@@ -5,6 +5,8 @@
 #include "Features/Everyday/WorldClocks.h"
 #include "Render/Icons.h"
 #include "State/PreferencesStore.h"
+#include "Ui/Framing/InlineSeparator.h"
+#include "Ui/Layouts/LayoutItems.h"
 
 #include <QAction>
 #include <QFrame>
@@ -156,10 +158,7 @@ void WorldClocksOptions::move(int position, int step)
 
 void WorldClocksOptions::rebuildChosen()
 {
-    while (QLayoutItem* item = m_chosenLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::deleteAll(m_chosenLayout);
     m_counter->setText(tr("%1 of %2").arg(m_cities.size()).arg(WorldClocks::kMaxCities));
     const bool full = m_cities.size() >= WorldClocks::kMaxCities;
     m_search->setPlaceholderText(full ? tr("Remove a city to add another") : tr("Search cities"));
@@ -183,7 +182,7 @@ void WorldClocksOptions::rebuildChosen()
         texts->setSpacing(1);
         auto* name = new QLabel(city.name, row);
         name->setTextFormat(Qt::PlainText);
-        auto* detail = new QLabel(EverydayUI::time(now, m_prefs.use24HourClock(), zone) + QStringLiteral(" · ")
+        auto* detail = new QLabel(EverydayUI::time(now, m_prefs.use24HourClock(), zone) + InlineSeparator::text()
                 + WorldClocks::offset(zone, now),
             row);
         detail->setForegroundRole(QPalette::PlaceholderText);
@@ -211,10 +210,7 @@ void WorldClocksOptions::rebuildChosen()
 
 void WorldClocksOptions::rebuildResults()
 {
-    while (QLayoutItem* item = m_resultsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::deleteAll(m_resultsLayout);
     const bool searching = !query().isEmpty();
     const QList<WorldCity> found = results();
     m_resultsArea->setVisible(searching && !found.isEmpty());
@@ -237,7 +233,7 @@ void WorldClocksOptions::rebuildResults()
         texts->setSpacing(1);
         auto* name = new QLabel(city.name, row);
         name->setTextFormat(Qt::PlainText);
-        auto* detail = new QLabel(regionOf(city.zone) + QStringLiteral(" · ") + WorldClocks::offset(zone, now), row);
+        auto* detail = new QLabel(regionOf(city.zone) + InlineSeparator::text() + WorldClocks::offset(zone, now), row);
         detail->setForegroundRole(QPalette::PlaceholderText);
         texts->addWidget(name);
         texts->addWidget(detail);

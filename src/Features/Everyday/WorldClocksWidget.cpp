@@ -10,6 +10,7 @@
 #include "Render/Icons.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
+#include "Ui/Framing/InlineSeparator.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -76,7 +77,7 @@ DrawnContentView::Drawing WorldClocksWidget::draw(int width) const
         const std::pair<QString, std::optional<QString>> time = timeParts(now, zone, use24h);
         const EverydayText name(city.name, EverydayStyle::font(15, QFont::Medium), faded(text, 0.92));
         const EverydayText detail(
-            WorldClocks::dayWord(zone, now) + QStringLiteral(" · ") + WorldClocks::offset(zone, now),
+            WorldClocks::dayWord(zone, now) + InlineSeparator::text() + WorldClocks::offset(zone, now),
             EverydayStyle::font(12, QFont::Light), faded(text, 0.5));
         const EverydayText clock(
             time.first, EverydayStyle::font(26, QFont::Light), faded(text, 0.95), 0, EverydayText::Digits::tabular);

@@ -1,5 +1,7 @@
 #include "Features/GitHub/GitHubGraphWidget.h"
+
 #include "Ui/Framing/StatFraming.h"
+#include "Ui/Layouts/LayoutItems.h"
 
 #include "Features/GitHub/ContributionHeatmap.h"
 #include "Features/GitHub/GitHubWidgetTexts.h"
@@ -61,10 +63,7 @@ void GitHubGraphWidget::setBlocks(const QList<GitHubGraphBlock>& blocks)
 void GitHubGraphWidget::rebuild()
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::deleteAll(column);
     for (const GitHubGraphBlock& block : std::as_const(m_blocks))
         column->addWidget(blockWidget(block), 0, Qt::AlignLeft);
 }

@@ -1,5 +1,6 @@
 #include "Features/Integrations/AhrefsService.h"
 
+#include "Core/JsonNumbers.h"
 #include "Features/Integrations/ProviderRoutines.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/Clock.h"
@@ -38,7 +39,7 @@ void AhrefsService::fetch(const QString& key, const QString& input, Done done) c
                                           .value(QLatin1String("domain_rating"))
                                           .toObject()
                                           .value(QLatin1String("domain_rating"));
-            const auto value = ProviderRoutines::number(rating);
+            const auto value = JsonNumbers::number(rating);
             if (!value) {
                 done(ProviderRoutines::failed(record, QStringLiteral("No domain rating in response")));
                 return;

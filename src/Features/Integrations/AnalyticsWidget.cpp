@@ -5,6 +5,7 @@
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 #include "Ui/ChipGrid.h"
+#include "Ui/Layouts/LayoutItems.h"
 #include "Ui/SectionLabel.h"
 
 #include <QVBoxLayout>
@@ -46,7 +47,7 @@ void AnalyticsWidget::refresh()
 
 void AnalyticsWidget::rebuild()
 {
-    ServiceWidgetViewParts::clear(m_column);
+    LayoutItems::deleteAll(m_column);
     for (const Block& block : std::as_const(m_blocks)) {
         auto* host = new QWidget(this);
         QVBoxLayout* rows = ServiceWidgetViewParts::column(host, kRowSpacing);

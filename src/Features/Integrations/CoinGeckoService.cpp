@@ -1,5 +1,6 @@
 #include "Features/Integrations/CoinGeckoService.h"
 
+#include "Core/JsonNumbers.h"
 #include "Features/Integrations/ProviderRoutines.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/Clock.h"
@@ -24,14 +25,14 @@ void CoinGeckoService::fetch(const QString& coinId, Done done) const
                 return;
             }
             const QJsonValue entry = result.value->toObject().value(id);
-            const auto price = ProviderRoutines::number(entry.toObject().value(QLatin1String("usd")));
+            const auto price = JsonNumbers::number(entry.toObject().value(QLatin1String("usd")));
             if (!entry.isObject() || !price) {
                 done(ProviderRoutines::failed(record, QStringLiteral("Coin not found")));
                 return;
             }
             QList<SimpleIntegrationStats::Chip> chips {
                 {QStringLiteral("bitcoinsign.circle"), QString::asprintf("$%.2f", *price)}};
-            if (const auto change = ProviderRoutines::number(entry.toObject().value(QLatin1String("usd_24h_change")))) {
+            if (const auto change = JsonNumbers::number(entry.toObject().value(QLatin1String("usd_24h_change")))) {
                 chips.append({QStringLiteral("chart.line.uptrend.xyaxis"),
                     QString::asprintf("%s%.1f%% today", *change >= 0 ? "+" : "", *change)});
             }

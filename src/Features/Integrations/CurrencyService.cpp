@@ -1,5 +1,6 @@
 #include "Features/Integrations/CurrencyService.h"
 
+#include "Core/JsonNumbers.h"
 #include "Features/Integrations/ProviderRoutines.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/Clock.h"
@@ -46,7 +47,7 @@ void CurrencyService::fetch(const QString& pair, Done done)
                 done(ProviderRoutines::failed(record, result.error->message));
                 return;
             }
-            const auto rate = ProviderRoutines::number(result.value->toObject().value(QLatin1String("rate")));
+            const auto rate = JsonNumbers::number(result.value->toObject().value(QLatin1String("rate")));
             if (!rate) {
                 done(
                     ProviderRoutines::failed(record, QStringLiteral("No rate for ") + base + QLatin1Char('/') + quote));

@@ -1,5 +1,7 @@
 #include "Features/Integrations/CustomAPIConfigJson.h"
 
+#include "Core/DateCoding.h"
+#include "Core/JsonFields.h"
 #include "Features/Integrations/CustomAPIService.h"
 
 #include <QJsonArray>
@@ -9,21 +11,6 @@
 
 namespace {
 
-QString idText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-std::optional<QUuid> readConfigId(const QJsonValue& value)
-{
-    if (!value.isString())
-        return std::nullopt;
-    const QUuid id = QUuid::fromString(value.toString());
-    if (id.isNull())
-        return std::nullopt;
-    return id;
-}
-
 // A nested entry: all three keys present and strings, the id a UUID.
 std::optional<std::array<QString, 2>> readEntry(
     const QJsonValue& value, const char* first, const char* second, QUuid* id)
@@ -31,7 +18,7 @@ std::optional<std::array<QString, 2>> readEntry(
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject object = value.toObject();
-    const auto parsed = readConfigId(object.value(QLatin1String("id")));
+    const auto parsed = JsonFields::uuid(object.value(QLatin1String("id")));
     const QJsonValue a = object.value(QLatin1String(first));
     const QJsonValue b = object.value(QLatin1String(second));
     if (!parsed || !a.isString() || !b.isString())
@@ -46,15 +33,15 @@ QJsonObject CustomAPIConfigJson::encode(const CustomAPIConfig& config)
 {
     QJsonArray headers;
     for (const HTTPHeaderEntry& header : config.headers)
-        headers.append(QJsonObject {{QStringLiteral("id"), idText(header.id)}, {QStringLiteral("name"), header.name},
-            {QStringLiteral("value"), header.value}});
+        headers.append(QJsonObject {{QStringLiteral("id"), DateCoding::uuidString(header.id)},
+            {QStringLiteral("name"), header.name}, {QStringLiteral("value"), header.value}});
     QJsonArray fields;
     for (const CustomAPIField& field : config.fields)
-        fields.append(QJsonObject {{QStringLiteral("id"), idText(field.id)}, {QStringLiteral("label"), field.label},
-            {QStringLiteral("jsonPath"), field.jsonPath}});
-    return QJsonObject {{QStringLiteral("id"), idText(config.id)}, {QStringLiteral("name"), config.name},
-        {QStringLiteral("urlString"), config.urlString}, {QStringLiteral("headers"), headers},
-        {QStringLiteral("fields"), fields}};
+        fields.append(QJsonObject {{QStringLiteral("id"), DateCoding::uuidString(field.id)},
+            {QStringLiteral("label"), field.label}, {QStringLiteral("jsonPath"), field.jsonPath}});
+    return QJsonObject {{QStringLiteral("id"), DateCoding::uuidString(config.id)},
+        {QStringLiteral("name"), config.name}, {QStringLiteral("urlString"), config.urlString},
+        {QStringLiteral("headers"), headers}, {QStringLiteral("fields"), fields}};
 }
 
 std::optional<CustomAPIConfig> CustomAPIConfigJson::decode(const QJsonObject& object)
@@ -62,7 +49,7 @@ std::optional<CustomAPIConfig> CustomAPIConfigJson::decode(const QJsonObject& ob
     CustomAPIConfig config;
     const QJsonValue id = object.value(QLatin1String("id"));
     if (!id.isUndefined() && !id.isNull()) {
-        const auto parsed = readConfigId(id);
+        const auto parsed = JsonFields::uuid(id);
         if (!parsed)
             return std::nullopt;
         config.id = *parsed;

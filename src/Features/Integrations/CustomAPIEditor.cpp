@@ -12,6 +12,7 @@
 #include "Surface/Settings/SettingsCard.h"
 #include "Surface/Settings/SettingsText.h"
 #include "Surface/Settings/SymbolView.h"
+#include "Ui/Layouts/LayoutItems.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -67,18 +68,6 @@ protected:
             fontMetrics().elidedText(text(), Qt::ElideLeft, contentsRect().width()));
     }
 };
-
-// Empties a list that is rebuilt, later: a click in it may have asked for it.
-void clear(QVBoxLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 bool blankField(const QString& text)
 {
@@ -339,7 +328,7 @@ void CustomAPIEditor::addField(const QString& path)
 
 void CustomAPIEditor::showLeaves()
 {
-    clear(m_leavesLayout);
+    LayoutItems::deleteAllLater(m_leavesLayout);
     m_leavesBlock->setVisible(m_leaves.has_value());
     if (!m_leaves)
         return;
@@ -398,7 +387,7 @@ void CustomAPIEditor::showLeaves()
 
 void CustomAPIEditor::showFields()
 {
-    clear(m_fieldsLayout);
+    LayoutItems::deleteAllLater(m_fieldsLayout);
     m_fieldsCard->setVisible(!m_config.fields.isEmpty());
     for (const CustomAPIField& field : std::as_const(m_config.fields)) {
         auto* row = new QWidget;

@@ -3,6 +3,7 @@
 #include "Features/Integrations/ServiceWidgetViewParts.h"
 #include "Platform/Coalescer.h"
 #include "State/AppState.h"
+#include "Ui/Layouts/LayoutItems.h"
 #include "Ui/SectionLabel.h"
 
 #include <QVBoxLayout>
@@ -31,7 +32,7 @@ void CustomAPIsWidget::refresh()
 
 void CustomAPIsWidget::rebuild()
 {
-    ServiceWidgetViewParts::clear(m_column);
+    LayoutItems::deleteAll(m_column);
     if (!m_chips.isEmpty()) {
         ServiceWidgetViewParts::addLeading(
             m_column, new SectionLabel(QStringLiteral("Your integrations"), m_palette, this));

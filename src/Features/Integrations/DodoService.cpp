@@ -1,5 +1,6 @@
 #include "Features/Integrations/DodoService.h"
 
+#include "Core/JsonFields.h"
 #include "Features/Integrations/ChartMogulService.h"
 #include "Features/Integrations/CurrencyUnits.h"
 #include "Features/Integrations/ProviderRoutines.h"
@@ -31,12 +32,6 @@ std::optional<QString> customerID(const QJsonObject& payment)
     if (nested.isString())
         return nested.toString();
     return std::nullopt;
-}
-
-QString textOr(const QJsonObject& object, const char* key, const QString& fallback)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString() : fallback;
 }
 
 } // namespace
@@ -84,12 +79,13 @@ void DodoService::page(const std::shared_ptr<Fetch>& fetch, List list, int numbe
                 full = array.size() >= 100;
                 for (const QJsonValue& value : array) {
                     const QJsonObject item = value.toObject();
-                    const QString currency = textOr(item, "currency", QStringLiteral("USD"));
+                    const QString currency = JsonFields::textAt(item, "currency").value_or(QStringLiteral("USD"));
                     if (subscriptions) {
                         const qint64 amount
                             = ProviderRoutines::exactInt(item.value(QLatin1String("recurring_pre_tax_amount")))
                                   .value_or(0);
-                        const QString unit = textOr(item, "payment_frequency_interval", QStringLiteral("Month"));
+                        const QString unit
+                            = JsonFields::textAt(item, "payment_frequency_interval").value_or(QStringLiteral("Month"));
                         const qint64 count
                             = ProviderRoutines::exactInt(item.value(QLatin1String("payment_frequency_count")))
                                   .value_or(1);

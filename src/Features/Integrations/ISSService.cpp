@@ -1,21 +1,11 @@
 #include "Features/Integrations/ISSService.h"
 
+#include "Core/JsonNumbers.h"
 #include "Features/Integrations/ProviderRoutines.h"
 #include "Net/ServiceEndpoints.h"
 
 #include <QJsonObject>
 #include <cmath>
-
-double ISSService::surfaceDistanceKm(const GeoCoordinate& a, const GeoCoordinate& b)
-{
-    constexpr double earthRadiusKm = 6371.0088;
-    const double radians = M_PI / 180.0;
-    const double dLat = (b.latitude - a.latitude) * radians;
-    const double dLon = (b.longitude - a.longitude) * radians;
-    const double h = std::sin(dLat / 2) * std::sin(dLat / 2)
-        + std::cos(a.latitude * radians) * std::cos(b.latitude * radians) * std::sin(dLon / 2) * std::sin(dLon / 2);
-    return 2 * earthRadiusKm * std::asin(std::min(1.0, std::sqrt(h)));
-}
 
 void ISSService::fetch(Done done) const
 {
@@ -26,18 +16,17 @@ void ISSService::fetch(Done done) const
     ProviderRoutines::json(
         m_environment.endpoints, url, {}, [done, location, placeName](const ProviderHTTP::Result& result) {
             const QJsonObject position = result.ok() ? result.value->toObject() : QJsonObject();
-            const auto latitude = ProviderRoutines::number(position.value(QLatin1String("latitude")));
-            const auto longitude = ProviderRoutines::number(position.value(QLatin1String("longitude")));
+            const auto latitude = JsonNumbers::number(position.value(QLatin1String("latitude")));
+            const auto longitude = JsonNumbers::number(position.value(QLatin1String("longitude")));
             if (!latitude || !longitude) {
                 done(std::nullopt);
                 return;
             }
             ISSInfo info;
-            info.altitudeKm
-                = std::round(ProviderRoutines::number(position.value(QLatin1String("altitude"))).value_or(0));
+            info.altitudeKm = std::round(JsonNumbers::number(position.value(QLatin1String("altitude"))).value_or(0));
             const GeoCoordinate station {*latitude, *longitude};
             if (const auto user = location ? location() : std::nullopt)
-                info.distanceKm = surfaceDistanceKm(station, *user);
+                info.distanceKm = GeoCoordinate::distanceKm(station, *user);
             if (!placeName) {
                 done(info);
                 return;

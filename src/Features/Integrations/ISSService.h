@@ -28,9 +28,6 @@ public:
 
     void fetch(Done done) const;
 
-    // Great-circle distance in kilometres on the mean earth sphere.
-    static double surfaceDistanceKm(const GeoCoordinate& a, const GeoCoordinate& b);
-
 private:
     ProviderEnvironment m_environment;
     Location m_location;

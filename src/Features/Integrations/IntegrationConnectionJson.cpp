@@ -1,5 +1,7 @@
 #include "Features/Integrations/IntegrationConnectionJson.h"
 
+#include "Core/JsonFields.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -88,11 +90,6 @@ std::optional<bool> readBool(const QJsonValue& value)
     return value.isBool() ? std::optional<bool>(value.toBool()) : std::nullopt;
 }
 
-std::optional<QString> readString(const QJsonValue& value)
-{
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
 std::optional<std::optional<QString>> readOptionalString(const QJsonValue& value)
 {
     if (!value.isString())
@@ -111,14 +108,6 @@ std::optional<std::optional<qint64>> readCount(const QJsonValue& value)
     return std::optional<qint64>(value.toInteger());
 }
 
-std::optional<QUuid> readId(const QJsonValue& value)
-{
-    if (!value.isString())
-        return std::nullopt;
-    const QUuid id = QUuid::fromString(value.toString());
-    return id.isNull() ? std::nullopt : std::optional<QUuid>(id);
-}
-
 } // namespace
 
 std::optional<IntegrationConnection> IntegrationConnectionJson::decode(const QJsonObject& object)
@@ -130,14 +119,14 @@ std::optional<IntegrationConnection> IntegrationConnectionJson::decode(const QJs
     IntegrationConnection connection;
     connection.provider = provider.toString();
     connection.name = name.toString();
-    const bool ok = readKey(object, "id", connection.id, readId)
+    const bool ok = readKey(object, "id", connection.id, JsonFields::uuid)
         && readKey(object, "enabled", connection.enabled, readBool)
         && readKey(object, "extra", connection.extra, readOptionalString)
         && readKey(object, "showAhrefsAttribution", connection.showAhrefsAttribution, readBool)
         && readKey(object, "oauthClientId", connection.oauthClientId, readOptionalString)
         && readKey(object, "feedCount", connection.feedCount, readCount)
         && readKey(object, "showContributionGraph", connection.showContributionGraph, readBool)
-        && readKey(object, "contributionLayout", connection.contributionLayout, readString)
+        && readKey(object, "contributionLayout", connection.contributionLayout, JsonFields::text)
         && readKey(object, "showStats", connection.showStats, readBool);
     if (!ok)
         return std::nullopt;

@@ -87,13 +87,6 @@ std::optional<qint64> ProviderRoutines::exactInt(const QJsonValue& value)
     return std::nullopt;
 }
 
-std::optional<double> ProviderRoutines::number(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    return value.toDouble();
-}
-
 std::optional<qint64> ProviderRoutines::intFromJSON(const std::optional<QJsonValue>& value)
 {
     if (!value || !value->isDouble())

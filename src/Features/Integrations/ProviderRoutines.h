@@ -60,8 +60,6 @@ public:
     static std::optional<qint64> exactInt(const QJsonValue& value);
     // A dollar amount in cents, rounded half away from zero.
     static std::optional<qint64> usdToCents(const std::optional<QJsonValue>& value);
-    // A JSON number as a double (integers included), or absent.
-    static std::optional<double> number(const QJsonValue& value);
 
     // The first pattern whose first capture reads as a 64-bit integer.
     // Reddit's variant matches without regard to case and drops commas from

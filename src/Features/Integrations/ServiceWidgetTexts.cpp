@@ -1,12 +1,12 @@
 #include "Features/Integrations/ServiceWidgetTexts.h"
 
 #include "State/PreferencesStore.h"
+#include "Ui/Framing/InlineSeparator.h"
 #include "Ui/Framing/StatFraming.h"
 
 #include <cmath>
 
 namespace {
-const QString kSeparator = QStringLiteral(" \u00B7 ");
 // Nearer than this, the station counts as passing overhead.
 constexpr double kNearKm = 1200;
 } // namespace
@@ -99,18 +99,18 @@ QString ServiceWidgetTexts::issText(const ISSInfo& iss, const FramingSettings& s
     if (!distance) {
         // Nor is an altitude that is no number shown as "0 km up".
         if (std::isfinite(iss.altitudeKm))
-            text += kSeparator + StatFraming::kilometers(iss.altitudeKm, settings) + QStringLiteral(" up");
+            text += InlineSeparator::text() + StatFraming::kilometers(iss.altitudeKm, settings) + QStringLiteral(" up");
     } else if (*distance < kNearKm) {
-        text += kSeparator + QStringLiteral("passing near you now");
+        text += InlineSeparator::text() + QStringLiteral("passing near you now");
     } else {
-        text += kSeparator + StatFraming::kilometers(*distance, settings) + QStringLiteral(" from you");
+        text += InlineSeparator::text() + StatFraming::kilometers(*distance, settings) + QStringLiteral(" from you");
     }
     return text;
 }
 
 QString ServiceWidgetTexts::onThisDayText(const OnThisDayInfo& event)
 {
-    return event.year + kSeparator + event.text;
+    return event.year + InlineSeparator::text() + event.text;
 }
 
 QString ServiceWidgetTexts::singleLine(const QString& text)

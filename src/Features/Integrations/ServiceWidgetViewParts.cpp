@@ -18,14 +18,6 @@ void ServiceWidgetViewParts::addLeading(QVBoxLayout* column, QWidget* widget)
     column->addWidget(widget, 0, Qt::AlignLeft);
 }
 
-void ServiceWidgetViewParts::clear(QVBoxLayout* column)
-{
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-}
-
 QWidget* ServiceWidgetViewParts::chipGrid(
     const QList<ServiceWidgetTexts::Chip>& chips, const Palette& palette, QWidget* parent)
 {

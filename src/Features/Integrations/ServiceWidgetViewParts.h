@@ -13,8 +13,6 @@ namespace ServiceWidgetViewParts {
 QVBoxLayout* column(QWidget* host, int spacing);
 // Adds a widget at the stack's leading edge, at its own width.
 void addLeading(QVBoxLayout* column, QWidget* widget);
-// Removes and deletes every item and widget of the stack.
-void clear(QVBoxLayout* column);
 // The two-column chip grid of the given chips.
 QWidget* chipGrid(const QList<ServiceWidgetTexts::Chip>& chips, const Palette& palette, QWidget* parent);
 

@@ -4,6 +4,7 @@
 #include "Platform/Coalescer.h"
 #include "State/AppState.h"
 #include "Ui/Layouts/FixedColumnFlow.h"
+#include "Ui/Layouts/LayoutItems.h"
 
 SimpleIntegrationWidget::SimpleIntegrationWidget(const QString& provider, const Palette& palette, const AppState& state,
     const IntegrationConnectionsSource& connections, QWidget* parent)
@@ -53,10 +54,7 @@ void SimpleIntegrationWidget::refresh()
 
 void SimpleIntegrationWidget::rebuild()
 {
-    while (QLayoutItem* item = m_grid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::deleteAll(m_grid);
     for (const Card& card : std::as_const(m_cards)) {
         IntegrationCardView* view = IntegrationCards::createCard(card.fields, m_palette);
         view->setParent(this);

@@ -1,5 +1,6 @@
 #include "Features/Integrations/StripeService.h"
 
+#include "Core/JsonNumbers.h"
 #include "Features/Integrations/CurrencyUnits.h"
 #include "Features/Integrations/ProviderRoutines.h"
 #include "Net/ServiceEndpoints.h"
@@ -57,7 +58,7 @@ qint64 StripeService::applyDiscount(qint64 amount, const std::optional<QJsonObje
     if (!discount || !discount->value(QLatin1String("coupon")).isObject())
         return amount;
     const QJsonObject coupon = discount->value(QLatin1String("coupon")).toObject();
-    if (const auto percent = ProviderRoutines::number(coupon.value(QLatin1String("percent_off"))))
+    if (const auto percent = JsonNumbers::number(coupon.value(QLatin1String("percent_off"))))
         return roundedHalfAway((1.0 - *percent / 100.0) * double(amount));
     if (const auto off = ProviderRoutines::exactInt(coupon.value(QLatin1String("amount_off"))))
         return std::max<qint64>(0, amount - *off);

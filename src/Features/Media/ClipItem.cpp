@@ -78,7 +78,7 @@ QString ClipItem::symbol() const
 QJsonObject ClipItem::toJson() const
 {
     QJsonObject object;
-    object.insert(QStringLiteral("id"), id.toString(QUuid::WithoutBraces).toUpper());
+    object.insert(QStringLiteral("id"), DateCoding::uuidString(id));
     object.insert(QStringLiteral("kind"), kindName(kind));
     object.insert(QStringLiteral("date"), DateCoding::referenceDate().msecsTo(date) / 1000.0);
     if (text)

@@ -1,5 +1,6 @@
 #include "Features/Media/ClipboardStore.h"
 
+#include "Core/DateCoding.h"
 #include "Features/Media/ClipboardHistoryFile.h"
 #include "Features/Media/ClipboardOffer.h"
 #include "Platform/ClipboardReader.h"
@@ -175,7 +176,7 @@ ClipItem ClipboardStore::entryOf(ClipItem item, const ClipboardOffer::Content& c
         break;
     case ClipItem::Kind::image:
         item.imageType = content.imageType;
-        item.imageFile = item.id.toString(QUuid::WithoutBraces).toUpper()
+        item.imageFile = DateCoding::uuidString(item.id)
             + (content.imageType == kPng ? QStringLiteral(".png") : QStringLiteral(".tiff"));
         break;
     }

@@ -1,5 +1,6 @@
 #include "Features/Media/MediaUI.h"
 
+#include "Core/TimeSpan.h"
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
 #include "Ui/ColorHelpers.h"
@@ -15,7 +16,7 @@
 
 QString MediaUI::ago(const QDateTime& date, const QDateTime& now)
 {
-    const double seconds = date.msecsTo(now) / 1000.0;
+    const double seconds = TimeSpan::seconds(date, now);
     if (seconds < 60)
         return QStringLiteral("now");
     if (seconds < 3600)

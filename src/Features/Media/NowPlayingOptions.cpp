@@ -3,6 +3,8 @@
 #include "Features/Media/NowPlayingStore.h"
 #include "Platform/MediaPlayers.h"
 #include "Render/Fonts.h"
+#include "Ui/Framing/InlineSeparator.h"
+#include "Ui/Layouts/LayoutItems.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -52,10 +54,7 @@ QStringList NowPlayingOptions::listedPlayers() const
 
 void NowPlayingOptions::refresh()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::deleteAll(m_rows);
     m_listed.clear();
     const QList<MediaPlayerState> players = m_players.players();
     if (players.isEmpty()) {
@@ -70,6 +69,6 @@ void NowPlayingOptions::refresh()
         const QString status = state.status == MediaPlayerState::Status::playing ? QStringLiteral("Playing")
             : state.status == MediaPlayerState::Status::paused                   ? QStringLiteral("Paused")
                                                                                  : QStringLiteral("Stopped");
-        m_rows->addWidget(text(name + QStringLiteral(" \u00B7 ") + status, 12.5, QFont::Medium, this));
+        m_rows->addWidget(text(name + InlineSeparator::text() + status, 12.5, QFont::Medium, this));
     }
 }

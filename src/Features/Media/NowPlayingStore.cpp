@@ -1,7 +1,9 @@
 #include "Features/Media/NowPlayingStore.h"
 
+#include "Core/TimeSpan.h"
 #include "Features/Media/ArtworkLoader.h"
 #include "Platform/Clock.h"
+#include "Platform/MprisNames.h"
 #include "Platform/Scheduler.h"
 
 #include <QPointer>
@@ -12,8 +14,6 @@ namespace {
 
 // The hide refresh comes just after the linger has run out.
 constexpr qint64 kHideDelayMs = NowPlayingStore::lingerMs + 1000;
-// Players send this track id when they have none.
-const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
 
 const QStringList& browserNames()
 {
@@ -96,7 +96,7 @@ std::optional<double> NowPlayingStore::position(const QDateTime& at) const
         return std::nullopt;
     double position = *m_anchorPosition;
     if (m_isPlaying)
-        position += m_anchorDate.msecsTo(at) / 1000.0;
+        position += TimeSpan::seconds(m_anchorDate, at);
     if (m_track && m_track->duration && *m_track->duration > 0 && position > *m_track->duration)
         return m_track->duration;
     return position;
@@ -175,7 +175,7 @@ void NowPlayingStore::handle(const MediaPlayerState& state)
     const std::optional<QString> video = videoPage ? videoId(state.url) : std::nullopt;
     if (videoPage)
         track.id = QStringLiteral("yt:") + video.value_or(state.url);
-    else if (!state.trackId.isEmpty() && state.trackId != kNoTrack)
+    else if (!state.trackId.isEmpty() && state.trackId != MprisNames::noTrack)
         track.id = player.id + QLatin1Char(':') + state.trackId;
     else
         track.id = player.id + QLatin1Char(':') + title + QLatin1Char('|') + artist + QLatin1Char('|') + state.album;
@@ -183,7 +183,8 @@ void NowPlayingStore::handle(const MediaPlayerState& state)
     QString artUrl = state.artUrl;
     if (artUrl.isEmpty() && video)
         artUrl = QStringLiteral("https://i.ytimg.com/vi/") + *video + QStringLiteral("/mqdefault.jpg");
-    apply(player, track, playing, std::nullopt, state.trackId == kNoTrack ? QString() : state.trackId, artUrl);
+    apply(
+        player, track, playing, std::nullopt, state.trackId == MprisNames::noTrack ? QString() : state.trackId, artUrl);
 }
 
 void NowPlayingStore::apply(const NowPlayingPlayer& player, const NowPlayingTrack& track, bool playing,

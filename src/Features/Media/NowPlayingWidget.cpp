@@ -6,6 +6,7 @@
 #include "Platform/Scheduler.h"
 #include "Render/Fonts.h"
 #include "Render/Icons.h"
+#include "Ui/Framing/InlineSeparator.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -43,12 +44,7 @@ QString NowPlayingWidget::subtitle() const
 {
     if (!m_store.track())
         return {};
-    QStringList parts;
-    for (const QString& part : {m_store.track()->artist, m_store.track()->album}) {
-        if (!part.isEmpty())
-            parts.append(part);
-    }
-    return parts.mid(0, 2).join(QStringLiteral(" \u00B7 "));
+    return InlineSeparator::join({m_store.track()->artist, m_store.track()->album});
 }
 
 bool NowPlayingWidget::showsProgress() const

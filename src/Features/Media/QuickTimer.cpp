@@ -25,7 +25,7 @@ QByteArray QuickTimer::encode(const QList<QuickTimer>& timers)
     QJsonArray array;
     for (const QuickTimer& timer : timers) {
         QJsonObject object;
-        object.insert(QStringLiteral("id"), timer.id.toString(QUuid::WithoutBraces).toUpper());
+        object.insert(QStringLiteral("id"), DateCoding::uuidString(timer.id));
         object.insert(QStringLiteral("duration"), timer.duration);
         object.insert(QStringLiteral("endDate"), DateCoding::referenceDate().msecsTo(timer.endDate) / 1000.0);
         array.append(object);

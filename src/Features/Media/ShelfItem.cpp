@@ -10,7 +10,7 @@ QByteArray ShelfItem::encode(const QList<ShelfItem>& items)
 {
     QJsonArray array;
     for (const ShelfItem& item : items) {
-        array.append(QJsonObject {{QStringLiteral("id"), item.id.toString(QUuid::WithoutBraces).toUpper()},
+        array.append(QJsonObject {{QStringLiteral("id"), DateCoding::uuidString(item.id)},
             {QStringLiteral("path"), item.path}, {QStringLiteral("device"), QString::number(item.device)},
             {QStringLiteral("inode"), QString::number(item.inode)}, {QStringLiteral("name"), item.name},
             {QStringLiteral("added"), DateCoding::referenceDate().msecsTo(item.added) / 1000.0}});

@@ -9,6 +9,7 @@
 #include "Render/Icons.h"
 #include "State/Analytics.h"
 #include "State/PreferencesStore.h"
+#include "Ui/Layouts/LayoutItems.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -133,13 +134,7 @@ void TimersOptions::rebuild()
 
     // A row's button may be the one being clicked: rows go once the event
     // loop turns.
-    while (QLayoutItem* item = m_runningRows->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
+    LayoutItems::deleteAllLater(m_runningRows);
     m_remainingLabels.clear();
     m_running->setVisible(!timers.isEmpty());
     if (timers.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "Features/Media/TimersWidget.h"
 
+#include "Core/TimeSpan.h"
 #include "Features/Media/MediaUI.h"
 #include "Features/Media/NotchIconButton.h"
 #include "Features/Media/NotchPillButton.h"
@@ -159,7 +160,7 @@ void TimersWidget::paintEvent(QPaintEvent*)
     const QList<QuickTimer>& timers = m_store.timers();
     for (int i = 0; i < timers.size(); ++i) {
         const QuickTimer& timer = timers.at(i);
-        const double remaining = now.msecsTo(timer.endDate) / 1000.0;
+        const double remaining = TimeSpan::seconds(now, timer.endDate);
         const double top = rowTop(i);
         const QRectF ring(kRingLine / 2, top + (kTimerRowHeight - kTimerRing) / 2 + kRingLine / 2,
             kTimerRing - kRingLine, kTimerRing - kRingLine);

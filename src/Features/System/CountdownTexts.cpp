@@ -1,10 +1,11 @@
 #include "Features/System/CountdownTexts.h"
 
+#include "Ui/Framing/InlineSeparator.h"
+
 #include <algorithm>
 
 namespace {
 
-const QString kCountdownSeparator = QStringLiteral(" \u00B7 ");
 constexpr qint64 kGraceSeconds = 86400;
 
 } // namespace
@@ -18,7 +19,7 @@ QString CountdownTexts::remindersHeadline(const RemindersSummary& reminders)
         parts.append(QString::number(reminders.dueToday) + QStringLiteral(" due today"));
     if (reminders.overdue > 0)
         parts.append(QString::number(reminders.overdue) + QStringLiteral(" overdue"));
-    return parts.join(kCountdownSeparator);
+    return InlineSeparator::join(parts);
 }
 
 QList<CalmLine::Content> CountdownTexts::remindersLines(const RemindersSummary& reminders)
@@ -37,26 +38,26 @@ QString CountdownTexts::countdownText(const CountdownEvent& event, const QDateTi
     const QDateTime effective = event.effectiveDate(now);
     // Without a date there is nothing to count; "0 days" would be a guess.
     if (!effective.isValid() || !now.isValid())
-        return title + kCountdownSeparator + QStringLiteral("done");
+        return title + InlineSeparator::text() + QStringLiteral("done");
     const qint64 days = now.toLocalTime().date().daysTo(effective.toLocalTime().date());
     if (days < 0)
-        return title + kCountdownSeparator + QStringLiteral("done");
+        return title + InlineSeparator::text() + QStringLiteral("done");
     if (days == 1)
-        return title + kCountdownSeparator + QStringLiteral("tomorrow");
+        return title + InlineSeparator::text() + QStringLiteral("tomorrow");
     if (days > 1)
-        return title + kCountdownSeparator + QString::number(days) + QStringLiteral(" days");
+        return title + InlineSeparator::text() + QString::number(days) + QStringLiteral(" days");
 
     const qint64 seconds = now.secsTo(effective);
     if (seconds < -60) {
-        return title + kCountdownSeparator
+        return title + InlineSeparator::text()
             + (event.recurrence == CountdownRecurrence::none ? QStringLiteral("done") : QStringLiteral("today!"));
     }
     if (seconds < 60)
-        return title + kCountdownSeparator + QStringLiteral("now");
+        return title + InlineSeparator::text() + QStringLiteral("now");
     if (seconds < 3600)
-        return title + kCountdownSeparator + QStringLiteral("in ") + QString::number((seconds + 30) / 60)
+        return title + InlineSeparator::text() + QStringLiteral("in ") + QString::number((seconds + 30) / 60)
             + QLatin1Char('m');
-    return title + kCountdownSeparator + QStringLiteral("in ") + QString::number(seconds / 3600) + QLatin1Char('h');
+    return title + InlineSeparator::text() + QStringLiteral("in ") + QString::number(seconds / 3600) + QLatin1Char('h');
 }
 
 QList<CountdownEvent> CountdownTexts::shownCountdowns(const QList<CountdownEvent>& events, const QDateTime& now)

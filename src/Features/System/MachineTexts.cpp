@@ -1,5 +1,6 @@
 #include "Features/System/MachineTexts.h"
 
+#include "Ui/Framing/InlineSeparator.h"
 #include "Ui/Framing/StatFraming.h"
 
 #include <array>
@@ -120,7 +121,7 @@ QString MachineTexts::memoryStyleBytes(qint64 bytes)
 QString MachineTexts::wifiText(const NetworkThroughput& network)
 {
     const QString name = network.ssid.value_or(QStringLiteral("Network"));
-    const QString head = name + QStringLiteral(" \u00B7 \u2193");
+    const QString head = name + InlineSeparator::text() + QStringLiteral("\u2193");
     const double rate = network.downloadBytesPerSec;
     // 2^63 is exactly representable; anything from there up would not fit.
     constexpr double kLimit = 9223372036854775808.0;

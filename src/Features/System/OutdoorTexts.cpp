@@ -1,11 +1,10 @@
 #include "Features/System/OutdoorTexts.h"
 
 #include "Sampling/WeatherDescription.h"
+#include "Ui/Framing/InlineSeparator.h"
 #include "Ui/Framing/StatFraming.h"
 
 namespace {
-
-const QString kOutdoorSeparator = QStringLiteral(" \u00B7 ");
 
 QString countdownTo(
     const QString& lead, const QDateTime& now, const QDateTime& moment, bool use24HourClock, const QLocale& locale)
@@ -13,7 +12,7 @@ QString countdownTo(
     // Whole minutes, cut: 90 min 59 s ahead still reads 1h 30m.
     const qint64 minutes = now.secsTo(moment) / 60;
     const QString format = use24HourClock ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP");
-    return lead + StatFraming::shortDuration(minutes) + kOutdoorSeparator
+    return lead + StatFraming::shortDuration(minutes) + InlineSeparator::text()
         + locale.toString(moment.toLocalTime().time(), format);
 }
 
@@ -59,7 +58,7 @@ QString OutdoorTexts::airQualityText(const std::optional<AirQualityInfo>& airQua
 {
     if (!airQuality)
         return QStringLiteral("Air quality will appear with location");
-    return QStringLiteral("AQI ") + QString::number(airQuality->aqi) + kOutdoorSeparator
+    return QStringLiteral("AQI ") + QString::number(airQuality->aqi) + InlineSeparator::text()
         + airQualityBand(airQuality->aqi);
 }
 

@@ -1,6 +1,7 @@
 #include "Features/Wellbeing/FocusSession.h"
 
 #include "Core/DateCoding.h"
+#include "Core/TimeSpan.h"
 #include "Features/Wellbeing/WBDay.h"
 #include "Features/Wellbeing/WBStore.h"
 #include "Features/Wellbeing/WellbeingSettings.h"
@@ -33,11 +34,6 @@ QJsonObject encodeTally(const FocusSession::DayTally& tally)
 {
     return {{QStringLiteral("day"), tally.day}, {QStringLiteral("sessions"), tally.sessions},
         {QStringLiteral("seconds"), tally.seconds}};
-}
-
-double elapsedSeconds(const QDateTime& from, const QDateTime& to)
-{
-    return double(from.msecsTo(to)) / 1000.0;
 }
 
 } // namespace
@@ -144,7 +140,7 @@ void FocusSession::restore()
             scheduleEnd();
             syncPet();
         } else {
-            complete(elapsedSeconds(*m_endDate, now) < kAnnounceLateSeconds);
+            complete(TimeSpan::seconds(*m_endDate, now) < kAnnounceLateSeconds);
         }
         return;
     }
@@ -175,7 +171,7 @@ double FocusSession::remaining(const QDateTime& at) const
         return 0;
     if (m_paused)
         return m_pausedRemaining;
-    return std::max(0.0, elapsedSeconds(at, m_endDate.value_or(at)));
+    return std::max(0.0, TimeSpan::seconds(at, m_endDate.value_or(at)));
 }
 
 double FocusSession::progress(const QDateTime& at) const

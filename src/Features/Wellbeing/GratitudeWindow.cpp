@@ -2,6 +2,7 @@
 
 #include "Features/Wellbeing/GratitudeView.h"
 #include "Platform/Screens.h"
+#include "Ui/Layouts/LayoutItems.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -43,10 +44,7 @@ void GratitudeWindow::show()
     // A fresh view each time: the field shows the saved line again.
     QWidget* window = m_window;
     QLayout* layout = window->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    LayoutItems::deleteAll(layout);
     auto* view = new GratitudeView(
         m_log, [window] { window->close(); }, window);
     layout->addWidget(view);

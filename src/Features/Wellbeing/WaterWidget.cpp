@@ -6,6 +6,7 @@
 #include "Platform/Clock.h"
 #include "Render/Icons.h"
 #include "State/AppState.h"
+#include "Ui/Framing/InlineSeparator.h"
 #include "Ui/Framing/StatFraming.h"
 
 #include <QLinearGradient>
@@ -97,7 +98,7 @@ QString WaterWidget::status(const WaterLog& log, const QDateTime& now, bool inNo
     const bool loggedToday = log.lastLogged() && log.lastLogged()->toLocalTime().date() == now.toLocalTime().date();
     if (loggedToday) {
         const QString last = QStringLiteral("Last glass ") + age(*log.lastLogged(), now);
-        return streak < 1 ? last : last + QStringLiteral(" \u00B7 ") + days;
+        return streak < 1 ? last : last + InlineSeparator::text() + days;
     }
     if (streak < 1)
         return inNotch ? QStringLiteral("Tap + after each glass") : QStringLiteral("Log a glass from the tray menu");

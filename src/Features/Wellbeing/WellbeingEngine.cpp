@@ -1,5 +1,6 @@
 #include "Features/Wellbeing/WellbeingEngine.h"
 
+#include "Core/TimeSpan.h"
 #include "Features/Wellbeing/FocusSession.h"
 #include "Features/Wellbeing/WBDay.h"
 #include "Features/Wellbeing/WBStore.h"
@@ -17,15 +18,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
-
-namespace {
-
-double secondsBetween(const QDateTime& from, const QDateTime& to)
-{
-    return double(from.msecsTo(to)) / 1000.0;
-}
-
-} // namespace
 
 WellbeingEngine::WellbeingEngine(Services services, QObject* parent)
     : QObject(parent)
@@ -67,7 +59,7 @@ void WellbeingEngine::start(AppState& state)
 void WellbeingEngine::tick(const ActivitySummary& activity)
 {
     const QDateTime now = m_services.clock.now();
-    const double gap = m_lastSample ? secondsBetween(*m_lastSample, now) : 0;
+    const double gap = m_lastSample ? TimeSpan::seconds(*m_lastSample, now) : 0;
     m_lastSample = now;
     m_services.focus.check(now);
     if (gap > 300) {
@@ -144,7 +136,7 @@ void WellbeingEngine::checkWater(const QDateTime& now)
     const int minute = WBDay::minutesOfDay(now);
     if (minute < settings.wakeStartMinutes() || minute >= settings.wakeEndMinutes())
         return;
-    if (water.lastLogged() && secondsBetween(*water.lastLogged(), now) < 1200) {
+    if (water.lastLogged() && TimeSpan::seconds(*water.lastLogged(), now) < 1200) {
         m_activeSinceWater = 0;
         return;
     }
@@ -215,7 +207,7 @@ bool WellbeingEngine::shouldHold(const QDateTime& now)
         return true;
     if (m_services.breathing && m_services.breathing())
         return true;
-    if (secondsBetween(m_lastToastAt, now) < kHoldAfterToastSeconds)
+    if (TimeSpan::seconds(m_lastToastAt, now) < kHoldAfterToastSeconds)
         return true;
     if (quietDesktop())
         return true;
@@ -224,7 +216,7 @@ bool WellbeingEngine::shouldHold(const QDateTime& now)
 
 bool WellbeingEngine::inMeeting(const QDateTime& now)
 {
-    if (m_meetingCache && secondsBetween(m_meetingCache->first, now) < 60)
+    if (m_meetingCache && TimeSpan::seconds(m_meetingCache->first, now) < 60)
         return m_meetingCache->second;
     bool answer = false;
     if (m_state && m_state->calendar().minutesUntilNext && *m_state->calendar().minutesUntilNext <= 1)

@@ -1,5 +1,6 @@
 #include "Features/Wellbeing/WindDown.h"
 
+#include "Core/TimeSpan.h"
 #include "Features/Wellbeing/WellbeingSettings.h"
 
 #include <algorithm>
@@ -49,6 +50,6 @@ double WindDown::progress(const QDateTime& date, bool enabled, int minutes)
     const std::optional<QDateTime> bed = bedtime(date, minutes);
     if (!bed)
         return 0;
-    const double t = std::clamp(double(bed->addSecs(-kLeadSeconds).msecsTo(date)) / 1000.0 / kLeadSeconds, 0.0, 1.0);
+    const double t = std::clamp(TimeSpan::seconds(bed->addSecs(-kLeadSeconds), date) / kLeadSeconds, 0.0, 1.0);
     return t * t * (3 - 2 * t);
 }

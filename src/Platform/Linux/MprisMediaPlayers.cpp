@@ -1,6 +1,7 @@
 #include "Platform/Linux/MprisMediaPlayers.h"
 
 #include "Platform/Linux/MprisPlayerLink.h"
+#include "Platform/MprisNames.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -12,9 +13,6 @@
 
 namespace {
 
-const QString kPrefix = QStringLiteral("org.mpris.MediaPlayer2.");
-const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
-const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 // Controls and position reads give up after this: a hung player must not
 // leave a button waiting.
 constexpr int kCallTimeoutMs = 3000;
@@ -61,7 +59,7 @@ void MprisMediaPlayers::onNameOwnerChanged(const QString& name, const QString& o
 
 bool MprisMediaPlayers::isPlayerName(const QString& busName)
 {
-    return busName.startsWith(kPrefix) && busName.size() > kPrefix.size();
+    return busName.startsWith(MprisNames::busNamePrefix) && busName.size() > MprisNames::busNamePrefix.size();
 }
 
 void MprisMediaPlayers::add(const QString& busName)
@@ -102,8 +100,8 @@ QList<MediaPlayerState> MprisMediaPlayers::players() const
 void MprisMediaPlayers::requestPosition(const QString& id, std::function<void(std::optional<double>)> done)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(
-        id, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    message << kPlayer << QStringLiteral("Position");
+        id, MprisNames::objectPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    message << MprisNames::playerInterface << QStringLiteral("Position");
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, done = std::move(done)] {
         watcher->deleteLater();
@@ -141,7 +139,8 @@ void MprisMediaPlayers::call(
         done(false);
         return;
     }
-    QDBusMessage message = QDBusMessage::createMethodCall(id, kPath, kPlayer, method);
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(id, MprisNames::objectPath, MprisNames::playerInterface, method);
     message.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, done = std::move(done)] {

@@ -1,5 +1,7 @@
 #include "Platform/Linux/MprisPlayerLink.h"
 
+#include "Platform/MprisNames.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -9,9 +11,6 @@
 
 namespace {
 
-const QString kMprisObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
-const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
-const QString kMprisPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 // A player that does not answer within this is read again on its next signal.
 constexpr int kReadTimeoutMs = 3000;
@@ -48,26 +47,26 @@ MprisPlayerLink::MprisPlayerLink(QDBusConnection bus, const QString& busName, QO
     , m_bus(bus)
 {
     m_state.id = busName;
-    m_bus.connect(busName, kMprisObjectPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+    m_bus.connect(busName, MprisNames::objectPath, kProperties, QStringLiteral("PropertiesChanged"), this,
         SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
-    m_bus.connect(
-        busName, kMprisObjectPath, kMprisPlayerInterface, QStringLiteral("Seeked"), this, SLOT(onSeeked(qlonglong)));
-    readAll(kRoot);
-    readAll(kMprisPlayerInterface);
+    m_bus.connect(busName, MprisNames::objectPath, MprisNames::playerInterface, QStringLiteral("Seeked"), this,
+        SLOT(onSeeked(qlonglong)));
+    readAll(MprisNames::rootInterface);
+    readAll(MprisNames::playerInterface);
 }
 
 MprisPlayerLink::~MprisPlayerLink()
 {
-    m_bus.disconnect(m_state.id, kMprisObjectPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+    m_bus.disconnect(m_state.id, MprisNames::objectPath, kProperties, QStringLiteral("PropertiesChanged"), this,
         SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
-    m_bus.disconnect(
-        m_state.id, kMprisObjectPath, kMprisPlayerInterface, QStringLiteral("Seeked"), this, SLOT(onSeeked(qlonglong)));
+    m_bus.disconnect(m_state.id, MprisNames::objectPath, MprisNames::playerInterface, QStringLiteral("Seeked"), this,
+        SLOT(onSeeked(qlonglong)));
 }
 
 void MprisPlayerLink::readAll(const QString& interface)
 {
     QDBusMessage message
-        = QDBusMessage::createMethodCall(m_state.id, kMprisObjectPath, kProperties, QStringLiteral("GetAll"));
+        = QDBusMessage::createMethodCall(m_state.id, MprisNames::objectPath, kProperties, QStringLiteral("GetAll"));
     message << interface;
     ++m_pendingReads;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, kReadTimeoutMs), this);
@@ -122,7 +121,7 @@ void MprisPlayerLink::applyMetadata(MediaPlayerState& state, const QVariantMap& 
 void MprisPlayerLink::onPropertiesChanged(
     const QString& interface, const QVariantMap& changedProperties, const QStringList& invalidated)
 {
-    if (interface != kMprisPlayerInterface && interface != kRoot)
+    if (interface != MprisNames::playerInterface && interface != MprisNames::rootInterface)
         return;
     const MediaPlayerState before = m_state;
     applyProperties(m_state, changedProperties);

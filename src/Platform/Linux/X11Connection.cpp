@@ -119,6 +119,16 @@ void X11Connection::readEvents()
     }
 }
 
+QByteArray X11Connection::compositingSelection() const
+{
+    return "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(m_display));
+}
+
+bool X11Connection::hasCompositor() const
+{
+    return XGetSelectionOwner(m_display, atom(compositingSelection().constData())) != None;
+}
+
 X11Connection::XId X11Connection::atom(const char* name) const
 {
     const QByteArray key(name);
@@ -247,6 +257,43 @@ bool X11Connection::isManaged(XId window) const
     const Atom wmState = atom("WM_STATE");
     const auto state = readLongs(m_display, window, wmState, wmState);
     return state && !state->isEmpty() && state->first() != WithdrawnState;
+}
+
+QList<X11Connection::XId> X11Connection::parentsBelowRoot(XId window, int maxDepth) const
+{
+    QList<XId> parents;
+    X11ErrorTrap trap;
+    Window current = window;
+    for (int depth = 0; depth < maxDepth; ++depth) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_display, current, &root, &parent, &children, &count) || trap.failed())
+            break;
+        if (children)
+            XFree(children);
+        if (parent == 0 || parent == root)
+            break;
+        parents.append(parent);
+        current = parent;
+    }
+    return parents;
+}
+
+void X11Connection::refuseInputFocus(XId window)
+{
+    if (XWMHints* hints = XGetWMHints(m_display, window)) {
+        hints->flags |= InputHint;
+        hints->input = False;
+        XSetWMHints(m_display, window, hints);
+        XFree(hints);
+    } else {
+        XWMHints fresh {};
+        fresh.flags = InputHint;
+        fresh.input = False;
+        XSetWMHints(m_display, window, &fresh);
+    }
 }
 
 void X11Connection::requestDesktop(QWindow* window, quint32 desktop)

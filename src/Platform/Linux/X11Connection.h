@@ -58,9 +58,20 @@ public:
     // Whether an EWMH window manager runs: the root names a check window
     // that names itself.
     bool hasWindowManager() const;
+    // The selection a compositing manager owns while it runs on the default
+    // screen (_NET_WM_CM_S<screen>), and whether one owns it now.
+    QByteArray compositingSelection() const;
+    bool hasCompositor() const;
     // Whether the window manager manages the window now (it has a WM_STATE
     // other than withdrawn).
     bool isManaged(XId window) const;
+    // The window's ancestors below the root, nearest first, at most maxDepth
+    // of them: the window manager's frame and, with some window managers, a
+    // wrapper inside it. The walk ends early at a window that has gone.
+    QList<XId> parentsBelowRoot(XId window, int maxDepth) const;
+    // Marks the window as one that takes no keyboard input (WM_HINTS input
+    // false), keeping the other hints it has.
+    void refuseInputFocus(XId window);
 
     // Puts a window on a desktop (a number or 0xFFFFFFFF for all), as EWMH
     // asks: the property itself while the window is withdrawn, a request to

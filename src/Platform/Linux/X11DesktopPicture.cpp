@@ -25,8 +25,7 @@ X11DesktopPicture::X11DesktopPicture(X11Connection& connection, QObject* parent)
     : DesktopPicture(parent)
     , m_connection(connection)
 {
-    Display* display = m_connection.display();
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(display));
+    const QByteArray name = m_connection.compositingSelection();
     m_compositorSelection = m_connection.atom(name.constData());
     m_connection.watchSelection(name.constData());
     m_compositor = readCompositor();

@@ -16,6 +16,19 @@ namespace {
 
 constexpr char HookedProperty[] = "_kivo_desktopWindowHooked";
 
+// Gives the window an empty region of the kind (ShapeInput, ShapeBounding),
+// where the server has XFixes.
+void setEmptyShape(Display* display, unsigned long window, int kind)
+{
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XFixesQueryExtension(display, &eventBase, &errorBase))
+        return;
+    const XserverRegion empty = XFixesCreateRegion(display, nullptr, 0);
+    XFixesSetWindowShapeRegion(display, window, kind, 0, 0, empty);
+    XFixesDestroyRegion(display, empty);
+}
+
 } // namespace
 
 X11DesktopWindowing::X11DesktopWindowing(X11Connection& connection)
@@ -68,23 +81,12 @@ QList<unsigned long> X11DesktopWindowing::framesAround(unsigned long window) con
     QList<unsigned long> frames;
     const QList<X11Connection::XId> virtualRoots
         = m_connection.windows(m_connection.root(), "_NET_VIRTUAL_ROOTS").value_or(QList<X11Connection::XId>());
-    Display* display = m_connection.display();
     X11ErrorTrap trap;
-    Window current = window;
-    for (int depth = 0; depth < 4; ++depth) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, current, &root, &parent, &children, &count) || trap.failed())
-            break;
-        if (children)
-            XFree(children);
-        if (parent == 0 || parent == root || virtualRoots.contains(parent)
-            || m_connection.cardinals(parent, "__SWM_VROOT") || m_connection.windows(parent, "__SWM_VROOT"))
+    for (const X11Connection::XId parent : m_connection.parentsBelowRoot(window, 4)) {
+        if (virtualRoots.contains(parent) || m_connection.cardinals(parent, "__SWM_VROOT")
+            || m_connection.windows(parent, "__SWM_VROOT"))
             break;
         frames.append(parent);
-        current = parent;
     }
     return frames;
 }
@@ -93,14 +95,7 @@ void X11DesktopWindowing::clearInputShape(unsigned long window)
 {
     // An empty input region: the window still shows, but the pointer finds
     // whatever is underneath, as if the window were not there.
-    Display* display = m_connection.display();
-    int eventBase = 0;
-    int errorBase = 0;
-    if (!XFixesQueryExtension(display, &eventBase, &errorBase))
-        return;
-    const XserverRegion empty = XFixesCreateRegion(display, nullptr, 0);
-    XFixesSetWindowShapeRegion(display, window, ShapeInput, 0, 0, empty);
-    XFixesDestroyRegion(display, empty);
+    setEmptyShape(m_connection.display(), window, ShapeInput);
 }
 
 void X11DesktopWindowing::applyInputShape(unsigned long window)
@@ -169,24 +164,13 @@ void X11DesktopWindowing::reviewForeignDesktops()
 
 bool X11DesktopWindowing::hasCompositor() const
 {
-    Display* display = m_connection.display();
-    const int screen = DefaultScreen(display);
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
-    const Atom selection = XInternAtom(display, name.constData(), False);
-    return XGetSelectionOwner(display, selection) != None;
+    return m_connection.hasCompositor();
 }
 
 void X11DesktopWindowing::clearBoundingShape(unsigned long window)
 {
     // An empty bounding region: nothing of the window is drawn.
-    Display* display = m_connection.display();
-    int eventBase = 0;
-    int errorBase = 0;
-    if (!XFixesQueryExtension(display, &eventBase, &errorBase))
-        return;
-    const XserverRegion empty = XFixesCreateRegion(display, nullptr, 0);
-    XFixesSetWindowShapeRegion(display, window, ShapeBounding, 0, 0, empty);
-    XFixesDestroyRegion(display, empty);
+    setEmptyShape(m_connection.display(), window, ShapeBounding);
 }
 
 void X11DesktopWindowing::applyNativeProperties(QWindow* window, quint32 desktop)
@@ -194,23 +178,12 @@ void X11DesktopWindowing::applyNativeProperties(QWindow* window, quint32 desktop
     if (!window)
         return;
     const Window xid = window->winId();
-    Display* display = m_connection.display();
 
     writeTypeAndStates(window);
     m_connection.requestDesktop(window, desktop);
 
     // Never the input focus, whatever Qt writes into the hints later.
-    if (XWMHints* hints = XGetWMHints(display, xid)) {
-        hints->flags |= InputHint;
-        hints->input = False;
-        XSetWMHints(display, xid, hints);
-        XFree(hints);
-    } else {
-        XWMHints fresh {};
-        fresh.flags = InputHint;
-        fresh.input = False;
-        XSetWMHints(display, xid, &fresh);
-    }
+    m_connection.refuseInputFocus(xid);
 
     if (!m_windows.contains(xid)) {
         m_windows.insert(xid);

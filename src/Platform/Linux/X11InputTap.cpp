@@ -1,7 +1,7 @@
 #include "Platform/Linux/X11InputTap.h"
 
 #include "Core/Log.h"
-#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11RawEvents.h"
 
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -26,55 +26,19 @@ X11InputTap::~X11InputTap()
         XCloseDisplay(m_display);
 }
 
-QByteArray X11InputTap::displayName() const
-{
-    if (!m_displayName.isEmpty())
-        return m_displayName;
-    if (X11Connection* x11 = X11Connection::shared())
-        return QByteArray(DisplayString(x11->display()));
-    return qgetenv("DISPLAY");
-}
-
 bool X11InputTap::start()
 {
     if (m_display)
         return true;
-    const QByteArray name = displayName();
-    if (name.isEmpty())
+    const auto opened = X11RawEvents::open(X11RawEvents::displayName(m_displayName),
+        {XI_RawKeyPress, XI_RawButtonPress, XI_RawMotion}, X11RawEvents::Queue::xlib);
+    if (!opened)
         return false;
-    Display* display = XOpenDisplay(name.constData());
-    if (!display)
-        return false;
-    int opcode = 0;
-    int firstEvent = 0;
-    int firstError = 0;
-    int major = 2;
-    int minor = 2;
-    // Version 2.1 and later deliver raw events of the master devices to the
-    // root window whatever grabs are active; 2.0 only those of the physical
-    // devices.
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError)
-        || XIQueryVersion(display, &major, &minor) != Success || major < 2) {
-        XCloseDisplay(display);
-        return false;
-    }
-    const bool masters = major > 2 || minor >= 1;
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawKeyPress);
-    XISetMask(bits, XI_RawButtonPress);
-    XISetMask(bits, XI_RawMotion);
-    // Master devices only (where the server has them): every physical
-    // device reports through its master, so each event counts once.
-    XIEventMask mask {masters ? XIAllMasterDevices : XIAllDevices, int(sizeof(bits)), bits};
-    const Window root = DefaultRootWindow(display);
-    XISelectEvents(display, root, &mask, 1);
-    XFlush(display);
-
-    m_display = display;
-    m_root = root;
-    m_opcode = opcode;
+    m_display = opened->display;
+    m_root = opened->root;
+    m_opcode = opened->opcode;
     readModifierKeys();
-    m_notifier = new QSocketNotifier(ConnectionNumber(display), QSocketNotifier::Read, this);
+    m_notifier = new QSocketNotifier(ConnectionNumber(m_display), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11InputTap::connectionReadable);
     return true;
 }

@@ -40,7 +40,6 @@ public:
     void readNow();
 
 private:
-    QByteArray displayName() const;
     void connectionReadable();
     void drainQueue();
     void readPointer();

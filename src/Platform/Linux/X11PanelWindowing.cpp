@@ -60,11 +60,6 @@ struct SelectionNotifyWire {
 };
 static_assert(sizeof(SelectionNotifyWire) == 32);
 
-QByteArray compositingSelection(Display* display)
-{
-    return "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(display));
-}
-
 } // namespace
 
 X11PanelWindowing::X11PanelWindowing(X11Connection& connection)
@@ -75,14 +70,14 @@ X11PanelWindowing::X11PanelWindowing(X11Connection& connection)
     if (XFixesQueryExtension(display, &m_fixesEventBase, &errorBase)) {
         // The events come on the connection Qt reads, through the filter.
         XFixesSelectSelectionInput(display, DefaultRootWindow(display),
-            m_connection.atom(compositingSelection(display).constData()),
+            m_connection.atom(m_connection.compositingSelection().constData()),
             XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask
                 | XFixesSelectionClientCloseNotifyMask);
         m_connection.flush();
     } else {
         m_fixesEventBase = -1;
     }
-    m_compositing = queryCompositing();
+    m_compositing = m_connection.hasCompositor();
     qGuiApp->installNativeEventFilter(this);
 }
 
@@ -95,13 +90,7 @@ X11PanelWindowing::~X11PanelWindowing()
 bool X11PanelWindowing::canBlend() const
 {
     // Without the selection events the answer is asked each time.
-    return m_fixesEventBase >= 0 ? m_compositing : queryCompositing();
-}
-
-bool X11PanelWindowing::queryCompositing() const
-{
-    Display* display = m_connection.display();
-    return XGetSelectionOwner(display, m_connection.atom(compositingSelection(display).constData())) != None;
+    return m_fixesEventBase >= 0 ? m_compositing : m_connection.hasCompositor();
 }
 
 void X11PanelWindowing::applyNativeProperties(QWindow* window)
@@ -109,21 +98,10 @@ void X11PanelWindowing::applyNativeProperties(QWindow* window)
     if (!window)
         return;
     const Window xid = window->winId();
-    Display* display = m_connection.display();
     writeTypeAndStates(window);
     m_connection.requestDesktop(window, 0xFFFFFFFFu);
 
-    if (XWMHints* hints = XGetWMHints(display, xid)) {
-        hints->flags |= InputHint;
-        hints->input = False;
-        XSetWMHints(display, xid, hints);
-        XFree(hints);
-    } else {
-        XWMHints fresh {};
-        fresh.flags = InputHint;
-        fresh.input = False;
-        XSetWMHints(display, xid, &fresh);
-    }
+    m_connection.refuseInputFocus(xid);
     dropTakeFocus(xid);
     // A user time of 0 asks the window manager not to focus the window when
     // it is mapped.
@@ -206,7 +184,7 @@ void X11PanelWindowing::applyInputRegion(unsigned long window, const QRegion& re
     XFixesSetWindowShapeRegion(display, window, ShapeInput, 0, 0, own);
     XFixesDestroyRegion(display, own);
     // Each frame gets the region where the window sits inside it.
-    for (unsigned long frame : framesAround(window)) {
+    for (unsigned long frame : m_connection.parentsBelowRoot(window, 4)) {
         int x = 0;
         int y = 0;
         Window child = 0;
@@ -283,7 +261,7 @@ bool X11PanelWindowing::nativeEventFilter(const QByteArray& eventType, void* mes
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if (m_fixesEventBase >= 0 && (event->response_type & ~0x80) == m_fixesEventBase + XFixesSelectionNotify) {
         const auto* notify = static_cast<const SelectionNotifyWire*>(message);
-        if (notify->selection == m_connection.atom(compositingSelection(m_connection.display()).constData())) {
+        if (notify->selection == m_connection.atom(m_connection.compositingSelection().constData())) {
             m_compositing = notify->subtype == XFixesSetSelectionOwnerNotify && notify->owner != None;
             for (auto it = m_visible.keyBegin(); it != m_visible.keyEnd(); ++it)
                 applyVisibleRegion(*it);
@@ -300,29 +278,6 @@ bool X11PanelWindowing::nativeEventFilter(const QByteArray& eventType, void* mes
         m_connection.flush();
     }
     return false;
-}
-
-QList<unsigned long> X11PanelWindowing::framesAround(unsigned long window) const
-{
-    QList<unsigned long> frames;
-    Display* display = m_connection.display();
-    X11ErrorTrap trap;
-    Window current = window;
-    for (int depth = 0; depth < 4; ++depth) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, current, &root, &parent, &children, &count) || trap.failed())
-            break;
-        if (children)
-            XFree(children);
-        if (parent == 0 || parent == root)
-            break;
-        frames.append(parent);
-        current = parent;
-    }
-    return frames;
 }
 
 namespace {

@@ -41,8 +41,6 @@ private:
     void writeTypeAndStates(QWindow* window);
     void dropTakeFocus(unsigned long window);
     void applyInputRegion(unsigned long window, const QRegion& region);
-    QList<unsigned long> framesAround(unsigned long window) const;
-    bool queryCompositing() const;
     void applyVisibleRegion(unsigned long window);
 
     // What a panel may show, in device pixels.

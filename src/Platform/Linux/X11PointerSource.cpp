@@ -1,6 +1,7 @@
 #include "Platform/Linux/X11PointerSource.h"
 
 #include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11RawEvents.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -46,53 +47,21 @@ X11PointerSource::~X11PointerSource()
     stop();
 }
 
-QByteArray X11PointerSource::displayName() const
-{
-    if (!m_displayName.isEmpty())
-        return m_displayName;
-    if (X11Connection* x11 = X11Connection::shared())
-        return QByteArray(DisplayString(x11->display()));
-    return qgetenv("DISPLAY");
-}
-
 bool X11PointerSource::start()
 {
     if (m_display)
         return true;
-    const QByteArray name = displayName();
-    if (name.isEmpty())
-        return false;
-    Display* display = XOpenDisplay(name.constData());
-    if (!display)
-        return false;
     // Events are read through XCB: Xlib would decode every raw event into
     // an allocated structure (valuators and all) that is never looked at,
     // which at a thousand motion events a second is most of the cost.
-    XSetEventQueueOwner(display, XCBOwnsEventQueue);
-    int opcode = 0;
-    int firstEvent = 0;
-    int firstError = 0;
-    int major = 2;
-    int minor = 2;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError)
-        || XIQueryVersion(display, &major, &minor) != Success || major < 2) {
-        XCloseDisplay(display);
+    const auto opened = X11RawEvents::open(X11RawEvents::displayName(m_displayName),
+        {XI_RawButtonPress, XI_RawButtonRelease, XI_RawMotion}, X11RawEvents::Queue::xcb);
+    if (!opened)
         return false;
-    }
-    const bool masters = major > 2 || minor >= 1;
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawButtonPress);
-    XISetMask(bits, XI_RawButtonRelease);
-    XISetMask(bits, XI_RawMotion);
-    XIEventMask mask {masters ? XIAllMasterDevices : XIAllDevices, int(sizeof(bits)), bits};
-    const Window root = DefaultRootWindow(display);
-    XISelectEvents(display, root, &mask, 1);
-    XFlush(display);
-
-    m_display = display;
-    m_connection = XGetXCBConnection(display);
-    m_root = root;
-    m_opcode = opcode;
+    m_display = opened->display;
+    m_connection = XGetXCBConnection(m_display);
+    m_root = opened->root;
+    m_opcode = opened->opcode;
     m_queriedAt.invalidate();
     m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11PointerSource::connectionReadable);

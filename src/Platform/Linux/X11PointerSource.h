@@ -45,7 +45,6 @@ public:
     void readNow();
 
 private:
-    QByteArray displayName() const;
     void connectionReadable();
     // Asks the server, unless it was asked a moment ago.
     void query() const;

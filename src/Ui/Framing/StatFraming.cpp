@@ -2,6 +2,7 @@
 
 #include "Sampling/WeatherDescription.h"
 #include "Ui/Framing/ByteCountFormatter.h"
+#include "Ui/Framing/InlineSeparator.h"
 #include "Ui/Framing/LocaleNumberFormatter.h"
 
 #include <QTime>
@@ -306,8 +307,8 @@ QString StatFraming::weather(const std::optional<WeatherInfo>& weather, const Fr
     const bool hasPlace = weather->locationName && !weather->locationName->isEmpty();
     const QString place = hasPlace ? QStringLiteral(" in ") + *weather->locationName : QString();
     const QString condition = WeatherDescription::describe(weather->code, weather->isDay).text.toLower();
-    return number(temperature) + (metric ? QStringLiteral("°C") : QStringLiteral("°F")) + place + QStringLiteral(" · ")
-        + condition;
+    return number(temperature) + (metric ? QStringLiteral("°C") : QStringLiteral("°F")) + place
+        + InlineSeparator::text() + condition;
 }
 
 QString StatFraming::nextMeeting(const CalendarSummary& calendar, const FramingSettings& settings)
