@@ -54,11 +54,15 @@ PreferencesStore::PreferencesStore(
     load();
 }
 
-std::vector<PreferenceRowInfo>& PreferencesStore::registry()
+const PreferencesStore::Rows& PreferencesStore::table()
 {
-    // Filled by the rows as they are made, before anything reads it.
-    static std::vector<PreferenceRowInfo> all;
-    return all;
+    static const Rows rows;
+    return rows;
+}
+
+const std::vector<PreferenceRowInfo>& PreferencesStore::rows()
+{
+    return table().all;
 }
 
 void PreferencesStore::load()
@@ -68,12 +72,12 @@ void PreferencesStore::load()
     // Two settings fall back on something other than their default while
     // nothing readable is stored.
     const BackgroundMode backgroundFallback
-        = onboarded.read(m_defaults) ? BackgroundMode::solid : backgroundModeRow.setting.defaultValue;
-    m_backgroundMode.hold(backgroundModeRow.stored(m_defaults).value_or(backgroundFallback));
+        = onboarded.read(m_defaults) ? BackgroundMode::solid : table().backgroundModeRow.setting.defaultValue;
+    m_backgroundMode.hold(table().backgroundModeRow.stored(m_defaults).value_or(backgroundFallback));
     const UnitSystem unitFallback = m_locale.measurementSystem() == QLocale::ImperialUSSystem
         ? UnitSystem::imperial
-        : unitSystemRow.setting.defaultValue;
-    m_unitSystem.hold(unitSystemRow.stored(m_defaults).value_or(unitFallback));
+        : table().unitSystemRow.setting.defaultValue;
+    m_unitSystem.hold(table().unitSystemRow.stored(m_defaults).value_or(unitFallback));
 }
 
 void PreferencesStore::reloadFromDefaults(const QStringList& keys)
@@ -161,13 +165,13 @@ void PreferencesStore::setSize(WidgetKind kind, WidgetSizeOption size)
 void PreferencesStore::resetCustomOrder()
 {
     m_customOrder.hold({});
-    customOrderRow.setting.clear(m_defaults);
-    announce(customOrderRow.info);
+    table().customOrderRow.setting.clear(m_defaults);
+    announce(table().customOrderRow.info);
 }
 
 bool PreferencesStore::hasStoredBackgroundMode() const
 {
-    return backgroundModeRow.stored(m_defaults).has_value();
+    return table().backgroundModeRow.stored(m_defaults).has_value();
 }
 
 bool PreferencesStore::hasNotchWidgets() const

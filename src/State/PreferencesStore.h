@@ -122,171 +122,186 @@ Q_SIGNALS:
 public:
     // Every row of the store, in declaration order: what a change of each key
     // announces and where the settings search lists it.
-    static const std::vector<PreferenceRowInfo>& rows() { return registry(); }
+    static const std::vector<PreferenceRowInfo>& rows();
 
 private:
-    static std::vector<PreferenceRowInfo>& registry();
     using Store = PreferencesStore;
     using Search = PreferenceSearch;
 
 public:
-    // ---- Widgets ----
+    // The user-defaults keys, each read and written through its row below.
     static inline const QString key = QStringLiteral("zelt.widgets.placements");
-    static inline const PreferenceRow<QMap<QString, WidgetPlacement>> placementsRow {
-        registry(), key, {}, &Store::placementsChanged, NotificationNames::zeltPreferencesChanged};
     static inline const QString sizesKey = QStringLiteral("zelt.widgets.sizes");
-    static inline const PreferenceRow<QMap<QString, WidgetSizeOption>> sizesRow {
-        registry(), sizesKey, {}, &Store::sizesChanged, NotificationNames::zeltPreferencesChanged};
-    // Only "manual" turns the custom order on; anything else is automatic.
     static inline const QString layoutModeKey = QStringLiteral("zelt.widgets.layoutMode");
-    static inline const PreferenceRow<WidgetLayoutMode> layoutModeRow {registry(), layoutModeKey,
-        WidgetLayoutMode::automatic, &Store::layoutModeChanged, NotificationNames::zeltPreferencesChanged,
-        Search::widgets(QStringLiteral("widgets.arrange"), QStringLiteral("Arrange widgets"),
-            QStringLiteral("square.grid.2x2"),
-            {QStringLiteral("layout"), QStringLiteral("order"), QStringLiteral("reorder"),
-                QStringLiteral("visual layout"), QStringLiteral("drag")})};
     static inline const QString customOrderKey = QStringLiteral("zelt.widgets.customOrder");
-    static inline const PreferenceRow<QStringList> customOrderRow {
-        registry(), customOrderKey, {}, &Store::customOrderChanged, NotificationNames::zeltPreferencesChanged};
-
-    // ---- Wallpaper ----
     static inline const QString liveWallpaperKey = QStringLiteral("zelt.wallpaper.live");
-    static inline const PreferenceRow<LiveWallpaperID> liveWallpaperRow {registry(), liveWallpaperKey,
-        LiveWallpaperID::jellies, &Store::liveWallpaperChanged, NotificationNames::zeltPreferencesChanged,
-        Search::wallpaper(QStringLiteral("wallpaper.now"), QStringLiteral("Live wallpaper"),
-            QStringLiteral("photo.on.rectangle.angled"),
-            {QStringLiteral("background"), QStringLiteral("animated"), QStringLiteral("motion"),
-                QStringLiteral("scene")})};
     static inline const QString liveWallpaperAdaptiveKey = QStringLiteral("zelt.wallpaper.adaptive");
-    static inline const PreferenceRow<bool> liveWallpaperAdaptiveRow {registry(), liveWallpaperAdaptiveKey, false,
-        &Store::liveWallpaperAdaptiveChanged, NotificationNames::zeltPreferencesChanged,
-        Search::wallpaper(QStringLiteral("wallpaper.adaptive"), QStringLiteral("Match the weather and time of day"),
-            QStringLiteral("cloud.sun.rain"),
-            {QStringLiteral("adaptive"), QStringLiteral("automatic"), QStringLiteral("weather"),
-                QStringLiteral("dynamic")})};
     static inline const QString customWallpaperIDKey = QStringLiteral("zelt.wallpaper.custom");
-    static inline const PreferenceRow<std::optional<QString>> customWallpaperIDRow {registry(), customWallpaperIDKey,
-        std::nullopt, &Store::customWallpaperIDChanged, NotificationNames::zeltPreferencesChanged,
-        Search::wallpaper(QStringLiteral("wallpaper.custom"), QStringLiteral("Create your own wallpaper with AI"),
-            QStringLiteral("sparkles"),
-            {QStringLiteral("ai"), QStringLiteral("claude"), QStringLiteral("chatgpt"), QStringLiteral("custom"),
-                QStringLiteral("svg"), QStringLiteral("upload"), QStringLiteral("my own"), QStringLiteral("image"),
-                QStringLiteral("photo")})};
-    // The motion switch lives in the live wallpaper card.
     static inline const QString liveWallpaperMotionKey = QStringLiteral("zelt.wallpaper.motion");
-    static inline const PreferenceRow<bool> liveWallpaperMotionRow {registry(), liveWallpaperMotionKey, true,
-        &Store::liveWallpaperMotionChanged, NotificationNames::zeltPreferencesChanged,
-        Search {QStringLiteral("wallpaper"), QStringLiteral("wallpaper.now"), QStringLiteral("Wallpaper motion"),
-            QStringLiteral("play.circle"), Search::teal,
-            {QStringLiteral("animate"), QStringLiteral("still"), QStringLiteral("pause"), QStringLiteral("battery")},
-            QStringLiteral("wallpaper.motion")}};
-    // Without a stored choice, a new user starts on the live wallpaper and
-    // someone who has already been through onboarding keeps a plain one
-    // (see load()).
     static inline const QString backgroundModeKey = QStringLiteral("zelt.background.mode");
-    static inline const PreferenceRow<BackgroundMode> backgroundModeRow {registry(), backgroundModeKey,
-        BackgroundMode::live, &Store::backgroundModeChanged, NotificationNames::zeltPreferencesChanged,
-        Search::wallpaper(QStringLiteral("wallpaper.other"), QStringLiteral("Solid color, time of day or transparent"),
-            QStringLiteral("paintpalette"),
-            {QStringLiteral("solid"), QStringLiteral("colour"), QStringLiteral("color"), QStringLiteral("transparent"),
-                QStringLiteral("time of day"), QStringLiteral("background"), QStringLiteral("my own wallpaper")})};
-    // Owned by the app's start-up (set once the first-run wizard is done) and
-    // never written here; the background's fallback follows it, so an
-    // outside change of it re-reads the background.
     static inline const QString onboardedKey = QStringLiteral("zelt.onboarded");
-    static inline const PreferenceRow<bool> onboardedRow {
-        registry(), onboardedKey, false, &Store::backgroundModeChanged, NotificationNames::zeltPreferencesChanged};
-    static inline const Setting<bool>& onboarded = onboardedRow.setting;
     static inline const QString backgroundHexKey = QStringLiteral("zelt.background.hex");
-    static inline const PreferenceRow<std::optional<QString>> backgroundHexRow {registry(), backgroundHexKey,
-        QStringLiteral("#0D0F1F"), &Store::backgroundHexChanged, NotificationNames::zeltPreferencesChanged};
     static inline const QString transparentDimKey = QStringLiteral("zelt.background.transparentDim");
-    static inline const PreferenceRow<double> transparentDimRow {
-        registry(), transparentDimKey, 0.35, &Store::transparentDimChanged, NotificationNames::zeltPreferencesChanged};
     static inline const QString widgetBackingKey = QStringLiteral("zelt.widgets.backing");
-    static inline const PreferenceRow<std::optional<double>> widgetBackingRow {registry(), widgetBackingKey,
-        std::nullopt, &Store::widgetBackingChanged, NotificationNames::zeltPreferencesChanged,
-        Search::wallpaper(QStringLiteral("wallpaper.backing"), QStringLiteral("Widget opacity"),
-            QStringLiteral("square.on.square"),
-            {QStringLiteral("opacity"), QStringLiteral("widget opacity"), QStringLiteral("dim"),
-                QStringLiteral("darken"), QStringLiteral("readable"), QStringLiteral("legible"),
-                QStringLiteral("contrast"), QStringLiteral("card"), QStringLiteral("backing"),
-                QStringLiteral("bright wallpaper")})};
-
-    // ---- Desktop pet ----
-    // The pet follows its properties directly, so its four basic settings
-    // post no notification.
     static inline const QString petEnabledKey = QStringLiteral("zelt.pet.enabled");
-    static inline const PreferenceRow<bool> petEnabledRow {registry(), petEnabledKey, false, &Store::petEnabledChanged,
-        QString(),
-        Search::pet(QStringLiteral("pet.enable"), QStringLiteral("Desktop pet"), QStringLiteral("pawprint.fill"),
-            {QStringLiteral("companion"), QStringLiteral("animal"), QStringLiteral("pet")})};
     static inline const QString petKindKey = QStringLiteral("zelt.pet.kind");
-    static inline const PreferenceRow<PetKind> petKindRow {registry(), petKindKey, PetKind::cat, &Store::petKindChanged,
-        QString(),
-        Search::pet(QStringLiteral("pet.animal"), QStringLiteral("Choose an animal"), QStringLiteral("pawprint"),
-            Search::caseNames<PetKind>())};
     static inline const QString petStyleKey = QStringLiteral("zelt.pet.style");
-    static inline const PreferenceRow<PetStyle> petStyleRow {registry(), petStyleKey, PetStyle::natural,
-        &Store::petStyleChanged, QString(),
-        Search::pet(QStringLiteral("pet.style"), QStringLiteral("Pet style"), QStringLiteral("paintbrush"),
-            Search::caseNames<PetStyle>()
-                << QStringLiteral("look") << QStringLiteral("silhouette") << QStringLiteral("line"))};
     static inline const QString petSizeKey = QStringLiteral("zelt.pet.size");
-    static inline const PreferenceRow<PetSize> petSizeRow {registry(), petSizeKey, PetSize::medium,
-        &Store::petSizeChanged, QString(),
-        Search::pet(QStringLiteral("pet.size"), QStringLiteral("Pet size"),
-            QStringLiteral("arrow.up.left.and.arrow.down.right"),
-            {QStringLiteral("bigger"), QStringLiteral("smaller")})};
-    // The screen and desktop selections post only their own notifications:
-    // their receivers rebuild or re-pin windows, which a general settings
-    // change must not trigger.
     static inline const QString petDisplaySelectionKey = QStringLiteral("zelt.pet.display.selection");
-    static inline const PreferenceRow<DisplaySelection> petDisplaySelectionRow {registry(), petDisplaySelectionKey,
-        DisplaySelection {}, &Store::petDisplaySelectionChanged, NotificationNames::zeltPetDisplaySelectionChanged,
-        Search::pet(QStringLiteral("pet.displays"), QStringLiteral("Where the pet shows"), QStringLiteral("display.2"),
-            {QStringLiteral("monitor"), QStringLiteral("spaces"), QStringLiteral("desktops")})};
     static inline const QString petDesktopSelectionKey = QStringLiteral("zelt.pet.desktop.selection");
-    static inline const PreferenceRow<DesktopSelection> petDesktopSelectionRow {registry(), petDesktopSelectionKey,
-        DesktopSelection {}, &Store::petDesktopSelectionChanged, NotificationNames::zeltPetDesktopSelectionChanged};
-
-    // ---- General ----
     static inline const QString use24HourClockKey = QStringLiteral("zelt.clock.24h");
-    static inline const PreferenceRow<bool> use24HourClockRow {registry(), use24HourClockKey, false,
-        &Store::use24HourClockChanged, NotificationNames::zeltPreferencesChanged,
-        Search::general(QStringLiteral("general.clock24"), QStringLiteral("24-hour clock"), QStringLiteral("clock"),
-            Search::blue, {QStringLiteral("time format"), QStringLiteral("military")})};
-    // The locale decides while nothing is stored (see load()).
     static inline const QString unitSystemKey = QStringLiteral("zelt.units");
-    static inline const PreferenceRow<UnitSystem> unitSystemRow {registry(), unitSystemKey, UnitSystem::metric,
-        &Store::unitSystemChanged, NotificationNames::zeltPreferencesChanged,
-        Search::general(QStringLiteral("general.units"), QStringLiteral("Units"), QStringLiteral("ruler"), Search::grey,
-            {QStringLiteral("metric"), QStringLiteral("imperial"), QStringLiteral("celsius"),
-                QStringLiteral("fahrenheit"), QStringLiteral("km"), QStringLiteral("miles")})};
     static inline const QString useSystemNumberFormatKey = QStringLiteral("zelt.numbers.system");
-    static inline const PreferenceRow<bool> useSystemNumberFormatRow {registry(), useSystemNumberFormatKey, false,
-        &Store::useSystemNumberFormatChanged, NotificationNames::zeltPreferencesChanged,
-        Search::general(QStringLiteral("general.numbers"), QStringLiteral("Number format"), QStringLiteral("number"),
-            Search::grey,
-            {QStringLiteral("locale"), QStringLiteral("region"), QStringLiteral("commas"), QStringLiteral("lakh")})};
     static inline const QString displaySelectionKey = QStringLiteral("zelt.display.selection");
-    static inline const PreferenceRow<DisplaySelection> displaySelectionRow {registry(), displaySelectionKey,
-        DisplaySelection {}, &Store::displaySelectionChanged, NotificationNames::zeltDisplaySelectionChanged,
-        Search::general(QStringLiteral("general.displays"), QStringLiteral("Which displays"),
-            QStringLiteral("display.2"), Search::grey,
-            {QStringLiteral("monitor"), QStringLiteral("screen"), QStringLiteral("external display")})};
     static inline const QString desktopSelectionKey = QStringLiteral("zelt.desktop.selection");
-    static inline const PreferenceRow<DesktopSelection> desktopSelectionRow {registry(), desktopSelectionKey,
-        DesktopSelection {}, &Store::desktopSelectionChanged, NotificationNames::zeltDesktopSelectionChanged,
-        Search::general(QStringLiteral("general.desktops"), QStringLiteral("Which desktops"),
-            QStringLiteral("square.stack.3d.up"), Search::grey,
-            {QStringLiteral("spaces"), QStringLiteral("mission control"), QStringLiteral("workspaces")})};
-
-    // ---- Countdowns ----
     static inline const QString countdownsKey = QStringLiteral("zelt.countdowns");
-    static inline const PreferenceRow<QList<CountdownEvent>> countdownsRow {
-        registry(), countdownsKey, {}, &Store::countdownsChanged, NotificationNames::zeltPreferencesChanged};
+    // Owned by the app's start-up (set once the first-run wizard is done);
+    // the store reads it for the background's fallback.
+    static inline const Setting<bool> onboarded {onboardedKey, false};
 
+private:
+    // Every setting's row, in the order the settings search lists them. The
+    // table is built once, in PreferencesStore.cpp, where its rows add
+    // themselves to `all`; keeping it in a nested type spares every source
+    // that includes this header from building the rows' words itself.
+    struct Rows {
+        std::vector<PreferenceRowInfo> all;
+
+        // ---- Widgets ----
+        PreferenceRow<QMap<QString, WidgetPlacement>> placementsRow {
+            all, key, {}, &Store::placementsChanged, NotificationNames::zeltPreferencesChanged};
+        PreferenceRow<QMap<QString, WidgetSizeOption>> sizesRow {
+            all, sizesKey, {}, &Store::sizesChanged, NotificationNames::zeltPreferencesChanged};
+        // Only "manual" turns the custom order on; anything else is automatic.
+        PreferenceRow<WidgetLayoutMode> layoutModeRow {all, layoutModeKey, WidgetLayoutMode::automatic,
+            &Store::layoutModeChanged, NotificationNames::zeltPreferencesChanged,
+            Search::widgets(QStringLiteral("widgets.arrange"), QStringLiteral("Arrange widgets"),
+                QStringLiteral("square.grid.2x2"),
+                {QStringLiteral("layout"), QStringLiteral("order"), QStringLiteral("reorder"),
+                    QStringLiteral("visual layout"), QStringLiteral("drag")})};
+        PreferenceRow<QStringList> customOrderRow {
+            all, customOrderKey, {}, &Store::customOrderChanged, NotificationNames::zeltPreferencesChanged};
+
+        // ---- Wallpaper ----
+        PreferenceRow<LiveWallpaperID> liveWallpaperRow {all, liveWallpaperKey, LiveWallpaperID::jellies,
+            &Store::liveWallpaperChanged, NotificationNames::zeltPreferencesChanged,
+            Search::wallpaper(QStringLiteral("wallpaper.now"), QStringLiteral("Live wallpaper"),
+                QStringLiteral("photo.on.rectangle.angled"),
+                {QStringLiteral("background"), QStringLiteral("animated"), QStringLiteral("motion"),
+                    QStringLiteral("scene")})};
+        PreferenceRow<bool> liveWallpaperAdaptiveRow {all, liveWallpaperAdaptiveKey, false,
+            &Store::liveWallpaperAdaptiveChanged, NotificationNames::zeltPreferencesChanged,
+            Search::wallpaper(QStringLiteral("wallpaper.adaptive"), QStringLiteral("Match the weather and time of day"),
+                QStringLiteral("cloud.sun.rain"),
+                {QStringLiteral("adaptive"), QStringLiteral("automatic"), QStringLiteral("weather"),
+                    QStringLiteral("dynamic")})};
+        PreferenceRow<std::optional<QString>> customWallpaperIDRow {all, customWallpaperIDKey, std::nullopt,
+            &Store::customWallpaperIDChanged, NotificationNames::zeltPreferencesChanged,
+            Search::wallpaper(QStringLiteral("wallpaper.custom"), QStringLiteral("Create your own wallpaper with AI"),
+                QStringLiteral("sparkles"),
+                {QStringLiteral("ai"), QStringLiteral("claude"), QStringLiteral("chatgpt"), QStringLiteral("custom"),
+                    QStringLiteral("svg"), QStringLiteral("upload"), QStringLiteral("my own"), QStringLiteral("image"),
+                    QStringLiteral("photo")})};
+        // The motion switch lives in the live wallpaper card.
+        PreferenceRow<bool> liveWallpaperMotionRow {all, liveWallpaperMotionKey, true,
+            &Store::liveWallpaperMotionChanged, NotificationNames::zeltPreferencesChanged,
+            Search {QStringLiteral("wallpaper"), QStringLiteral("wallpaper.now"), QStringLiteral("Wallpaper motion"),
+                QStringLiteral("play.circle"), Search::teal,
+                {QStringLiteral("animate"), QStringLiteral("still"), QStringLiteral("pause"),
+                    QStringLiteral("battery")},
+                QStringLiteral("wallpaper.motion")}};
+        // Without a stored choice, a new user starts on the live wallpaper and
+        // someone who has already been through onboarding keeps a plain one
+        // (see load()).
+        PreferenceRow<BackgroundMode> backgroundModeRow {all, backgroundModeKey, BackgroundMode::live,
+            &Store::backgroundModeChanged, NotificationNames::zeltPreferencesChanged,
+            Search::wallpaper(QStringLiteral("wallpaper.other"),
+                QStringLiteral("Solid color, time of day or transparent"), QStringLiteral("paintpalette"),
+                {QStringLiteral("solid"), QStringLiteral("colour"), QStringLiteral("color"),
+                    QStringLiteral("transparent"), QStringLiteral("time of day"), QStringLiteral("background"),
+                    QStringLiteral("my own wallpaper")})};
+        // Owned by the app's start-up (set once the first-run wizard is done) and
+        // never written here; the background's fallback follows it, so an
+        // outside change of it re-reads the background.
+        PreferenceRow<bool> onboardedRow {all, onboarded.key, onboarded.defaultValue, &Store::backgroundModeChanged,
+            NotificationNames::zeltPreferencesChanged};
+        PreferenceRow<std::optional<QString>> backgroundHexRow {all, backgroundHexKey, QStringLiteral("#0D0F1F"),
+            &Store::backgroundHexChanged, NotificationNames::zeltPreferencesChanged};
+        PreferenceRow<double> transparentDimRow {
+            all, transparentDimKey, 0.35, &Store::transparentDimChanged, NotificationNames::zeltPreferencesChanged};
+        PreferenceRow<std::optional<double>> widgetBackingRow {all, widgetBackingKey, std::nullopt,
+            &Store::widgetBackingChanged, NotificationNames::zeltPreferencesChanged,
+            Search::wallpaper(QStringLiteral("wallpaper.backing"), QStringLiteral("Widget opacity"),
+                QStringLiteral("square.on.square"),
+                {QStringLiteral("opacity"), QStringLiteral("widget opacity"), QStringLiteral("dim"),
+                    QStringLiteral("darken"), QStringLiteral("readable"), QStringLiteral("legible"),
+                    QStringLiteral("contrast"), QStringLiteral("card"), QStringLiteral("backing"),
+                    QStringLiteral("bright wallpaper")})};
+
+        // ---- Desktop pet ----
+        // The pet follows its properties directly, so its four basic settings
+        // post no notification.
+        PreferenceRow<bool> petEnabledRow {all, petEnabledKey, false, &Store::petEnabledChanged, QString(),
+            Search::pet(QStringLiteral("pet.enable"), QStringLiteral("Desktop pet"), QStringLiteral("pawprint.fill"),
+                {QStringLiteral("companion"), QStringLiteral("animal"), QStringLiteral("pet")})};
+        PreferenceRow<PetKind> petKindRow {all, petKindKey, PetKind::cat, &Store::petKindChanged, QString(),
+            Search::pet(QStringLiteral("pet.animal"), QStringLiteral("Choose an animal"), QStringLiteral("pawprint"),
+                Search::caseNames<PetKind>())};
+        PreferenceRow<PetStyle> petStyleRow {all, petStyleKey, PetStyle::natural, &Store::petStyleChanged, QString(),
+            Search::pet(QStringLiteral("pet.style"), QStringLiteral("Pet style"), QStringLiteral("paintbrush"),
+                Search::caseNames<PetStyle>()
+                    << QStringLiteral("look") << QStringLiteral("silhouette") << QStringLiteral("line"))};
+        PreferenceRow<PetSize> petSizeRow {all, petSizeKey, PetSize::medium, &Store::petSizeChanged, QString(),
+            Search::pet(QStringLiteral("pet.size"), QStringLiteral("Pet size"),
+                QStringLiteral("arrow.up.left.and.arrow.down.right"),
+                {QStringLiteral("bigger"), QStringLiteral("smaller")})};
+        // The screen and desktop selections post only their own notifications:
+        // their receivers rebuild or re-pin windows, which a general settings
+        // change must not trigger.
+        PreferenceRow<DisplaySelection> petDisplaySelectionRow {all, petDisplaySelectionKey, DisplaySelection {},
+            &Store::petDisplaySelectionChanged, NotificationNames::zeltPetDisplaySelectionChanged,
+            Search::pet(QStringLiteral("pet.displays"), QStringLiteral("Where the pet shows"),
+                QStringLiteral("display.2"),
+                {QStringLiteral("monitor"), QStringLiteral("spaces"), QStringLiteral("desktops")})};
+        PreferenceRow<DesktopSelection> petDesktopSelectionRow {all, petDesktopSelectionKey, DesktopSelection {},
+            &Store::petDesktopSelectionChanged, NotificationNames::zeltPetDesktopSelectionChanged};
+
+        // ---- General ----
+        PreferenceRow<bool> use24HourClockRow {all, use24HourClockKey, false, &Store::use24HourClockChanged,
+            NotificationNames::zeltPreferencesChanged,
+            Search::general(QStringLiteral("general.clock24"), QStringLiteral("24-hour clock"), QStringLiteral("clock"),
+                Search::blue, {QStringLiteral("time format"), QStringLiteral("military")})};
+        // The locale decides while nothing is stored (see load()).
+        PreferenceRow<UnitSystem> unitSystemRow {all, unitSystemKey, UnitSystem::metric, &Store::unitSystemChanged,
+            NotificationNames::zeltPreferencesChanged,
+            Search::general(QStringLiteral("general.units"), QStringLiteral("Units"), QStringLiteral("ruler"),
+                Search::grey,
+                {QStringLiteral("metric"), QStringLiteral("imperial"), QStringLiteral("celsius"),
+                    QStringLiteral("fahrenheit"), QStringLiteral("km"), QStringLiteral("miles")})};
+        PreferenceRow<bool> useSystemNumberFormatRow {all, useSystemNumberFormatKey, false,
+            &Store::useSystemNumberFormatChanged, NotificationNames::zeltPreferencesChanged,
+            Search::general(QStringLiteral("general.numbers"), QStringLiteral("Number format"),
+                QStringLiteral("number"), Search::grey,
+                {QStringLiteral("locale"), QStringLiteral("region"), QStringLiteral("commas"),
+                    QStringLiteral("lakh")})};
+        PreferenceRow<DisplaySelection> displaySelectionRow {all, displaySelectionKey, DisplaySelection {},
+            &Store::displaySelectionChanged, NotificationNames::zeltDisplaySelectionChanged,
+            Search::general(QStringLiteral("general.displays"), QStringLiteral("Which displays"),
+                QStringLiteral("display.2"), Search::grey,
+                {QStringLiteral("monitor"), QStringLiteral("screen"), QStringLiteral("external display")})};
+        PreferenceRow<DesktopSelection> desktopSelectionRow {all, desktopSelectionKey, DesktopSelection {},
+            &Store::desktopSelectionChanged, NotificationNames::zeltDesktopSelectionChanged,
+            Search::general(QStringLiteral("general.desktops"), QStringLiteral("Which desktops"),
+                QStringLiteral("square.stack.3d.up"), Search::grey,
+                {QStringLiteral("spaces"), QStringLiteral("mission control"), QStringLiteral("workspaces")})};
+
+        // ---- Countdowns ----
+        PreferenceRow<QList<CountdownEvent>> countdownsRow {
+            all, countdownsKey, {}, &Store::countdownsChanged, NotificationNames::zeltPreferencesChanged};
+    };
+    static const Rows& table();
+
+public:
     // The locale decides the unit system when none is stored.
     PreferencesStore(Defaults& defaults, NotificationCenter& center, QObject* parent = nullptr);
     PreferencesStore(Defaults& defaults, NotificationCenter& center, const QLocale& locale, QObject* parent = nullptr);
@@ -390,28 +405,28 @@ private:
 
     // Each held value below adds itself here; load() runs them all.
     PreferenceLoaders m_loaders;
-    PreferenceValue<QMap<QString, WidgetPlacement>> m_placements {m_loaders, placementsRow};
-    PreferenceValue<QMap<QString, WidgetSizeOption>> m_sizes {m_loaders, sizesRow};
-    PreferenceValue<WidgetLayoutMode> m_layoutMode {m_loaders, layoutModeRow};
-    PreferenceValue<QStringList> m_customOrder {m_loaders, customOrderRow};
-    PreferenceValue<bool> m_petEnabled {m_loaders, petEnabledRow};
-    PreferenceValue<PetKind> m_petKind {m_loaders, petKindRow};
-    PreferenceValue<PetSize> m_petSize {m_loaders, petSizeRow};
-    PreferenceValue<PetStyle> m_petStyle {m_loaders, petStyleRow};
-    PreferenceValue<DisplaySelection> m_petDisplaySelection {m_loaders, petDisplaySelectionRow};
-    PreferenceValue<DesktopSelection> m_petDesktopSelection {m_loaders, petDesktopSelectionRow};
-    PreferenceValue<BackgroundMode> m_backgroundMode {m_loaders, backgroundModeRow};
-    PreferenceValue<LiveWallpaperID> m_liveWallpaper {m_loaders, liveWallpaperRow};
-    PreferenceValue<bool> m_liveWallpaperAdaptive {m_loaders, liveWallpaperAdaptiveRow};
-    PreferenceValue<std::optional<QString>> m_customWallpaperID {m_loaders, customWallpaperIDRow};
-    PreferenceValue<bool> m_liveWallpaperMotion {m_loaders, liveWallpaperMotionRow};
-    PreferenceValue<std::optional<QString>> m_backgroundHex {m_loaders, backgroundHexRow};
-    PreferenceValue<double> m_transparentDim {m_loaders, transparentDimRow};
-    PreferenceValue<std::optional<double>> m_widgetBacking {m_loaders, widgetBackingRow};
-    PreferenceValue<bool> m_useSystemNumberFormat {m_loaders, useSystemNumberFormatRow};
-    PreferenceValue<UnitSystem> m_unitSystem {m_loaders, unitSystemRow};
-    PreferenceValue<bool> m_use24HourClock {m_loaders, use24HourClockRow};
-    PreferenceValue<DisplaySelection> m_displaySelection {m_loaders, displaySelectionRow};
-    PreferenceValue<DesktopSelection> m_desktopSelection {m_loaders, desktopSelectionRow};
-    PreferenceValue<QList<CountdownEvent>> m_countdowns {m_loaders, countdownsRow};
+    PreferenceValue<QMap<QString, WidgetPlacement>> m_placements {m_loaders, table().placementsRow};
+    PreferenceValue<QMap<QString, WidgetSizeOption>> m_sizes {m_loaders, table().sizesRow};
+    PreferenceValue<WidgetLayoutMode> m_layoutMode {m_loaders, table().layoutModeRow};
+    PreferenceValue<QStringList> m_customOrder {m_loaders, table().customOrderRow};
+    PreferenceValue<bool> m_petEnabled {m_loaders, table().petEnabledRow};
+    PreferenceValue<PetKind> m_petKind {m_loaders, table().petKindRow};
+    PreferenceValue<PetSize> m_petSize {m_loaders, table().petSizeRow};
+    PreferenceValue<PetStyle> m_petStyle {m_loaders, table().petStyleRow};
+    PreferenceValue<DisplaySelection> m_petDisplaySelection {m_loaders, table().petDisplaySelectionRow};
+    PreferenceValue<DesktopSelection> m_petDesktopSelection {m_loaders, table().petDesktopSelectionRow};
+    PreferenceValue<BackgroundMode> m_backgroundMode {m_loaders, table().backgroundModeRow};
+    PreferenceValue<LiveWallpaperID> m_liveWallpaper {m_loaders, table().liveWallpaperRow};
+    PreferenceValue<bool> m_liveWallpaperAdaptive {m_loaders, table().liveWallpaperAdaptiveRow};
+    PreferenceValue<std::optional<QString>> m_customWallpaperID {m_loaders, table().customWallpaperIDRow};
+    PreferenceValue<bool> m_liveWallpaperMotion {m_loaders, table().liveWallpaperMotionRow};
+    PreferenceValue<std::optional<QString>> m_backgroundHex {m_loaders, table().backgroundHexRow};
+    PreferenceValue<double> m_transparentDim {m_loaders, table().transparentDimRow};
+    PreferenceValue<std::optional<double>> m_widgetBacking {m_loaders, table().widgetBackingRow};
+    PreferenceValue<bool> m_useSystemNumberFormat {m_loaders, table().useSystemNumberFormatRow};
+    PreferenceValue<UnitSystem> m_unitSystem {m_loaders, table().unitSystemRow};
+    PreferenceValue<bool> m_use24HourClock {m_loaders, table().use24HourClockRow};
+    PreferenceValue<DisplaySelection> m_displaySelection {m_loaders, table().displaySelectionRow};
+    PreferenceValue<DesktopSelection> m_desktopSelection {m_loaders, table().desktopSelectionRow};
+    PreferenceValue<QList<CountdownEvent>> m_countdowns {m_loaders, table().countdownsRow};
 };
