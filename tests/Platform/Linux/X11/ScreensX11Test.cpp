@@ -63,7 +63,10 @@ TEST_F(ScreensX11Test, APanelsStrutTakesRoomFromItsScreenOnly)
     const QList<ScreenInfo> before = screens.screens();
     ASSERT_FALSE(before.isEmpty());
     int workAreaSignals = 0;
-    QObject::connect(&screens, &Screens::workAreaChanged, &screens, [&] { ++workAreaSignals; });
+    // The screens outlive the test; the connection must not, or a later
+    // work-area change counts into a stack frame that is gone.
+    QObject counting;
+    QObject::connect(&screens, &Screens::workAreaChanged, &counting, [&workAreaSignals] { ++workAreaSignals; });
 
     // A 40-pixel panel along the top of the last screen.
     const QRect target = before.last().geometry;
