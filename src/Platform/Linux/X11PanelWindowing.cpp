@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -123,6 +124,17 @@ void X11PanelWindowing::applyNativeProperties(QWindow* window)
                 return;
             const Window id = window->winId();
             writeTypeAndStates(window);
+            // Qt maps the window after this signal; the request must
+            // reach the window manager after the map.
+            QMetaObject::invokeMethod(
+                window,
+                [this, window] {
+                    if (window->isVisible()) {
+                        askForStatesAndDesktop(window->winId());
+                        m_connection.flush();
+                    }
+                },
+                Qt::QueuedConnection);
             dropTakeFocus(id);
             m_connection.setCardinals(id, "_NET_WM_DESKTOP", {0xFFFFFFFFu});
             m_connection.setCardinals(id, "_NET_WM_USER_TIME", {0});
@@ -143,6 +155,23 @@ void X11PanelWindowing::writeTypeAndStates(QWindow* window)
             states.append(state);
     }
     m_connection.setAtoms(xid, "_NET_WM_STATE", states);
+}
+
+void X11PanelWindowing::askForStatesAndDesktop(unsigned long window)
+{
+    // The property is only read when the window manager takes the window
+    // on. A busy one may still be withdrawing it from its last hide, and
+    // then clears the property after it was written. Asked for this way,
+    // after the map, the states and the desktop are applied once the window
+    // is managed.
+    constexpr long Add = 1;
+    constexpr long FromApplication = 1;
+    for (const auto& [first, second] : {std::pair {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY"},
+             std::pair {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}})
+        m_connection.sendToRoot(window, "_NET_WM_STATE",
+            {Add, long(m_connection.atom(first)), long(m_connection.atom(second)), FromApplication, 0});
+    constexpr long EveryDesktop = 0xFFFFFFFFL;
+    m_connection.sendToRoot(window, "_NET_WM_DESKTOP", {EveryDesktop, FromApplication, 0, 0, 0});
 }
 
 void X11PanelWindowing::dropTakeFocus(unsigned long window)

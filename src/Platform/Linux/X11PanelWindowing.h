@@ -39,6 +39,7 @@ protected:
 
 private:
     void writeTypeAndStates(QWindow* window);
+    void askForStatesAndDesktop(unsigned long window);
     void dropTakeFocus(unsigned long window);
     void applyInputRegion(unsigned long window, const QRegion& region);
     void applyVisibleRegion(unsigned long window);

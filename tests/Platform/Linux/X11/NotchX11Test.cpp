@@ -10,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <memory>
+#include <signal.h>
 
 using namespace X11TestSupport;
 
@@ -218,6 +219,35 @@ TEST_F(NotchX11Test, PanelsFloatOnEveryDesktopOutOfTaskBarsAndNeverTakeTheFocus)
     window->orderFront();
     waitFor([] { return false; }, 300);
     EXPECT_EQ(rootProperty(QStringLiteral("_NET_ACTIVE_WINDOW")), activeBefore);
+}
+
+TEST_F(NotchX11Test, PanelsShownAgainWhileTheWindowManagerLagsKeepTheirStates)
+{
+    // A busy window manager handles the hide after the panel was shown
+    // again, and clears the states the panel had written before its map.
+    const qint64 windowManager = qEnvironmentVariableIntValue("KIVO_WINDOW_MANAGER_PID");
+    if (windowManager <= 0)
+        GTEST_SKIP() << "the desktop does not say which process manages its windows";
+    auto window = showPanel();
+    const WId id = window->winId();
+    const auto states = [&] { return property(id, QStringLiteral("_NET_WM_STATE")); };
+    const QStringList wanted = {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
+    const auto hasAll = [&] {
+        const QString value = states();
+        return std::all_of(wanted.begin(), wanted.end(), [&](const QString& state) { return value.contains(state); });
+    };
+    ASSERT_TRUE(waitFor(hasAll)) << states().toStdString();
+
+    ASSERT_EQ(::kill(pid_t(windowManager), SIGSTOP), 0);
+    window->orderOut();
+    window->orderFront();
+    waitFor([] { return false; }, 200);
+    ::kill(pid_t(windowManager), SIGCONT);
+    ASSERT_TRUE(waitFor([&] { return isManaged(id); }));
+    waitFor([] { return false; }, 300);
+    EXPECT_TRUE(waitFor(hasAll)) << states().toStdString();
+    EXPECT_TRUE(waitFor([&] { return property(id, QStringLiteral("_NET_WM_DESKTOP")).contains("4294967295"); }))
+        << "on every desktop: " << property(id, QStringLiteral("_NET_WM_DESKTOP")).toStdString();
 }
 
 TEST_F(NotchX11Test, ClicksPassThroughUntilTheInputRegionLetsThemIn)
