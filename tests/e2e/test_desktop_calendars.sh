@@ -13,6 +13,9 @@ writer="${KIVO_TOOLS_DIR:-$(dirname "$KIVO_BIN")/../tests}/tool_eds_writer"
 [ -x "$writer" ] || fail "tool_eds_writer is missing"
 
 make_private_home
+# Midday wherever the test runs, so today's event and birthday are still
+# today when they are read.
+set_midday_time_zone
 SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}"
 mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt"
 version="$(sed -nE 's/^project\(Kivo VERSION ([0-9]+\.[0-9]+).*/\1/p' "$KIVO_SOURCE_DIR/CMakeLists.txt")"

@@ -11,6 +11,9 @@ for tool in xwd convert tesseract xrandr python3; do
 done
 
 make_private_home
+# Midday wherever the test runs, so today's event and birthday are still
+# today when they are read.
+set_midday_time_zone
 SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}"
 mkdir -p "$SHOTS" "$XDG_CONFIG_HOME/Zelt"
 DEFAULTS="$XDG_CONFIG_HOME/Zelt/defaults.json"
