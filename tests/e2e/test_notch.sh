@@ -64,6 +64,15 @@ band_colours() {
 # xdotool's mousemove warps the pointer, which makes no raw motion; a
 # relative step through XTest afterwards moves it as a mouse would.
 point_to() { xdotool mousemove "$1" "$2" mousemove_relative 1 0 mousemove_relative -- -1 0; }
+# The window manager sets the states as it takes the window on, which a
+# busy one does some time after the window shows.
+has_panel_states() {
+  local states state
+  states="$(xprop -id "$1" _NET_WM_STATE)"
+  for state in ABOVE SKIP_TASKBAR SKIP_PAGER; do
+    echo "$states" | grep -q "_NET_WM_STATE_$state" || return 1
+  done
+}
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 
 mark "kivo started"
@@ -79,10 +88,8 @@ colours="$(band_colours "$SHOTS/toast.png" 300 50)"
 keeps_focus "toast shown"
 # (b) The toast window's manners, while it is mapped (the window manager
 # drops the states of a hidden window, and the teardown destroys it).
-props="$(xprop -id "$TOAST_WIN")"
-for state in ABOVE SKIP_TASKBAR SKIP_PAGER; do
-  echo "$props" | grep -q "_NET_WM_STATE_$state" || fail "the toast window lacks _NET_WM_STATE_$state"
-done
+wait_until "has_panel_states $TOAST_WIN" 5 \
+  || fail "the toast window lacks a state: $(xprop -id "$TOAST_WIN" _NET_WM_STATE)"
 wait_until "[ -z \"\$(window_named 'Kivo toast')\" ]" 12 || fail "the toast window was not removed"
 root_shot "$SHOTS/after-toast.png"
 share="$(black_share "$SHOTS/after-toast.png" 300 50)"
@@ -101,10 +108,9 @@ awk -v s="$share" 'BEGIN { exit !(s > 40) }' || fail "the panel did not open ($s
 colours="$(band_colours "$SHOTS/open.png" 280 140)"
 [ "$colours" -gt 20 ] || fail "the open panel shows no widget ($colours colours)"
 keeps_focus "panel open"
+wait_until "has_panel_states $PANEL_WIN" 5 \
+  || fail "the panel window lacks a state: $(xprop -id "$PANEL_WIN" _NET_WM_STATE)"
 props="$(xprop -id "$PANEL_WIN")"
-for state in ABOVE SKIP_TASKBAR SKIP_PAGER; do
-  echo "$props" | grep -q "_NET_WM_STATE_$state" || fail "the panel window lacks _NET_WM_STATE_$state"
-done
 echo "$props" | grep -q '_NET_WM_DESKTOP(CARDINAL) = 4294967295' || fail "the panel is not on every desktop"
 echo "$props" | grep -A1 'WM_HINTS' | grep -q 'accept input: False' \
   || echo "$props" | grep -q 'Client accepts input or input focus: False' || fail "the panel window accepts the input focus"
