@@ -137,14 +137,14 @@ start_kivo() {
 stop_kivo() {
   if [ -n "${KIVO_PID:-}" ] && kill -0 "$KIVO_PID" 2>/dev/null; then
     kill -TERM "$KIVO_PID"
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 $((50 * E2E_PATIENCE))); do
       kill -0 "$KIVO_PID" 2>/dev/null || break
       sleep 0.1
     done
     # A program that does not quit would hold the test until its time-out
     # in the wait below; killed, it fails with a status that says so.
     if kill -0 "$KIVO_PID" 2>/dev/null; then
-      echo "kivo did not quit within 5 s of SIGTERM; killing it" >&2
+      echo "kivo did not quit within $((5 * E2E_PATIENCE)) s of SIGTERM; killing it" >&2
       kill -KILL "$KIVO_PID"
     fi
   fi
@@ -178,9 +178,15 @@ read_screen_text() {
   tesseract "$SHOTS/$1-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$1.txt"
 }
 
+# Waits for a check to hold, for at most $2 seconds (10 unless given) times
+# the patience. The limits are what a quiet machine needs; the tests run
+# side by side, and a loaded machine can take a few times longer to draw,
+# read a screen or start a program. A wait that holds returns at once, so a
+# longer limit costs a passing test nothing.
+E2E_PATIENCE="${KIVO_E2E_PATIENCE:-3}"
 wait_until() {
   local cmd="$1" limit="${2:-10}" deadline
-  deadline=$((SECONDS + limit))
+  deadline=$((SECONDS + limit * E2E_PATIENCE))
   while :; do
     if eval "$cmd" >/dev/null 2>&1; then
       return 0

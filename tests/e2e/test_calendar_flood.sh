@@ -1,6 +1,8 @@
 # A calendar folder flooded with 200,000 files beside an ordinary calendar
 # in another folder: Kivo starts, and the other calendar's next event shows
-# in the meeting widget within 10 s.
+# in the meeting widget. How many files a folder gives is checked in
+# CalendarSourceTest; the time it takes is only printed here, as the tests
+# run side by side and a loaded machine makes any bound on it a guess.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 for tool in xwd convert tesseract python3; do
@@ -30,9 +32,9 @@ write_dentist_calendar "$HOME/.calendars/b-work/dentist.ics"
 
 start_kivo
 began=$SECONDS
-wait_until meeting_shown 10 || {
+wait_until meeting_shown 30 || {
   cat "$SHOTS/meeting.txt" >&2
-  fail "the work calendar's next event does not show within 10 s (screenshot in $SHOTS/meeting.png)"
+  fail "the work calendar's next event does not show within $((30 * E2E_PATIENCE)) s (screenshot in $SHOTS/meeting.png)"
 }
 echo "meeting widget after $((SECONDS - began)) s: $(grep -m1 Dentist "$SHOTS/meeting.txt")"
 

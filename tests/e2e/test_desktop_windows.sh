@@ -18,13 +18,18 @@ wait_until 'xdotool search --name "Welcome to Kivo"' 15 || fail "the wizard did 
 screens="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g')"
 expected=$(echo "$screens" | grep -c .)
 
-desktop_windows=()
-for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
-  if xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DESKTOP'; then
-    desktop_windows+=("$w")
-  fi
-done
-[ "${#desktop_windows[@]}" -eq "$expected" ] \
+# The wizard can show before the wallpaper windows do (on a busy machine
+# the GPU ones take a while to set up), so they are waited for.
+find_desktop_windows() {
+  desktop_windows=()
+  for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
+    if xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DESKTOP'; then
+      desktop_windows+=("$w")
+    fi
+  done
+  [ "${#desktop_windows[@]}" -eq "$expected" ]
+}
+wait_until find_desktop_windows 10 \
   || fail "expected $expected desktop windows (one per screen), found ${#desktop_windows[@]}"
 
 for w in "${desktop_windows[@]}"; do

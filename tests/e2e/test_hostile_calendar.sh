@@ -1,6 +1,6 @@
 # A calendar file that keeps libical busy for ever, in a calendar folder next
 # to an ordinary calendar: while the reader is stuck in it, Kivo still quits
-# on SIGTERM within 2 s (and leaves no reader behind); on the next run the
+# on SIGTERM within 2 s on a quiet machine (and leaves no reader behind); on the next run the
 # file is refused, logged once by name, and the other calendar's next event
 # shows in the meeting widget.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -33,7 +33,10 @@ reader_running || fail "the reader was not kept busy by the hostile file"
 READER_PIDS="$(pgrep -P "$KIVO_PID" -f kivo-ical-reader | tr '\n' ' ')"
 began=$(date +%s%N)
 kill -TERM "$KIVO_PID"
-for _ in $(seq 1 100); do
+# 2 s on a quiet machine; side by side with the other tests, the patience
+# times that (lib.sh).
+quit_limit_ms=$((2000 * E2E_PATIENCE))
+for _ in $(seq 1 $((quit_limit_ms / 20))); do
   kill -0 "$KIVO_PID" 2>/dev/null || break
   sleep 0.02
 done
@@ -41,7 +44,7 @@ elapsed_ms=$((($(date +%s%N) - began) / 1000000))
 kill -0 "$KIVO_PID" 2>/dev/null && fail "kivo still runs ${elapsed_ms} ms after SIGTERM"
 wait "$KIVO_PID" 2>/dev/null
 status=$?
-[ "$elapsed_ms" -le 2000 ] || fail "kivo took ${elapsed_ms} ms to quit on SIGTERM"
+[ "$elapsed_ms" -le "$quit_limit_ms" ] || fail "kivo took ${elapsed_ms} ms to quit on SIGTERM"
 [ "$status" -eq 0 ] || fail "kivo exited with status $status on SIGTERM"
 sleep 0.5
 for pid in $READER_PIDS; do

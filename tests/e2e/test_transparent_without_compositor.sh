@@ -25,15 +25,21 @@ grep -q '"transparent"' "$XDG_CONFIG_HOME/Zelt/defaults.json" || fail "could not
 start_kivo
 wait_until 'xdotool search --pid "$KIVO_PID" >/dev/null' 20 || fail "kivo made no window"
 
+# The widgets are drawn over the picture: much of the first screen is
+# neither of its colours. Until the wallpaper window shows, the screen is
+# the picture alone, so this also waits for the window.
+other=0
+widgets_drawn() {
+  shot picture || return 1
+  other="$(convert "$SHOTS/picture.png" -crop 1920x1080+0+0 -fuzz 3% -fill black -opaque '#C03090' -opaque '#30C0A0' \
+    -fill white +opaque black -format '%[fx:mean]' info:)"
+  awk -v f="$other" 'BEGIN { exit !(f > 0.005) }'
+}
+wait_until widgets_drawn 20 || fail "no widgets over the picture (share of other pixels $other)"
 # Points low on the right of the first screen, clear of the widgets and the
 # panel: one on each colour of the tile (tiles start at the desktop's corner).
 wait_until '[ "$(screen_pixel 1640 880)" = "#C03090" ] && [ "$(screen_pixel 1690 880)" = "#30C0A0" ]' 20 \
   || fail "the desktop's picture does not show: $(screen_pixel 1640 880) $(screen_pixel 1690 880)"
-shot picture
-# The widgets are drawn over it: much of the first screen is neither colour.
-other="$(convert "$SHOTS/picture.png" -crop 1920x1080+0+0 -fuzz 3% -fill black -opaque '#C03090' -opaque '#30C0A0' \
-  -fill white +opaque black -format '%[fx:mean]' info:)"
-awk -v f="$other" 'BEGIN { exit !(f > 0.005) }' || fail "no widgets over the picture (share of other pixels $other)"
 
 feh --no-fehbg --bg-tile "$E2E_HOME/blue.png" || fail "feh could not set the second picture"
 wait_until '[ "$(screen_pixel 1640 880)" = "#2040C0" ]' 10 || fail "a new picture does not show: $(screen_pixel 1640 880)"

@@ -240,7 +240,17 @@ void eventAndContact(EvolutionDataServer& server)
             fetch = result;
     });
     ASSERT_TRUE(waitUntil([&] { return fetch.has_value(); }, 20000));
-    ASSERT_EQ(fetch->events.size(), 1);
+    // Which copy came from where (the service's has its calendar's colour)
+    // tells a file read twice from a service read twice.
+    const auto described = [&] {
+        QStringList copies;
+        for (const CalendarOccurrence& event : fetch->events)
+            copies.append(event.title + " " + event.calendarColor + " " + event.start.toString(Qt::ISODate));
+        return (copies.join("; ") + " of " + QString::number(fetch->filesRead) + " sources; the service lists "
+            + registry.sources(DesktopSources::Kind::calendar).join(", "))
+            .toStdString();
+    };
+    ASSERT_EQ(fetch->events.size(), 1) << described();
     EXPECT_EQ(fetch->events[0].title, QString("Standup"));
     EXPECT_FALSE(fetch->events[0].calendarColor.isEmpty()) << "the calendar's colour comes from the service";
     EXPECT_TRUE(fetch->invalidFiles.isEmpty() && fetch->unreadableFiles.isEmpty());
