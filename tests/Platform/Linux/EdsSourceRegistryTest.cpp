@@ -240,19 +240,22 @@ void eventAndContact(EvolutionDataServer& server)
             fetch = result;
     });
     ASSERT_TRUE(waitUntil([&] { return fetch.has_value(); }, 20000));
-    // Which copy came from where (the service's has its calendar's colour)
-    // tells a file read twice from a service read twice.
-    const auto described = [&] {
-        QStringList copies;
-        for (const CalendarOccurrence& event : fetch->events)
-            copies.append(event.title + " " + event.calendarColor + " " + event.start.toString(Qt::ISODate));
-        return (copies.join("; ") + " of " + QString::number(fetch->filesRead) + " sources; the service lists "
-            + registry.sources(DesktopSources::Kind::calendar).join(", "))
-            .toStdString();
-    };
-    ASSERT_EQ(fetch->events.size(), 1) << described();
-    EXPECT_EQ(fetch->events[0].title, QString("Standup"));
-    EXPECT_FALSE(fetch->events[0].calendarColor.isEmpty()) << "the calendar's colour comes from the service";
+    // The service's own birthdays calendar may have taken in the contact
+    // added above by now, and then holds its birthday too: only the meeting is
+    // counted.
+    QList<CalendarOccurrence> standups;
+    for (const CalendarOccurrence& event : fetch->events) {
+        if (event.title == QString("Standup"))
+            standups.append(event);
+        else
+            EXPECT_TRUE(event.allDay && event.title.contains("Ada")) << event.title.toStdString();
+    }
+    // A copy without the service's colour is its folder read as files.
+    QStringList colours;
+    for (const CalendarOccurrence& event : standups)
+        colours.append(event.calendarColor.isEmpty() ? QString("none") : event.calendarColor);
+    ASSERT_EQ(standups.size(), 1) << "calendar colours: " << colours.join(", ").toStdString();
+    EXPECT_FALSE(standups[0].calendarColor.isEmpty()) << "the calendar's colour comes from the service";
     EXPECT_TRUE(fetch->invalidFiles.isEmpty() && fetch->unreadableFiles.isEmpty());
 
     MeetingWatch meetings(*calendars);
