@@ -1,8 +1,8 @@
 # A calendar file that keeps libical busy for ever, in a calendar folder next
 # to an ordinary calendar: while the reader is stuck in it, Kivo still quits
-# on SIGTERM within 2 s on a quiet machine (and leaves no reader behind); on the next run the
-# file is refused, logged once by name, and the other calendar's next event
-# shows in the meeting widget.
+# on SIGTERM within 2 s on a quiet machine (and leaves no reader behind); on
+# the next run the file is refused, logged once by name, and the other
+# calendar's next event shows in the meeting widget.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 for tool in xwd convert tesseract pgrep; do

@@ -241,8 +241,8 @@ void eventAndContact(EvolutionDataServer& server)
     });
     ASSERT_TRUE(waitUntil([&] { return fetch.has_value(); }, 20000));
     // The service's own birthdays calendar may have taken in the contact
-    // added above by now, and then holds its birthday too: only the meeting is
-    // counted.
+    // added above by now, and then holds its birthday too: only the
+    // meeting is counted.
     QList<CalendarOccurrence> standups;
     for (const CalendarOccurrence& event : fetch->events) {
         if (event.title == QString("Standup"))
