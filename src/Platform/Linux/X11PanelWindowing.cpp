@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-#include <utility>
+#include <array>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -18,6 +18,9 @@
 namespace {
 
 constexpr char PanelHookedProperty[] = "_kivo_panelWindowHooked";
+// Kept above other windows, on every desktop, out of taskbars and pagers.
+constexpr std::array<const char*, 4> PanelStateNames {
+    "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
 
 // Qt's region (window coordinates, device-independent) in device pixels.
 QRegion toDevice(const QRegion& region, const QWidget* widget)
@@ -148,8 +151,7 @@ void X11PanelWindowing::writeTypeAndStates(QWindow* window)
     const Window xid = window->winId();
     m_connection.setAtoms(xid, "_NET_WM_WINDOW_TYPE", {m_connection.atom("_NET_WM_WINDOW_TYPE_NOTIFICATION")});
     QList<X11Connection::XId> states = m_connection.atoms(xid, "_NET_WM_STATE").value_or(QList<X11Connection::XId>());
-    for (const char* name :
-        {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    for (const char* name : PanelStateNames) {
         const X11Connection::XId state = m_connection.atom(name);
         if (!states.contains(state))
             states.append(state);
@@ -166,10 +168,11 @@ void X11PanelWindowing::askForStatesAndDesktop(unsigned long window)
     // is managed.
     constexpr long Add = 1;
     constexpr long FromApplication = 1;
-    for (const auto& [first, second] : {std::pair {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY"},
-             std::pair {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}})
+    // A request carries two states at most.
+    for (size_t i = 0; i < PanelStateNames.size(); i += 2)
         m_connection.sendToRoot(window, "_NET_WM_STATE",
-            {Add, long(m_connection.atom(first)), long(m_connection.atom(second)), FromApplication, 0});
+            {Add, long(m_connection.atom(PanelStateNames[i])), long(m_connection.atom(PanelStateNames[i + 1])),
+                FromApplication, 0});
     constexpr long EveryDesktop = 0xFFFFFFFFL;
     m_connection.sendToRoot(window, "_NET_WM_DESKTOP", {EveryDesktop, FromApplication, 0, 0, 0});
 }
