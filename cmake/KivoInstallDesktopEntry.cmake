@@ -6,15 +6,21 @@
 # Expects KIVO_DESKTOP_TEMPLATE, KIVO_BINDIR and KIVO_DATADIR (relative to
 # the prefix).
 set(program "${CMAKE_INSTALL_PREFIX}/${KIVO_BINDIR}/kivo")
-# The desktop entry's quoting: inside double quotes " ` $ and \ take a
+# A plain path stands as it is (some launchers, xdg-open's own among them,
+# take the first word of Exec as the program). One with a character the
+# desktop entry reserves is quoted: inside double quotes " ` $ and \ take a
 # backslash, and every backslash is doubled again as a string value.
-string(REPLACE "\\" "\\\\" quoted "${program}")
-string(REPLACE "\"" "\\\"" quoted "${quoted}")
-string(REPLACE "`" "\\`" quoted "${quoted}")
-string(REPLACE "$" "\\$" quoted "${quoted}")
-string(REPLACE "%" "%%" quoted "${quoted}")
-string(REPLACE "\\" "\\\\" quoted "${quoted}")
-set(KIVO_EXEC "\"${quoted}\"")
+if(program MATCHES "[] \t\n\"'\\><~|&;$*?#()`%[]")
+  string(REPLACE "\\" "\\\\" quoted "${program}")
+  string(REPLACE "\"" "\\\"" quoted "${quoted}")
+  string(REPLACE "`" "\\`" quoted "${quoted}")
+  string(REPLACE "$" "\\$" quoted "${quoted}")
+  string(REPLACE "%" "%%" quoted "${quoted}")
+  string(REPLACE "\\" "\\\\" quoted "${quoted}")
+  set(KIVO_EXEC "\"${quoted}\"")
+else()
+  set(KIVO_EXEC "${program}")
+endif()
 set(applications "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${KIVO_DATADIR}/applications")
 configure_file("${KIVO_DESKTOP_TEMPLATE}" "${applications}/kivo.desktop" @ONLY)
 message(STATUS "Installing: ${applications}/kivo.desktop")

@@ -17,7 +17,7 @@ files="$(cd "$prefix" && find . -type f -o -type l | sort | tr '\n' ' ')"
 expected="./bin/kivo ./libexec/kivo/kivo-ical-reader ./share/applications/kivo.desktop ./share/applications/mimeinfo.cache ./share/icons/hicolor/scalable/apps/kivo.svg ./share/metainfo/kivo.metainfo.xml "
 [ "$files" = "$expected" ] || fail "the install holds [$files], expected [$expected]"
 desktop-file-validate "$prefix/share/applications/kivo.desktop" || fail "the desktop entry does not validate"
-grep -qx "Exec=\"$prefix/bin/kivo\" %u" "$prefix/share/applications/kivo.desktop" \
+grep -qx "Exec=$prefix/bin/kivo %u" "$prefix/share/applications/kivo.desktop" \
   || fail "the desktop entry does not start the installed program: $(grep Exec "$prefix/share/applications/kivo.desktop")"
 grep -q 'x-scheme-handler/kivo=kivo.desktop' "$prefix/share/applications/mimeinfo.cache" \
   || fail "the install did not register the kivo:// handler"

@@ -7,6 +7,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <X11/Xlib.h>
@@ -64,10 +66,16 @@ bool LinuxDesktopHostProbe::isXWayland() const
 {
     if (!m_x11)
         return false;
+    // Newer XWayland servers say so in their extensions; all of them name
+    // their outputs XWAYLAND0, XWAYLAND1, ...
     int opcode = 0;
     int event = 0;
     int error = 0;
-    return XQueryExtension(m_x11->display(), "XWAYLAND", &opcode, &event, &error);
+    if (XQueryExtension(m_x11->display(), "XWAYLAND", &opcode, &event, &error))
+        return true;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.cbegin(), screens.cend(),
+        [](const QScreen* screen) { return screen->name().startsWith(QLatin1String("XWAYLAND")); });
 }
 
 QList<DesktopHostRecognition::DesktopWindow> LinuxDesktopHostProbe::foreignDesktopWindows()
