@@ -298,7 +298,9 @@ void SportsWidget::paintNext(QPainter& painter, const QRectF& rect, const Sports
     const QFontMetricsF kickoffMetrics(kickoffFont());
     const double kickoffWidth = kickoffMetrics.horizontalAdvance(kickoff);
     painter.setFont(kickoffFont());
-    painter.setPen(ColorHelpers::faded(m_palette.accent, 0.95));
+    // The accent as text: deepened or lifted where the palette's own accent
+    // would not read on the card.
+    painter.setPen(m_palette.accentText(0.95));
     painter.drawText(QRectF(inner.right() - kickoffWidth - 1, inner.top(), kickoffWidth + 1, inner.height()),
         Qt::AlignRight | Qt::AlignVCenter, kickoff);
     const double left = inner.left() + 30;
