@@ -6,6 +6,7 @@
 #include "Features/Integrations/CustomAPIService.h"
 #include "Features/Integrations/IntegrationConnectionsSource.h"
 #include "Features/Integrations/IntegrationsCatalogue.h"
+#include "Features/Integrations/IntegrationsPane.h"
 #include "Features/Integrations/IntegrationsStore.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/Defaults.h"
@@ -303,4 +304,33 @@ TEST(CustomAPIEditorTest, ARefusedSaveIsSaidWhereTheUserSaved)
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(shownText(editor).contains(QStringLiteral("Not kept")));
     EXPECT_TRUE(rig.defaults.boolValue(IntegrationsStore::customExistsKey).value_or(false));
+}
+
+// Saved custom APIs the keyring cannot read at start are not gone: the tab
+// says so, until a save (or the next start) reads them back.
+TEST(IntegrationsPaneTest, SaysWhenSavedCustomAPIsCannotBeRead)
+{
+    PaneRig rig;
+    ServiceEndpoints endpoints;
+    CustomAPIService service(endpoints);
+    rig.defaults.setBool(IntegrationsStore::customExistsKey, true);
+    rig.defaults.setBool(IntegrationsStore::serviceMigratedKey, true);
+    rig.secrets.locked = true;
+    LogCapture log;
+    rig.store.start();
+    rig.settle();
+    IntegrationsPane pane(rig.store, rig.state, rig.prefs, service);
+    const auto notice = [&pane] {
+        const auto* line = pane.page()->findChild<QLabel*>(QStringLiteral("customReadError"));
+        return line ? line->text() : QString();
+    };
+    EXPECT_TRUE(notice().startsWith(QStringLiteral("Your custom APIs could not be read from the keyring: ")))
+        << qPrintable(notice());
+
+    rig.secrets.locked = false;
+    CustomAPIConfig config;
+    config.name = QStringLiteral("Signups");
+    rig.store.upsertCustomAPI(config);
+    rig.settle();
+    EXPECT_TRUE(waitUntil([&] { return notice().isEmpty(); }));
 }
