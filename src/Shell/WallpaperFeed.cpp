@@ -193,7 +193,7 @@ void WallpaperFeed::refresh()
         if (!self)
             return;
         if (self->m_stopping) {
-            self->m_busy = false;
+            self->handOverEnded();
             return;
         }
         if (!current.isEmpty() && current != self->m_original && !self->m_setting->names(current, self->m_folder)) {
@@ -208,7 +208,7 @@ void WallpaperFeed::refresh()
                 changed = true;
         }
         if (!changed || pictures.isEmpty()) {
-            self->m_busy = false;
+            self->handOverEnded();
             return;
         }
         self->handOver(std::move(pictures));
@@ -229,11 +229,11 @@ void WallpaperFeed::handOver(QList<std::pair<DesktopWallpaperSetting::Picture, Q
     connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, pictures] {
         watcher->deleteLater();
         if (m_stopping) {
-            m_busy = false;
+            handOverEnded();
             return;
         }
         if (!watcher->result()) {
-            m_busy = false;
+            handOverEnded();
             emit shown(false, QStringLiteral("the pictures could not be saved in %1").arg(m_folder));
             return;
         }
@@ -244,12 +244,14 @@ void WallpaperFeed::handOver(QList<std::pair<DesktopWallpaperSetting::Picture, Q
         m_setting->show(handed, [self, pictures](bool ok, const QString& problem) {
             if (!self)
                 return;
-            self->m_busy = false;
             if (ok) {
                 for (const auto& [picture, image] : pictures)
                     self->m_lastShown.insert(picture.screenName, image);
                 ++self->m_shownCount;
             }
+            self->handOverEnded();
+            if (self->m_stopping)
+                return;
             emit self->shown(ok, problem);
             if (std::exchange(self->m_again, false))
                 self->refresh();
@@ -274,6 +276,25 @@ void WallpaperFeed::stop(std::function<void(bool ok)> done)
     m_stopping = true;
     m_minute.reset();
     m_soon.reset();
+    m_stopDone = std::move(done);
+    // A hand-over under way ends first: its tools would otherwise write our
+    // picture over the user's one just put back.
+    if (!m_busy)
+        putBack();
+}
+
+void WallpaperFeed::handOverEnded()
+{
+    m_busy = false;
+    if (m_stopping && m_stopDone)
+        putBack();
+}
+
+void WallpaperFeed::putBack()
+{
+    std::function<void(bool)> done = std::exchange(m_stopDone, nullptr);
+    if (!done)
+        return;
     if (!m_running || m_original.isEmpty()) {
         m_running = false;
         QTimer::singleShot(0, this, [done = std::move(done)] { done(true); });

@@ -83,6 +83,11 @@ private:
     // Draws every screen; one picture for a setting that takes one.
     QList<std::pair<DesktopWallpaperSetting::Picture, QImage>> draw();
     void handOver(QList<std::pair<DesktopWallpaperSetting::Picture, QImage>> pictures);
+    // A hand-over is over (done, refused or dropped); a stop waiting for it
+    // goes on.
+    void handOverEnded();
+    // Puts the user's setting back for the stop under way.
+    void putBack();
 
     std::unique_ptr<DesktopWallpaperSetting> m_setting;
     Screens& m_screens;
@@ -96,6 +101,7 @@ private:
     bool m_stopping = false;
     bool m_busy = false; // a hand-over is under way
     bool m_again = false; // another refresh was asked for meanwhile
+    std::function<void(bool ok)> m_stopDone; // the stop waiting to put back
     QJsonObject m_original;
     QHash<QString, QPointer<QWidget>> m_views; // by screen id
     QHash<QString, QImage> m_lastShown; // by picture name

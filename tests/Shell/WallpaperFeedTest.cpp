@@ -219,3 +219,23 @@ TEST_F(FeedFixture, ADesktopThatTakesOnePictureGetsTheWholeDesktop)
     EXPECT_EQ(saved.pixelColor(400, 50), colour) << "the second screen where it lies";
     EXPECT_EQ(saved.pixelColor(400, 150), QColor(Qt::black)) << "below the smaller screen, nothing";
 }
+
+TEST_F(FeedFixture, AStopWhilePicturesAreHandedOverPutsTheUsersBackAfterThem)
+{
+    // The tools of a hand-over and those putting the user's setting back
+    // run side by side; ours must not land last.
+    const QJsonObject users {{QStringLiteral("picture"), QStringLiteral("/home/u/Pictures/lake.jpg")}};
+    auto feed = makeFeed();
+    setting->holdsShows = true;
+    feed->start();
+    pass(std::chrono::seconds(2));
+    ASSERT_TRUE(waitUntil([&] { return setting->heldShows() == 1; }));
+    bool stopped = false;
+    feed->stop([&](bool) { stopped = true; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(setting->restored.isEmpty()) << "nothing is put back while our pictures are still going out";
+    setting->release();
+    ASSERT_TRUE(waitUntil([&] { return stopped; }));
+    EXPECT_EQ(setting->current, users);
+    EXPECT_FALSE(record().load().has_value());
+}

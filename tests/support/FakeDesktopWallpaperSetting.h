@@ -20,6 +20,9 @@ public:
     QJsonObject current {{QStringLiteral("picture"), QStringLiteral("/home/u/Pictures/lake.jpg")}};
     bool readable = true;
     bool refuses = false;
+    // Shows wait for release() before they change the setting and answer,
+    // as a slow tool would.
+    bool holdsShows = false;
     QList<QList<Picture>> shown;
     QList<QJsonObject> restored;
     // Where restore() also writes, for a setting that is gone once it has
@@ -36,14 +39,20 @@ public:
     void show(const QList<Picture>& pictures, Done done) override
     {
         shown << pictures;
-        if (!refuses) {
-            QJsonArray paths;
-            for (const Picture& picture : pictures)
-                paths.append(picture.path);
-            current = QJsonObject {{QStringLiteral("picture"), paths.first()}, {QStringLiteral("all"), paths}};
+        if (holdsShows) {
+            m_held << std::make_pair(pictures, std::move(done));
+            return;
         }
-        QTimer::singleShot(0, this, [ok = !refuses, done = std::move(done)] { done(ok, ok ? QString() : "refused"); });
+        apply(pictures, std::move(done));
     }
+    // Lets the held shows finish.
+    void release()
+    {
+        holdsShows = false;
+        for (auto& [pictures, done] : std::exchange(m_held, {}))
+            apply(pictures, std::move(done));
+    }
+    int heldShows() const { return int(m_held.size()); }
     void restore(const QJsonObject& setting, Done done) override
     {
         restored << setting;
@@ -58,6 +67,18 @@ public:
     }
 
 private:
+    void apply(const QList<Picture>& pictures, Done done)
+    {
+        if (!refuses) {
+            QJsonArray paths;
+            for (const Picture& picture : pictures)
+                paths.append(picture.path);
+            current = QJsonObject {{QStringLiteral("picture"), paths.first()}, {QStringLiteral("all"), paths}};
+        }
+        QTimer::singleShot(0, this, [ok = !refuses, done = std::move(done)] { done(ok, ok ? QString() : "refused"); });
+    }
+
     QString m_name;
     bool m_onePicture;
+    QList<std::pair<QList<Picture>, Done>> m_held;
 };
