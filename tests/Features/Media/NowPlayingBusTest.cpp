@@ -13,7 +13,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -241,6 +244,40 @@ TEST(ArtworkLoader, OnlyHttpsAndLocalFilesAreFetchedWithinBounds)
         });
     }
     ASSERT_TRUE(waitUntil([&] { return answers == 2; }));
+    EXPECT_FALSE(anyPicture);
+    BackgroundJobs::pool().waitForDone();
+}
+
+TEST(ArtworkLoader, LocalArtworkIsReadOnlyFromARegularFile)
+{
+    // A player names its picture by any path it likes: a named pipe with no
+    // writer would hold a reading thread for good, a folder or a device
+    // has no picture to give.
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("cover.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = folder.filePath(QStringLiteral("big.png"));
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pngBytes(300, 300));
+    file.close();
+    ArtworkLoader::Limits limits;
+    limits.maxBytes = 64;
+    ArtworkLoader loader(limits);
+    int answers = 0;
+    bool anyPicture = false;
+    for (const QString& path : {fifo, folder.path(), QStringLiteral("/dev/zero"), big}) {
+        loader.load(QUrl::fromLocalFile(path), [&](const QImage& image) {
+            ++answers;
+            anyPicture = anyPicture || !image.isNull();
+        });
+    }
+    const bool answered = waitUntil([&] { return answers == 4; }, 3000);
+    // Let a reader stuck on the pipe go, so a failing run still ends.
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+    EXPECT_TRUE(answered);
     EXPECT_FALSE(anyPicture);
     BackgroundJobs::pool().waitForDone();
 }
