@@ -214,6 +214,32 @@ TEST_F(NowPlayingBus, ArtworkFromAFileAndFromTheServerIsReduced)
     EXPECT_EQ(store->artwork().size(), QSize(50, 240));
 }
 
+TEST_F(NowPlayingBus, OversizedMetadataIsCutBeforeItIsShown)
+{
+    // A player may publish a title of megabytes, again every second: only
+    // what a widget can show reaches the store.
+    FakeMprisPlayer& player = addPlayer(QStringLiteral("flood"), QStringLiteral("Flood"));
+    startStore();
+    FakeMprisPlayer::Track flood = track("");
+    flood.title = QString(10 * 1024 * 1024, QLatin1Char('t'));
+    // A character of two halves where the cut falls.
+    flood.title.replace(MediaPlayerState::maxTextLength - 1, 2, QStringLiteral("\U0001F3B5"));
+    flood.artists = QStringList(20000, QStringLiteral("Ada"));
+    flood.album = QString(100000, QLatin1Char('a'));
+    flood.artUrl = QStringLiteral("https://img.example.org/") + QString(100000, QLatin1Char('x'));
+    player.setTrackAndStatus(flood, QStringLiteral("Playing"));
+    ASSERT_TRUE(waitUntil([&] { return store->track().has_value(); }, 20000));
+    const NowPlayingTrack& shown = *store->track();
+    // Cut before the character that would have been split.
+    EXPECT_EQ(shown.title.size(), MediaPlayerState::maxTextLength - 1);
+    EXPECT_EQ(shown.title.count(QLatin1Char('t')), shown.title.size());
+    EXPECT_LE(shown.artist.size(), MediaPlayerState::maxTextLength);
+    EXPECT_TRUE(shown.artist.startsWith(QStringLiteral("Ada, Ada")));
+    EXPECT_LE(shown.album.size(), MediaPlayerState::maxTextLength);
+    for (const MediaPlayerState& state : players->players())
+        EXPECT_TRUE(state.artUrl.isEmpty()); // an address cut short would name another picture
+}
+
 TEST(ArtworkLoader, OnlyHttpsAndLocalFilesAreFetchedWithinBounds)
 {
     ArtworkLoader loader;
