@@ -31,7 +31,10 @@ bool saveWhole(const QString& path, const QByteArray& bytes, QString* problem = 
     if (!file.open(QIODevice::WriteOnly))
         return failed();
     file.setPermissions(kOwnerOnly);
-    if (file.write(bytes) != bytes.size())
+    // The bytes may still sit in the file's buffer: a flush that fails (a
+    // full disk) goes unnoticed by commit(), which would put an empty file
+    // in place of the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush())
         return failed();
     if (!file.commit())
         return failed();

@@ -60,6 +60,11 @@ ClipboardOptions::ClipboardOptions(ClipboardStore& store, QWidget* parent)
             m_store.clear();
     });
 
+    m_problem = new QLabel(this);
+    m_problem->setWordWrap(true);
+    m_problem->setTextFormat(Qt::PlainText);
+    column->addWidget(m_problem);
+
     auto* note = new QLabel(
         QStringLiteral("Stays on this computer. Passwords and other hidden copies are never saved."), this);
     note->setWordWrap(true);
@@ -70,6 +75,7 @@ ClipboardOptions::ClipboardOptions(ClipboardStore& store, QWidget* parent)
     column->addWidget(note);
 
     connect(&m_store, &ClipboardStore::itemsChanged, this, &ClipboardOptions::refresh);
+    connect(&m_store, &ClipboardStore::saveProblemChanged, this, &ClipboardOptions::refresh);
     refresh();
 }
 
@@ -83,4 +89,10 @@ void ClipboardOptions::refresh()
     const int saved = int(m_store.items().size());
     m_count->setText(saved == 0 ? QStringLiteral("Nothing saved") : QStringLiteral("%1 saved").arg(saved));
     m_clear->setEnabled(saved > 0);
+    const std::optional<QString> problem = m_store.saveProblem();
+    m_problem->setVisible(problem.has_value());
+    if (problem) {
+        m_problem->setText(QStringLiteral("Not saved to disk: ") + *problem
+            + QStringLiteral(". Your copies are kept while Kivo runs and saved as soon as the disk takes them."));
+    }
 }

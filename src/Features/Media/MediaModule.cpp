@@ -155,3 +155,9 @@ void MediaModule::start()
     if (m_fileShelf)
         m_fileShelf->startOnce();
 }
+
+void MediaModule::stop()
+{
+    if (m_clipboard)
+        m_clipboard->stop();
+}

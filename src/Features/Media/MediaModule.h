@@ -49,6 +49,8 @@ public:
     QString name() const override { return QStringLiteral("media"); }
     void registerWith(FeatureContext& context) override;
     void start() override;
+    // Quitting: the clipboard history writes what it shows.
+    void stop() override;
 
     // Built by registerWith.
     TimersStore* timers() const { return m_timers.get(); }

@@ -1,10 +1,10 @@
 #include "Features/Media/ClipboardStore.h"
 #include "Features/Media/ClipboardHistoryFile.h"
 #include "Features/Media/ClipboardOptions.h"
+#include "Features/Media/ClipboardRig.h"
 #include "Features/Media/ClipboardWidget.h"
-#include "Features/Media/MediaRig.h"
-#include "Platform/ClipboardReader.h"
 #include "Surface/WidgetOptions.h"
+#include "support/LogCapture.h"
 #include "support/PngBytes.h"
 
 #include <QBuffer>
@@ -29,64 +29,6 @@
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
-
-using namespace std::chrono_literals;
-
-namespace {
-
-QMimeData* textCopy(const QString& text)
-{
-    auto* data = new QMimeData;
-    data->setText(text);
-    return data;
-}
-
-QMimeData* imageCopy(const QByteArray& bytes)
-{
-    auto* data = new QMimeData;
-    data->setData(QStringLiteral("image/png"), bytes);
-    return data;
-}
-
-// The media module with the clipboard widget placed, so the history listens.
-struct ClipboardRig : MediaRig {
-    ClipboardRig()
-        : MediaRig(QGuiApplication::clipboard())
-    {
-        clipboard->clear();
-        prefs.set(WidgetKind::clipboard, WidgetPlacement::always);
-        relaunch();
-    }
-    ~ClipboardRig()
-    {
-        module.reset();
-        clipboard->clear();
-    }
-    QString folder() const { return clipboardFolder(); }
-    void relaunch()
-    {
-        store().waitForFiles();
-        build();
-        store().start();
-        store().waitForFiles();
-    }
-    ClipboardStore& store() { return *module->clipboard(); }
-    // Saves what is pending and waits for the disk.
-    void flush()
-    {
-        clock.advance(1s);
-        store().waitForFiles();
-    }
-    QStringList previews()
-    {
-        QStringList list;
-        for (const ClipItem& item : store().items())
-            list.append(item.preview());
-        return list;
-    }
-};
-
-} // namespace
 
 TEST(ClipItem, PreviewsAndSymbols)
 {
@@ -186,60 +128,6 @@ TEST(ClipboardStore, ImagesAreWrittenOffTheMainThreadWithCaptionAndLimits)
     rig.store().waitForFiles();
     EXPECT_FALSE(QFile::exists(file.filePath()));
 }
-
-namespace {
-
-// Another program's copy as the reader finds it: its formats and what each
-// sends (a format without an answer never arrives). Records the questions
-// and whether any came from the main thread.
-struct FakeClipboardReader : ClipboardReader {
-    QStringList offered;
-    QHash<QString, QByteArray> answers;
-    mutable QStringList asked;
-    mutable bool onMainThread = false;
-
-    bool isAvailable() const override { return true; }
-    QStringList formats() const override
-    {
-        note(QStringLiteral("formats"));
-        return offered;
-    }
-    std::optional<QByteArray> read(const QString& format, qint64 maxBytes) const override
-    {
-        note(format);
-        const auto found = answers.constFind(format);
-        if (found == answers.constEnd() || found->size() > maxBytes)
-            return std::nullopt;
-        return *found;
-    }
-    void note(const QString& question) const
-    {
-        asked.append(question);
-        onMainThread = onMainThread || QThread::currentThread() == QCoreApplication::instance()->thread();
-    }
-};
-
-// The history fed by another program through the reader.
-struct ForeignCopyRig : ClipboardRig {
-    FakeClipboardReader reader;
-
-    ForeignCopyRig()
-    {
-        clipboardReader = &reader;
-        relaunch();
-    }
-    // Another program copies; the toolkit only tells that the clipboard
-    // changed, as it does under X.
-    void copy(const QStringList& offered, const QHash<QString, QByteArray>& answers)
-    {
-        reader.offered = offered;
-        reader.answers = answers;
-        reader.asked.clear();
-        Q_EMIT clipboard->dataChanged();
-    }
-};
-
-} // namespace
 
 TEST(ClipboardStore, AnotherProgramsCopyIsDecidedAndFetchedOffTheMainThread)
 {
@@ -398,7 +286,9 @@ TEST(ClipboardStore, ADamagedEntryCostsOnlyItselfAndTheFileIsKeptAside)
     ASSERT_TRUE(precious.open(QIODevice::WriteOnly));
     precious.close();
 
+    LogCapture log;
     rig.relaunch();
+    EXPECT_EQ(log.warnings().size(), 1); // the damage is told, with where the file is kept
     EXPECT_EQ(rig.previews(), (QStringList {QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("Image")}));
     QFile aside(ClipboardHistoryFile::asidePath(rig.folder()));
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
@@ -644,102 +534,4 @@ TEST(ClipboardHistoryFile, KillDuringWritesLeavesAWholeFile)
             EXPECT_EQ(item.text->section(QLatin1Char(' '), 0, 0), mark);
     }
     EXPECT_GT(whole, 0);
-}
-
-namespace {
-
-QByteArray historyOf(const QStringList& texts)
-{
-    QJsonArray array;
-    for (const QString& text : texts) {
-        ClipItem item;
-        item.id = QUuid::createUuid();
-        item.date = QDateTime::currentDateTime();
-        item.text = text;
-        array.append(item.toJson());
-    }
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
-}
-
-QStringList previewsOf(const QList<ClipItem>& items)
-{
-    QStringList list;
-    for (const ClipItem& item : items)
-        list.append(item.preview());
-    return list;
-}
-
-} // namespace
-
-TEST(ClipboardHistoryFile, DamagedFilesKeepEveryIntactEntry)
-{
-    // Texts with the brackets, quotes and commas that a reader of a broken
-    // list could take for its structure.
-    const QStringList texts {QStringLiteral("one [x], {y}"), QStringLiteral("two \"quoted\" \\ end"),
-        QStringLiteral("three"), QStringLiteral("four")};
-    const QByteArray whole = historyOf(texts);
-    const qsizetype third = whole.indexOf("three");
-    const qsizetype fourth = whole.indexOf("four");
-    QByteArray brokenQuote = whole;
-    // The second entry's "kind" loses its opening quote.
-    brokenQuote.remove(brokenQuote.indexOf("\"kind\"", whole.indexOf("},{")), 1);
-    const struct {
-        const char* what;
-        QByteArray raw;
-        QStringList kept;
-    } cases[] = {
-        {"cut inside the third entry", whole.left(third + 2), texts.mid(0, 2)},
-        {"cut right after an entry's comma", whole.left(whole.lastIndexOf(",{", fourth) + 1), texts.mid(0, 3)},
-        {"cut before the closing bracket", whole.chopped(1), texts},
-        {"a broken quote in the second entry", brokenQuote, {texts.at(0), texts.at(2), texts.at(3)}},
-        {"zeros written over the middle", whole.left(third - 30) + QByteArray(32, '\0') + whole.mid(third + 2),
-            {texts.at(0), texts.at(1), texts.at(3)}},
-        {"not a list at all", QByteArrayLiteral("{\"id\": 1}"), {}},
-    };
-    for (const auto& c : cases) {
-        ClipboardHistoryFile::Loaded loaded;
-        ClipboardHistoryFile::decode(c.raw, loaded);
-        EXPECT_EQ(previewsOf(loaded.items).join(u'|').toStdString(), c.kept.join(u'|').toStdString()) << c.what;
-        EXPECT_GT(loaded.damaged, 0) << c.what;
-    }
-}
-
-TEST(ClipboardStore, ACutShortHistoryLoadsItsEntriesAndIsKeptAsideForGood)
-{
-    ClipboardRig rig;
-    const QByteArray whole = historyOf({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")});
-    const QByteArray cut = whole.left(whole.indexOf("gamma"));
-    QDir().mkpath(rig.folder());
-    const auto writeHistory = [&](const QByteArray& raw) {
-        QFile file(ClipboardHistoryFile::historyPath(rig.folder()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(raw);
-    };
-    const auto aside = [&](int n) {
-        QFile file(ClipboardHistoryFile::asidePath(rig.folder(), n));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    writeHistory(cut);
-    rig.relaunch();
-    EXPECT_EQ(rig.previews(), (QStringList {QStringLiteral("alpha"), QStringLiteral("beta")}));
-    EXPECT_EQ(aside(1), cut);
-
-    // The next save writes the history afresh and leaves the damaged file be.
-    rig.clipboard->setMimeData(textCopy(QStringLiteral("delta")));
-    rig.flush();
-    rig.relaunch();
-    EXPECT_EQ(rig.previews(), (QStringList {QStringLiteral("delta"), QStringLiteral("alpha"), QStringLiteral("beta")}));
-    EXPECT_EQ(aside(1), cut);
-
-    // The same damage read again is not kept twice; another one goes
-    // beside the first.
-    writeHistory(cut);
-    rig.relaunch();
-    EXPECT_TRUE(aside(2).isEmpty());
-    const QByteArray other = whole.left(whole.indexOf("beta"));
-    writeHistory(other);
-    rig.relaunch();
-    EXPECT_EQ(rig.previews(), (QStringList {QStringLiteral("alpha")}));
-    EXPECT_EQ(aside(1), cut);
-    EXPECT_EQ(aside(2), other);
 }
