@@ -59,6 +59,7 @@ TEST(ClipboardHistoryFile, DamagedFilesKeepEveryIntactEntry)
         {"zeros written over the middle", whole.left(third - 30) + QByteArray(32, '\0') + whole.mid(third + 2),
             {texts.at(0), texts.at(1), texts.at(3)}},
         {"not a list at all", QByteArrayLiteral("{\"id\": 1}"), {}},
+        {"a date past what a clock can say", QByteArray(whole).replace("\"date\":", "\"date\":1e300,\"x\":"), {}},
     };
     for (const auto& c : cases) {
         ClipboardHistoryFile::Loaded loaded;
