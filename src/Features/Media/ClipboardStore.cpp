@@ -23,6 +23,7 @@
 namespace {
 
 constexpr auto kSaveDelay = std::chrono::milliseconds(1000);
+constexpr auto kLongestSaveWait = std::chrono::milliseconds(5000);
 constexpr auto kCopiedMark = std::chrono::milliseconds(1200);
 constexpr int kThumbnailPixels = 96;
 const QString kPng = QStringLiteral("image/png");
@@ -119,6 +120,7 @@ void ClipboardStore::stop()
     m_fetchAgain = false;
     m_retryTimer.reset();
     m_saveTimer.reset();
+    m_unsavedSince = QDateTime();
     // What the list shows is what is kept: the pictures still in memory,
     // then the list, behind whatever the file thread has under way.
     for (auto it = m_unwritten.cbegin(); it != m_unwritten.cend(); ++it)
@@ -430,8 +432,17 @@ void ClipboardStore::trim()
 
 void ClipboardStore::scheduleSave()
 {
-    m_saveTimer = m_scheduler.singleShot(kSaveDelay, [this] {
+    // Each change puts the write off by a second, so a run of changes is
+    // written once; a run that never pauses is written all the same, at
+    // most a few seconds after its first change.
+    const QDateTime now = m_clock.now();
+    if (!m_unsavedSince.isValid())
+        m_unsavedSince = now;
+    const auto waited = std::chrono::milliseconds(m_unsavedSince.msecsTo(now));
+    const auto delay = std::clamp<std::chrono::milliseconds>(kLongestSaveWait - waited, {}, kSaveDelay);
+    m_saveTimer = m_scheduler.singleShot(delay, [this] {
         m_saveTimer.reset();
+        m_unsavedSince = QDateTime();
         saveNow();
     });
 }
@@ -607,6 +618,7 @@ void ClipboardStore::clear()
 {
     ++m_generation;
     m_saveTimer.reset();
+    m_unsavedSince = QDateTime();
     m_retryTimer.reset();
     m_items.clear();
     m_placedAt.clear();

@@ -5,6 +5,7 @@
 #include "Features/Media/ClipboardOffer.h"
 #include "State/Setting.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -32,7 +33,8 @@ class TimerHandle;
 // time: changes that come while one is fetched make one more fetch, of the
 // newest copy, however many there were. Files are read and written on a
 // second thread, in order, so a save never waits behind a fetch; the list
-// is saved 1 s after the last change.
+// is saved 1 s after the last change, or 5 s after the first one while the
+// changes go on.
 //
 // What cannot be written (a full disk, a read-only file) stays in memory
 // and is written again every 30 s until it goes through; the user is told
@@ -154,6 +156,8 @@ private:
     // the change during the write).
     bool m_writing = false;
     std::unique_ptr<TimerHandle> m_saveTimer;
+    // The first change not written yet.
+    QDateTime m_unsavedSince;
     std::unique_ptr<TimerHandle> m_copiedTimer;
     std::unique_ptr<TimerHandle> m_retryTimer;
     QHash<QString, QImage> m_thumbnails;

@@ -117,6 +117,19 @@ TEST(ClipboardStore, SavingNeverWaitsForAProgramThatDoesNotAnswer)
     EXPECT_TRUE(waitUntil([&] { return rig.historyOnDisk().contains("alpha"); }, 5000));
 }
 
+TEST(ClipboardStore, CopiesThatNeverPauseAreStillSavedEveryFewSeconds)
+{
+    StallingRig rig;
+    for (int i = 0; i < 12; ++i) {
+        rig.copied(QStringLiteral("copy %1").arg(i));
+        rig.store().waitForFiles();
+        rig.clock.advance(500ms);
+        rig.store().waitForFiles();
+    }
+    // A second after the last copy would be six seconds after the first.
+    EXPECT_TRUE(rig.historyOnDisk().contains("copy 9"));
+}
+
 TEST(ClipboardStore, QuittingWritesWhatIsShownWithoutWaitingForTheClipboard)
 {
     StallingRig rig;
