@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QLocale>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -97,4 +98,12 @@ void MediaUI::paintArtwork(
             QStringLiteral("music.note"), faded(palette.text, style.noteOpacity));
     }
     painter.restore();
+}
+
+void MediaUI::popUp(QMenu* menu, QWidget* owner, const QPoint& global)
+{
+    menu->setParent(nullptr);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(owner, &QObject::destroyed, menu, &QObject::deleteLater);
+    menu->popup(global);
 }

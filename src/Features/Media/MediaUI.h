@@ -6,7 +6,10 @@
 #include <QString>
 
 class QImage;
+class QMenu;
 class QPainter;
+class QPoint;
+class QWidget;
 struct Palette;
 
 // What the media widgets share: their time formats, the section caption and
@@ -42,5 +45,11 @@ struct ArtworkStyle {
 };
 void paintArtwork(
     QPainter& painter, const QRectF& square, const QImage& art, const Palette& palette, const ArtworkStyle& style);
+
+// Shows a widget's menu at a point of the screen, as a window of its own:
+// in the notch the widget is drawn inside the panel, whose outline would
+// cut a menu that Qt placed in the panel's scene. The menu goes when it
+// closes, or with the widget.
+void popUp(QMenu* menu, QWidget* owner, const QPoint& global);
 
 } // namespace MediaUI

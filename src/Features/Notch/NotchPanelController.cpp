@@ -11,6 +11,8 @@
 #include "Platform/Scheduler.h"
 #include "Platform/Screens.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -199,7 +201,10 @@ void NotchPanelController::cursorMoved()
         const bool inside = contains(openRect, p);
         if (m_surface)
             m_surface->setIgnoresMouse(!inside);
-        if (hot || inside || contains(openRect.adjusted(-14, -14, 14, 14), p)) {
+        // A menu a widget opened from the panel may reach beyond it: the
+        // panel stays while it is open, or the menu would go with it.
+        const bool menuOpen = QApplication::activePopupWidget() != nullptr;
+        if (hot || inside || menuOpen || contains(openRect.adjusted(-14, -14, 14, 14), p)) {
             m_previewing = false;
             m_closeWork.reset();
         } else if (!m_closeWork && !m_previewing) {
