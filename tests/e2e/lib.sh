@@ -129,6 +129,20 @@ notch_position() {
   TOP="${TOP:-0}"
 }
 
+# The visible window named exactly $1, or nothing.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+
+# Where window $1 is on the screen, as "X Y WIDTH HEIGHT".
+window_place() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# Puts the pointer at $1,$2. xdotool's mousemove warps it, which makes no
+# raw motion; a relative step through XTest afterwards moves it as a mouse
+# would.
+point_to() { xdotool mousemove "$1" "$2" mousemove_relative 1 0 mousemove_relative -- -1 0; }
+
 start_kivo() {
   QT_QPA_PLATFORM=xcb "$KIVO_BIN" "$@" >"$KIVO_LOG" 2>&1 &
   KIVO_PID=$!

@@ -31,8 +31,6 @@ saved 'Harbour alpha' || fail "the first copy never reached the history"
 copy 'Beacon bravo'
 wait_until "saved 'Beacon bravo'" 20 || fail "the second copy never reached the history"
 
-point_to() { xdotool mousemove "$1" "$2" mousemove_relative 1 0 mousemove_relative -- -1 0; }
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 # Reads the open panel's words with their places on the screen (the grey
 # text on its grey rows read best in black and white) into
 # $SHOTS/panel.tsv: "x y word" per line, x and y the word's centre.
@@ -43,8 +41,7 @@ read_panel() {
     point_to "$CX" "$((TOP + 5))"
     return 1
   fi
-  read -r px py pw ph < <(xwininfo -id "$panel" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+  read -r px py pw ph < <(window_place "$panel")
   xwd -root -silent | convert xwd:- -crop "${pw}x${ph}+${px}+${py}" +repage -colorspace Gray -negate -resize 200% -threshold 80% \
     "$SHOTS/panel.png" 2>/dev/null || return 1
   tesseract "$SHOTS/panel.png" - --psm 11 tsv 2>/dev/null \
