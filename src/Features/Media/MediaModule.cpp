@@ -51,8 +51,9 @@ void MediaModule::registerWith(FeatureContext& context)
 
 void MediaModule::registerFileShelf(FeatureContext& context)
 {
-    m_fileShelf = std::make_unique<FileShelfStore>(context.defaults, context.prefs, context.clock, m_services.files,
-        m_services.thumbnails, [this] { refreshLayout(); });
+    m_fileShelf = std::make_unique<FileShelfStore>(
+        context.defaults, context.prefs, context.clock, m_services.files, m_services.thumbnails,
+        [this] { refreshLayout(); }, nullptr, m_services.shelfSearchPlaces);
     FileShelfStore* store = m_fileShelf.get();
     m_dropTarget.attach(store);
     context.views.registerKind(

@@ -41,6 +41,9 @@ public:
         Thumbnails* thumbnails = nullptr;
         // Fetches copied pictures off the main thread where it can.
         const ClipboardReader* clipboardReader = nullptr;
+        // Where a shelved file that left its folder is looked for; the home
+        // folder when empty.
+        QStringList shelfSearchPlaces {};
     };
 
     MediaModule(AppState& state, Services services);

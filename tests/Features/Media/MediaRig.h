@@ -40,8 +40,8 @@ struct MediaRig : FeatureRig {
     {
         module.reset();
         module = std::make_unique<MediaModule>(state,
-            MediaModule::Services {
-                wake, sound, players, files, {}, clipboard, clipboardFolder(), &thumbnails, clipboardReader});
+            MediaModule::Services {wake, sound, players, files, {}, clipboard, clipboardFolder(), &thumbnails,
+                clipboardReader, {data.path()}});
         module->registerWith(context);
     }
     TimersStore& timers() { return *module->timers(); }
