@@ -9,7 +9,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -221,6 +223,92 @@ TEST(FileShelfWidget, DropsOnlyInTheNotchAndDragsOutFileLists)
     notch.clearButton()->click();
     EXPECT_TRUE(rig.shelf().items().isEmpty());
     EXPECT_TRUE(notch.clearButton()->isHidden());
+}
+
+namespace {
+
+void sendMouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButtons held = Qt::NoButton)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+QAction* menuAction(QMenu& menu, const char* text)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == QLatin1String(text))
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(FileShelfWidget, TilesOpenOnADoubleClickAndOfferRemoveOnHover)
+{
+    ShelfRig rig;
+    QList<QUrl> files;
+    for (int i = 0; i < 20; ++i)
+        files.append(rig.file(QStringLiteral("f%1.txt").arg(i)));
+    rig.shelf().add(files);
+    FileShelfWidget notch(Palette {}, true, rig.shelf(), 4);
+    FileShelfWidget desktop(Palette {}, false, rig.shelf(), 4);
+    // The newest twelve in the notch, the newest eight on the desktop.
+    EXPECT_EQ(notch.shownItems(), rig.shelf().items().mid(8));
+    EXPECT_EQ(desktop.shownItems(), rig.shelf().items().mid(12));
+
+    const QPointF tile = notch.tileRect(1).center();
+    // A single click opens nothing.
+    sendMouse(notch, QEvent::MouseButtonPress, tile, Qt::LeftButton);
+    sendMouse(notch, QEvent::MouseButtonRelease, tile);
+    EXPECT_TRUE(rig.files.opened.isEmpty());
+    // A double click opens the file.
+    sendMouse(notch, QEvent::MouseButtonDblClick, tile, Qt::LeftButton);
+    sendMouse(notch, QEvent::MouseButtonRelease, tile);
+    EXPECT_EQ(rig.files.opened, QStringList {rig.folder.filePath(QStringLiteral("f9.txt"))});
+
+    // The pointer over a tile brings its remove button; a click on it takes
+    // the file off the shelf.
+    int redraws = 0;
+    QObject::connect(&notch, &FileShelfWidget::contentChanged, [&] { ++redraws; });
+    sendMouse(notch, QEvent::MouseMove, tile);
+    EXPECT_EQ(notch.hoveredTile(), 1);
+    EXPECT_GT(redraws, 0);
+    const QPointF button = notch.removeButtonRect(1).center();
+    sendMouse(notch, QEvent::MouseMove, button);
+    sendMouse(notch, QEvent::MouseButtonPress, button, Qt::LeftButton);
+    sendMouse(notch, QEvent::MouseButtonRelease, button);
+    EXPECT_EQ(rig.shelf().items().size(), 19);
+    EXPECT_FALSE(rig.names().contains(QStringLiteral("f9.txt")));
+    EXPECT_EQ(rig.files.opened.size(), 1);
+
+    // The desktop takes no pointer at all.
+    sendMouse(desktop, QEvent::MouseButtonDblClick, desktop.tileRect(0).center(), Qt::LeftButton);
+    EXPECT_EQ(rig.files.opened.size(), 1);
+    EXPECT_EQ(desktop.contextMenu(0, nullptr), nullptr);
+}
+
+TEST(FileShelfWidget, ATilesMenuActsOnItsFile)
+{
+    ShelfRig rig;
+    rig.shelf().add({rig.file(QStringLiteral("a.txt")), rig.file(QStringLiteral("b.txt"))});
+    FileShelfWidget notch(Palette {}, true, rig.shelf(), 4);
+    std::unique_ptr<QMenu> menu(notch.contextMenu(1, nullptr));
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(texts,
+        (QStringList {QStringLiteral("Open"), QStringLiteral("Show in File Manager"), QStringLiteral("-"),
+            QStringLiteral("Remove from Shelf")}));
+    menuAction(*menu, "Open")->trigger();
+    menuAction(*menu, "Show in File Manager")->trigger();
+    EXPECT_EQ(rig.files.opened, QStringList {rig.folder.filePath(QStringLiteral("b.txt"))});
+    EXPECT_EQ(rig.files.revealed, QStringList {rig.folder.filePath(QStringLiteral("b.txt"))});
+    menuAction(*menu, "Remove from Shelf")->trigger();
+    EXPECT_EQ(rig.names(), QStringList {QStringLiteral("a.txt")});
+    EXPECT_EQ(notch.contextMenu(1, nullptr), nullptr);
 }
 
 TEST(ShelfThumbnails, PicturesAreSmallAndOnlyForPictures)
