@@ -143,6 +143,26 @@ window_place() {
 # would.
 point_to() { xdotool mousemove "$1" "$2" mousemove_relative 1 0 mousemove_relative -- -1 0; }
 
+# Reads the open notch panel back: each word with the place of its centre on
+# the screen, "X Y WORD" a line, into $SHOTS/panel.tsv. The panel's grey
+# text reads best inverted, in black and white ($1: the threshold, 80%
+# unless given) and enlarged. Fails while the panel is not shown, and
+# points at the notch to open it.
+read_notch_panel() {
+  local threshold="${1:-80%}" panel px py pw ph
+  panel="$(window_named 'Kivo notch')"
+  if [ -z "$panel" ]; then
+    point_to "$CX" "$((TOP + 5))"
+    return 1
+  fi
+  read -r px py pw ph < <(window_place "$panel")
+  xwd -root -silent | convert xwd:- -crop "${pw}x${ph}+${px}+${py}" +repage -colorspace Gray -negate -resize 300% \
+    -threshold "$threshold" "$SHOTS/panel.png" 2>/dev/null || return 1
+  tesseract "$SHOTS/panel.png" - --psm 11 tsv 2>/dev/null \
+    | awk -F'\t' -v px="$px" -v py="$py" 'NR > 1 && $12 != "" {print px + int(($7 + $9 / 2) / 3), py + int(($8 + $10 / 2) / 3), $12}' \
+      >"$SHOTS/panel.tsv"
+}
+
 start_kivo() {
   QT_QPA_PLATFORM=xcb "$KIVO_BIN" "$@" >"$KIVO_LOG" 2>&1 &
   KIVO_PID=$!

@@ -31,26 +31,9 @@ saved 'Harbour alpha' || fail "the first copy never reached the history"
 copy 'Beacon bravo'
 wait_until "saved 'Beacon bravo'" 20 || fail "the second copy never reached the history"
 
-# Reads the open panel's words with their places on the screen (the grey
-# text on its grey rows read best in black and white) into
-# $SHOTS/panel.tsv: "x y word" per line, x and y the word's centre.
-read_panel() {
-  local panel px py pw ph
-  panel="$(window_named 'Kivo notch')"
-  if [ -z "$panel" ]; then
-    point_to "$CX" "$((TOP + 5))"
-    return 1
-  fi
-  read -r px py pw ph < <(window_place "$panel")
-  xwd -root -silent | convert xwd:- -crop "${pw}x${ph}+${px}+${py}" +repage -colorspace Gray -negate -resize 200% -threshold 80% \
-    "$SHOTS/panel.png" 2>/dev/null || return 1
-  tesseract "$SHOTS/panel.png" - --psm 11 tsv 2>/dev/null \
-    | awk -F'\t' -v px="$px" -v py="$py" 'NR > 1 && $12 != "" {print px + int(($7 + $9 / 2) / 2), py + int(($8 + $10 / 2) / 2), $12}' \
-      >"$SHOTS/panel.tsv"
-}
 # The place of the first word that begins with $1, as "x y".
 word_at() { awk -v w="$1" 'index($3, w) == 1 {print $1, $2; exit}' "$SHOTS/panel.tsv"; }
-shows() { read_panel && [ -n "$(word_at "$1")" ]; }
+shows() { read_notch_panel && [ -n "$(word_at "$1")" ]; }
 
 wait_until "shows Harbour && shows Beacon" 60 || fail "the panel does not show both rows (shot in $SHOTS/panel.png)"
 read -r hx hy < <(word_at Harbour)
@@ -61,7 +44,7 @@ read -r bx by < <(word_at Beacon)
 xdotool mousemove "$hx" "$hy" mousemove_relative 1 0 click 1
 wait_until "[ \"\$(xclip -o -selection clipboard)\" = 'Harbour alpha' ]" 10 \
   || fail "a click on the row did not put it back on the clipboard (holds: $(xclip -o -selection clipboard))"
-wait_until "read_panel && [ \"\$(word_at Harbour | cut -d' ' -f2)\" -lt \"\$(word_at Beacon | cut -d' ' -f2)\" ]" 20 \
+wait_until "read_notch_panel && [ \"\$(word_at Harbour | cut -d' ' -f2)\" -lt \"\$(word_at Beacon | cut -d' ' -f2)\" ]" 20 \
   || fail "the row copied back did not move to the top (shot in $SHOTS/panel.png)"
 echo "a click copies the row back"
 
@@ -71,12 +54,12 @@ echo "a click copies the row back"
 age_beside() { awk -v y="$1" '$3 == "now" && ($2 - y) * ($2 - y) < 64 {print $1, $2; exit}' "$SHOTS/panel.tsv"; }
 read -r cx cy < <(word_at CLIPBOARD)
 point_to "$cx" "$cy"
-wait_until "read_panel && [ -n \"\$(age_beside \$(word_at Beacon | cut -d' ' -f2))\" ]" 20 \
+wait_until "read_notch_panel && [ -n \"\$(age_beside \$(word_at Beacon | cut -d' ' -f2))\" ]" 20 \
   || fail "the row shows no age to hover (shot in $SHOTS/panel.png)"
 read -r bx by < <(word_at Beacon)
 read -r ax ay < <(age_beside "$by")
 point_to "$((ax + 4))" "$by"
-wait_until "read_panel && [ -z \"\$(age_beside $by)\" ]" 10 \
+wait_until "read_notch_panel && [ -z \"\$(age_beside $by)\" ]" 10 \
   || fail "hovering the row does not replace its age with the remove button (shot in $SHOTS/panel.png)"
 xdotool click 1
 wait_until "! saved 'Beacon bravo'" 10 || fail "the remove button did not take the row out"
