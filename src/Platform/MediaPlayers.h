@@ -25,6 +25,8 @@ struct MediaPlayerState {
     QString identity;
     // Its desktop file name without ".desktop", when it gives one.
     QString desktopEntry;
+    // Its icon file, found through its desktop file; empty when none is.
+    QString iconPath;
     Status status = Status::stopped;
 
     // The track; every field may be empty.

@@ -1,6 +1,7 @@
 #include "Core/BackgroundJobs.h"
 #include "Features/Media/ArtworkLoader.h"
 #include "Features/Media/NowPlayingStore.h"
+#include "Features/Media/NowPlayingWidget.h"
 #include "Platform/Linux/MprisMediaPlayers.h"
 #include "support/FakeMprisPlayer.h"
 #include "support/HttpFixtureServer.h"
@@ -10,6 +11,7 @@
 #include "support/WaitUntil.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -238,6 +240,41 @@ TEST_F(NowPlayingBus, OversizedMetadataIsCutBeforeItIsShown)
     EXPECT_LE(shown.album.size(), MediaPlayerState::maxTextLength);
     for (const MediaPlayerState& state : players->players())
         EXPECT_TRUE(state.artUrl.isEmpty()); // an address cut short would name another picture
+}
+
+TEST_F(NowPlayingBus, ThePlayersIconFromItsDesktopFileBadgesTheArtwork)
+{
+    // The player names its desktop file; the icon that file names is
+    // drawn on the artwork's corner.
+    QTemporaryDir desktop;
+    const QString icon = desktop.filePath(QStringLiteral("badged.png"));
+    QImage red(64, 64, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(icon, "PNG"));
+    QDir().mkpath(desktop.filePath(QStringLiteral("applications")));
+    QFile entry(desktop.filePath(QStringLiteral("applications/badged.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Badged\nIcon=" + icon.toUtf8() + "\n");
+    entry.close();
+
+    FakeMprisPlayer& player = addPlayer(QStringLiteral("badged"), QStringLiteral("Badged"));
+    players = std::make_unique<MprisMediaPlayers>(bus.connect(QStringLiteral("kivo")),
+        DesktopEntryIndex({desktop.filePath(QStringLiteral("applications"))}, {desktop.path()}));
+    artwork = std::make_unique<ArtworkLoader>();
+    store = std::make_unique<NowPlayingStore>(*players, *artwork, clock, clock, [] {});
+    store->start();
+    player.setTrackAndStatus(track("Song"), QStringLiteral("Playing"));
+    ASSERT_TRUE(waitUntil([&] { return !store->playerIcon().isNull(); }));
+
+    NowPlayingWidget widget(Palette {}, *store, clock, clock);
+    widget.resize(widget.sizeHint());
+    QImage drawn(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    widget.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    // Beyond the artwork's corner, where only the badge reaches.
+    const QColor corner = drawn.pixelColor(66, 70);
+    EXPECT_GT(corner.red(), 200);
+    EXPECT_LT(corner.green(), 60);
 }
 
 TEST(ArtworkLoader, OnlyHttpsAndLocalFilesAreFetchedWithinBounds)
