@@ -17,6 +17,24 @@ fail() {
   exit 1
 }
 
+# Fails unless every program named is installed.
+need_programs() {
+  local program
+  for program in "$@"; do
+    command -v "$program" >/dev/null || fail "$program is missing"
+  done
+}
+
+# Sets $tools to the folder of the test helper programs (tool_*) and fails
+# unless every one named is built there.
+need_test_tools() {
+  local tool
+  tools="${KIVO_TOOLS_DIR:-$(dirname "$KIVO_BIN")/../tests}"
+  for tool in "$@"; do
+    [ -x "$tools/$tool" ] || fail "$tool is not built in $tools"
+  done
+}
+
 # Sets kinds to every widget kind's raw value, one a line, read from the
 # kind table in the source.
 read_widget_kinds() {

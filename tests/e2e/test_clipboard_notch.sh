@@ -5,9 +5,7 @@
 # The rows are found by reading the open panel back.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-for tool in xclip xdotool xwd convert tesseract xwininfo; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+need_programs xclip xdotool xwd convert tesseract xwininfo
 
 make_private_home
 SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}"

@@ -7,14 +7,9 @@
 # when it opens. Read back from screenshots.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-for tool in xwd convert tesseract xrandr xdotool xwininfo; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+need_programs xwd convert tesseract xrandr xdotool xwininfo
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus"
-tools="${KIVO_TOOLS_DIR:-$(dirname "$KIVO_BIN")/../tests}"
-for tool in tool_fake_mpris_player tool_clipboard_owner; do
-  [ -x "$tools/$tool" ] || fail "$tool is not built in $tools"
-done
+need_test_tools tool_fake_mpris_player tool_clipboard_owner
 
 make_private_home
 SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}"

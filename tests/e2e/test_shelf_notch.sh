@@ -6,9 +6,7 @@
 # read back from the open panel, the shelf from the stored settings.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-for tool in xdotool xwd convert tesseract xwininfo python3; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+need_programs xdotool xwd convert tesseract xwininfo python3
 # The drag comes from a GTK window, as from most file managers; the
 # system's Python carries GTK's bindings.
 GTK_PYTHON=/usr/bin/python3
