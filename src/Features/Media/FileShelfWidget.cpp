@@ -265,11 +265,10 @@ void FileShelfWidget::paintTile(QPainter& painter, const ShelfItem& item, int in
                               fitted.width(), fitted.height()),
             thumbnail);
     } else {
-        Icons::paint(
-            painter, picture.adjusted(9, 9, -9, -9), QStringLiteral("doc"), MediaUI::faded(m_palette.text, 0.6));
+        Icons::paint(painter, picture.adjusted(9, 9, -9, -9), QStringLiteral("doc"), m_palette.textAt(0.6, true));
     }
     painter.setFont(nameFont);
-    painter.setPen(MediaUI::faded(m_palette.text, 0.75));
+    painter.setPen(m_palette.textAt(0.75));
     const double nameWidth = 58;
     painter.drawText(QRectF(tile.center().x() - nameWidth / 2, picture.bottom() + 4, nameWidth, metrics.height()),
         Qt::AlignHCenter | Qt::AlignTop, metrics.elidedText(item.name, Qt::ElideMiddle, nameWidth));
@@ -295,10 +294,10 @@ void FileShelfWidget::paintEmptyHint(QPainter& painter)
     Icons::paint(painter, QRectF(width() / 2 - 10, top, 20, 20), QStringLiteral("tray.and.arrow.down"),
         MediaUI::faded(m_palette.accent, 0.9));
     painter.setFont(Fonts::font(13, QFont::Medium, Fonts::Design::rounded));
-    painter.setPen(MediaUI::faded(m_palette.text, 0.75));
+    painter.setPen(m_palette.textAt(0.75));
     painter.drawText(QRectF(0, top + 26, width(), 18), Qt::AlignCenter, QStringLiteral("Drop files here"));
     painter.setFont(Fonts::font(11, QFont::Normal, Fonts::Design::rounded));
-    painter.setPen(MediaUI::faded(m_palette.text, 0.4));
+    painter.setPen(m_palette.textAt(0.4));
     painter.drawText(
         QRectF(0, top + 48, width(), 14), Qt::AlignCenter, QStringLiteral("Park them, then drag them anywhere"));
 }
