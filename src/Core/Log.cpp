@@ -8,6 +8,7 @@ Q_LOGGING_CATEGORY(lcNowPlaying, "com.zelt.Zelt.nowplaying")
 Q_LOGGING_CATEGORY(lcApp, "kivo.app")
 Q_LOGGING_CATEGORY(lcDefaults, "kivo.defaults")
 Q_LOGGING_CATEGORY(lcPlatform, "kivo.platform")
+Q_LOGGING_CATEGORY(lcMedia, "kivo.media")
 
 void Log::line(const QString& text)
 {

@@ -12,6 +12,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcNowPlaying) // "com.zelt.Zelt.nowplaying"
 Q_DECLARE_LOGGING_CATEGORY(lcApp) // "kivo.app"
 Q_DECLARE_LOGGING_CATEGORY(lcDefaults) // "kivo.defaults"
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform) // "kivo.platform"
+Q_DECLARE_LOGGING_CATEGORY(lcMedia) // "kivo.media"
 
 class Log
 {

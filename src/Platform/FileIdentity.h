@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What tells whether a file is still the one seen before: its inode, size
@@ -21,4 +22,10 @@ public:
         bool operator==(const Node&) const = default;
     };
     static std::optional<Node> node(const QString& path);
+
+    // Where the file `node` is now, looked for in `places` in turn and the
+    // folders below them (on the same device, links not followed, hidden
+    // folders below a place left out), reading at most `budget` entries.
+    // None when it is not found within that. Blocking: off the main thread.
+    static std::optional<QString> find(const Node& node, const QStringList& places, int budget);
 };

@@ -7,8 +7,16 @@
 #include <optional>
 
 // What one media player on the desktop publishes about itself and its track.
+// A player may publish anything: its texts are cut to what a widget can show
+// and an address too long to be one is left out, before anyone compares,
+// stores or lays them out.
 struct MediaPlayerState {
     enum class Status { stopped, paused, playing };
+
+    // Characters kept of the title, artist, album and the player's names.
+    static constexpr int maxTextLength = 500;
+    // Longer addresses (track, page, picture) and track paths are dropped.
+    static constexpr int maxAddressLength = 8192;
 
     // Stable while the player runs: its bus name, such as
     // "org.mpris.MediaPlayer2.spotify".
@@ -17,6 +25,8 @@ struct MediaPlayerState {
     QString identity;
     // Its desktop file name without ".desktop", when it gives one.
     QString desktopEntry;
+    // Its icon file, found through its desktop file; empty when none is.
+    QString iconPath;
     Status status = Status::stopped;
 
     // The track; every field may be empty.

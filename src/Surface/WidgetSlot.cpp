@@ -2,10 +2,13 @@
 
 #include "Ui/Layouts/WidgetScaleLayout.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <cmath>
 
 WidgetSlot::WidgetSlot(QWidget* view, double scale, std::optional<int> baseWidth, QWidget* parent)
@@ -80,6 +83,8 @@ QImage WidgetSlot::image(double devicePixelRatio)
 void WidgetSlot::setInteractive(bool interactive)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, !interactive);
+    // Moves without a button reach the slot only while it tracks them.
+    setMouseTracking(interactive);
     // Qt passes an event the view's widgets leave unaccepted on to their
     // parents; it must stop at the view, or it would come back to this slot
     // and be forwarded again.
@@ -95,28 +100,99 @@ bool WidgetSlot::event(QEvent* event)
     case QEvent::MouseMove:
         forwardMouse(static_cast<QMouseEvent*>(event));
         return true;
+    case QEvent::Leave:
+        hover(nullptr, {}, {});
+        return QWidget::event(event);
+    case QEvent::ContextMenu:
+    case QEvent::ToolTip:
+        forwardHelp(event);
+        return true;
     default:
         return QWidget::event(event);
     }
 }
 
+QWidget* WidgetSlot::widgetAt(const QPointF& onSlot)
+{
+    // Placed as it is drawn, should the pointer come before the paint.
+    m_layout->setGeometry(QRect(QPoint(0, 0), sizeHint()));
+    QWidget* target = m_view->childAt((onSlot / scale()).toPoint());
+    return target ? target : m_view;
+}
+
+void WidgetSlot::hover(QWidget* widget, const QPointF& onSlot, const QPointF& global)
+{
+    if (widget == m_hovered)
+        return;
+    // Qt tells every widget between the one left and the one entered, as it
+    // does for widgets on screen: those that lie under the pointer no more
+    // get a leave, the innermost first; those under it now an enter, the
+    // outermost first.
+    const auto chain = [this](QWidget* inner) {
+        QList<QWidget*> widgets;
+        for (QWidget* w = inner; w; w = w == m_view ? nullptr : w->parentWidget())
+            widgets.append(w);
+        return widgets;
+    };
+    const QList<QWidget*> left = chain(m_hovered);
+    const QList<QWidget*> entered = chain(widget);
+    m_hovered = widget;
+    for (QWidget* w : left) {
+        if (!entered.contains(w)) {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(w, &leave);
+        }
+    }
+    const QPointF onView = onSlot / scale();
+    for (auto it = entered.crbegin(); it != entered.crend(); ++it) {
+        if (left.contains(*it))
+            continue;
+        const QPointF local = (*it)->mapFrom(m_view, onView);
+        QEnterEvent enter(local, local, global);
+        QCoreApplication::sendEvent(*it, &enter);
+    }
+    setCursor(widget ? widget->cursor() : QCursor());
+    // What the pointer is over may look different now.
+    m_dirty = true;
+    update();
+}
+
+void WidgetSlot::forwardHelp(QEvent* event)
+{
+    const bool menu = event->type() == QEvent::ContextMenu;
+    const QPoint onSlot = menu ? static_cast<QContextMenuEvent*>(event)->pos() : static_cast<QHelpEvent*>(event)->pos();
+    const QPoint global
+        = menu ? static_cast<QContextMenuEvent*>(event)->globalPos() : static_cast<QHelpEvent*>(event)->globalPos();
+    QWidget* target = widgetAt(onSlot);
+    const QPoint local = target->mapFrom(m_view, (QPointF(onSlot) / scale()).toPoint());
+    if (menu) {
+        QContextMenuEvent forwarded(static_cast<QContextMenuEvent*>(event)->reason(), local, global);
+        QCoreApplication::sendEvent(target, &forwarded);
+        event->setAccepted(forwarded.isAccepted());
+        return;
+    }
+    // A widget without a tooltip there leaves the last one to go.
+    QHelpEvent forwarded(QEvent::ToolTip, local, global);
+    QCoreApplication::sendEvent(target, &forwarded);
+    if (!forwarded.isAccepted())
+        QToolTip::hideText();
+    event->setAccepted(true);
+}
+
 void WidgetSlot::forwardMouse(QMouseEvent* event)
 {
     QWidget* target = m_grabber;
-    if (!target && event->type() == QEvent::MouseMove) {
-        // Hovering shows nothing in a drawn image; only a held press is
-        // followed.
-        event->ignore();
-        return;
+    if (!target) {
+        target = widgetAt(event->position());
+        hover(target, event->position(), event->globalPosition());
+        // With no button held, only a widget that follows the pointer
+        // hears of its moves.
+        if (event->type() == QEvent::MouseMove && !target->hasMouseTracking()) {
+            event->ignore();
+            return;
+        }
     }
     const QPointF onView = event->position() / scale();
-    if (!target) {
-        // Placed as it is drawn, should the click come before the paint.
-        m_layout->setGeometry(QRect(QPoint(0, 0), sizeHint()));
-        target = m_view->childAt(onView.toPoint());
-        if (!target)
-            target = m_view;
-    }
     QMouseEvent forwarded(event->type(), target->mapFrom(m_view, onView), event->scenePosition(),
         event->globalPosition(), event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
     QCoreApplication::sendEvent(target, &forwarded);

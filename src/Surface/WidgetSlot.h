@@ -17,8 +17,12 @@ class WidgetScaleLayout;
 // after the view announces a change.
 //
 // A slot lets clicks through until it is made interactive; then it hands
-// the mouse events to the hidden view's widget under the pointer, at the
-// view's own scale, since Qt delivers nothing to a hidden widget itself.
+// the pointer's events to the hidden view's widget under the pointer, at the
+// view's own scale, since Qt delivers nothing to a hidden widget itself:
+// presses, releases and double clicks; moves, to the widget that took the
+// press or, with no button held, to one that tracks the mouse; the entering
+// and leaving of widgets as the pointer crosses them; context menus and
+// tooltips.
 class WidgetSlot : public QWidget
 {
     Q_OBJECT
@@ -55,6 +59,13 @@ private Q_SLOTS:
 
 private:
     void forwardMouse(QMouseEvent* event);
+    // The view's widget at a point of the slot (the view itself between its
+    // children).
+    QWidget* widgetAt(const QPointF& onSlot);
+    // The pointer is over `widget` now (none: it left the slot); the
+    // widgets it left and entered hear of it.
+    void hover(QWidget* widget, const QPointF& onSlot, const QPointF& global);
+    void forwardHelp(QEvent* event);
 
     QWidget* m_view;
     WidgetScaleLayout* m_layout;
@@ -64,4 +75,6 @@ private:
     // The view's widget that took the press: it gets the moves and the
     // release, wherever they happen, as a grabbing widget would.
     QPointer<QWidget> m_grabber;
+    // The view's widget under the pointer, for its enter and leave.
+    QPointer<QWidget> m_hovered;
 };

@@ -78,6 +78,39 @@ TEST(IconTable, EveryMappedSymbolIsBundledAndDrawsSomething)
     }
 }
 
+TEST(IconTable, SymbolsOfOneMeaningDrawOnePictureAndOthersDoNot)
+{
+    // A picture stands for one thing: symbols that mean the same draw the
+    // same picture, and ones that mean something else never borrow it (a
+    // water drop is no rain cloud, an hourglass no row of dots).
+    const auto picture = [](const char* symbol) { return Icons::image(QString::fromLatin1(symbol), 24, Qt::white); };
+    const std::pair<const char*, const char*> same[] = {
+        {"drop", "drop.fill"},
+        {"chart.bar", "chart.bar.fill"},
+        {"chart.line.uptrend.xyaxis", "chart.xyaxis.line"},
+        {"creditcard", "creditcard.circle"},
+        {"lock.fill", "lock.keyhole"},
+        {"info", "info.circle"},
+        {"square.grid.2x2", "square.grid.2x2.fill"},
+    };
+    for (const auto& [a, b] : same)
+        EXPECT_EQ(picture(a), picture(b)) << a << " and " << b;
+    const std::pair<const char*, const char*> different[] = {
+        {"drop", "cloud.rain.fill"},
+        {"lock.fill", "hand.raised.fill"},
+        {"graduationcap.fill", "book.closed"},
+        {"triangle", "chevron.up"},
+        {"arrow.up.right.square", "globe"},
+        {"waveform.path.ecg", "keyboard"},
+        {"chevron.left.forwardslash.chevron.right", "terminal"},
+        {"quote.bubble", "bubble.left.and.bubble.right"},
+        {"chart.bar", "chart.line.uptrend.xyaxis"},
+        {"bag", "shippingbox"},
+    };
+    for (const auto& [a, b] : different)
+        EXPECT_NE(picture(a), picture(b)) << a << " draws what " << b << " draws";
+}
+
 } // namespace
 
 // The chip's rounded fill is drawn from a picture made once per size and

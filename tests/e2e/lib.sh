@@ -17,6 +17,24 @@ fail() {
   exit 1
 }
 
+# Fails unless every program named is installed.
+need_programs() {
+  local program
+  for program in "$@"; do
+    command -v "$program" >/dev/null || fail "$program is missing"
+  done
+}
+
+# Sets $tools to the folder of the test helper programs (tool_*) and fails
+# unless every one named is built there.
+need_test_tools() {
+  local tool
+  tools="${KIVO_TOOLS_DIR:-$(dirname "$KIVO_BIN")/../tests}"
+  for tool in "$@"; do
+    [ -x "$tools/$tool" ] || fail "$tool is not built in $tools"
+  done
+}
+
 # Sets kinds to every widget kind's raw value, one a line, read from the
 # kind table in the source.
 read_widget_kinds() {
@@ -127,6 +145,40 @@ notch_position() {
   CX=$((PX + PW / 2))
   TOP="$(xprop -root _NET_WORKAREA | sed -E 's/.*= *//' | awk -F', *' '{print $2}')"
   TOP="${TOP:-0}"
+}
+
+# The visible window named exactly $1, or nothing.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+
+# Where window $1 is on the screen, as "X Y WIDTH HEIGHT".
+window_place() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# Puts the pointer at $1,$2. xdotool's mousemove warps it, which makes no
+# raw motion; a relative step through XTest afterwards moves it as a mouse
+# would.
+point_to() { xdotool mousemove "$1" "$2" mousemove_relative 1 0 mousemove_relative -- -1 0; }
+
+# Reads the open notch panel back: each word with the place of its centre on
+# the screen, "X Y WORD" a line, into $SHOTS/panel.tsv. The panel's grey
+# text reads best inverted, in black and white ($1: the threshold, 80%
+# unless given) and enlarged. Fails while the panel is not shown, and
+# points at the notch to open it.
+read_notch_panel() {
+  local threshold="${1:-80%}" panel px py pw ph
+  panel="$(window_named 'Kivo notch')"
+  if [ -z "$panel" ]; then
+    point_to "$CX" "$((TOP + 5))"
+    return 1
+  fi
+  read -r px py pw ph < <(window_place "$panel")
+  xwd -root -silent | convert xwd:- -crop "${pw}x${ph}+${px}+${py}" +repage -colorspace Gray -negate -resize 300% \
+    -threshold "$threshold" "$SHOTS/panel.png" 2>/dev/null || return 1
+  tesseract "$SHOTS/panel.png" - --psm 11 tsv 2>/dev/null \
+    | awk -F'\t' -v px="$px" -v py="$py" 'NR > 1 && $12 != "" {print px + int(($7 + $9 / 2) / 3), py + int(($8 + $10 / 2) / 3), $12}' \
+      >"$SHOTS/panel.tsv"
 }
 
 start_kivo() {

@@ -7,14 +7,9 @@
 # when it opens. Read back from screenshots.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-for tool in xwd convert tesseract xrandr xdotool xwininfo; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+need_programs xwd convert tesseract xrandr xdotool xwininfo
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus"
-tools="${KIVO_TOOLS_DIR:-$(dirname "$KIVO_BIN")/../tests}"
-for tool in tool_fake_mpris_player tool_clipboard_owner; do
-  [ -x "$tools/$tool" ] || fail "$tool is not built in $tools"
-done
+need_test_tools tool_fake_mpris_player tool_clipboard_owner
 
 make_private_home
 SHOTS="${KIVO_SHOTS_DIR:-$E2E_HOME/shots}"
@@ -68,7 +63,6 @@ read_region() {
 # The widget column, at the top left of the first screen.
 column="$((fw * 2 / 5))x$((fh / 2))+$fx+$fy"
 shows() { read_region "$1" "$column" && grep -q "$2" "$SHOTS/$1.txt"; }
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 
 wait_until "shows playing 'Quiet Harbour'" 60 || fail "the player's title never showed (shot in $SHOTS/playing.png)"
 grep -q "Ada Lovelace" "$SHOTS/playing.txt" || fail "the artist does not show (shot in $SHOTS/playing.png)"
@@ -99,8 +93,7 @@ echo "timer: counting down"
 wait_until "[ -n \"\$(window_named 'Kivo toast')\" ]" 90 || fail "no notice when the timer ended"
 sleep 1
 toast="$(window_named 'Kivo toast')"
-read -r tx ty tw th < <(xwininfo -id "$toast" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-  /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+read -r tx ty tw th < <(window_place "$toast")
 read_region done "${tw}x${th}+${tx}+${ty}"
 grep -q "Time's up" "$SHOTS/done.txt" || fail "the notice does not say the time is up (shot in $SHOTS/done.png)"
 echo "timer: the notice dropped from the notch"
@@ -113,8 +106,6 @@ check_log_clean
 write_settings notch
 start_kivo
 notch_position
-# A warped pointer makes no motion of its own; the nudge does.
-point_to() { xdotool mousemove "$1" "$2" mousemove_relative 1 0 mousemove_relative -- -1 0; }
 panel_shows() {
   local panel
   panel="$(window_named 'Kivo notch')"
@@ -122,8 +113,7 @@ panel_shows() {
     point_to "$CX" "$((TOP + 5))"
     return 1
   fi
-  read -r px py pw ph < <(xwininfo -id "$panel" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+  read -r px py pw ph < <(window_place "$panel")
   read_region panel "${pw}x${ph}+${px}+${py}" && grep -q "$1" "$SHOTS/panel.txt"
 }
 wait_until "panel_shows 'Quiet Harbour'" 60 || fail "the notch bar does not show the title (shot in $SHOTS/panel.png)"

@@ -14,12 +14,11 @@
 // expectations are printed as they happen and fail the test here.
 enum class FolderPermissionsRun { Passed, Failed, Unavailable };
 
-inline FolderPermissionsRun runWhereFolderPermissionsHold(const std::function<void()>& body)
+// Runs body in a child process once prepare() has succeeded there; the
+// child's failed expectations are printed as they happen and fail the run.
+// Unavailable when prepare() fails.
+inline FolderPermissionsRun runInChildProcess(const std::function<bool()>& prepare, const std::function<void()>& body)
 {
-    if (::geteuid() != 0) {
-        body();
-        return ::testing::Test::HasFailure() ? FolderPermissionsRun::Failed : FolderPermissionsRun::Passed;
-    }
     constexpr int unavailable = 77;
     std::fflush(stdout);
     std::fflush(stderr);
@@ -27,7 +26,7 @@ inline FolderPermissionsRun runWhereFolderPermissionsHold(const std::function<vo
     if (child < 0)
         return FolderPermissionsRun::Unavailable;
     if (child == 0) {
-        if (::unshare(CLONE_NEWUSER) != 0)
+        if (!prepare())
             ::_exit(unavailable);
         body();
         std::fflush(stdout);
@@ -40,6 +39,15 @@ inline FolderPermissionsRun runWhereFolderPermissionsHold(const std::function<vo
     if (WEXITSTATUS(status) == unavailable)
         return FolderPermissionsRun::Unavailable;
     return WEXITSTATUS(status) == 0 ? FolderPermissionsRun::Passed : FolderPermissionsRun::Failed;
+}
+
+inline FolderPermissionsRun runWhereFolderPermissionsHold(const std::function<void()>& body)
+{
+    if (::geteuid() != 0) {
+        body();
+        return ::testing::Test::HasFailure() ? FolderPermissionsRun::Failed : FolderPermissionsRun::Passed;
+    }
+    return runInChildProcess([] { return ::unshare(CLONE_NEWUSER) == 0; }, body);
 }
 
 // The check around it: skipped where no such run can be made.

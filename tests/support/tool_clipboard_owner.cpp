@@ -5,6 +5,7 @@
 //   tool_clipboard_owner [--slow] --secret <text>
 //   tool_clipboard_owner [--slow] --files <path>...
 //   tool_clipboard_owner [--slow] --picture <width> <height>
+//   tool_clipboard_owner --burst <text>
 // --secret marks the text the way password managers do. --files copies
 // local files, as a file manager does. --picture copies a PNG picture of
 // that size, of noise so it stays big (a 2040x1460 one is about 9 MB, which
@@ -12,7 +13,9 @@
 // With --slow it prints "asked" whenever another program asks what it
 // offers or for its content, and answers a second later, like a program
 // that is busy (once per question, however often the toolkit looks at the
-// content while answering it).
+// content while answering it). With --burst it copies "<text> 1",
+// "<text> 2", ... a thousand times a second until it is stopped, as a
+// misbehaving program does.
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -73,6 +76,19 @@ int main(int argc, char** argv)
         ++at;
     if (at >= argc)
         return 2;
+    if (std::strcmp(argv[at], "--burst") == 0) {
+        if (at + 1 >= argc)
+            return 2;
+        const QString text = QString::fromLocal8Bit(argv[at + 1]);
+        qint64 copies = 0;
+        QTimer burst;
+        QObject::connect(&burst, &QTimer::timeout,
+            [&] { QGuiApplication::clipboard()->setText(text + QLatin1Char(' ') + QString::number(++copies)); });
+        burst.start(1);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        return app.exec();
+    }
     auto* data = new SlowMimeData;
     const char* option = argv[at];
     if (std::strcmp(option, "--picture") == 0) {

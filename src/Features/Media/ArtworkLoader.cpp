@@ -2,9 +2,9 @@
 
 #include "Core/BackgroundJobs.h"
 #include "Net/HttpExchange.h"
+#include "Platform/RegularFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QHostAddress>
 #include <QImageReader>
 #include <QPointer>
@@ -89,10 +89,10 @@ void ArtworkLoader::readFile(const QString& path, std::function<void(const QImag
     const qint64 maxBytes = m_limits.maxBytes;
     const int maxPixels = m_limits.maxPixels;
     BackgroundJobs::pool().start([self, path, maxBytes, maxPixels, done = std::move(done)]() mutable {
-        QImage image;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && file.size() <= maxBytes)
-            image = thumbnail(file.read(maxBytes), maxPixels);
+        // The player names the path: only a regular file is read, so a
+        // pipe or a device never holds this thread.
+        const std::optional<QByteArray> bytes = RegularFile::read(path, maxBytes);
+        const QImage image = bytes ? thumbnail(*bytes, maxPixels) : QImage();
         if (!self)
             return;
         QMetaObject::invokeMethod(

@@ -97,12 +97,14 @@ std::optional<ClipItem> ClipItem::fromJson(const QJsonObject& object)
     const QUuid id = QUuid::fromString(object.value(QStringLiteral("id")).toString());
     const std::optional<Kind> kind = kindNamed(object.value(QStringLiteral("kind")).toString());
     const QJsonValue date = object.value(QStringLiteral("date"));
-    if (id.isNull() || !kind || !date.isDouble())
+    // A date past what a clock can say is damage, like a missing one.
+    const QDateTime when = DateCoding::fromReferenceSeconds(date.toDouble());
+    if (id.isNull() || !kind || !date.isDouble() || !when.isValid())
         return std::nullopt;
     ClipItem item;
     item.id = id;
     item.kind = *kind;
-    item.date = DateCoding::referenceDate().addMSecs(qint64(date.toDouble() * 1000.0)).toLocalTime();
+    item.date = when.toLocalTime();
     if (object.value(QStringLiteral("text")).isString())
         item.text = object.value(QStringLiteral("text")).toString();
     if (object.value(QStringLiteral("paths")).isArray()) {

@@ -62,6 +62,11 @@ ClipboardOptions::ClipboardOptions(ClipboardStore& store, QWidget* parent)
             m_store.clear();
     });
 
+    m_problem = new QLabel(this);
+    m_problem->setWordWrap(true);
+    m_problem->setTextFormat(Qt::PlainText);
+    column->addWidget(m_problem);
+
     auto* note
         = new SettingsText(QStringLiteral("Stays on this computer. Passwords and other hidden copies are never saved."),
             11, QFont::Normal, SettingsStyle::Tone::secondary, this);
@@ -69,6 +74,7 @@ ClipboardOptions::ClipboardOptions(ClipboardStore& store, QWidget* parent)
     column->addWidget(note);
 
     connect(&m_store, &ClipboardStore::itemsChanged, this, &ClipboardOptions::refresh);
+    connect(&m_store, &ClipboardStore::saveProblemChanged, this, &ClipboardOptions::refresh);
     refresh();
 }
 
@@ -82,4 +88,10 @@ void ClipboardOptions::refresh()
     const int saved = int(m_store.items().size());
     m_count->setText(saved == 0 ? QStringLiteral("Nothing saved") : QStringLiteral("%1 saved").arg(saved));
     m_clear->setEnabled(saved > 0);
+    const std::optional<QString> problem = m_store.saveProblem();
+    m_problem->setVisible(problem.has_value());
+    if (problem) {
+        m_problem->setText(QStringLiteral("Not saved to disk: ") + *problem
+            + QStringLiteral(". Your copies are kept while Kivo runs and saved as soon as the disk takes them."));
+    }
 }

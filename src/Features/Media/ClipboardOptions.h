@@ -10,7 +10,8 @@ class QPushButton;
 
 // The clipboard history's options: the on/off switch, how many entries to
 // keep, the count of saved entries with a button that clears them after a
-// confirmation, and a privacy note.
+// confirmation, why the history is not on disk while it cannot be written,
+// and a privacy note.
 class ClipboardOptions : public QWidget
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     QComboBox* limitPicker() const { return m_limit; }
     QLabel* countLabel() const { return m_count; }
     QPushButton* clearButton() const { return m_clear; }
+    QLabel* problemLabel() const { return m_problem; }
 
     // Tests answer the confirmation themselves.
     void setConfirm(std::function<bool()> confirm) { m_confirm = std::move(confirm); }
@@ -34,5 +36,6 @@ private:
     QComboBox* m_limit = nullptr;
     QLabel* m_count = nullptr;
     QPushButton* m_clear = nullptr;
+    QLabel* m_problem = nullptr;
     std::function<bool()> m_confirm;
 };

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "Core/SerialWorker.h"
 #include "Features/Media/ClipItem.h"
 #include "Features/Media/ClipboardOffer.h"
 #include "State/Setting.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSet>
-#include <QThreadPool>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,8 +29,16 @@ class TimerHandle;
 //
 // It listens to the clipboard only while the history is on and its widget is
 // placed. A copy that a password manager marks as secret is never recorded.
-// Files are read and written on one thread of the store's own, in order;
-// the list is saved 1 s after the last change.
+// Another program's copies are fetched on a thread of their own, one at a
+// time: changes that come while one is fetched make one more fetch, of the
+// newest copy, however many there were. Files are read and written on a
+// second thread, in order, so a save never waits behind a fetch; the list
+// is saved 1 s after the last change, or 5 s after the first one while the
+// changes go on.
+//
+// What cannot be written (a full disk, a read-only file) stays in memory
+// and is written again every 30 s until it goes through; the user is told
+// once, and the options panel says so while it lasts.
 //
 // Main thread only.
 class ClipboardStore : public QObject
@@ -53,6 +63,10 @@ public:
 
     // Loads the history and starts listening; only the first call counts.
     void start();
+    // Quitting: listens no more, drops the fetches that have not started and
+    // writes what is shown, waiting a moment for the disk but never for the
+    // program that holds the clipboard.
+    void stop();
 
     bool isEnabled() const;
     void setEnabled(bool enabled);
@@ -77,29 +91,49 @@ public:
     // Listens exactly while the history is on and the widget is placed.
     void updateWatching();
 
-    // Runs until the file thread has done everything queued so far, then
-    // delivers what it handed back (tests, and quitting).
+    // Why the history is not on disk as shown (the system's words), while
+    // that lasts.
+    std::optional<QString> saveProblem() const { return m_saveProblem; }
+
+    // Runs until both threads have done everything queued so far, and
+    // delivers what they handed back (tests).
     void waitForFiles();
+
+    static constexpr auto kRetryDelay = std::chrono::seconds(30);
+    // Pictures kept in memory while the disk refuses them; past this the
+    // oldest of them go.
+    static constexpr qint64 maxUnwrittenBytes = 64 * 1024 * 1024;
 
 Q_SIGNALS:
     void itemsChanged();
     void justCopiedChanged();
+    void saveProblemChanged();
 
 private:
     void onClipboardChanged();
     ClipItem newItem() const;
     static ClipItem entryOf(ClipItem item, const ClipboardOffer::Content& content);
     void capture(const QMimeData& data);
-    // Decides and fetches another program's copy on the file thread.
+    // Decides and fetches another program's copy on the fetching thread, or
+    // marks that one more fetch follows the one under way.
     void fetchFromOwner();
-    // Records a picture entry and has its bytes written on the file thread;
-    // the entry goes again when they cannot be.
-    void captureImage(const ClipItem& item, const QByteArray& bytes);
+    void fetched(const ClipItem& entry, const QByteArray& image);
+    // Records a picture entry, its bytes kept until they are on disk.
+    void captureImage(const ClipItem& item, const QByteArray& bytes, std::optional<quint64> copiedAt = std::nullopt);
+    void writeImage(const QString& name);
     // Puts the entry on top, or below what was put there after copiedAt.
     void insert(ClipItem item, std::optional<quint64> copiedAt = std::nullopt);
     static bool same(const ClipItem& a, const ClipItem& b);
     void trim();
+    // Lets go of the oldest unwritten pictures past maxUnwrittenBytes.
+    void boundUnwritten();
     void scheduleSave();
+    // Writes the list as it is now (after the write under way, if any).
+    void saveNow();
+    void saved(const std::optional<QString>& problem);
+    void reportUnsaved(const QString& problem);
+    // Writes again what the disk refused.
+    void retryUnsaved();
     void deleteImage(const QString& name);
     void moveToTop(const QUuid& id);
     void markCopied(const QUuid& id);
@@ -122,13 +156,28 @@ private:
     // the change during the write).
     bool m_writing = false;
     std::unique_ptr<TimerHandle> m_saveTimer;
+    // The first change not written yet.
+    QDateTime m_unsavedSince;
     std::unique_ptr<TimerHandle> m_copiedTimer;
+    std::unique_ptr<TimerHandle> m_retryTimer;
     QHash<QString, QImage> m_thumbnails;
     QSet<QString> m_thumbnailsLoading;
-    QThreadPool m_files;
     // Bumped by clear(), so an answer from before it is dropped.
     quint64 m_generation = 0;
     // Counts copies and rows put on top, and when each entry went there.
     quint64 m_placements = 0;
     QHash<QUuid, quint64> m_placedAt;
+    // A fetch is under way; another change came meanwhile.
+    bool m_fetching = false;
+    bool m_fetchAgain = false;
+    // A write of the list is queued; the list changed since it was taken.
+    bool m_saving = false;
+    bool m_saveAgain = false;
+    // Pictures not on disk yet, by file name, and those being written.
+    QHash<QString, QByteArray> m_unwritten;
+    QSet<QString> m_imageWrites;
+    std::optional<QString> m_saveProblem;
+    // Last, so they go first: no result arrives once the rest is gone.
+    SerialWorker m_fetches;
+    SerialWorker m_files;
 };

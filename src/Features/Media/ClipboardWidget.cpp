@@ -102,6 +102,9 @@ void ClipboardWidget::setHovered(int row)
         return;
     m_hovered = row;
     update();
+    // The notch draws this widget as a picture: the brighter row and its
+    // remove button show once it is drawn again.
+    Q_EMIT contentChanged();
 }
 
 void ClipboardWidget::mouseMoveEvent(QMouseEvent* event)
@@ -114,6 +117,13 @@ void ClipboardWidget::leaveEvent(QEvent* event)
 {
     WidgetView::leaveEvent(event);
     setHovered(-1);
+}
+
+void ClipboardWidget::mousePressEvent(QMouseEvent* event)
+{
+    // A press on a row is taken, so its release comes here too: the click
+    // happens on the release, as a button's does.
+    event->setAccepted(m_inNotch && event->button() == Qt::LeftButton && rowAt(event->position()) >= 0);
 }
 
 void ClipboardWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -160,11 +170,8 @@ QMenu* ClipboardWidget::contextMenu(int row, QWidget* parent)
 
 void ClipboardWidget::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = contextMenu(rowAt(event->pos()), this);
-    if (!menu)
-        return;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    if (QMenu* menu = contextMenu(rowAt(event->pos()), nullptr))
+        MediaUI::popUp(menu, this, event->globalPos());
 }
 
 bool ClipboardWidget::event(QEvent* event)
@@ -176,8 +183,9 @@ bool ClipboardWidget::event(QEvent* event)
             QToolTip::hideText();
         } else {
             const bool onRemove = row == m_hovered && removeButtonRect(row).contains(help->pos());
-            QToolTip::showText(help->globalPos(), onRemove ? QStringLiteral("Remove") : QStringLiteral("Copy again"),
-                this, removeButtonRect(row).toAlignedRect());
+            // No widget to follow: in the notch this one is drawn as a
+            // picture and never on screen itself.
+            QToolTip::showText(help->globalPos(), onRemove ? QStringLiteral("Remove") : QStringLiteral("Copy again"));
         }
         return true;
     }

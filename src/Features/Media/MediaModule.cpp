@@ -51,8 +51,9 @@ void MediaModule::registerWith(FeatureContext& context)
 
 void MediaModule::registerFileShelf(FeatureContext& context)
 {
-    m_fileShelf = std::make_unique<FileShelfStore>(context.defaults, context.prefs, context.clock, m_services.files,
-        m_services.thumbnails, [this] { refreshLayout(); });
+    m_fileShelf = std::make_unique<FileShelfStore>(
+        context.defaults, context.prefs, context.clock, m_services.files, m_services.thumbnails,
+        [this] { refreshLayout(); }, nullptr, m_services.shelfSearchPlaces);
     FileShelfStore* store = m_fileShelf.get();
     m_dropTarget.attach(store);
     context.views.registerKind(
@@ -154,4 +155,10 @@ void MediaModule::start()
         m_clipboard->start();
     if (m_fileShelf)
         m_fileShelf->startOnce();
+}
+
+void MediaModule::stop()
+{
+    if (m_clipboard)
+        m_clipboard->stop();
 }

@@ -41,6 +41,9 @@ public:
         Thumbnails* thumbnails = nullptr;
         // Fetches copied pictures off the main thread where it can.
         const ClipboardReader* clipboardReader = nullptr;
+        // Where a shelved file that left its folder is looked for; the home
+        // folder when empty.
+        QStringList shelfSearchPlaces {};
     };
 
     MediaModule(AppState& state, Services services);
@@ -49,6 +52,8 @@ public:
     QString name() const override { return QStringLiteral("media"); }
     void registerWith(FeatureContext& context) override;
     void start() override;
+    // Quitting: the clipboard history writes what it shows.
+    void stop() override;
 
     // Built by registerWith.
     TimersStore* timers() const { return m_timers.get(); }

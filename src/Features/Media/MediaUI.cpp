@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QLocale>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -97,4 +98,35 @@ void MediaUI::paintArtwork(
             QStringLiteral("music.note"), faded(palette.text, style.noteOpacity));
     }
     painter.restore();
+}
+
+void MediaUI::paintPlayerBadge(
+    QPainter& painter, const QRectF& artwork, const QImage& icon, double size, double shadowOpacity)
+{
+    if (icon.isNull())
+        return;
+    const QRectF badge(artwork.right() - size + 5, artwork.bottom() - size + 5, size, size);
+    const QSizeF fitted = QSizeF(icon.size()).scaled(badge.size(), Qt::KeepAspectRatio);
+    const QRectF placed(badge.center().x() - fitted.width() / 2, badge.center().y() - fitted.height() / 2,
+        fitted.width(), fitted.height());
+    // The shadow: the icon's own shape in black, a point lower.
+    QImage shadow = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter tint(&shadow);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(shadow.rect(), faded(Qt::black, shadowOpacity));
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(placed.translated(0, 1), shadow);
+    painter.drawImage(placed, icon);
+    painter.restore();
+}
+
+void MediaUI::popUp(QMenu* menu, QWidget* owner, const QPoint& global)
+{
+    menu->setParent(nullptr);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(owner, &QObject::destroyed, menu, &QObject::deleteLater);
+    menu->popup(global);
 }

@@ -6,7 +6,10 @@
 #include <QString>
 
 class QImage;
+class QMenu;
 class QPainter;
+class QPoint;
+class QWidget;
 struct Palette;
 
 // What the media widgets share: their time formats, the section caption and
@@ -42,5 +45,16 @@ struct ArtworkStyle {
 };
 void paintArtwork(
     QPainter& painter, const QRectF& square, const QImage& art, const Palette& palette, const ArtworkStyle& style);
+
+// The player's icon badged on the artwork's bottom trailing corner, `size`
+// points square and reaching 5 points out of it, with a small shadow of
+// `shadowOpacity`. Nothing without an icon.
+void paintPlayerBadge(QPainter& painter, const QRectF& artwork, const QImage& icon, double size, double shadowOpacity);
+
+// Shows a widget's menu at a point of the screen, as a window of its own:
+// in the notch the widget is drawn inside the panel, whose outline would
+// cut a menu that Qt placed in the panel's scene. The menu goes when it
+// closes, or with the widget.
+void popUp(QMenu* menu, QWidget* owner, const QPoint& global);
 
 } // namespace MediaUI

@@ -170,8 +170,9 @@ void NowPlayingNotchBar::paintEvent(QPaintEvent*)
     painter.setPen(QPen(MediaUI::faded(Qt::white, 0.07), 0.5));
     painter.drawPath(background);
 
-    MediaUI::paintArtwork(painter, QRectF(kNotchBarLeading, kVertical, kArtwork, kArtwork), m_store.artwork(),
-        m_palette, {10, 0.45, 0.15, 18, 0.8});
+    const QRectF artwork(kNotchBarLeading, kVertical, kArtwork, kArtwork);
+    MediaUI::paintArtwork(painter, artwork, m_store.artwork(), m_palette, {10, 0.45, 0.15, 18, 0.8});
+    MediaUI::paintPlayerBadge(painter, artwork, m_store.playerIcon(), 18, 0.45);
 
     const double left = kNotchBarLeading + kArtwork + kNotchBarGap;
     const double width = titleWidth();

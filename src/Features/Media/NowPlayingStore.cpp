@@ -77,6 +77,7 @@ NowPlayingPlayer NowPlayingStore::playerFor(const MediaPlayerState& state)
     // "org.mpris.MediaPlayer2.firefox.instance_1_23" names the program "firefox".
     const QString program = state.id.section(QLatin1Char('.'), 3, 3);
     player.displayName = state.identity.isEmpty() ? program : state.identity;
+    player.iconPath = state.iconPath;
     const QString entry = state.desktopEntry.toLower();
     player.isBrowser = std::any_of(browserNames().cbegin(), browserNames().cend(),
         [&](const QString& name) { return program.toLower() == name || entry.startsWith(name); });
@@ -207,6 +208,7 @@ void NowPlayingStore::apply(const NowPlayingPlayer& player, const NowPlayingTrac
         m_anchorPosition = position ? position : (playing ? std::optional<double>(0.0) : std::nullopt);
         m_anchorDate = now;
     }
+    const bool newIcon = !m_player || m_player->iconPath != player.iconPath;
     m_player = player;
     m_track = track;
     m_trackObject = trackObject;
@@ -221,6 +223,24 @@ void NowPlayingStore::apply(const NowPlayingPlayer& player, const NowPlayingTrac
         m_artworkTrackId = track.id;
         loadArtwork(artUrl);
     }
+    if (newIcon)
+        loadPlayerIcon();
+}
+
+void NowPlayingStore::loadPlayerIcon()
+{
+    m_playerIcon = QImage();
+    const QString path = m_player->iconPath;
+    if (path.isEmpty())
+        return;
+    QPointer<NowPlayingStore> self(this);
+    m_artworkLoader.load(QUrl::fromLocalFile(path), [self, path](const QImage& image) {
+        // An answer for a player that has since changed is dropped.
+        if (!self || !self->m_player || self->m_player->iconPath != path)
+            return;
+        self->m_playerIcon = image;
+        Q_EMIT self->changed();
+    });
 }
 
 void NowPlayingStore::readPosition()
@@ -299,6 +319,7 @@ void NowPlayingStore::clear()
     m_isPlaying = false;
     m_artwork = QImage();
     m_artworkTrackId.clear();
+    m_playerIcon = QImage();
     m_anchorPosition.reset();
     m_hide.reset();
     if (hadPlayer)

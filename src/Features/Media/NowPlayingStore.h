@@ -43,6 +43,8 @@ public:
     const std::optional<NowPlayingTrack>& track() const { return m_track; }
     bool isPlaying() const { return m_isPlaying; }
     const QImage& artwork() const { return m_artwork; }
+    // The player's icon, for the badge on the artwork; null without one.
+    const QImage& playerIcon() const { return m_playerIcon; }
     std::optional<double> anchorPosition() const { return m_anchorPosition; }
     QDateTime lastActivity() const { return m_lastActivity; }
 
@@ -86,6 +88,7 @@ private:
     void takeUpAnotherPlayer();
     void readPosition();
     void loadArtwork(const QString& artUrl);
+    void loadPlayerIcon();
     void scheduleHide();
     void refreshLayoutIfVisibilityChanged(bool wasVisible);
     Snapshot snapshot() const;
@@ -103,6 +106,7 @@ private:
     bool m_isPlaying = false;
     QImage m_artwork;
     QString m_artworkTrackId;
+    QImage m_playerIcon;
     std::optional<double> m_anchorPosition;
     QDateTime m_anchorDate;
     QDateTime m_lastActivity;

@@ -8,6 +8,8 @@ struct NowPlayingPlayer {
     QString id; // the player's bus name
     QString displayName; // "Spotify", "Firefox"
     bool isBrowser = false;
+    // Its icon file; empty when it has none.
+    QString iconPath;
 
     bool operator==(const NowPlayingPlayer&) const = default;
 };

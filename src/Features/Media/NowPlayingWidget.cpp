@@ -83,6 +83,7 @@ void NowPlayingWidget::paintArtwork(QPainter& painter, const QRectF& square) con
 {
     const MediaUI::ArtworkStyle style {12.0, 0.35, 0.12, square.width() * 0.34, 0.75};
     MediaUI::paintArtwork(painter, square, m_store.artwork(), m_palette, style);
+    MediaUI::paintPlayerBadge(painter, square, m_store.playerIcon(), 20, 0.4);
     if (!m_store.isPlaying()) {
         const QRectF badge(square.center().x() - 15, square.center().y() - 15, 30, 30);
         painter.setPen(Qt::NoPen);

@@ -36,11 +36,13 @@ QList<ShelfItem> ShelfItem::decode(const QByteArray& data, int* damaged)
         item.inode = object.value(QStringLiteral("inode")).toString().toULongLong(&inodeOk);
         item.name = object.value(QStringLiteral("name")).toString();
         const QJsonValue added = object.value(QStringLiteral("added"));
-        if (item.id.isNull() || !item.path.startsWith(QLatin1Char('/')) || !deviceOk || !inodeOk || !added.isDouble()) {
+        const QDateTime when = DateCoding::fromReferenceSeconds(added.toDouble());
+        if (item.id.isNull() || !item.path.startsWith(QLatin1Char('/')) || !deviceOk || !inodeOk || !added.isDouble()
+            || !when.isValid()) {
             ++bad;
             continue;
         }
-        item.added = DateCoding::referenceDate().addMSecs(qint64(added.toDouble() * 1000.0)).toLocalTime();
+        item.added = when.toLocalTime();
         items.append(item);
     }
     if (damaged)

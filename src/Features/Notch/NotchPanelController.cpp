@@ -11,6 +11,8 @@
 #include "Platform/Scheduler.h"
 #include "Platform/Screens.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -83,6 +85,7 @@ void NotchPanelController::start()
         connect(&pointer, &PointerSource::leftButtonReleased, this,
             [this] {
                 m_fileDragActive = false;
+                updateDragPoll();
                 cursorMoved();
             }),
         connect(&pointer, &PointerSource::moved, this,
@@ -199,7 +202,10 @@ void NotchPanelController::cursorMoved()
         const bool inside = contains(openRect, p);
         if (m_surface)
             m_surface->setIgnoresMouse(!inside);
-        if (hot || inside || contains(openRect.adjusted(-14, -14, 14, 14), p)) {
+        // A menu a widget opened from the panel may reach beyond it: the
+        // panel stays while it is open, or the menu would go with it.
+        const bool menuOpen = QApplication::activePopupWidget() != nullptr;
+        if (hot || inside || menuOpen || contains(openRect.adjusted(-14, -14, 14, 14), p)) {
             m_previewing = false;
             m_closeWork.reset();
         } else if (!m_closeWork && !m_previewing) {
@@ -226,6 +232,30 @@ void NotchPanelController::detectFileDrag()
     m_dragCountAtMouseDown = count;
     if (m_services.drags.carriesFiles())
         m_fileDragActive = m_services.acceptsDrops && m_services.acceptsDrops();
+    updateDragPoll();
+}
+
+void NotchPanelController::updateDragPoll()
+{
+    // A drag source holds the pointer, and not every way of moving it under
+    // a grab tells of the move (a warped pointer, some input servers): while
+    // a file drag goes on and the panel is not open for it, the pointer is
+    // asked where it is, so one that rests at the notch opens it all the same.
+    const bool wanted = m_started && m_fileDragActive && m_model && m_model->phase() != NotchPanelModel::Phase::open;
+    if (!wanted) {
+        m_dragPoll.reset();
+        return;
+    }
+    if (!m_dragPoll) {
+        m_dragPoll = m_services.scheduler.repeating(std::chrono::milliseconds(kDragPollMs), [this] {
+            if (!m_services.pointer.leftButtonDown()) {
+                m_fileDragActive = false;
+                updateDragPoll();
+                return;
+            }
+            cursorMoved();
+        });
+    }
 }
 
 void NotchPanelController::peek()
@@ -270,6 +300,7 @@ void NotchPanelController::openForDrop()
     m_closeWork.reset();
     engageToasts();
     m_openedForDrop = true;
+    m_dragPoll.reset();
     m_surface->orderFront();
     m_surface->setIgnoresMouse(false);
     m_model->setContentMounted(true);
@@ -366,6 +397,7 @@ void NotchPanelController::screensChanged()
 
 void NotchPanelController::cancelTimers()
 {
+    m_dragPoll.reset();
     m_openWork.reset();
     m_closeWork.reset();
     m_teardownWork.reset();

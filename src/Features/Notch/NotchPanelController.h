@@ -22,7 +22,8 @@ class TimerHandle;
 // The panel peeks when the pointer reaches the notch, springs open after a
 // short dwell, stays open while the pointer is over it and tucks back a
 // short grace after it leaves; a file drag towards the notch opens it at
-// once for the file shelf; "zelt.notch.preview" shows it for a moment; and
+// once for the file shelf (also where the pointer came to rest without a
+// report of the move); "zelt.notch.preview" shows it for a moment; and
 // while it is in use the toast queue holds its notices. Main thread only.
 class NotchPanelController : public QObject
 {
@@ -52,6 +53,7 @@ public:
     static constexpr int kPreviewMs = 2800;
     static constexpr int kWatchdogMs = 150;
     static constexpr int kActivePollMs = 100;
+    static constexpr int kDragPollMs = 50;
 
     explicit NotchPanelController(Services services, QObject* parent = nullptr);
     ~NotchPanelController() override;
@@ -90,6 +92,7 @@ private:
     void preview();
     void updateActivePoll();
     void detectFileDrag();
+    void updateDragPoll();
     void peek();
     void open();
     void openForDrop();
@@ -110,6 +113,7 @@ private:
     QList<QMetaObject::Connection> m_pointerConnections;
     std::unique_ptr<TimerHandle> m_watchdog;
     std::unique_ptr<TimerHandle> m_activePoll;
+    std::unique_ptr<TimerHandle> m_dragPoll;
     bool m_loggedNoModel = false;
     std::unique_ptr<TimerHandle> m_openWork;
     std::unique_ptr<TimerHandle> m_closeWork;

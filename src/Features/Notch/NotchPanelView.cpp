@@ -12,12 +12,15 @@
 #include "Ui/ColorHelpers.h"
 #include "Ui/Palette.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QMimeData>
 #include <QPainter>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -346,6 +349,37 @@ void NotchPanelView::resizeEvent(QResizeEvent* event)
     QGraphicsView::resizeEvent(event);
     scene()->setSceneRect(QRectF(QPointF(0, 0), size()));
     layoutScene();
+}
+
+bool NotchPanelView::viewportEvent(QEvent* event)
+{
+    const bool menu = event->type() == QEvent::ContextMenu;
+    if ((!menu && event->type() != QEvent::ToolTip) || !m_proxy || !m_content)
+        return QGraphicsView::viewportEvent(event);
+    // The scene hands a context menu only to a proxy that has the keyboard
+    // focus, which the panel never takes, and shows only its items' own
+    // tooltips: both go to the content's widget under the pointer here.
+    const QPoint at = menu ? static_cast<QContextMenuEvent*>(event)->pos() : static_cast<QHelpEvent*>(event)->pos();
+    const QPoint global
+        = menu ? static_cast<QContextMenuEvent*>(event)->globalPos() : static_cast<QHelpEvent*>(event)->globalPos();
+    const QPoint onContent = m_proxy->mapFromScene(mapToScene(at)).toPoint();
+    QWidget* target = m_content->rect().contains(onContent) ? m_content->childAt(onContent) : nullptr;
+    if (!target) {
+        if (!menu)
+            QToolTip::hideText();
+        return true;
+    }
+    const QPoint local = target->mapFrom(m_content.data(), onContent);
+    if (menu) {
+        QContextMenuEvent forwarded(static_cast<QContextMenuEvent*>(event)->reason(), local, global);
+        QCoreApplication::sendEvent(target, &forwarded);
+    } else {
+        QHelpEvent forwarded(QEvent::ToolTip, local, global);
+        QCoreApplication::sendEvent(target, &forwarded);
+        if (!forwarded.isAccepted())
+            QToolTip::hideText();
+    }
+    return true;
 }
 
 bool NotchPanelView::dropIsValid(const QMimeData* mime) const

@@ -24,7 +24,8 @@ struct Palette;
 // placed in the notch, scaled by fitScale and still interactive (a proxy
 // widget in a graphics scene). The shape springs between phases; the
 // content fades, sharpens and settles in after the shape has opened. Files
-// dropped on the open panel go to the drop target.
+// dropped on the open panel go to the drop target; context menus and
+// tooltips go to the content's widget under the pointer.
 class NotchPanelView : public QGraphicsView
 {
     Q_OBJECT
@@ -57,6 +58,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     class Body;

@@ -1,5 +1,7 @@
 #include "Platform/Linux/DesktopEntryIndex.h"
 
+#include "Platform/RegularFile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -8,6 +10,9 @@
 #include <QSet>
 
 namespace {
+
+// Far more than any desktop file holds.
+constexpr qint64 kMaxEntryBytes = 1024 * 1024;
 
 QStringList dataDirs()
 {
@@ -128,8 +133,10 @@ void DesktopEntryIndex::scanFolder(const QString& root, const QString& folder)
 
 std::optional<DesktopEntryIndex::Entry> DesktopEntryIndex::parse(const QString& path, const QString& id) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Any program may put a file here: only a regular one is read (a pipe
+    // would hold the reader), and only as far as a desktop file goes.
+    QFile file;
+    if (!RegularFile::open(file, path))
         return std::nullopt;
     const QString locale = QLocale().name(); // "de_CH"
     const QString language = locale.section(QLatin1Char('_'), 0, 0);
@@ -139,8 +146,8 @@ std::optional<DesktopEntryIndex::Entry> DesktopEntryIndex::parse(const QString& 
     QString languageName;
     bool inMainGroup = false;
     bool hidden = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    while (!file.atEnd() && file.pos() < kMaxEntryBytes) {
+        const QString line = QString::fromUtf8(file.readLine(kMaxEntryBytes)).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {

@@ -1,6 +1,9 @@
 #include "Platform/Linux/FreedesktopThumbnails.h"
 
+#include "Platform/RegularFile.h"
+
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStandardPaths>
@@ -11,6 +14,8 @@ namespace {
 // Beyond this the decoder is not even asked: a picture of that many pixels
 // is a bomb or a scan, never worth a tile.
 constexpr qint64 kMaxSourcePixels = qint64(100) * 1000 * 1000;
+// A cached thumbnail is a small PNG; anything far larger is not one.
+constexpr qint64 kMaxCachedBytes = 4 * 1024 * 1024;
 
 QImage scaledDown(const QImage& image, int maxPixels)
 {
@@ -44,7 +49,9 @@ QImage FreedesktopThumbnails::fromCache(const QString& path, int maxPixels) cons
     for (const QString& size : {QStringLiteral("large"), QStringLiteral("normal")}) {
         // The tags are read from the decoded picture: the reader's own text
         // lookup cuts keys at their first colon, and these keys have two.
-        const QImage image(cachedPath(path, size), "png");
+        // Only a regular file: a pipe in its place would hold the reader.
+        const std::optional<QByteArray> bytes = RegularFile::read(cachedPath(path, size), kMaxCachedBytes);
+        const QImage image = bytes ? QImage::fromData(*bytes, "png") : QImage();
         if (image.isNull())
             continue;
         // A picture of an earlier version of the file, or of another file
@@ -62,7 +69,11 @@ QImage FreedesktopThumbnails::thumbnail(const QString& path, int maxPixels) cons
         return {};
     if (QImage cached = fromCache(path, maxPixels); !cached.isNull())
         return cached;
-    QImageReader reader(path);
+    // Checked again on the open file: the name may have changed hands since.
+    QFile file;
+    if (!RegularFile::open(file, path))
+        return {};
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (!reader.canRead() || !size.isValid() || qint64(size.width()) * size.height() > kMaxSourcePixels)

@@ -19,9 +19,10 @@ constexpr int kCallTimeoutMs = 3000;
 
 } // namespace
 
-MprisMediaPlayers::MprisMediaPlayers(QDBusConnection bus, QObject* parent)
+MprisMediaPlayers::MprisMediaPlayers(QDBusConnection bus, DesktopEntryIndex entries, QObject* parent)
     : MediaPlayers(parent)
     , m_bus(bus)
+    , m_entries(std::move(entries))
 {
     if (!m_bus.isConnected())
         return;
@@ -69,7 +70,10 @@ void MprisMediaPlayers::add(const QString& busName)
     auto* link = new MprisPlayerLink(m_bus, busName, this);
     m_links.insert(busName, link);
     m_order.append(busName);
-    connect(link, &MprisPlayerLink::changed, this, [this, link] { Q_EMIT playerChanged(link->state()); });
+    connect(link, &MprisPlayerLink::changed, this, [this, link] {
+        findIcon(link->state());
+        Q_EMIT playerChanged(stateOf(*link));
+    });
     connect(link, &MprisPlayerLink::seeked, this,
         [this, busName](double seconds) { Q_EMIT playerSeeked(busName, seconds); });
 }
@@ -80,6 +84,7 @@ void MprisMediaPlayers::remove(const QString& busName)
     if (!link)
         return;
     m_order.removeAll(busName);
+    m_iconOf.remove(busName);
     const bool announced = link->isReady();
     link->deleteLater();
     if (announced)
@@ -92,9 +97,27 @@ QList<MediaPlayerState> MprisMediaPlayers::players() const
     for (const QString& name : m_order) {
         const MprisPlayerLink* link = m_links.value(name);
         if (link && link->isReady())
-            states.append(link->state());
+            states.append(stateOf(*link));
     }
     return states;
+}
+
+void MprisMediaPlayers::findIcon(const MediaPlayerState& state)
+{
+    // "org.mpris.MediaPlayer2.firefox.instance_1_23" is the program "firefox".
+    const QString program = state.id.section(QLatin1Char('.'), 3, 3);
+    const QString key = state.desktopEntry + QLatin1Char('|') + program;
+    auto found = m_icons.constFind(key);
+    if (found == m_icons.constEnd())
+        found = m_icons.insert(key, m_entries.match(state.desktopEntry, program, program).iconPath.value_or(QString()));
+    m_iconOf.insert(state.id, *found);
+}
+
+MediaPlayerState MprisMediaPlayers::stateOf(const MprisPlayerLink& link) const
+{
+    MediaPlayerState state = link.state();
+    state.iconPath = m_iconOf.value(state.id);
+    return state;
 }
 
 void MprisMediaPlayers::requestPosition(const QString& id, std::function<void(std::optional<double>)> done)

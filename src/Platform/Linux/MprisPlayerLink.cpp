@@ -40,6 +40,38 @@ QString asText(const QVariant& value)
     return value.toString();
 }
 
+// A text shown on one line: its start, never half a character.
+QString boundedText(QString text)
+{
+    if (text.size() <= MediaPlayerState::maxTextLength)
+        return text;
+    qsizetype cut = MediaPlayerState::maxTextLength;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    text.truncate(cut);
+    return text;
+}
+
+// An address cut short would name something else: too long, none.
+QString boundedAddress(const QString& text)
+{
+    return text.size() <= MediaPlayerState::maxAddressLength ? text : QString();
+}
+
+// The artists joined, stopping once there is more than can be shown.
+QString boundedArtists(const QStringList& names)
+{
+    QString text;
+    for (const QString& name : names) {
+        if (text.size() > MediaPlayerState::maxTextLength)
+            break;
+        if (!text.isEmpty())
+            text += QStringLiteral(", ");
+        text += name.left(MediaPlayerState::maxTextLength + 1);
+    }
+    return boundedText(text);
+}
+
 } // namespace
 
 MprisPlayerLink::MprisPlayerLink(QDBusConnection bus, const QString& busName, QObject* parent)
@@ -97,9 +129,9 @@ void MprisPlayerLink::applyProperties(MediaPlayerState& state, const QVariantMap
         } else if (name == QLatin1String("Metadata")) {
             applyMetadata(state, asMap(it.value()));
         } else if (name == QLatin1String("Identity")) {
-            state.identity = it.value().toString();
+            state.identity = boundedText(it.value().toString());
         } else if (name == QLatin1String("DesktopEntry")) {
-            state.desktopEntry = it.value().toString();
+            state.desktopEntry = boundedText(it.value().toString());
         }
     }
 }
@@ -107,12 +139,12 @@ void MprisPlayerLink::applyProperties(MediaPlayerState& state, const QVariantMap
 void MprisPlayerLink::applyMetadata(MediaPlayerState& state, const QVariantMap& metadata)
 {
     // Metadata always arrives whole: a key that is missing is now empty.
-    state.trackId = asText(metadata.value(QStringLiteral("mpris:trackid")));
-    state.title = asText(metadata.value(QStringLiteral("xesam:title")));
-    state.artist = asStrings(metadata.value(QStringLiteral("xesam:artist"))).join(QStringLiteral(", "));
-    state.album = asText(metadata.value(QStringLiteral("xesam:album")));
-    state.url = asText(metadata.value(QStringLiteral("xesam:url")));
-    state.artUrl = asText(metadata.value(QStringLiteral("mpris:artUrl")));
+    state.trackId = boundedAddress(asText(metadata.value(QStringLiteral("mpris:trackid"))));
+    state.title = boundedText(asText(metadata.value(QStringLiteral("xesam:title"))));
+    state.artist = boundedArtists(asStrings(metadata.value(QStringLiteral("xesam:artist"))));
+    state.album = boundedText(asText(metadata.value(QStringLiteral("xesam:album"))));
+    state.url = boundedAddress(asText(metadata.value(QStringLiteral("xesam:url"))));
+    state.artUrl = boundedAddress(asText(metadata.value(QStringLiteral("mpris:artUrl"))));
     bool ok = false;
     const qlonglong microseconds = metadata.value(QStringLiteral("mpris:length")).toLongLong(&ok);
     state.length = ok && microseconds > 0 ? std::optional<double>(microseconds / 1.0e6) : std::nullopt;

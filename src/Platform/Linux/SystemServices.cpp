@@ -225,9 +225,10 @@ FileManager& FileManager::system()
 ClipboardReader& ClipboardReader::system()
 {
     // The X display Qt runs on; none (and so the toolkit's clipboard) on
-    // any other platform.
-    static X11ClipboardReader reader(X11Connection::shared() ? qgetenv("DISPLAY") : QByteArray());
-    return reader;
+    // any other platform. Never destroyed: a fetch left waiting on a hung
+    // program at quit may still be reading through it.
+    static auto* reader = new X11ClipboardReader(X11Connection::shared() ? qgetenv("DISPLAY") : QByteArray());
+    return *reader;
 }
 
 Thumbnails& Thumbnails::system()

@@ -26,21 +26,26 @@ struct MediaRig : FeatureRig {
     const ClipboardReader* clipboardReader = nullptr;
     std::unique_ptr<MediaModule> module;
 
-    explicit MediaRig(QClipboard* watched = nullptr)
+    // The history is kept in `folder` when one is given.
+    explicit MediaRig(QClipboard* watched = nullptr, const QString& folder = {})
         : clipboard(watched)
+        , m_clipboardFolder(folder.isEmpty() ? data.filePath(QStringLiteral("Zelt/Clipboard")) : folder)
     {
         build();
     }
 
-    QString clipboardFolder() const { return data.filePath(QStringLiteral("Zelt/Clipboard")); }
+    QString clipboardFolder() const { return m_clipboardFolder; }
     // A fresh module over the same settings and files, as after a restart.
     void build()
     {
         module.reset();
         module = std::make_unique<MediaModule>(state,
-            MediaModule::Services {
-                wake, sound, players, files, {}, clipboard, clipboardFolder(), &thumbnails, clipboardReader});
+            MediaModule::Services {wake, sound, players, files, {}, clipboard, clipboardFolder(), &thumbnails,
+                clipboardReader, {data.path()}});
         module->registerWith(context);
     }
     TimersStore& timers() { return *module->timers(); }
+
+private:
+    QString m_clipboardFolder;
 };

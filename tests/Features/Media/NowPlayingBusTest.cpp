@@ -1,6 +1,7 @@
 #include "Core/BackgroundJobs.h"
 #include "Features/Media/ArtworkLoader.h"
 #include "Features/Media/NowPlayingStore.h"
+#include "Features/Media/NowPlayingWidget.h"
 #include "Platform/Linux/MprisMediaPlayers.h"
 #include "support/FakeMprisPlayer.h"
 #include "support/HttpFixtureServer.h"
@@ -10,10 +11,14 @@
 #include "support/WaitUntil.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -211,6 +216,67 @@ TEST_F(NowPlayingBus, ArtworkFromAFileAndFromTheServerIsReduced)
     EXPECT_EQ(store->artwork().size(), QSize(50, 240));
 }
 
+TEST_F(NowPlayingBus, OversizedMetadataIsCutBeforeItIsShown)
+{
+    // A player may publish a title of megabytes, again every second: only
+    // what a widget can show reaches the store.
+    FakeMprisPlayer& player = addPlayer(QStringLiteral("flood"), QStringLiteral("Flood"));
+    startStore();
+    FakeMprisPlayer::Track flood = track("");
+    flood.title = QString(10 * 1024 * 1024, QLatin1Char('t'));
+    // A character of two halves where the cut falls.
+    flood.title.replace(MediaPlayerState::maxTextLength - 1, 2, QStringLiteral("\U0001F3B5"));
+    flood.artists = QStringList(20000, QStringLiteral("Ada"));
+    flood.album = QString(100000, QLatin1Char('a'));
+    flood.artUrl = QStringLiteral("https://img.example.org/") + QString(100000, QLatin1Char('x'));
+    player.setTrackAndStatus(flood, QStringLiteral("Playing"));
+    ASSERT_TRUE(waitUntil([&] { return store->track().has_value(); }, 20000));
+    const NowPlayingTrack& shown = *store->track();
+    // Cut before the character that would have been split.
+    EXPECT_EQ(shown.title.size(), MediaPlayerState::maxTextLength - 1);
+    EXPECT_EQ(shown.title.count(QLatin1Char('t')), shown.title.size());
+    EXPECT_LE(shown.artist.size(), MediaPlayerState::maxTextLength);
+    EXPECT_TRUE(shown.artist.startsWith(QStringLiteral("Ada, Ada")));
+    EXPECT_LE(shown.album.size(), MediaPlayerState::maxTextLength);
+    for (const MediaPlayerState& state : players->players())
+        EXPECT_TRUE(state.artUrl.isEmpty()); // an address cut short would name another picture
+}
+
+TEST_F(NowPlayingBus, ThePlayersIconFromItsDesktopFileBadgesTheArtwork)
+{
+    // The player names its desktop file; the icon that file names is
+    // drawn on the artwork's corner.
+    QTemporaryDir desktop;
+    const QString icon = desktop.filePath(QStringLiteral("badged.png"));
+    QImage red(64, 64, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(icon, "PNG"));
+    QDir().mkpath(desktop.filePath(QStringLiteral("applications")));
+    QFile entry(desktop.filePath(QStringLiteral("applications/badged.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Badged\nIcon=" + icon.toUtf8() + "\n");
+    entry.close();
+
+    FakeMprisPlayer& player = addPlayer(QStringLiteral("badged"), QStringLiteral("Badged"));
+    players = std::make_unique<MprisMediaPlayers>(bus.connect(QStringLiteral("kivo")),
+        DesktopEntryIndex({desktop.filePath(QStringLiteral("applications"))}, {desktop.path()}));
+    artwork = std::make_unique<ArtworkLoader>();
+    store = std::make_unique<NowPlayingStore>(*players, *artwork, clock, clock, [] {});
+    store->start();
+    player.setTrackAndStatus(track("Song"), QStringLiteral("Playing"));
+    ASSERT_TRUE(waitUntil([&] { return !store->playerIcon().isNull(); }));
+
+    NowPlayingWidget widget(Palette {}, *store, clock, clock);
+    widget.resize(widget.sizeHint());
+    QImage drawn(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    widget.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    // Beyond the artwork's corner, where only the badge reaches.
+    const QColor corner = drawn.pixelColor(66, 70);
+    EXPECT_GT(corner.red(), 200);
+    EXPECT_LT(corner.green(), 60);
+}
+
 TEST(ArtworkLoader, OnlyHttpsAndLocalFilesAreFetchedWithinBounds)
 {
     ArtworkLoader loader;
@@ -241,6 +307,40 @@ TEST(ArtworkLoader, OnlyHttpsAndLocalFilesAreFetchedWithinBounds)
         });
     }
     ASSERT_TRUE(waitUntil([&] { return answers == 2; }));
+    EXPECT_FALSE(anyPicture);
+    BackgroundJobs::pool().waitForDone();
+}
+
+TEST(ArtworkLoader, LocalArtworkIsReadOnlyFromARegularFile)
+{
+    // A player names its picture by any path it likes: a named pipe with no
+    // writer would hold a reading thread for good, a folder or a device
+    // has no picture to give.
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("cover.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = folder.filePath(QStringLiteral("big.png"));
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pngBytes(300, 300));
+    file.close();
+    ArtworkLoader::Limits limits;
+    limits.maxBytes = 64;
+    ArtworkLoader loader(limits);
+    int answers = 0;
+    bool anyPicture = false;
+    for (const QString& path : {fifo, folder.path(), QStringLiteral("/dev/zero"), big}) {
+        loader.load(QUrl::fromLocalFile(path), [&](const QImage& image) {
+            ++answers;
+            anyPicture = anyPicture || !image.isNull();
+        });
+    }
+    const bool answered = waitUntil([&] { return answers == 4; }, 3000);
+    // Let a reader stuck on the pipe go, so a failing run still ends.
+    const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0)
+        ::close(writer);
+    EXPECT_TRUE(answered);
     EXPECT_FALSE(anyPicture);
     BackgroundJobs::pool().waitForDone();
 }

@@ -286,6 +286,32 @@ TEST(NotchPanelController, AFileDragTowardsTheNotchOpensItAtOnce)
     EXPECT_EQ(rig.phase(), Phase::closed);
 }
 
+TEST(NotchPanelController, AFileDragThatComesToRestAtTheNotchUnreportedOpensIt)
+{
+    // The drag source holds the pointer, and a pointer moved under that
+    // grab (warped, or through some input servers) may come to rest at the
+    // notch without one report of the move.
+    PanelRig rig;
+    rig.hasContent = false;
+    rig.acceptsDrops = true;
+    rig.controller().start();
+    rig.moveTo(400, 500);
+    rig.pointer.press();
+    rig.drags.beginDrag(true);
+    rig.moveTo(420, 480);
+    rig.pointer.at = QPointF(960, rig.top() + 5);
+    rig.clock.advance(std::chrono::milliseconds(NotchPanelController::kDragPollMs));
+    EXPECT_EQ(rig.phase(), Phase::open);
+
+    // Without a drag, a pointer at rest is not asked after.
+    PanelRig still;
+    still.controller().start();
+    still.moveTo(400, 500);
+    still.pointer.at = QPointF(960, still.top() + 5);
+    still.clock.advance(1s);
+    EXPECT_EQ(still.phase(), Phase::closed);
+}
+
 TEST(NotchPanelController, AfterTheButtonIsReleasedTheShortGraceApplies)
 {
     PanelRig rig;

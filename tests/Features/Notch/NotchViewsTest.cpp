@@ -18,11 +18,13 @@
 
 #include "support/ProgramViews.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QGraphicsProxyWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -286,6 +288,102 @@ TEST(NotchPanelView, HandsClicksOnTheOpenPanelToItsWidgets)
         click(c.pressOnButton ? onButton : beside, c.releaseOnButton ? onButton : beside);
         EXPECT_EQ(clicks, c.clicks) << c.name;
     }
+}
+
+namespace {
+
+// A widget that notes what the pointer does to it and its one child.
+struct PointerProbe : QWidget {
+    QStringList heard;
+    QWidget* child = nullptr;
+    PointerProbe()
+    {
+        setMouseTracking(true);
+        setFixedSize(300, 120);
+        child = new QWidget(this);
+        child->setGeometry(200, 40, 60, 40);
+        child->setToolTip(QStringLiteral("Inner"));
+        child->installEventFilter(this);
+    }
+    void note(const char* what, QWidget* who)
+    {
+        heard.append(QString::fromLatin1(what) + (who == this ? "" : "@child"));
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Enter)
+            note("enter", child);
+        else if (event->type() == QEvent::Leave)
+            note("leave", child);
+        return QWidget::eventFilter(watched, event);
+    }
+    void enterEvent(QEnterEvent*) override { note("enter", this); }
+    void leaveEvent(QEvent*) override { note("leave", this); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        heard.append(QStringLiteral("move %1").arg(event->position().x()));
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        heard.append(QStringLiteral("menu %1,%2").arg(event->pos().x()).arg(event->pos().y()));
+    }
+};
+
+} // namespace
+
+TEST(NotchPanelView, HandsHoverMenusAndTooltipsOnTheOpenPanelToItsWidgets)
+{
+    PanelViewRig rig;
+    PointerProbe* probe = nullptr;
+    rig.program.views.registerKind(
+        WidgetKind::currentApp,
+        [&](const WidgetViewContext&) {
+            probe = new PointerProbe;
+            return probe;
+        },
+        [](const AppState&, const PreferencesStore&) { return true; });
+    rig.open();
+    rig.settle();
+    ASSERT_NE(probe, nullptr);
+    const QList<WidgetSlot*> drawn = rig.view.content()->findChildren<WidgetSlot*>();
+    ASSERT_EQ(drawn.size(), 1);
+    WidgetSlot* slot = drawn.front();
+    slot->image(1.0);
+    QWidget* viewport = rig.view.viewport();
+    const auto toViewport = [&](const QPointF& onProbe) {
+        const QPointF onContent = slot->mapTo(rig.view.content(), onProbe * slot->scale());
+        return rig.view.mapFromScene(rig.view.content()->graphicsProxyWidget()->mapToScene(onContent));
+    };
+    const auto moveTo = [&](const QPointF& onProbe) {
+        const QPoint at = toViewport(onProbe);
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+    };
+
+    // Moving in, onto the child and off it again, with no button held.
+    moveTo(QPointF(20, 20));
+    moveTo(QPointF(220, 60));
+    moveTo(QPointF(40, 60));
+    EXPECT_EQ(probe->heard,
+        (QStringList {QStringLiteral("enter"), QStringLiteral("move 20"), QStringLiteral("enter@child"),
+            QStringLiteral("leave@child"), QStringLiteral("move 40")}));
+
+    probe->heard.clear();
+    const QPoint menuAt = toViewport(QPointF(50, 70));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, menuAt, viewport->mapToGlobal(menuAt));
+    QCoreApplication::sendEvent(viewport, &menu);
+    ASSERT_EQ(probe->heard.size(), 1);
+    // Where it was asked for, give or take the rounding of the panel's scale.
+    const QStringList place = probe->heard.first().mid(5).split(QLatin1Char(','));
+    ASSERT_EQ(place.size(), 2) << probe->heard.first().toStdString();
+    EXPECT_NEAR(place.at(0).toInt(), 50, 1);
+    EXPECT_NEAR(place.at(1).toInt(), 70, 1);
+
+    const QPoint tipAt = toViewport(QPointF(230, 60));
+    QHelpEvent tip(QEvent::ToolTip, tipAt, viewport->mapToGlobal(tipAt));
+    QCoreApplication::sendEvent(viewport, &tip);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Inner"));
+    QToolTip::hideText();
 }
 
 TEST(NotchToastView, SizesTheShapeToItsTextsWithinLimits)

@@ -6,7 +6,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -81,4 +87,34 @@ TEST(FreedesktopThumbnails, OtherFilesHaveAPictureOnlyFromTheCache)
     EXPECT_EQ(rig.colour(path), QColor(Qt::yellow));
     EXPECT_FALSE(rig.colour(rig.home.filePath(QStringLiteral("missing.png"))).isValid());
     EXPECT_FALSE(rig.colour(rig.home.path()).isValid());
+}
+
+TEST(FreedesktopThumbnails, APipeInTheCacheIsPassedOver)
+{
+    // Whatever stands in the shared cache under a picture's name is read
+    // only when it is a regular file: a pipe there would hold the reader.
+    CacheRig rig;
+    const QString path = rig.file(QStringLiteral("a.png"), Qt::red);
+    const QString cached = rig.thumbnails.cachedPath(path, QStringLiteral("large"));
+    QDir().mkpath(QFileInfo(cached).path());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cached).constData(), 0600), 0);
+    // Should the reader wait anyway, a writer lets it go after a while, so
+    // the test ends, and fails.
+    std::atomic<bool> returned {false};
+    std::atomic<bool> rescued {false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 100 && !returned; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (returned)
+            return;
+        const int writer = ::open(QFile::encodeName(cached).constData(), O_WRONLY | O_NONBLOCK);
+        rescued = writer >= 0;
+        if (writer >= 0)
+            ::close(writer);
+    });
+    const QColor colour = rig.colour(path);
+    returned = true;
+    watchdog.join();
+    EXPECT_FALSE(rescued);
+    EXPECT_EQ(colour, QColor(Qt::red));
 }
