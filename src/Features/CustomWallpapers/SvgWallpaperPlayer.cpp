@@ -275,13 +275,17 @@ QRect SvgWallpaperPlayer::deviceBounds(const Item& item, double t) const
 QImage SvgWallpaperPlayer::renderDynamic(const Item& item, double t) const
 {
     SvgTree tree = SvgTree::parse(item.dynamicDocument);
-    // Its own transform and opacity are applied when it is stacked.
-    const SvgAnimations::Frame own = m_animations->frameAt(item.element, t, m_boxOf);
+    // The element is found before the frame is applied: applying takes the
+    // animation elements out, and with them the indices that name it.
+    const QList<SvgTree::Node*> elements = tree.elements();
+    if (item.element < 0 || item.element >= elements.size())
+        return QImage();
+    SvgTree::Node& node = *elements[item.element];
     m_animations->apply(tree, t, m_boxOf);
-    SvgTree::Node& node = *tree.elements()[item.element];
-    Q_UNUSED(own);
+    // Its own transform and opacity are applied when it is stacked.
     node.removeAttribute(QStringLiteral("transform"));
     node.removeAttribute(QStringLiteral("opacity"));
+    node.removeStyleProperty(QStringLiteral("opacity"));
     return render(tree.serialize(), m_size, item.bounds, false);
 }
 
@@ -303,6 +307,11 @@ void SvgWallpaperPlayer::paint(QPainter& painter, double t, const QRegion& clip)
         painter.setOpacity(opacity);
         const QTransform transform = layerTransform(*item, t);
         const QImage picture = item->dynamic ? renderDynamic(*item, t) : item->picture;
+        // A layer that cannot be drawn is left out; the rest of the frame stands.
+        if (picture.isNull()) {
+            painter.restore();
+            continue;
+        }
         if (transform.type() <= QTransform::TxTranslate) {
             // A slow drift moves a fraction of a pixel per frame: whole
             // pixels are a plain copy, where resampling would cost a pass.

@@ -95,6 +95,42 @@ TEST(SvgAnimationTest, LayeredFramesMatchTheWholeDocument)
     EXPECT_EQ(at(middle, 75, 25), QColor(Qt::white));
 }
 
+// Shapes whose own picture changes (a colour, a size) are drawn again for
+// each frame: several of them, and one inside a moving group, still show
+// what the whole document shows.
+TEST(SvgAnimationTest, RedrawnShapesMatchTheWholeDocument)
+{
+    const QByteArray colours = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">
+<rect width="200" height="100" fill="#000000"/>
+<rect x="10" y="10" width="50" height="50" fill="#ff0000">
+  <animate attributeName="fill" values="#ff0000;#0000ff;#ff0000" dur="2s" repeatCount="indefinite"/></rect>
+<rect x="80" y="10" width="50" height="50" fill="#00ff00">
+  <animate attributeName="fill" values="#00ff00;#ffffff;#00ff00" dur="2s" repeatCount="indefinite"/></rect>
+<circle cx="170" cy="70" r="20" fill="#ffff00"><animate attributeName="r" from="5" to="20" dur="4s" repeatCount="indefinite"/></circle>
+</svg>)");
+    const QByteArray nested = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">
+<rect width="200" height="100" fill="#000000"/>
+<g><animateTransform attributeName="transform" type="translate" from="0 0" to="100 0" dur="10s" repeatCount="indefinite"/>
+<rect x="10" y="10" width="40" height="40" fill="#ff0000"><animate attributeName="fill" values="#ff0000;#0000ff;#ff0000" dur="2s" repeatCount="indefinite"/></rect>
+<rect x="10" y="60" width="40" height="30" fill="#00ff00"><animate attributeName="height" from="30" to="10" dur="2s" repeatCount="indefinite"/></rect>
+</g></svg>)");
+    for (const QByteArray& svg : {colours, nested}) {
+        SvgWallpaperPlayer player(svg);
+        ASSERT_TRUE(player.isAnimated());
+        player.prepare(kSize);
+        for (const double t : {0.0, 1.2, 3.7}) {
+            SCOPED_TRACE(t);
+            const auto [mean, far] = difference(player.frame(t), SvgWallpaperPlayer::renderFlat(svg, kSize, t));
+            EXPECT_LT(mean, 2.0);
+            EXPECT_LT(far, 0.01);
+        }
+    }
+    SvgWallpaperPlayer player(colours);
+    player.prepare(kSize);
+    EXPECT_EQ(at(player.frame(1.2), 35, 35), QColor(Qt::blue));
+    EXPECT_EQ(at(player.frame(1.2), 105, 35), QColor(Qt::white));
+}
+
 TEST(SvgAnimationTest, RepaintsOnlyWhereSomethingMoved)
 {
     SvgWallpaperPlayer player(kMoving);
