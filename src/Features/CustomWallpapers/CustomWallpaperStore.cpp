@@ -3,8 +3,10 @@
 #include "Core/BackgroundMode.h"
 #include "Core/DateCoding.h"
 #include "Features/CustomWallpapers/StillRenderer.h"
+#include "Features/CustomWallpapers/SvgTree.h"
 #include "Platform/Clock.h"
 #include "Platform/HeifDecoder.h"
+#include "Platform/RegularFile.h"
 #include "Platform/Scheduler.h"
 #include "State/Analytics.h"
 #include "State/PreferencesStore.h"
@@ -19,35 +21,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QUuid>
-#include <filesystem>
-#include <system_error>
 
 namespace {
-
-// Reads at most limit + 1 bytes, so a larger file (or one whose size the
-// file system does not know) is told apart without reading it whole.
-std::optional<QByteArray> readBounded(const QString& path, qint64 limit)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes;
-    while (bytes.size() <= limit) {
-        const QByteArray chunk = file.read(std::min<qint64>(1 << 20, limit + 1 - bytes.size()));
-        if (chunk.isEmpty())
-            break;
-        bytes.append(chunk);
-    }
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
-bool isRegularFile(const QString& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(path.toStdString()), error);
-}
 
 bool looksLikeSvg(const QByteArray& bytes)
 {
@@ -58,18 +33,30 @@ bool looksLikeSvg(const QByteArray& bytes)
     return text.left(4096).toLower().contains(QLatin1String("<svg"));
 }
 
-bool loadsAsImage(const QByteArray& bytes)
+// What decoding a file says about it as a picture.
+enum class ImageCheck { picture, tooLarge, damaged, noPicture };
+
+ImageCheck checkImage(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return ImageCheck::noPicture;
     // A small decode proves the file is an image without holding its
     // full size in memory.
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > 256 || size.height() > 256))
         reader.setScaledSize(size.scaled(256, 256, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return !reader.read().isNull();
+    if (!reader.read().isNull())
+        return ImageCheck::picture;
+    // A known kind of picture that gave none: more pixels than a decoder is
+    // allowed to hold (some decode in full before they scale), or damaged.
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (size.isValid() && limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
+        return ImageCheck::tooLarge;
+    return ImageCheck::damaged;
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes)
@@ -97,6 +84,10 @@ QString CustomWallpaperStore::describe(ImportError error)
         return QStringLiteral("Kivo can use SVG, PNG, JPEG or HEIC files.");
     case ImportError::copyFailed:
         return QStringLiteral("Kivo couldn't copy the file. Try saving it somewhere else first.");
+    case ImportError::tooLargeToShow:
+        return QStringLiteral("That picture is too large to show. Save a smaller copy of it and try again.");
+    case ImportError::unreadable:
+        return QStringLiteral("That file could not be read. It may be damaged or cut short.");
     }
     return QString();
 }
@@ -136,17 +127,18 @@ QStringList CustomWallpaperStore::acceptedPatterns()
 
 void CustomWallpaperStore::load()
 {
-    QFile file(libraryPath());
-    if (!file.open(QIODevice::ReadOnly))
+    // Read only when it is a plain file: a pipe under its name would hold
+    // the start-up for good.
+    RegularFile::Problem problem = RegularFile::Problem::None;
+    const QByteArray bytes = RegularFile::read(libraryPath(), kMaxBytes, &problem).value_or(QByteArray());
+    if (problem != RegularFile::Problem::None && problem != RegularFile::Problem::TooLarge)
         return;
-    const QByteArray bytes = file.read(kMaxBytes);
-    file.close();
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isArray()) {
         // Not a list at all (cut short, overwritten): kept beside under
         // another name, since the next save would replace it, and with it
         // whatever of the records could still be recovered by hand.
-        if (!bytes.trimmed().isEmpty()) {
+        if (problem == RegularFile::Problem::TooLarge || !bytes.trimmed().isEmpty()) {
             const QString aside = libraryPath() + QStringLiteral(".corrupt-")
                 + m_services.clock.now().toUTC().toString(QStringLiteral("yyyyMMddTHHmmss"));
             QFile::rename(libraryPath(), aside);
@@ -198,24 +190,38 @@ CustomWallpaperStore::ImportResult CustomWallpaperStore::importFile(const QStrin
 {
     const QFileInfo source(sourcePath);
     // A pipe or a device has no end to read to; only plain files come in.
-    if (!isRegularFile(sourcePath)) {
-        if (source.exists())
-            return {std::nullopt, ImportError::copyFailed};
-    } else if (source.size() > kMaxBytes) {
+    RegularFile::Problem problem = RegularFile::Problem::None;
+    const auto bytes = RegularFile::read(sourcePath, kMaxBytes, &problem);
+    switch (problem) {
+    case RegularFile::Problem::NotRegular:
+        return {std::nullopt, ImportError::copyFailed};
+    case RegularFile::Problem::TooLarge:
         return {std::nullopt, ImportError::tooBig};
+    case RegularFile::Problem::Unreadable:
+        return {std::nullopt, ImportError::unreadable};
+    case RegularFile::Problem::Missing:
+    case RegularFile::Problem::None:
+        break;
     }
-    const auto bytes = isRegularFile(sourcePath) ? readBounded(sourcePath, kMaxBytes) : std::nullopt;
-    if (bytes && bytes->size() > kMaxBytes)
-        return {std::nullopt, ImportError::tooBig};
 
     const QString extension = source.suffix().toLower();
     const bool svg = extension == QLatin1String("svg");
     if (svg) {
         if (!bytes || !looksLikeSvg(*bytes))
             return {std::nullopt, ImportError::notSVG};
-    } else if (!bytes
-        || !(loadsAsImage(*bytes) || (m_services.heif && !m_services.heif->decode(*bytes, QSize(256, 256)).isNull()))) {
-        return {std::nullopt, ImportError::notImage};
+        // Not well-formed, nested past reason or built on entities: the
+        // drawing would never show, so it is refused with the reason now.
+        if (!SvgTree::parse(*bytes).root())
+            return {std::nullopt, ImportError::unreadable};
+    } else {
+        const ImageCheck check = bytes ? checkImage(*bytes) : ImageCheck::noPicture;
+        if (check == ImageCheck::tooLarge)
+            return {std::nullopt, ImportError::tooLargeToShow};
+        if (check == ImageCheck::damaged)
+            return {std::nullopt, ImportError::unreadable};
+        if (check == ImageCheck::noPicture
+            && !(bytes && m_services.heif && !m_services.heif->decode(*bytes, QSize(256, 256)).isNull()))
+            return {std::nullopt, ImportError::notImage};
     }
 
     CustomWallpaper wallpaper;

@@ -36,7 +36,10 @@ class CustomWallpaperStore : public QObject
 {
     Q_OBJECT
 public:
-    enum class ImportError { tooBig, notSVG, notImage, copyFailed };
+    // tooLargeToShow: a picture with more pixels than can be decoded;
+    // unreadable: a file of a known kind that cannot be read to the end
+    // (damaged, cut short, an SVG that is not well-formed).
+    enum class ImportError { tooBig, notSVG, notImage, copyFailed, tooLargeToShow, unreadable };
     static QString describe(ImportError error);
 
     struct ImportResult {

@@ -7,6 +7,7 @@
 #include "Platform/DisplayActivity.h"
 #include "Platform/HeifDecoder.h"
 #include "Platform/ReduceMotion.h"
+#include "Platform/RegularFile.h"
 #include "Platform/Scheduler.h"
 #include "Platform/WindowCoverage.h"
 
@@ -137,14 +138,17 @@ QImage CustomWallpaperView::loadCovering(const QString& path, const QSize& size,
 {
     if (path.isEmpty() || size.isEmpty())
         return QImage();
-    if (heif) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && HeifDecoder::looksLikeHeif(file.read(16))) {
-            file.seek(0);
-            return heif->decode(file.read(CustomWallpaperStore::kMaxBytes), size).convertToFormat(QImage::Format_RGB32);
-        }
+    // The library's files are plain files; anything else under their
+    // names (a pipe would hold the reader for good) is not read.
+    QFile file;
+    if (!RegularFile::open(file, path))
+        return QImage();
+    if (heif && HeifDecoder::looksLikeHeif(file.read(16))) {
+        file.seek(0);
+        return heif->decode(file.read(CustomWallpaperStore::kMaxBytes), size).convertToFormat(QImage::Format_RGB32);
     }
-    QImageReader reader(path);
+    file.seek(0);
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     // Never decoded above the screen: a 50-megapixel photo costs what the
@@ -174,10 +178,10 @@ void CustomWallpaperView::preparePlayer()
     const QSize size = pixelSize();
     m_playerJob.setProperty("generation", m_generation);
     m_playerJob.setFuture(QtConcurrent::run(&m_pool, [path, size]() -> std::shared_ptr<SvgWallpaperPlayer> {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        const auto svg = RegularFile::read(path, CustomWallpaperStore::kMaxBytes);
+        if (!svg)
             return nullptr;
-        auto player = std::make_shared<SvgWallpaperPlayer>(file.readAll());
+        auto player = std::make_shared<SvgWallpaperPlayer>(*svg);
         if (!player->isValid())
             return nullptr;
         player->prepare(size);

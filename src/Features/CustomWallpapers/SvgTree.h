@@ -51,6 +51,12 @@ public:
     // Elements in document order (the order they paint in).
     QList<Node*> elements() const;
 
+    // Takes out every <image> that names a file rather than carrying its
+    // picture (a data: URL). Qt's renderer would open whatever such a name
+    // points at, and wait for ever on a pipe; a wallpaper's page never
+    // loads other files either.
+    void removeExternalImages();
+
     // Whether an element draws something itself (as opposed to grouping,
     // defining or animating).
     static bool isShape(const Node& node);

@@ -48,6 +48,15 @@ int subtreeEnd(const QList<SvgTree::Node*>& elements, int index)
     return end;
 }
 
+// The drawing as it goes to Qt's renderer: with no image that would make
+// the renderer open a file.
+SvgTree readDrawing(const QByteArray& svg)
+{
+    SvgTree tree = SvgTree::parse(svg);
+    tree.removeExternalImages();
+    return tree;
+}
+
 QImage render(const QByteArray& document, const QSize& size, const QRect& area, bool opaque)
 {
     QImage image(area.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
@@ -66,7 +75,7 @@ QImage render(const QByteArray& document, const QSize& size, const QRect& area, 
 } // namespace
 
 SvgWallpaperPlayer::SvgWallpaperPlayer(const QByteArray& svg)
-    : m_tree(SvgTree::parse(svg))
+    : m_tree(readDrawing(svg))
 {
     if (!m_tree.root())
         return;
@@ -111,7 +120,7 @@ QRectF SvgWallpaperPlayer::coverRect(const QRectF& viewBox, const QSize& size)
 
 QImage SvgWallpaperPlayer::renderFlat(const QByteArray& svg, const QSize& size, double t)
 {
-    SvgTree tree = SvgTree::parse(svg);
+    SvgTree tree = readDrawing(svg);
     if (!tree.root())
         return QImage();
     const SvgAnimations animations(tree);

@@ -3,6 +3,8 @@
 #include "Features/CustomWallpapers/SvgTransformList.h"
 #include "Features/CustomWallpapers/SvgTree.h"
 #include "Features/CustomWallpapers/SvgWallpaperPlayer.h"
+#include "PipeRescue.h"
+#include "support/PngBytes.h"
 
 #include <QFile>
 #include <QImage>
@@ -54,6 +56,16 @@ std::pair<double, double> difference(const QImage& a, const QImage& b)
     }
     const double pixels = double(a.width()) * a.height();
     return {sum / (pixels * 3), far / pixels};
+}
+
+// The drawing saved as "w.svg" in dir.
+QString written(const QTemporaryDir& dir, const QByteArray& svg)
+{
+    const QString path = dir.filePath(QStringLiteral("w.svg"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(svg);
+    return path;
 }
 
 } // namespace
@@ -153,11 +165,7 @@ TEST(SvgAnimationTest, RepaintsOnlyWhereSomethingMoved)
 TEST(SvgAnimationTest, StillIsTheFrameAfterLoading)
 {
     QTemporaryDir dir;
-    const QString svg = dir.filePath(QStringLiteral("w.svg"));
-    QFile file(svg);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kMoving);
-    file.close();
+    const QString svg = written(dir, kMoving);
     const QString output = dir.filePath(QStringLiteral("w-still.jpg"));
     ASSERT_TRUE(StillRenderer::render(svg, output));
     const QImage still(output);
@@ -169,6 +177,41 @@ TEST(SvgAnimationTest, StillIsTheFrameAfterLoading)
     EXPECT_LT(far, 0.01);
     EXPECT_FALSE(StillRenderer::render(dir.filePath(QStringLiteral("none.svg")), output + QStringLiteral("2")));
     EXPECT_FALSE(QFile::exists(output + QStringLiteral("2")));
+}
+
+// An <image> that names a file is not drawn, and its file never opened: a
+// pipe there would hold the worker for good (and the still never come).
+// Pictures carried in the drawing itself still show.
+TEST(SvgAnimationTest, ImagesNamingFilesAreNeitherOpenedNorDrawn)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+    PipeRescue rescue(pipe);
+    ASSERT_TRUE(rescue.made());
+    const QByteArray inlined = pngBytes(4, 4, Qt::green).toBase64();
+    const QByteArray svg = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg"
+        xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 200 100">
+<rect width="200" height="100" fill="#ff0000"/>
+<image x="0" y="0" width="100" height="100" xlink:href=")")
+        + pipe.toUtf8() + QByteArrayLiteral(R"("><animate attributeName="opacity" from="1" to="0" dur="5s"/></image>
+<image x="150" y="0" width="50" height="50" xlink:href="data:image/png;base64,)")
+        + inlined + QByteArrayLiteral(R"("/>
+<rect x="0" y="0" width="20" height="20" fill="#0000ff"><animate attributeName="width" from="20" to="40" dur="2s"/></rect>
+</svg>)");
+    const QString still = dir.filePath(QStringLiteral("w-still.jpg"));
+    EXPECT_TRUE(StillRenderer::render(written(dir, svg), still));
+    SvgWallpaperPlayer player(svg);
+    player.prepare(kSize);
+    const QImage frame = player.frame(1);
+    EXPECT_FALSE(rescue.rescued()) << "a file the drawing names was opened";
+    EXPECT_EQ(at(frame, 60, 50), QColor(Qt::red));
+    EXPECT_EQ(at(frame, 175, 25), QColor(Qt::green));
+    EXPECT_EQ(at(frame, 5, 5), QColor(Qt::blue));
+    const QImage picture(still);
+    ASSERT_FALSE(picture.isNull());
+    const QColor shown = picture.pixelColor(picture.width() * 3 / 10, picture.height() / 2);
+    EXPECT_GT(shown.red(), 200);
+    EXPECT_LT(shown.green(), 60);
 }
 
 // Covering, not stretching: a square drawing on a wide screen is cropped
