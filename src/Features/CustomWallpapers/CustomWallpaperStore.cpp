@@ -2,6 +2,7 @@
 
 #include "Core/BackgroundMode.h"
 #include "Core/DateCoding.h"
+#include "Features/CustomWallpapers/AnimationGuard.h"
 #include "Features/CustomWallpapers/StillRenderer.h"
 #include "Features/CustomWallpapers/SvgTree.h"
 #include "Platform/Clock.h"
@@ -9,6 +10,7 @@
 #include "Platform/RegularFile.h"
 #include "Platform/Scheduler.h"
 #include "State/Analytics.h"
+#include "State/NotchToast.h"
 #include "State/PreferencesStore.h"
 
 #include <QBuffer>
@@ -18,9 +20,12 @@
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QUuid>
+
+Q_LOGGING_CATEGORY(lcCustomWallpapers, "kivo.wallpaper.custom")
 
 namespace {
 
@@ -99,9 +104,72 @@ CustomWallpaperStore::CustomWallpaperStore(const QString& folder, Services servi
 {
     QDir().mkpath(m_folder);
     load();
+    m_guard = std::make_unique<AnimationGuard>(pathOf(QStringLiteral("animating.json")));
+    // A drawing that brought the program down as it began to play would
+    // do so again at every start: it shows still until the user asks again.
+    for (const QString& id : m_guard->leftOver()) {
+        auto it = std::find_if(m_wallpapers.begin(), m_wallpapers.end(),
+            [&](const CustomWallpaper& wallpaper) { return wallpaper.id == id; });
+        if (it == m_wallpapers.end() || !it->animated.value_or(false))
+            continue;
+        it->animated = false;
+        m_stoppedAnimations.append(id);
+        qCInfo(lcCustomWallpapers) << "custom wallpaper" << id << "stopped the last run while it began to play;"
+                                   << "its animation is turned off";
+    }
+    if (!m_stoppedAnimations.isEmpty())
+        save();
 }
 
 CustomWallpaperStore::~CustomWallpaperStore() = default;
+
+void CustomWallpaperStore::start()
+{
+    for (const QString& id : std::as_const(m_stoppedAnimations)) {
+        if (const CustomWallpaper* wallpaper = find(id))
+            showingStill(*wallpaper, StillReason::stoppedKivo);
+    }
+    ensureStills();
+}
+
+void CustomWallpaperStore::stop()
+{
+    m_guard->clear();
+}
+
+void CustomWallpaperStore::animationStarting(const QString& id)
+{
+    m_guard->starting(id);
+}
+
+void CustomWallpaperStore::animationSettled(const QString& id)
+{
+    m_guard->settled(id);
+}
+
+void CustomWallpaperStore::showingStill(const CustomWallpaper& wallpaper, StillReason reason)
+{
+    const QString key = wallpaper.id + QLatin1Char('|') + QString::number(int(reason));
+    if (m_stillNotices.contains(key))
+        return;
+    m_stillNotices.insert(key);
+    QString title = QStringLiteral("Your wallpaper shows as a still picture");
+    QString detail;
+    switch (reason) {
+    case StillReason::stoppedKivo:
+        title = QStringLiteral("Wallpaper animation turned off");
+        detail = QStringLiteral("It stopped Kivo last time; it shows as a still picture.");
+        break;
+    case StillReason::tooManyMovingParts:
+        detail = QStringLiteral("It has too many moving parts to animate.");
+        break;
+    case StillReason::tooMuchMemory:
+        detail = QStringLiteral("Animating it would take too much memory.");
+        break;
+    }
+    qCInfo(lcCustomWallpapers) << "custom wallpaper" << wallpaper.id << "shows still:" << detail;
+    NotchToast::post(QStringLiteral("photo.on.rectangle"), title, detail);
+}
 
 QString CustomWallpaperStore::libraryPath() const
 {

@@ -5,12 +5,14 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class AnimationGuard;
 class Analytics;
 class Clock;
 class HeifDecoder;
@@ -105,6 +107,27 @@ public:
     // on a near-black background.
     static QByteArray pageFor(const CustomWallpaper& wallpaper);
 
+    // Playing a drawing. Each view marks a wallpaper before it reads the
+    // drawing to play it, and settles the mark once it has played
+    // kPlayedWellMs, was not played after all, or goes away. A wallpaper
+    // still marked at the next start brought the program down: its
+    // animation is turned off, and start() says so.
+    static constexpr qint64 kPlayedWellMs = 30'000;
+    void animationStarting(const QString& id);
+    void animationSettled(const QString& id);
+    // Why a wallpaper that should play shows its still picture instead.
+    enum class StillReason { stoppedKivo, tooManyMovingParts, tooMuchMemory };
+    // Says it once per wallpaper and reason in a run (every screen's view
+    // finds the same).
+    void showingStill(const CustomWallpaper& wallpaper, StillReason reason);
+    // Wallpapers whose animation was turned off because of the last run.
+    const QStringList& stoppedAnimations() const { return m_stoppedAnimations; }
+
+    // Once the program runs: what the last run left to say. At quit: what
+    // must not be lost.
+    void start();
+    void stop();
+
 Q_SIGNALS:
     void wallpapersChanged();
     void stillsVersionChanged();
@@ -121,6 +144,9 @@ private:
 
     QString m_folder;
     Services m_services;
+    std::unique_ptr<AnimationGuard> m_guard;
+    QStringList m_stoppedAnimations;
+    QSet<QString> m_stillNotices;
     QList<CustomWallpaper> m_wallpapers;
     int m_stillsVersion = 0;
     QHash<QString, int> m_stillVersions;

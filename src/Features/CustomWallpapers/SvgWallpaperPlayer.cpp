@@ -80,6 +80,11 @@ SvgWallpaperPlayer::SvgWallpaperPlayer(const QByteArray& svg)
     if (!m_tree.root())
         return;
     m_animations = std::make_unique<SvgAnimations>(m_tree);
+    // Told before anything is measured: the work below grows with them.
+    if (m_animations->targets().size() > kMaxAnimatedElements) {
+        m_limit = Limit::tooManyMovingParts;
+        return;
+    }
     // Layers are found by id in Qt's renderer; give the ones without one
     // a name of ours.
     const QList<SvgTree::Node*> elements = m_tree.elements();
@@ -146,38 +151,73 @@ QImage SvgWallpaperPlayer::renderFlat(const QByteArray& svg, const QSize& size, 
     return render(tree.serialize(), size, QRect(QPoint(0, 0), size), true);
 }
 
-void SvgWallpaperPlayer::prepare(const QSize& pixelSize)
+bool SvgWallpaperPlayer::prepare(const QSize& pixelSize, const std::atomic<bool>* stop)
 {
     m_items.clear();
     m_size = pixelSize;
-    if (!m_valid || pixelSize.isEmpty())
-        return;
+    if (!m_valid || m_limit != Limit::none || pixelSize.isEmpty())
+        return false;
     const QRectF cover = coverRect(m_viewBox, pixelSize);
     m_viewTransform = QTransform::fromTranslate(-m_viewBox.x(), -m_viewBox.y())
         * QTransform::fromScale(cover.width() / m_viewBox.width(), cover.height() / m_viewBox.height())
         * QTransform::fromTranslate(cover.x(), cover.y());
 
-    SvgTree work = m_tree.clone();
-    const QList<SvgTree::Node*> elements = work.elements();
+    const QList<SvgTree::Node*> elements = m_tree.elements();
+    QHash<const SvgTree::Node*, int> indices;
+    for (qsizetype i = 0; i < elements.size(); ++i)
+        indices.insert(elements[i], int(i));
     // The outermost animated elements become layers; animations inside one
     // make it dynamic.
-    QList<int> layers;
-    QSet<int> animated(m_animations->targets().cbegin(), m_animations->targets().cend());
+    struct LayerSpan {
+        int index;
+        int end;
+        bool dynamic;
+    };
+    QList<LayerSpan> layers;
+    const QSet<int> animated(m_animations->targets().cbegin(), m_animations->targets().cend());
+    int redrawn = 0;
     for (const int index : m_animations->targets()) {
         bool nested = false;
-        for (const SvgTree::Node* up = elements[index]->parent; up; up = up->parent)
-            nested = nested || animated.contains(int(elements.indexOf(up)));
-        if (!nested)
-            layers.append(index);
+        for (const SvgTree::Node* up = elements[index]->parent; up && !nested; up = up->parent)
+            nested = animated.contains(indices.value(up, -1));
+        if (nested)
+            continue;
+        LayerSpan layer {index, subtreeEnd(elements, index), false};
+        for (int i = index; i < layer.end && !layer.dynamic; ++i)
+            layer.dynamic = m_animations->changesRaster(i) || (i > index && animated.contains(i));
+        redrawn += layer.dynamic;
+        layers.append(layer);
+    }
+    // Each picture below is drawn from a copy of the whole document, and
+    // each redrawn layer is parsed again for every frame.
+    const qint64 pictures = 2 * qint64(layers.size()) + 1;
+    if (redrawn > kMaxRedrawnLayers || redrawn * qint64(elements.size()) > kMaxElementsPerFrame
+        || pictures * qint64(elements.size()) > kMaxPreparedElements) {
+        m_limit = Limit::tooManyMovingParts;
+        return false;
     }
 
     const QRect screen(QPoint(0, 0), pixelSize);
+    qint64 bytes = 0;
+    // Whether a picture over area (and a document of extra bytes) still
+    // fits, counted before it is drawn; and whether to go on at all.
+    const auto mayDraw = [&](const QRect& area, qint64 extra = 0) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return false;
+        bytes += qint64(area.width()) * area.height() * 4 + extra;
+        if (bytes <= kMaxPictureBytes)
+            return true;
+        m_limit = Limit::tooMuchMemory;
+        return false;
+    };
     const auto addSlab = [&](int first, int end, bool opaque) {
         bool any = false;
         for (int i = first; i < end && !any; ++i)
             any = SvgTree::isShape(*elements[i]) && !SvgTree::isInsideDefinitions(*elements[i]);
         if (!any && !opaque)
-            return;
+            return true;
+        if (!mayDraw(screen))
+            return false;
         SvgTree slab = m_tree.clone();
         // Indices count the animation elements: hide first, strip after.
         keepOnly(slab, first, end);
@@ -186,22 +226,27 @@ void SvgWallpaperPlayer::prepare(const QSize& pixelSize)
         item->bounds = screen;
         item->picture = render(slab.serialize(), pixelSize, screen, opaque);
         m_items.push_back(std::move(item));
+        return true;
+    };
+    const auto giveUp = [this] {
+        m_items.clear();
+        return false;
     };
 
     int cursor = 0;
     bool first = true;
-    for (const int index : layers) {
-        const int end = subtreeEnd(elements, index);
-        addSlab(cursor, index, first);
+    for (const LayerSpan& layerAt : layers) {
+        const int index = layerAt.index;
+        const int end = layerAt.end;
+        if (!addSlab(cursor, index, first))
+            return giveUp();
         first = false;
         cursor = end;
 
         auto item = std::make_unique<Item>();
         item->layer = true;
         item->element = index;
-        item->dynamic = false;
-        for (int i = index; i < end; ++i)
-            item->dynamic = item->dynamic || m_animations->changesRaster(i) || (i > index && animated.contains(i));
+        item->dynamic = layerAt.dynamic;
         SvgTree layer = m_tree.clone();
         SvgTree::Node& node = *layer.elements()[index];
         item->baseTransform = SvgTransformList::parse(node.attribute(QStringLiteral("transform"))).matrix();
@@ -224,6 +269,9 @@ void SvgWallpaperPlayer::prepare(const QSize& pixelSize)
         if (item->dynamic) {
             item->dynamicDocument = layer.serialize();
             item->bounds = screen;
+            // Its frames are drawn one at a time over the whole screen.
+            if (!mayDraw(screen, item->dynamicDocument.size()))
+                return giveUp();
         } else {
             SvgAnimations::strip(layer);
             const QRectF box = m_boxes.value(index);
@@ -234,11 +282,15 @@ void SvgWallpaperPlayer::prepare(const QSize& pixelSize)
             if (box.isEmpty())
                 bounds = screen;
             item->bounds = bounds;
+            if (!mayDraw(bounds))
+                return giveUp();
             item->picture = render(layer.serialize(), pixelSize, bounds, false);
         }
         m_items.push_back(std::move(item));
     }
-    addSlab(cursor, int(elements.size()), first);
+    if (!addSlab(cursor, int(elements.size()), first))
+        return giveUp();
+    return true;
 }
 
 qint64 SvgWallpaperPlayer::cachedBytes() const

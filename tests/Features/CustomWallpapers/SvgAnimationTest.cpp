@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -141,6 +142,65 @@ TEST(SvgAnimationTest, RedrawnShapesMatchTheWholeDocument)
     player.prepare(kSize);
     EXPECT_EQ(at(player.frame(1.2), 35, 35), QColor(Qt::blue));
     EXPECT_EQ(at(player.frame(1.2), 105, 35), QColor(Qt::white));
+}
+
+// A drawing asks for what it likes; the player gives it a bounded share. Past
+// a bound it plays nothing (its still stands for it) and says which bound.
+TEST(SvgAnimationTest, DrawingsPastTheirBoundsAreNotPlayed)
+{
+    using Limit = SvgWallpaperPlayer::Limit;
+    // count shapes, each moved or recoloured, over a still background and
+    // between still shapes.
+    const auto shapes = [](int count, const char* animation) {
+        QByteArray svg = QByteArrayLiteral(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100"><rect width="200" height="100"/>)");
+        for (int i = 0; i < count; ++i) {
+            svg += QByteArrayLiteral(R"(<rect x=")") + QByteArray::number(i % 20 * 10)
+                + QByteArrayLiteral(R"(" y="5" width="8" height="8" fill="#f00">)") + animation
+                + QByteArrayLiteral(R"(</rect><circle cx="5" cy="50" r="3"/>)");
+        }
+        return svg + "</svg>";
+    };
+    const char* move
+        = R"(<animateTransform attributeName="transform" type="translate" from="0 0" to="0 50" dur="3s"/>)";
+    const char* recolour = R"(<animate attributeName="fill" values="#f00;#00f" dur="2s" repeatCount="indefinite"/>)";
+    struct Case {
+        const char* what;
+        QByteArray svg;
+        QSize size;
+        Limit limit;
+    };
+    const QList<Case> cases {
+        {"a few moving shapes", shapes(12, move), kSize, Limit::none},
+        {"as many moving shapes as allowed", shapes(SvgWallpaperPlayer::kMaxAnimatedElements, move), kSize,
+            Limit::none},
+        {"one moving shape too many", shapes(SvgWallpaperPlayer::kMaxAnimatedElements + 1, move), kSize,
+            Limit::tooManyMovingParts},
+        {"as many redrawn shapes as allowed", shapes(SvgWallpaperPlayer::kMaxRedrawnLayers, recolour), kSize,
+            Limit::none},
+        {"one redrawn shape too many", shapes(SvgWallpaperPlayer::kMaxRedrawnLayers + 1, recolour), kSize,
+            Limit::tooManyMovingParts},
+        {"pictures larger than the memory allowed", shapes(2, move), QSize(12000, 6000), Limit::tooMuchMemory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SvgWallpaperPlayer player(c.svg);
+        const bool prepared = player.prepare(c.size);
+        EXPECT_EQ(player.limit(), c.limit);
+        EXPECT_EQ(prepared, c.limit == Limit::none);
+        EXPECT_EQ(player.isAnimated(), c.limit == Limit::none);
+        if (c.limit != Limit::none) {
+            EXPECT_EQ(player.layerCount(), 0);
+        }
+        EXPECT_LE(player.cachedBytes(), SvgWallpaperPlayer::kMaxPictureBytes);
+    }
+
+    // Preparing stops when it is no longer wanted, and keeps nothing.
+    SvgWallpaperPlayer player(kMoving);
+    const std::atomic<bool> stop {true};
+    EXPECT_FALSE(player.prepare(kSize, &stop));
+    EXPECT_EQ(player.limit(), Limit::none);
+    EXPECT_EQ(player.cachedBytes(), 0);
 }
 
 TEST(SvgAnimationTest, RepaintsOnlyWhereSomethingMoved)
