@@ -103,7 +103,8 @@ CustomWallpaperStore::CustomWallpaperStore(const QString& folder, Services servi
     , m_services(std::move(services))
 {
     QDir().mkpath(m_folder);
-    load();
+    if (load())
+        forgetMissingChoice();
     m_guard = std::make_unique<AnimationGuard>(pathOf(QStringLiteral("animating.json")));
     // A drawing that brought the program down as it began to play would
     // do so again at every start: it shows still until the user asks again.
@@ -135,6 +136,19 @@ void CustomWallpaperStore::start()
 void CustomWallpaperStore::stop()
 {
     m_guard->clear();
+    m_saveRetry.reset();
+    if (!m_unsaved || save())
+        return;
+    // Never written: their files would lie in the folder with no record.
+    for (const QString& id : std::as_const(m_unstored)) {
+        if (const CustomWallpaper* wallpaper = find(id)) {
+            removeFile(wallpaper->fileName);
+            removeFile(wallpaper->pageName());
+            removeFile(wallpaper->stillName());
+        }
+    }
+    qCInfo(lcCustomWallpapers) << "quit before the library could be written;" << m_unstored.size()
+                               << "imported wallpapers are not kept";
 }
 
 void CustomWallpaperStore::animationStarting(const QString& id)
@@ -193,14 +207,16 @@ QStringList CustomWallpaperStore::acceptedPatterns()
     return patterns;
 }
 
-void CustomWallpaperStore::load()
+bool CustomWallpaperStore::load()
 {
     // Read only when it is a plain file: a pipe under its name would hold
     // the start-up for good.
     RegularFile::Problem problem = RegularFile::Problem::None;
     const QByteArray bytes = RegularFile::read(libraryPath(), kMaxBytes, &problem).value_or(QByteArray());
+    if (problem == RegularFile::Problem::Missing && !QFileInfo::exists(libraryPath()))
+        return true;
     if (problem != RegularFile::Problem::None && problem != RegularFile::Problem::TooLarge)
-        return;
+        return false;
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isArray()) {
         // Not a list at all (cut short, overwritten): kept beside under
@@ -211,7 +227,7 @@ void CustomWallpaperStore::load()
                 + m_services.clock.now().toUTC().toString(QStringLiteral("yyyyMMddTHHmmss"));
             QFile::rename(libraryPath(), aside);
         }
-        return;
+        return true;
     }
     QList<CustomWallpaper> wallpapers;
     for (const QJsonValue& value : document.array()) {
@@ -230,14 +246,57 @@ void CustomWallpaperStore::load()
         wallpapers.append(*wallpaper);
     }
     m_wallpapers = wallpapers;
+    return true;
 }
 
-void CustomWallpaperStore::save()
+void CustomWallpaperStore::forgetMissingChoice()
+{
+    // A choice of a wallpaper the library does not hold (its import was
+    // never written, or its file is gone) would show something else while
+    // the settings still name it.
+    PreferencesStore& prefs = m_services.prefs;
+    const auto id = prefs.customWallpaperID();
+    if (!id || find(*id))
+        return;
+    qCInfo(lcCustomWallpapers) << "the chosen custom wallpaper" << *id << "is not in the library; choice cleared";
+    prefs.setCustomWallpaperID(std::nullopt);
+    if (prefs.backgroundMode() == BackgroundMode::custom)
+        prefs.setBackgroundMode(BackgroundMode::live);
+}
+
+bool CustomWallpaperStore::save()
 {
     QJsonArray array;
     for (const CustomWallpaper& wallpaper : std::as_const(m_wallpapers))
         array.append(wallpaper.toJson());
-    writeAtomically(libraryPath(), QJsonDocument(array).toJson(QJsonDocument::Compact));
+    const bool written = writeAtomically(libraryPath(), QJsonDocument(array).toJson(QJsonDocument::Compact));
+    const bool wasUnsaved = m_unsaved;
+    m_unsaved = !written;
+    if (written) {
+        m_unstored.clear();
+        m_saveRetry.reset();
+    } else if (!m_saveRetry) {
+        // The change stays in memory and goes to the disk once it allows.
+        m_saveRetry = m_services.scheduler.singleShot(std::chrono::milliseconds(kSaveRetryMs), [this] {
+            m_saveRetry.reset();
+            if (m_unsaved)
+                save();
+        });
+    }
+    if (!written && !wasUnsaved)
+        qCInfo(lcCustomWallpapers) << "cannot write" << libraryPath() << "; trying again every" << kSaveRetryMs / 1000
+                                   << "s";
+    if (wasUnsaved != m_unsaved)
+        Q_EMIT saveProblemChanged();
+    return written;
+}
+
+QString CustomWallpaperStore::saveProblem() const
+{
+    if (!m_unsaved)
+        return QString();
+    return QStringLiteral("Kivo couldn't save your list of wallpapers; the disk may be full or read-only. It keeps "
+                          "trying, but changes made until then are lost if Kivo quits first.");
 }
 
 QByteArray CustomWallpaperStore::pageFor(const CustomWallpaper& wallpaper)
@@ -309,12 +368,13 @@ CustomWallpaperStore::ImportResult CustomWallpaperStore::importFile(const QStrin
     if (svg)
         writePage(wallpaper);
     m_wallpapers.prepend(wallpaper);
-    save();
+    m_unstored.append(wallpaper.id);
+    const bool saved = save();
     Q_EMIT wallpapersChanged();
     ensureStill(wallpaper);
     m_services.analytics.track(QStringLiteral("custom_wallpaper_added"),
         {{QStringLiteral("kind"), CustomWallpaper::kindText(wallpaper.kind)}});
-    return {wallpaper, std::nullopt};
+    return {wallpaper, std::nullopt, saved};
 }
 
 void CustomWallpaperStore::removeFile(const QString& fileName) const
@@ -333,6 +393,7 @@ void CustomWallpaperStore::remove(const CustomWallpaper& wallpaper)
         removeFile(wallpaper.stillName());
     }
     m_wallpapers.removeIf([&](const CustomWallpaper& other) { return other.id == wallpaper.id; });
+    m_unstored.removeAll(wallpaper.id);
     m_stillQueue.removeAll(wallpaper.id);
     m_retries.remove(wallpaper.id);
     save();

@@ -47,6 +47,9 @@ public:
     struct ImportResult {
         std::optional<CustomWallpaper> wallpaper;
         std::optional<ImportError> error;
+        // False when the library could not be written: the wallpaper is
+        // kept in memory and written once the disk allows (saveProblem()).
+        bool saved = true;
     };
 
     // Makes the still of one SVG wallpaper; calls done(ok) on the main thread.
@@ -65,6 +68,8 @@ public:
 
     // The largest file import takes.
     static constexpr qint64 kMaxBytes = 14'999'999;
+    // A library that could not be written is tried again this often.
+    static constexpr qint64 kSaveRetryMs = 30'000;
     // Failed stills are tried again this many times, the first after
     // kRetryDelayMs, each pause twice the one before.
     static constexpr int kMaxStillAttempts = 4;
@@ -91,6 +96,10 @@ public:
     void remove(const CustomWallpaper& wallpaper);
     void setAnimated(const CustomWallpaper& wallpaper, bool animated);
     std::optional<CustomWallpaper> active(const PreferencesStore& prefs) const;
+
+    // What to tell the user while the library's last change is not on the
+    // disk; empty once it is.
+    QString saveProblem() const;
 
     // Queues a still for an SVG that has none, unless one is queued or being
     // made, or the last attempt failed and its pause has not run out.
@@ -130,12 +139,16 @@ public:
 
 Q_SIGNALS:
     void wallpapersChanged();
+    void saveProblemChanged();
     void stillsVersionChanged();
     void stillReady(const QString& id);
 
 private:
-    void load();
-    void save();
+    // False when the file could not be read (it is left as it is).
+    bool load();
+    // Writes the library; on failure keeps trying every kSaveRetryMs.
+    bool save();
+    void forgetMissingChoice();
     void writePage(const CustomWallpaper& wallpaper);
     void startNextStill();
     void stillEnded(const QString& id, bool ok);
@@ -146,6 +159,11 @@ private:
     Services m_services;
     std::unique_ptr<AnimationGuard> m_guard;
     QStringList m_stoppedAnimations;
+    bool m_unsaved = false;
+    // Imported since the library was last written: their files would be
+    // left over should the program quit before it is.
+    QStringList m_unstored;
+    std::unique_ptr<TimerHandle> m_saveRetry;
     QSet<QString> m_stillNotices;
     QList<CustomWallpaper> m_wallpapers;
     int m_stillsVersion = 0;

@@ -6,6 +6,7 @@
 #include "PipeRescue.h"
 #include "Platform/Linux/LibheifDecoder.h"
 #include "support/FeatureRig.h"
+#include "support/FolderPermissions.h"
 #include "support/PngBytes.h"
 #include "support/WaitUntil.h"
 
@@ -405,6 +406,55 @@ TEST(CustomWallpaperStoreTest, RemovalNeverLeavesTheFolder)
     library.store->remove(link);
     EXPECT_FALSE(QFileInfo(linked).isSymLink());
     EXPECT_TRUE(QFile::exists(victim));
+}
+
+// A library that cannot be written (here a read-only "library.json") says so,
+// keeps the change in memory and writes it once the disk allows. A run that
+// ends before then leaves neither the copied file nor a choice of it.
+TEST(CustomWallpaperStoreTest, ALibraryThatCannotBeWrittenKeepsTryingAndLeavesNothingBehind)
+{
+    EXPECT_PASSES_WHERE_FOLDER_PERMISSIONS_HOLD([] {
+        Library library(false);
+        const auto kept = library.store->importFile(library.source(QStringLiteral("kept.png"), pngBytes(4, 4)));
+        ASSERT_TRUE(kept.wallpaper && kept.saved);
+        EXPECT_TRUE(library.store->saveProblem().isEmpty());
+        const QString path = library.store->libraryPath();
+        int problems = 0;
+        QObject::connect(library.store.get(), &CustomWallpaperStore::saveProblemChanged, [&problems] { ++problems; });
+
+        ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0444), 0);
+        const auto first = library.store->importFile(library.source(QStringLiteral("first.png"), pngBytes(4, 4)));
+        ASSERT_TRUE(first.wallpaper);
+        EXPECT_FALSE(first.saved);
+        EXPECT_FALSE(library.store->saveProblem().isEmpty());
+        EXPECT_EQ(problems, 1);
+        EXPECT_EQ(library.store->wallpapers().size(), 2);
+        EXPECT_EQ(library.libraryJson().size(), 1);
+        // Still read-only at the next try: nothing changes, and no new word.
+        library.rig.clock.advance(std::chrono::milliseconds(CustomWallpaperStore::kSaveRetryMs));
+        EXPECT_EQ(library.libraryJson().size(), 1);
+        EXPECT_EQ(problems, 1);
+        // Writable again: the next try writes it.
+        ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0644), 0);
+        library.rig.clock.advance(std::chrono::milliseconds(CustomWallpaperStore::kSaveRetryMs));
+        EXPECT_EQ(library.libraryJson().size(), 2);
+        EXPECT_TRUE(library.store->saveProblem().isEmpty());
+        EXPECT_EQ(problems, 2);
+
+        // Chosen while it could not be written, and the run ends first.
+        ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0444), 0);
+        const auto lost = library.store->importFile(library.source(QStringLiteral("lost.svg"), kSvg));
+        ASSERT_TRUE(lost.wallpaper);
+        library.rig.prefs.setCustomWallpaperID(lost.wallpaper->id);
+        library.rig.prefs.setBackgroundMode(BackgroundMode::custom);
+        library.store->stop();
+        EXPECT_FALSE(QFile::exists(library.folder() + QLatin1Char('/') + lost.wallpaper->fileName));
+        EXPECT_FALSE(QFile::exists(library.folder() + QLatin1Char('/') + lost.wallpaper->pageName()));
+        library.makeStore(false);
+        EXPECT_EQ(library.store->wallpapers().size(), 2);
+        EXPECT_EQ(library.rig.prefs.customWallpaperID(), std::nullopt);
+        EXPECT_EQ(library.rig.prefs.backgroundMode(), BackgroundMode::live);
+    });
 }
 
 TEST(CustomWallpaperStoreTest, RemovingTheActiveWallpaperFallsBackToLiveOnlyInCustomMode)
