@@ -206,6 +206,26 @@ double baseOpacity(const SvgTree::Node& node)
     return ok ? std::clamp(value, 0.0, 1.0) : 1.0;
 }
 
+// Walked down as it is cut: an animation element may hold elements of its
+// own, which go with it.
+void stripNode(SvgTree::Node& node)
+{
+    auto& children = node.children;
+    children.erase(std::remove_if(children.begin(), children.end(),
+                       [](const auto& child) { return child->isElement() && SvgTree::isAnimation(*child); }),
+        children.end());
+    // Qt's renderer reads style sheets too; it must not see animations.
+    if (node.name == QLatin1String("style")) {
+        static const QRegularExpression animation(QStringLiteral("animation[\\w-]*\\s*:[^;}]*;?"));
+        for (auto& child : children) {
+            if (!child->isElement())
+                child->text.remove(animation);
+        }
+    }
+    for (auto& child : children)
+        stripNode(*child);
+}
+
 double number(const QString& text, double fallback)
 {
     bool ok = false;
@@ -747,18 +767,6 @@ void SvgAnimations::apply(SvgTree& tree, double t, const BoxOf& box) const
 
 void SvgAnimations::strip(SvgTree& tree)
 {
-    for (SvgTree::Node* node : tree.elements()) {
-        auto& children = node->children;
-        children.erase(std::remove_if(children.begin(), children.end(),
-                           [](const auto& child) { return child->isElement() && SvgTree::isAnimation(*child); }),
-            children.end());
-        // Qt's renderer reads style sheets too; it must not see animations.
-        if (node->name == QLatin1String("style")) {
-            static const QRegularExpression animation(QStringLiteral("animation[\\w-]*\\s*:[^;}]*;?"));
-            for (auto& child : node->children) {
-                if (!child->isElement())
-                    child->text.remove(animation);
-            }
-        }
-    }
+    if (tree.root())
+        stripNode(*tree.root());
 }

@@ -370,6 +370,15 @@ TEST(SvgAnimationTest, RefusesHostileDocuments)
     deep += QByteArrayLiteral("<g>").repeated(levels) + QByteArrayLiteral("</g>").repeated(levels) + "</svg>";
     EXPECT_EQ(SvgTree::parse(deep).root(), nullptr);
     EXPECT_TRUE(SvgWallpaperPlayer::renderFlat(deep, QSize(20, 20), 0).isNull());
+    // Animation elements inside animation elements go out with them.
+    const QByteArray nested = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20">
+<rect width="20" height="20" fill="#00f"><animate attributeName="opacity" from="1" to="0" dur="2s">
+<animate attributeName="x" from="0" to="5" dur="1s"><set attributeName="y" to="1"/></animate></animate></rect></svg>)");
+    SvgTree stripped = SvgTree::parse(nested);
+    SvgAnimations::strip(stripped);
+    EXPECT_EQ(stripped.elements().size(), 2);
+    EXPECT_FALSE(SvgWallpaperPlayer::renderFlat(nested, QSize(20, 20), 0.5).isNull());
+
     QByteArray fine = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">");
     fine += QByteArrayLiteral("<g>").repeated(100) + QByteArrayLiteral("</g>").repeated(100) + "</svg>";
     EXPECT_NE(SvgTree::parse(fine).root(), nullptr);
