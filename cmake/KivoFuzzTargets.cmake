@@ -1,7 +1,8 @@
 # The fuzz targets (fuzz/Fuzz<Source>.cpp) by the name their seed corpus
 # (fuzz/corpus/<name>) and test carry.
 set(KIVO_FUZZ_TARGETS
-  settings icalendar reader_frames weather forecast air_quality locations instance_message http_body)
+  settings icalendar reader_frames weather forecast air_quality locations instance_message http_body
+  wallpaper_library svg_still svg_player)
 set(KIVO_FUZZ_TARGET_settings Settings)
 set(KIVO_FUZZ_TARGET_icalendar ICalendar)
 set(KIVO_FUZZ_TARGET_reader_frames ReaderFrames)
@@ -11,3 +12,6 @@ set(KIVO_FUZZ_TARGET_air_quality AirQuality)
 set(KIVO_FUZZ_TARGET_locations Locations)
 set(KIVO_FUZZ_TARGET_instance_message InstanceMessage)
 set(KIVO_FUZZ_TARGET_http_body HttpBody)
+set(KIVO_FUZZ_TARGET_wallpaper_library WallpaperLibrary)
+set(KIVO_FUZZ_TARGET_svg_still SvgStill)
+set(KIVO_FUZZ_TARGET_svg_player SvgPlayer)

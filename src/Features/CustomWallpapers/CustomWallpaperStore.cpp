@@ -217,8 +217,8 @@ bool CustomWallpaperStore::load()
         return true;
     if (problem != RegularFile::Problem::None && problem != RegularFile::Problem::TooLarge)
         return false;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    if (!document.isArray()) {
+    const auto records = CustomWallpaper::listFromJson(bytes);
+    if (!records) {
         // Not a list at all (cut short, overwritten): kept beside under
         // another name, since the next save would replace it, and with it
         // whatever of the records could still be recovered by hand.
@@ -230,20 +230,15 @@ bool CustomWallpaperStore::load()
         return true;
     }
     QList<CustomWallpaper> wallpapers;
-    for (const QJsonValue& value : document.array()) {
-        // One damaged record costs that record alone.
-        const auto wallpaper = CustomWallpaper::fromJson(value.toObject());
-        if (!wallpaper)
-            continue;
-        const QFileInfo info(pathOf(wallpaper->fileName));
+    for (const CustomWallpaper& wallpaper : *records) {
+        const QFileInfo info(pathOf(wallpaper.fileName));
         // A link could lead the view (or a removal) out of the folder.
         if (info.isSymLink() || !info.isFile())
             continue;
-        if (find(wallpaper->id)
-            || std::any_of(wallpapers.cbegin(), wallpapers.cend(),
-                [&](const CustomWallpaper& other) { return other.id == wallpaper->id; }))
+        if (std::any_of(wallpapers.cbegin(), wallpapers.cend(),
+                [&](const CustomWallpaper& other) { return other.id == wallpaper.id; }))
             continue;
-        wallpapers.append(*wallpaper);
+        wallpapers.append(wallpaper);
     }
     m_wallpapers = wallpapers;
     return true;
