@@ -48,6 +48,26 @@ int subtreeEnd(const QList<SvgTree::Node*>& elements, int index)
     return end;
 }
 
+// Whole device pixels for a place a transform gave, cut to a wide margin
+// around the screen first: a drawing may send a shape anywhere (or to no
+// number at all), and QRect's ints overflow far out.
+QRect pixelRect(const QRectF& rect, const QSize& screen)
+{
+    if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width())
+        || !std::isfinite(rect.height()))
+        return QRect();
+    const QRectF reach(-2.0 * screen.width(), -2.0 * screen.height(), 5.0 * screen.width(), 5.0 * screen.height());
+    return (rect & reach).toAlignedRect();
+}
+
+// The same for a shift along one axis of the screen's extent.
+int pixelOffset(double shift, int extent)
+{
+    if (!std::isfinite(shift))
+        return 0;
+    return int(std::lround(std::clamp(shift, -4.0 * extent, 4.0 * extent)));
+}
+
 // The drawing as it goes to Qt's renderer: with no image that would make
 // the renderer open a file.
 SvgTree readDrawing(const QByteArray& svg)
@@ -276,7 +296,7 @@ bool SvgWallpaperPlayer::prepare(const QSize& pixelSize, const std::atomic<bool>
             SvgAnimations::strip(layer);
             const QRectF box = m_boxes.value(index);
             // A margin for strokes, which the renderer's bounds leave out.
-            QRect bounds = item->placement.mapRect(box).toAlignedRect().adjusted(-24, -24, 24, 24);
+            QRect bounds = pixelRect(item->placement.mapRect(box), pixelSize).adjusted(-24, -24, 24, 24);
             bounds &= screen.adjusted(
                 -pixelSize.width() / 2, -pixelSize.height() / 2, pixelSize.width() / 2, pixelSize.height() / 2);
             if (box.isEmpty())
@@ -329,8 +349,9 @@ QRect SvgWallpaperPlayer::deviceBounds(const Item& item, double t) const
         return item.bounds;
     const QTransform transform = layerTransform(item, t);
     if (transform.type() <= QTransform::TxTranslate)
-        return item.bounds.translated(int(std::lround(transform.dx())), int(std::lround(transform.dy())));
-    return transform.mapRect(QRectF(item.bounds)).toAlignedRect().adjusted(-1, -1, 1, 1);
+        return item.bounds.translated(
+            pixelOffset(transform.dx(), m_size.width()), pixelOffset(transform.dy(), m_size.height()));
+    return pixelRect(transform.mapRect(QRectF(item.bounds)), m_size).adjusted(-1, -1, 1, 1);
 }
 
 QImage SvgWallpaperPlayer::renderDynamic(const Item& item, double t) const
@@ -376,7 +397,8 @@ void SvgWallpaperPlayer::paint(QPainter& painter, double t, const QRegion& clip)
         if (transform.type() <= QTransform::TxTranslate) {
             // A slow drift moves a fraction of a pixel per frame: whole
             // pixels are a plain copy, where resampling would cost a pass.
-            const QPoint offset(int(std::lround(transform.dx())), int(std::lround(transform.dy())));
+            const QPoint offset(
+                pixelOffset(transform.dx(), m_size.width()), pixelOffset(transform.dy(), m_size.height()));
             painter.drawImage(item->bounds.topLeft() + offset, picture);
         } else {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
