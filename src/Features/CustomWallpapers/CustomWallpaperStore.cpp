@@ -331,10 +331,12 @@ CustomWallpaperStore::ImportResult CustomWallpaperStore::importFile(const QStrin
     if (svg) {
         if (!bytes || !looksLikeSvg(*bytes))
             return {std::nullopt, ImportError::notSVG};
-        // Not well-formed, nested past reason or built on entities: the
-        // drawing would never show, so it is refused with the reason now.
-        if (!SvgTree::parse(*bytes).root())
-            return {std::nullopt, ImportError::unreadable};
+        // Not well-formed, nested past reason, built on entities or made of
+        // too many elements: the drawing would never show, so it is refused
+        // with the reason now.
+        bool tooLarge = false;
+        if (!SvgTree::parse(*bytes, &tooLarge).root())
+            return {std::nullopt, tooLarge ? ImportError::tooLargeToShow : ImportError::unreadable};
     } else {
         const ImageCheck check = bytes ? checkImage(*bytes) : ImageCheck::noPicture;
         if (check == ImageCheck::tooLarge)

@@ -38,7 +38,8 @@ class CustomWallpaperStore : public QObject
 {
     Q_OBJECT
 public:
-    // tooLargeToShow: a picture with more pixels than can be decoded;
+    // tooLargeToShow: a picture with more pixels than can be decoded, or a
+    // drawing of more elements than can be shown;
     // unreadable: a file of a known kind that cannot be read to the end
     // (damaged, cut short, an SVG that is not well-formed).
     enum class ImportError { tooBig, notSVG, notImage, copyFailed, tooLargeToShow, unreadable };

@@ -122,8 +122,11 @@ QString SvgTree::Node::allText() const
     return result;
 }
 
-SvgTree SvgTree::parse(const QByteArray& bytes)
+SvgTree SvgTree::parse(const QByteArray& bytes, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
+    int elements = 0;
     SvgTree tree;
     QXmlStreamReader reader(bytes);
     // Entities are where XML bombs live; a wallpaper has no use for them.
@@ -139,6 +142,11 @@ SvgTree SvgTree::parse(const QByteArray& bytes)
             // down to the end of the stack.
             if (++depth > kMaxDepth)
                 return tree;
+            if (++elements > kMaxElements) {
+                if (tooLarge)
+                    *tooLarge = true;
+                return tree;
+            }
             auto node = std::make_unique<Node>();
             node->name = reader.qualifiedName().toString();
             node->attributes = reader.attributes();

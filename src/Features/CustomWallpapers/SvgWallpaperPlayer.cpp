@@ -1,6 +1,7 @@
 #include "Features/CustomWallpapers/SvgWallpaperPlayer.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSvgRenderer>
 #include <cmath>
@@ -175,7 +176,10 @@ bool SvgWallpaperPlayer::prepare(const QSize& pixelSize, const std::atomic<bool>
 {
     m_items.clear();
     m_size = pixelSize;
-    if (!m_valid || m_limit != Limit::none || pixelSize.isEmpty())
+    // The tree is read only here, and once: frames never need it, and a
+    // drawing of many thousand elements holds much memory in it.
+    const auto release = qScopeGuard([this] { m_tree = SvgTree(); });
+    if (!m_valid || m_limit != Limit::none || pixelSize.isEmpty() || !m_tree.root())
         return false;
     const QRectF cover = coverRect(m_viewBox, pixelSize);
     m_viewTransform = QTransform::fromTranslate(-m_viewBox.x(), -m_viewBox.y())

@@ -60,9 +60,10 @@ public:
     // The bound the drawing passed, if any; it is then not played.
     Limit limit() const { return m_limit; }
 
-    // Draws the pictures of every frame for this size. False, with nothing
-    // prepared, when the drawing passes a bound or `stop` turns true on the
-    // way (checked between pictures).
+    // Draws the pictures of every frame for this size, once (a player is
+    // made for one size). False, with nothing prepared, when the drawing
+    // passes a bound or `stop` turns true on the way (checked between
+    // pictures).
     bool prepare(const QSize& pixelSize, const std::atomic<bool>* stop = nullptr);
     QSize size() const { return m_size; }
     // Pixels of the prepared pictures, for the benchmark's memory figure.

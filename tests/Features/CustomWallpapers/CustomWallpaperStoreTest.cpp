@@ -3,6 +3,7 @@
 #include "Core/BackgroundMode.h"
 #include "Features/CustomWallpapers/CustomWallpaperView.h"
 #include "Features/CustomWallpapers/StillRenderer.h"
+#include "Features/CustomWallpapers/SvgTree.h"
 #include "PipeRescue.h"
 #include "Platform/Linux/LibheifDecoder.h"
 #include "support/FeatureRig.h"
@@ -164,6 +165,8 @@ TEST(CustomWallpaperStoreTest, ImportsEachKindAndRefusesWhatItCannotShow)
 <!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;">]>
 <svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><text>&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;</text></svg>)");
     const QByteArray png = pngBytes(64, 64, Qt::blue);
+    const QByteArray crowd = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">")
+        + QByteArrayLiteral("<rect/>").repeated(SvgTree::kMaxElements) + "</svg>";
     struct Case {
         const char* fileName;
         QByteArray bytes;
@@ -186,6 +189,7 @@ TEST(CustomWallpaperStoreTest, ImportsEachKindAndRefusesWhatItCannotShow)
         {"giant.png", hugePng(50000, 50000), Error::tooLargeToShow, {}, "", ""},
         {"cut.png", png.left(png.size() * 2 / 3), Error::unreadable, {}, "", ""},
         {"laughs.svg", laughs, Error::unreadable, {}, "", ""},
+        {"crowd.svg", crowd, Error::tooLargeToShow, {}, "", ""},
         {"unclosed.svg", QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect"), Error::unreadable, {},
             "", ""},
         {"Beach.JPG", encoded("JPG"), std::nullopt, CustomWallpaper::Kind::image, "jpg", "Beach"},

@@ -379,6 +379,17 @@ TEST(SvgAnimationTest, RefusesHostileDocuments)
     EXPECT_EQ(stripped.elements().size(), 2);
     EXPECT_FALSE(SvgWallpaperPlayer::renderFlat(nested, QSize(20, 20), 0.5).isNull());
 
+    // Elements past the bound: too large to show; up to it, fine.
+    const auto crowd = [](int count) {
+        return QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">")
+            + QByteArrayLiteral("<rect/>").repeated(count) + "</svg>";
+    };
+    bool tooLarge = false;
+    EXPECT_EQ(SvgTree::parse(crowd(SvgTree::kMaxElements), &tooLarge).root(), nullptr);
+    EXPECT_TRUE(tooLarge);
+    EXPECT_NE(SvgTree::parse(crowd(SvgTree::kMaxElements - 1), &tooLarge).root(), nullptr);
+    EXPECT_FALSE(tooLarge);
+
     QByteArray fine = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">");
     fine += QByteArrayLiteral("<g>").repeated(100) + QByteArrayLiteral("</g>").repeated(100) + "</svg>";
     EXPECT_NE(SvgTree::parse(fine).root(), nullptr);
