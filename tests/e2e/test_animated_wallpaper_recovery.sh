@@ -68,6 +68,18 @@ wait "$KIVO_PID" 2>/dev/null
 cp "$KIVO_LOG" "$E2E_HOME/first-run.log"
 
 start_kivo
+# The notice drops from the notch at the start and stays a few seconds: the
+# screen under it is kept while it shows, and read afterwards (a busy
+# machine reads text slowly).
+toast_window() { xdotool search --onlyvisible --name '^Kivo toast$' 2>/dev/null | head -n1; }
+wait_until '[ -n "$(toast_window)" ]' 20 || fail "no notice appeared at the start after"
+geometry="$(xwininfo -id "$(toast_window)" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4}
+  /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}')"
+shots=0
+while [ -n "$(toast_window)" ] && [ "$shots" -lt 30 ]; do
+  xwd -root -silent | convert xwd:- -crop "$geometry" +repage "$SHOTS/toast-$shots.png" 2>/dev/null
+  shots=$((shots + 1))
+done
 wait_until "grep -q 'shows still' '$KIVO_LOG'" 20 || fail "the next start does not say the wallpaper shows still"
 wait_until "shows red" 20 || fail "the still picture does not show (the corner is $(corner))"
 python3 - "$LIBRARY" "$ID" <<'PY' || fail "the wallpaper's animation is still on in the library: $(cat "$LIBRARY")"
@@ -75,16 +87,17 @@ import json, sys
 records = {r["id"]: r for r in json.load(open(sys.argv[1]))}
 sys.exit(0 if records[sys.argv[2]].get("animated") is False else 1)
 PY
-toast_says() {
-  local w geometry
-  w="$(xdotool search --onlyvisible --name '^Kivo toast$' 2>/dev/null | head -n1)"
-  [ -n "$w" ] || return 1
-  geometry="$(xwininfo -id "$w" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4}
-    /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}')"
-  read_screen_text toast "$geometry" || return 1
-  grep -qi "animation" "$SHOTS/toast.txt"
-}
-wait_until toast_says 20 || fail "no notice says the animation was turned off (read: $(cat "$SHOTS/toast.txt" 2>/dev/null))"
+said=""
+for ((i = 0; i < shots; i++)); do
+  convert "$SHOTS/toast-$i.png" -colorspace Gray -negate -resize 200% "$SHOTS/toast-ocr.png" 2>/dev/null || continue
+  tesseract "$SHOTS/toast-ocr.png" - --psm 6 2>/dev/null >"$SHOTS/toast.txt"
+  if grep -qi "animation" "$SHOTS/toast.txt"; then
+    said="$(tr '\n' ' ' <"$SHOTS/toast.txt")"
+    break
+  fi
+done
+[ -n "$said" ] || fail "the notice does not say the animation was turned off ($shots screens kept)"
+echo "notice: $said"
 alive || fail "kivo went down at the start after"
 
 stop_kivo
