@@ -209,7 +209,9 @@ void CustomWallpaperView::playerPrepared(std::shared_ptr<SvgWallpaperPlayer> pla
                 : CustomWallpaperStore::StillReason::tooManyMovingParts);
         player.reset();
     }
-    if (!player)
+    // Nothing that moves (or nothing at all): it has been drawn, and no
+    // frame will follow.
+    if (!player || !player->isAnimated())
         settleGuard();
     m_player = std::move(player);
     updateFrames();
