@@ -15,6 +15,9 @@ const QByteArray kMovingSvg = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org
 <style>@keyframes slide { to { transform: translate(100px, 0px) } } #box { animation: slide 4s linear infinite }</style>
 <rect width="200" height="100" fill="#000"/><rect id="box" width="50" height="50" fill="#f00"/></svg>)");
 
+const QByteArray kStillSvg = QByteArrayLiteral(
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100"><rect width="200" height="100" fill="#0a0"/></svg>)");
+
 CustomWallpaperView* customView(RootWallpaperView& root)
 {
     return qobject_cast<CustomWallpaperView*>(root.backgroundView());
@@ -108,8 +111,9 @@ TEST(CustomWallpapersModuleTest, ADrawingThatStoppedTheProgramShowsStillAtTheNex
 {
     WallpaperRig w;
     QList<NotchToastItem> notices;
-    QObject::connect(
-        &NotchToast::feed(), &NotchToast::posted, [&](const NotchToastItem& item) { notices.append(item); });
+    QObject listening;
+    QObject::connect(&NotchToast::feed(), &NotchToast::posted, &listening,
+        [&](const NotchToastItem& item) { notices.append(item); });
     const auto imported = w.store().importFile(w.source(QStringLiteral("a.svg"), kMovingSvg)).wallpaper;
     ASSERT_TRUE(imported);
     w.store().setAnimated(*imported, true);
@@ -152,6 +156,18 @@ TEST(CustomWallpapersModuleTest, ADrawingThatStoppedTheProgramShowsStillAtTheNex
     view = play();
     w.module.stop();
     EXPECT_TRUE(nextStart()->stoppedAnimations().isEmpty());
+
+    // Nor does a drawing with nothing to play, once it is drawn.
+    auto still = w.store().importFile(w.source(QStringLiteral("still.svg"), kStillSvg)).wallpaper;
+    ASSERT_TRUE(still);
+    w.store().setAnimated(*still, true);
+    CustomWallpaperView shown(w.store(), w.store().wallpapers().first(), true, w.views, BackgroundJobs::pool());
+    int ready = 0;
+    QObject::connect(&shown, &CustomWallpaperView::playerReady, [&ready] { ++ready; });
+    shown.resize(200, 100);
+    shown.show();
+    ASSERT_TRUE(waitUntil([&] { return ready > 0; }));
+    EXPECT_TRUE(nextStart()->stoppedAnimations().isEmpty());
 }
 
 // Past the player's bounds, every screen shows the still, and one notice
@@ -160,8 +176,9 @@ TEST(CustomWallpapersModuleTest, ADrawingPastThePlayersBoundsShowsStill)
 {
     WallpaperRig w;
     QList<NotchToastItem> notices;
-    QObject::connect(
-        &NotchToast::feed(), &NotchToast::posted, [&](const NotchToastItem& item) { notices.append(item); });
+    QObject listening;
+    QObject::connect(&NotchToast::feed(), &NotchToast::posted, &listening,
+        [&](const NotchToastItem& item) { notices.append(item); });
     QByteArray crowd = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">)");
     for (int i = 0; i <= SvgWallpaperPlayer::kMaxAnimatedElements; ++i)
         crowd += QByteArrayLiteral(
