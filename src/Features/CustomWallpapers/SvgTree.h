@@ -36,8 +36,9 @@ public:
     // Elements nested deeper than this make the file unreadable.
     static constexpr int kMaxDepth = 512;
     // More elements than this make it too large to show: each copy of the
-    // tree (the player and the still make a few) costs some 1 KB an element.
-    static constexpr int kMaxElements = 100'000;
+    // tree costs some 2.5 KB an element, and the still and the player of
+    // every screen hold copies at the same time.
+    static constexpr int kMaxElements = 50'000;
 
     // Empty (root() null) when the bytes are not well-formed XML, nest too
     // deep or hold too many elements (then tooLarge, when given, is set).

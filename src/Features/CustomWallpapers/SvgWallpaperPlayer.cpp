@@ -149,27 +149,33 @@ QImage SvgWallpaperPlayer::renderFlat(const QByteArray& svg, const QSize& size, 
     SvgTree tree = readDrawing(svg);
     if (!tree.root())
         return QImage();
-    const SvgAnimations animations(tree);
-    // Origins relative to an element's box need the renderer's bounds.
-    SvgTree base = tree.clone();
-    SvgAnimations::strip(base);
-    QSvgRenderer measure(base.serialize());
-    if (!measure.isValid())
-        return QImage();
-    const QList<SvgTree::Node*> elements = base.elements();
-    const QList<SvgTree::Node*> original = tree.elements();
-    SvgAnimations::BoxOf box = [&](int element) -> QRectF {
-        const QString id = element < original.size() ? original[element]->attribute(QStringLiteral("id")) : QString();
-        if (id.isEmpty())
-            return QRectF();
-        const QTransform own
-            = SvgTransformList::parse(original[element]->attribute(QStringLiteral("transform"))).matrix();
-        const QRectF bounds = measure.boundsOnElement(id);
-        return own.isInvertible() ? own.inverted().mapRect(bounds) : bounds;
-    };
-    Q_UNUSED(elements);
-    animations.apply(tree, t, box);
-    return render(tree.serialize(), size, QRect(QPoint(0, 0), size), true);
+    // Each copy of a large drawing is large: every one goes as soon as the
+    // next step no longer needs it.
+    QByteArray frame;
+    {
+        const SvgAnimations animations(tree);
+        // Origins relative to an element's box need the renderer's bounds.
+        SvgTree base = tree.clone();
+        SvgAnimations::strip(base);
+        const QByteArray stripped = std::exchange(base, SvgTree()).serialize();
+        QSvgRenderer measure(stripped);
+        if (!measure.isValid())
+            return QImage();
+        const QList<SvgTree::Node*> original = tree.elements();
+        SvgAnimations::BoxOf box = [&](int element) -> QRectF {
+            const QString id
+                = element < original.size() ? original[element]->attribute(QStringLiteral("id")) : QString();
+            if (id.isEmpty())
+                return QRectF();
+            const QTransform own
+                = SvgTransformList::parse(original[element]->attribute(QStringLiteral("transform"))).matrix();
+            const QRectF bounds = measure.boundsOnElement(id);
+            return own.isInvertible() ? own.inverted().mapRect(bounds) : bounds;
+        };
+        animations.apply(tree, t, box);
+        frame = std::exchange(tree, SvgTree()).serialize();
+    }
+    return render(frame, size, QRect(QPoint(0, 0), size), true);
 }
 
 bool SvgWallpaperPlayer::prepare(const QSize& pixelSize, const std::atomic<bool>* stop)
