@@ -8,7 +8,6 @@
 // The cached pictures' size is reported as the counter "cacheMB".
 #include "Features/CustomWallpapers/SvgWallpaperPlayer.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,12 +16,13 @@
 
 namespace {
 
-// The source tree is KIVO_SOURCE_DIR, else the parent of the build folder.
+// The source tree is KIVO_SOURCE_DIR, else the one this benchmark was built
+// from (wherever its build folder lies).
 QByteArray fixture()
 {
     QString source = qEnvironmentVariable("KIVO_SOURCE_DIR");
     if (source.isEmpty())
-        source = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
+        source = QStringLiteral(KIVO_BENCH_SOURCE_TREE);
     QFile file(source + QStringLiteral("/tests/fixtures/wallpapers/aurora-lake.svg"));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("no fixture under %s", qPrintable(source));

@@ -2,7 +2,7 @@
 # (fuzz/corpus/<name>) and test carry.
 set(KIVO_FUZZ_TARGETS
   settings icalendar reader_frames weather forecast air_quality locations instance_message http_body
-  clipboard_history mpris_metadata)
+  clipboard_history mpris_metadata wallpaper_library svg_still svg_player)
 set(KIVO_FUZZ_TARGET_settings Settings)
 set(KIVO_FUZZ_TARGET_icalendar ICalendar)
 set(KIVO_FUZZ_TARGET_reader_frames ReaderFrames)
@@ -14,3 +14,6 @@ set(KIVO_FUZZ_TARGET_instance_message InstanceMessage)
 set(KIVO_FUZZ_TARGET_http_body HttpBody)
 set(KIVO_FUZZ_TARGET_clipboard_history ClipboardHistory)
 set(KIVO_FUZZ_TARGET_mpris_metadata MprisMetadata)
+set(KIVO_FUZZ_TARGET_wallpaper_library WallpaperLibrary)
+set(KIVO_FUZZ_TARGET_svg_still SvgStill)
+set(KIVO_FUZZ_TARGET_svg_player SvgPlayer)

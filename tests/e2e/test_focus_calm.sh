@@ -1,6 +1,7 @@
 # A focus session started from the tray menu turns the live wallpaper to the
 # calm scene while it runs (the adaptive wallpaper and the calm-scene setting
-# on, as they are by default), and ending it brings the chosen scene back.
+# on, as they are by default), also after the program is started again
+# while the session runs.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 make_private_home
@@ -40,4 +41,14 @@ echo "dunes: $(mean_rgb "$SHOTS/dunes.png"); calm: $(mean_rgb "$SHOTS/calm.png")
 stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS on SIGTERM"
 check_log_clean
-echo "PASS: a focus session shows the calm scene"
+
+# The session runs on after a relaunch, and so does the calm scene.
+start_kivo
+wait_until "grep -q 'live wallpaper: ripple (you.re focusing)' '$KIVO_LOG'" 20 \
+  || fail "the focus session restored after a relaunch did not choose the calm scene"
+wait_until "looks relaunched 'b > r + 0.03'" 20 \
+  || fail "the calm scene did not show after a relaunch (mean $(mean_rgb "$SHOTS/relaunched.png"))"
+stop_kivo
+[ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS on SIGTERM after the relaunch"
+check_log_clean
+echo "PASS: a focus session shows the calm scene, also after a relaunch"

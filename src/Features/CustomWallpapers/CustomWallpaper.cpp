@@ -3,6 +3,8 @@
 #include "Core/DateCoding.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QRegularExpression>
 
@@ -59,6 +61,20 @@ std::optional<CustomWallpaper> CustomWallpaper::fromJson(const QJsonObject& obje
     if (wallpaper.kind == Kind::svg && !wallpaper.fileName.endsWith(QLatin1String(".svg")))
         return std::nullopt;
     return wallpaper;
+}
+
+std::optional<QList<CustomWallpaper>> CustomWallpaper::listFromJson(const QByteArray& bytes)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isArray())
+        return std::nullopt;
+    QList<CustomWallpaper> wallpapers;
+    for (const QJsonValue& value : document.array()) {
+        // One damaged record costs that record alone.
+        if (const auto wallpaper = fromJson(value.toObject()))
+            wallpapers.append(*wallpaper);
+    }
+    return wallpapers;
 }
 
 bool CustomWallpaper::isLibraryId(const QString& id)

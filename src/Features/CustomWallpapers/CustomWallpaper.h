@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -31,6 +32,10 @@ struct CustomWallpaper {
     // Nothing when a required key is missing or mistyped, the kind is
     // unknown, or the id or file name is not of the library's own form.
     static std::optional<CustomWallpaper> fromJson(const QJsonObject& object);
+    // The records of a library file, in file order: nothing when the bytes
+    // are no JSON list; otherwise each element decoded on its own (a bad
+    // one dropped, the rest kept).
+    static std::optional<QList<CustomWallpaper>> listFromJson(const QByteArray& bytes);
 
     // Upper-case hexadecimal UUID text with hyphens, as import makes them.
     static bool isLibraryId(const QString& id);

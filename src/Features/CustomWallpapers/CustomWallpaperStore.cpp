@@ -2,11 +2,15 @@
 
 #include "Core/BackgroundMode.h"
 #include "Core/DateCoding.h"
+#include "Features/CustomWallpapers/AnimationGuard.h"
 #include "Features/CustomWallpapers/StillRenderer.h"
+#include "Features/CustomWallpapers/SvgTree.h"
 #include "Platform/Clock.h"
 #include "Platform/HeifDecoder.h"
+#include "Platform/RegularFile.h"
 #include "Platform/Scheduler.h"
 #include "State/Analytics.h"
+#include "State/NotchToast.h"
 #include "State/PreferencesStore.h"
 
 #include <QBuffer>
@@ -16,38 +20,14 @@
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QUuid>
-#include <filesystem>
-#include <system_error>
+
+Q_LOGGING_CATEGORY(lcCustomWallpapers, "kivo.wallpaper.custom")
 
 namespace {
-
-// Reads at most limit + 1 bytes, so a larger file (or one whose size the
-// file system does not know) is told apart without reading it whole.
-std::optional<QByteArray> readBounded(const QString& path, qint64 limit)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes;
-    while (bytes.size() <= limit) {
-        const QByteArray chunk = file.read(std::min<qint64>(1 << 20, limit + 1 - bytes.size()));
-        if (chunk.isEmpty())
-            break;
-        bytes.append(chunk);
-    }
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
-bool isRegularFile(const QString& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(path.toStdString()), error);
-}
 
 bool looksLikeSvg(const QByteArray& bytes)
 {
@@ -58,18 +38,30 @@ bool looksLikeSvg(const QByteArray& bytes)
     return text.left(4096).toLower().contains(QLatin1String("<svg"));
 }
 
-bool loadsAsImage(const QByteArray& bytes)
+// What decoding a file says about it as a picture.
+enum class ImageCheck { picture, tooLarge, damaged, noPicture };
+
+ImageCheck checkImage(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return ImageCheck::noPicture;
     // A small decode proves the file is an image without holding its
     // full size in memory.
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > 256 || size.height() > 256))
         reader.setScaledSize(size.scaled(256, 256, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return !reader.read().isNull();
+    if (!reader.read().isNull())
+        return ImageCheck::picture;
+    // A known kind of picture that gave none: more pixels than a decoder is
+    // allowed to hold (some decode in full before they scale), or damaged.
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (size.isValid() && limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
+        return ImageCheck::tooLarge;
+    return ImageCheck::damaged;
 }
 
 bool writeAtomically(const QString& path, const QByteArray& bytes)
@@ -97,6 +89,10 @@ QString CustomWallpaperStore::describe(ImportError error)
         return QStringLiteral("Kivo can use SVG, PNG, JPEG or HEIC files.");
     case ImportError::copyFailed:
         return QStringLiteral("Kivo couldn't copy the file. Try saving it somewhere else first.");
+    case ImportError::tooLargeToShow:
+        return QStringLiteral("That picture is too large to show. Save a smaller copy of it and try again.");
+    case ImportError::unreadable:
+        return QStringLiteral("That file could not be read. It may be damaged or cut short.");
     }
     return QString();
 }
@@ -107,10 +103,87 @@ CustomWallpaperStore::CustomWallpaperStore(const QString& folder, Services servi
     , m_services(std::move(services))
 {
     QDir().mkpath(m_folder);
-    load();
+    if (load())
+        forgetMissingChoice();
+    m_guard = std::make_unique<AnimationGuard>(pathOf(QStringLiteral("animating.json")));
+    // A drawing that brought the program down as it began to play would
+    // do so again at every start: it shows still until the user asks again.
+    for (const QString& id : m_guard->leftOver()) {
+        auto it = std::find_if(m_wallpapers.begin(), m_wallpapers.end(),
+            [&](const CustomWallpaper& wallpaper) { return wallpaper.id == id; });
+        if (it == m_wallpapers.end() || !it->animated.value_or(false))
+            continue;
+        it->animated = false;
+        m_stoppedAnimations.append(id);
+        qCInfo(lcCustomWallpapers) << "custom wallpaper" << id << "stopped the last run while it began to play;"
+                                   << "its animation is turned off";
+    }
+    if (!m_stoppedAnimations.isEmpty())
+        save();
 }
 
 CustomWallpaperStore::~CustomWallpaperStore() = default;
+
+void CustomWallpaperStore::start()
+{
+    for (const QString& id : std::as_const(m_stoppedAnimations)) {
+        if (const CustomWallpaper* wallpaper = find(id))
+            showingStill(*wallpaper, StillReason::stoppedKivo);
+    }
+    ensureStills();
+}
+
+void CustomWallpaperStore::stop()
+{
+    m_guard->clear();
+    m_saveRetry.reset();
+    if (!m_unsaved || save())
+        return;
+    // Never written: their files would lie in the folder with no record.
+    for (const QString& id : std::as_const(m_unstored)) {
+        if (const CustomWallpaper* wallpaper = find(id)) {
+            removeFile(wallpaper->fileName);
+            removeFile(wallpaper->pageName());
+            removeFile(wallpaper->stillName());
+        }
+    }
+    qCInfo(lcCustomWallpapers) << "quit before the library could be written;" << m_unstored.size()
+                               << "imported wallpapers are not kept";
+}
+
+void CustomWallpaperStore::animationStarting(const QString& id)
+{
+    m_guard->starting(id);
+}
+
+void CustomWallpaperStore::animationSettled(const QString& id)
+{
+    m_guard->settled(id);
+}
+
+void CustomWallpaperStore::showingStill(const CustomWallpaper& wallpaper, StillReason reason)
+{
+    const QString key = wallpaper.id + QLatin1Char('|') + QString::number(int(reason));
+    if (m_stillNotices.contains(key))
+        return;
+    m_stillNotices.insert(key);
+    QString title = QStringLiteral("Your wallpaper shows as a still picture");
+    QString detail;
+    switch (reason) {
+    case StillReason::stoppedKivo:
+        title = QStringLiteral("Wallpaper animation turned off");
+        detail = QStringLiteral("It stopped Kivo last time; it shows as a still picture.");
+        break;
+    case StillReason::tooManyMovingParts:
+        detail = QStringLiteral("It has too many moving parts to animate.");
+        break;
+    case StillReason::tooMuchMemory:
+        detail = QStringLiteral("Animating it would take too much memory.");
+        break;
+    }
+    qCInfo(lcCustomWallpapers) << "custom wallpaper" << wallpaper.id << "shows still:" << detail;
+    NotchToast::post(QStringLiteral("photo.on.rectangle"), title, detail);
+}
 
 QString CustomWallpaperStore::libraryPath() const
 {
@@ -134,50 +207,91 @@ QStringList CustomWallpaperStore::acceptedPatterns()
     return patterns;
 }
 
-void CustomWallpaperStore::load()
+bool CustomWallpaperStore::load()
 {
-    QFile file(libraryPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.read(kMaxBytes);
-    file.close();
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    if (!document.isArray()) {
+    // Read only when it is a plain file: a pipe under its name would hold
+    // the start-up for good.
+    RegularFile::Problem problem = RegularFile::Problem::None;
+    const QByteArray bytes = RegularFile::read(libraryPath(), kMaxBytes, &problem).value_or(QByteArray());
+    if (problem == RegularFile::Problem::Missing && !QFileInfo::exists(libraryPath()))
+        return true;
+    if (problem != RegularFile::Problem::None && problem != RegularFile::Problem::TooLarge)
+        return false;
+    const auto records = CustomWallpaper::listFromJson(bytes);
+    if (!records) {
         // Not a list at all (cut short, overwritten): kept beside under
         // another name, since the next save would replace it, and with it
         // whatever of the records could still be recovered by hand.
-        if (!bytes.trimmed().isEmpty()) {
+        if (problem == RegularFile::Problem::TooLarge || !bytes.trimmed().isEmpty()) {
             const QString aside = libraryPath() + QStringLiteral(".corrupt-")
                 + m_services.clock.now().toUTC().toString(QStringLiteral("yyyyMMddTHHmmss"));
             QFile::rename(libraryPath(), aside);
         }
-        return;
+        return true;
     }
     QList<CustomWallpaper> wallpapers;
-    for (const QJsonValue& value : document.array()) {
-        // One damaged record costs that record alone.
-        const auto wallpaper = CustomWallpaper::fromJson(value.toObject());
-        if (!wallpaper)
-            continue;
-        const QFileInfo info(pathOf(wallpaper->fileName));
+    for (const CustomWallpaper& wallpaper : *records) {
+        const QFileInfo info(pathOf(wallpaper.fileName));
         // A link could lead the view (or a removal) out of the folder.
         if (info.isSymLink() || !info.isFile())
             continue;
-        if (find(wallpaper->id)
-            || std::any_of(wallpapers.cbegin(), wallpapers.cend(),
-                [&](const CustomWallpaper& other) { return other.id == wallpaper->id; }))
+        if (std::any_of(wallpapers.cbegin(), wallpapers.cend(),
+                [&](const CustomWallpaper& other) { return other.id == wallpaper.id; }))
             continue;
-        wallpapers.append(*wallpaper);
+        wallpapers.append(wallpaper);
     }
     m_wallpapers = wallpapers;
+    return true;
 }
 
-void CustomWallpaperStore::save()
+void CustomWallpaperStore::forgetMissingChoice()
+{
+    // A choice of a wallpaper the library does not hold (its import was
+    // never written, or its file is gone) would show something else while
+    // the settings still name it.
+    PreferencesStore& prefs = m_services.prefs;
+    const auto id = prefs.customWallpaperID();
+    if (!id || find(*id))
+        return;
+    qCInfo(lcCustomWallpapers) << "the chosen custom wallpaper" << *id << "is not in the library; choice cleared";
+    prefs.setCustomWallpaperID(std::nullopt);
+    if (prefs.backgroundMode() == BackgroundMode::custom)
+        prefs.setBackgroundMode(BackgroundMode::live);
+}
+
+bool CustomWallpaperStore::save()
 {
     QJsonArray array;
     for (const CustomWallpaper& wallpaper : std::as_const(m_wallpapers))
         array.append(wallpaper.toJson());
-    writeAtomically(libraryPath(), QJsonDocument(array).toJson(QJsonDocument::Compact));
+    const bool written = writeAtomically(libraryPath(), QJsonDocument(array).toJson(QJsonDocument::Compact));
+    const bool wasUnsaved = m_unsaved;
+    m_unsaved = !written;
+    if (written) {
+        m_unstored.clear();
+        m_saveRetry.reset();
+    } else if (!m_saveRetry) {
+        // The change stays in memory and goes to the disk once it allows.
+        m_saveRetry = m_services.scheduler.singleShot(std::chrono::milliseconds(kSaveRetryMs), [this] {
+            m_saveRetry.reset();
+            if (m_unsaved)
+                save();
+        });
+    }
+    if (!written && !wasUnsaved)
+        qCInfo(lcCustomWallpapers) << "cannot write" << libraryPath() << "; trying again every" << kSaveRetryMs / 1000
+                                   << "s";
+    if (wasUnsaved != m_unsaved)
+        Q_EMIT saveProblemChanged();
+    return written;
+}
+
+QString CustomWallpaperStore::saveProblem() const
+{
+    if (!m_unsaved)
+        return QString();
+    return QStringLiteral("Kivo couldn't save your list of wallpapers; the disk may be full or read-only. It keeps "
+                          "trying, but changes made until then are lost if Kivo quits first.");
 }
 
 QByteArray CustomWallpaperStore::pageFor(const CustomWallpaper& wallpaper)
@@ -198,24 +312,40 @@ CustomWallpaperStore::ImportResult CustomWallpaperStore::importFile(const QStrin
 {
     const QFileInfo source(sourcePath);
     // A pipe or a device has no end to read to; only plain files come in.
-    if (!isRegularFile(sourcePath)) {
-        if (source.exists())
-            return {std::nullopt, ImportError::copyFailed};
-    } else if (source.size() > kMaxBytes) {
+    RegularFile::Problem problem = RegularFile::Problem::None;
+    const auto bytes = RegularFile::read(sourcePath, kMaxBytes, &problem);
+    switch (problem) {
+    case RegularFile::Problem::NotRegular:
+        return {std::nullopt, ImportError::copyFailed};
+    case RegularFile::Problem::TooLarge:
         return {std::nullopt, ImportError::tooBig};
+    case RegularFile::Problem::Unreadable:
+        return {std::nullopt, ImportError::unreadable};
+    case RegularFile::Problem::Missing:
+    case RegularFile::Problem::None:
+        break;
     }
-    const auto bytes = isRegularFile(sourcePath) ? readBounded(sourcePath, kMaxBytes) : std::nullopt;
-    if (bytes && bytes->size() > kMaxBytes)
-        return {std::nullopt, ImportError::tooBig};
 
     const QString extension = source.suffix().toLower();
     const bool svg = extension == QLatin1String("svg");
     if (svg) {
         if (!bytes || !looksLikeSvg(*bytes))
             return {std::nullopt, ImportError::notSVG};
-    } else if (!bytes
-        || !(loadsAsImage(*bytes) || (m_services.heif && !m_services.heif->decode(*bytes, QSize(256, 256)).isNull()))) {
-        return {std::nullopt, ImportError::notImage};
+        // Not well-formed, nested past reason, built on entities or made of
+        // too many elements: the drawing would never show, so it is refused
+        // with the reason now.
+        bool tooLarge = false;
+        if (!SvgTree::parse(*bytes, &tooLarge).root())
+            return {std::nullopt, tooLarge ? ImportError::tooLargeToShow : ImportError::unreadable};
+    } else {
+        const ImageCheck check = bytes ? checkImage(*bytes) : ImageCheck::noPicture;
+        if (check == ImageCheck::tooLarge)
+            return {std::nullopt, ImportError::tooLargeToShow};
+        if (check == ImageCheck::damaged)
+            return {std::nullopt, ImportError::unreadable};
+        if (check == ImageCheck::noPicture
+            && !(bytes && m_services.heif && !m_services.heif->decode(*bytes, QSize(256, 256)).isNull()))
+            return {std::nullopt, ImportError::notImage};
     }
 
     CustomWallpaper wallpaper;
@@ -235,12 +365,13 @@ CustomWallpaperStore::ImportResult CustomWallpaperStore::importFile(const QStrin
     if (svg)
         writePage(wallpaper);
     m_wallpapers.prepend(wallpaper);
-    save();
+    m_unstored.append(wallpaper.id);
+    const bool saved = save();
     Q_EMIT wallpapersChanged();
     ensureStill(wallpaper);
     m_services.analytics.track(QStringLiteral("custom_wallpaper_added"),
         {{QStringLiteral("kind"), CustomWallpaper::kindText(wallpaper.kind)}});
-    return {wallpaper, std::nullopt};
+    return {wallpaper, std::nullopt, saved};
 }
 
 void CustomWallpaperStore::removeFile(const QString& fileName) const
@@ -259,6 +390,7 @@ void CustomWallpaperStore::remove(const CustomWallpaper& wallpaper)
         removeFile(wallpaper.stillName());
     }
     m_wallpapers.removeIf([&](const CustomWallpaper& other) { return other.id == wallpaper.id; });
+    m_unstored.removeAll(wallpaper.id);
     m_stillQueue.removeAll(wallpaper.id);
     m_retries.remove(wallpaper.id);
     save();

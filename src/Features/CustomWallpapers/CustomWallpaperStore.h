@@ -5,12 +5,14 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class AnimationGuard;
 class Analytics;
 class Clock;
 class HeifDecoder;
@@ -36,12 +38,19 @@ class CustomWallpaperStore : public QObject
 {
     Q_OBJECT
 public:
-    enum class ImportError { tooBig, notSVG, notImage, copyFailed };
+    // tooLargeToShow: a picture with more pixels than can be decoded, or a
+    // drawing of more elements than can be shown;
+    // unreadable: a file of a known kind that cannot be read to the end
+    // (damaged, cut short, an SVG that is not well-formed).
+    enum class ImportError { tooBig, notSVG, notImage, copyFailed, tooLargeToShow, unreadable };
     static QString describe(ImportError error);
 
     struct ImportResult {
         std::optional<CustomWallpaper> wallpaper;
         std::optional<ImportError> error;
+        // False when the library could not be written: the wallpaper is
+        // kept in memory and written once the disk allows (saveProblem()).
+        bool saved = true;
     };
 
     // Makes the still of one SVG wallpaper; calls done(ok) on the main thread.
@@ -60,6 +69,8 @@ public:
 
     // The largest file import takes.
     static constexpr qint64 kMaxBytes = 14'999'999;
+    // A library that could not be written is tried again this often.
+    static constexpr qint64 kSaveRetryMs = 30'000;
     // Failed stills are tried again this many times, the first after
     // kRetryDelayMs, each pause twice the one before.
     static constexpr int kMaxStillAttempts = 4;
@@ -87,6 +98,10 @@ public:
     void setAnimated(const CustomWallpaper& wallpaper, bool animated);
     std::optional<CustomWallpaper> active(const PreferencesStore& prefs) const;
 
+    // What to tell the user while the library's last change is not on the
+    // disk; empty once it is.
+    QString saveProblem() const;
+
     // Queues a still for an SVG that has none, unless one is queued or being
     // made, or the last attempt failed and its pause has not run out.
     void ensureStill(const CustomWallpaper& wallpaper);
@@ -102,14 +117,39 @@ public:
     // on a near-black background.
     static QByteArray pageFor(const CustomWallpaper& wallpaper);
 
+    // Playing a drawing. Each view marks a wallpaper before it reads the
+    // drawing to play it, and settles the mark once it has played
+    // kPlayedWellMs, was not played after all, or goes away. A wallpaper
+    // still marked at the next start brought the program down: its
+    // animation is turned off, and start() says so.
+    static constexpr qint64 kPlayedWellMs = 30'000;
+    void animationStarting(const QString& id);
+    void animationSettled(const QString& id);
+    // Why a wallpaper that should play shows its still picture instead.
+    enum class StillReason { stoppedKivo, tooManyMovingParts, tooMuchMemory };
+    // Says it once per wallpaper and reason in a run (every screen's view
+    // finds the same).
+    void showingStill(const CustomWallpaper& wallpaper, StillReason reason);
+    // Wallpapers whose animation was turned off because of the last run.
+    const QStringList& stoppedAnimations() const { return m_stoppedAnimations; }
+
+    // Once the program runs: what the last run left to say. At quit: what
+    // must not be lost.
+    void start();
+    void stop();
+
 Q_SIGNALS:
     void wallpapersChanged();
+    void saveProblemChanged();
     void stillsVersionChanged();
     void stillReady(const QString& id);
 
 private:
-    void load();
-    void save();
+    // False when the file could not be read (it is left as it is).
+    bool load();
+    // Writes the library; on failure keeps trying every kSaveRetryMs.
+    bool save();
+    void forgetMissingChoice();
     void writePage(const CustomWallpaper& wallpaper);
     void startNextStill();
     void stillEnded(const QString& id, bool ok);
@@ -118,6 +158,14 @@ private:
 
     QString m_folder;
     Services m_services;
+    std::unique_ptr<AnimationGuard> m_guard;
+    QStringList m_stoppedAnimations;
+    bool m_unsaved = false;
+    // Imported since the library was last written: their files would be
+    // left over should the program quit before it is.
+    QStringList m_unstored;
+    std::unique_ptr<TimerHandle> m_saveRetry;
+    QSet<QString> m_stillNotices;
     QList<CustomWallpaper> m_wallpapers;
     int m_stillsVersion = 0;
     QHash<QString, int> m_stillVersions;

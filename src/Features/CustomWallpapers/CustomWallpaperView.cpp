@@ -7,6 +7,7 @@
 #include "Platform/DisplayActivity.h"
 #include "Platform/HeifDecoder.h"
 #include "Platform/ReduceMotion.h"
+#include "Platform/RegularFile.h"
 #include "Platform/Scheduler.h"
 #include "Platform/WindowCoverage.h"
 
@@ -57,10 +58,7 @@ CustomWallpaperView::CustomWallpaperView(CustomWallpaperStore& store, const Cust
     connect(&m_playerJob, &QFutureWatcher<std::shared_ptr<SvgWallpaperPlayer>>::finished, this, [this] {
         if (m_playerJob.property("generation").toInt() != m_generation)
             return;
-        m_player = m_playerJob.result();
-        updateFrames();
-        update();
-        Q_EMIT playerReady();
+        playerPrepared(m_playerJob.result());
     });
     const auto recheck = [this] { updateFrames(); };
     if (m_env.coverage)
@@ -78,6 +76,7 @@ CustomWallpaperView::~CustomWallpaperView()
 {
     m_pictureJob.disconnect();
     m_playerJob.disconnect();
+    dropPlayerWork();
 }
 
 QString CustomWallpaperView::key() const
@@ -111,6 +110,7 @@ QSize CustomWallpaperView::pixelSize() const
 void CustomWallpaperView::rebuild()
 {
     ++m_generation;
+    dropPlayerWork();
     m_shownKey = key();
     m_pacer.reset();
     m_lastWorkNs = 0;
@@ -137,14 +137,17 @@ QImage CustomWallpaperView::loadCovering(const QString& path, const QSize& size,
 {
     if (path.isEmpty() || size.isEmpty())
         return QImage();
-    if (heif) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && HeifDecoder::looksLikeHeif(file.read(16))) {
-            file.seek(0);
-            return heif->decode(file.read(CustomWallpaperStore::kMaxBytes), size).convertToFormat(QImage::Format_RGB32);
-        }
+    // The library's files are plain files; anything else under their
+    // names (a pipe would hold the reader for good) is not read.
+    QFile file;
+    if (!RegularFile::open(file, path))
+        return QImage();
+    if (heif && HeifDecoder::looksLikeHeif(file.read(16))) {
+        file.seek(0);
+        return heif->decode(file.read(CustomWallpaperStore::kMaxBytes), size).convertToFormat(QImage::Format_RGB32);
     }
-    QImageReader reader(path);
+    file.seek(0);
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     // Never decoded above the screen: a 50-megapixel photo costs what the
@@ -172,17 +175,64 @@ void CustomWallpaperView::preparePlayer()
         return;
     const QString path = m_store.pathOf(m_wallpaper.fileName);
     const QSize size = pixelSize();
+    // Marked before the drawing is read: should it bring the program down,
+    // the next start shows it still.
+    m_store.animationStarting(m_wallpaper.id);
+    m_guarded = true;
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_stopPlayer = stop;
     m_playerJob.setProperty("generation", m_generation);
-    m_playerJob.setFuture(QtConcurrent::run(&m_pool, [path, size]() -> std::shared_ptr<SvgWallpaperPlayer> {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+    m_playerJob.setFuture(QtConcurrent::run(&m_pool, [path, size, stop]() -> std::shared_ptr<SvgWallpaperPlayer> {
+        const auto svg = RegularFile::read(path, CustomWallpaperStore::kMaxBytes);
+        if (!svg)
             return nullptr;
-        auto player = std::make_shared<SvgWallpaperPlayer>(file.readAll());
+        auto player = std::make_shared<SvgWallpaperPlayer>(*svg);
+        // A drawing past the player's bounds comes back unprepared, to say so.
+        if (player->limit() != SvgWallpaperPlayer::Limit::none)
+            return player;
         if (!player->isValid())
             return nullptr;
-        player->prepare(size);
+        if (!player->prepare(size, stop.get()))
+            return player->limit() != SvgWallpaperPlayer::Limit::none ? player : nullptr;
         return player;
     }));
+}
+
+void CustomWallpaperView::playerPrepared(std::shared_ptr<SvgWallpaperPlayer> player)
+{
+    m_stopPlayer.reset();
+    if (player && player->limit() != SvgWallpaperPlayer::Limit::none) {
+        // The still (shown already) stands for it.
+        m_store.showingStill(m_wallpaper,
+            player->limit() == SvgWallpaperPlayer::Limit::tooMuchMemory
+                ? CustomWallpaperStore::StillReason::tooMuchMemory
+                : CustomWallpaperStore::StillReason::tooManyMovingParts);
+        player.reset();
+    }
+    // Nothing that moves (or nothing at all): it has been drawn, and no
+    // frame will follow.
+    if (!player || !player->isAnimated())
+        settleGuard();
+    m_player = std::move(player);
+    updateFrames();
+    update();
+    Q_EMIT playerReady();
+}
+
+void CustomWallpaperView::dropPlayerWork()
+{
+    if (m_stopPlayer)
+        m_stopPlayer->store(true);
+    m_stopPlayer.reset();
+    settleGuard();
+}
+
+void CustomWallpaperView::settleGuard()
+{
+    if (!m_guarded)
+        return;
+    m_guarded = false;
+    m_store.animationSettled(m_wallpaper.id);
 }
 
 bool CustomWallpaperView::isSeen() const
@@ -240,6 +290,8 @@ void CustomWallpaperView::tick()
     }
     m_lastWorkNs = work;
     const double t = now();
+    if (m_guarded && t * 1000 >= double(CustomWallpaperStore::kPlayedWellMs))
+        settleGuard();
     const QRegion damage = m_player->damage(m_shownTime, t);
     if (damage.isEmpty())
         return;

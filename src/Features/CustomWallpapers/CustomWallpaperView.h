@@ -7,6 +7,7 @@
 #include <QFutureWatcher>
 #include <QImage>
 #include <QWidget>
+#include <atomic>
 #include <memory>
 
 class Coalescer;
@@ -70,6 +71,10 @@ private:
     void rebuild();
     void loadPicture();
     void preparePlayer();
+    void playerPrepared(std::shared_ptr<SvgWallpaperPlayer> player);
+    // Stops a preparation under way and settles the store's mark.
+    void dropPlayerWork();
+    void settleGuard();
     void updateFrames();
     bool isSeen() const;
     void tick();
@@ -90,6 +95,10 @@ private:
     QFutureWatcher<QImage> m_pictureJob;
     std::shared_ptr<SvgWallpaperPlayer> m_player;
     QFutureWatcher<std::shared_ptr<SvgWallpaperPlayer>> m_playerJob;
+    // Turned on when the preparation under way is no longer wanted.
+    std::shared_ptr<std::atomic<bool>> m_stopPlayer;
+    // Whether this view holds a mark in the store's animation guard.
+    bool m_guarded = false;
     int m_generation = 0;
     std::unique_ptr<TimerHandle> m_frameTimer;
     qint64 m_startMs = 0;

@@ -91,5 +91,11 @@ void CustomWallpapersModule::registerWith(FeatureContext& context)
 void CustomWallpapersModule::start()
 {
     if (m_store)
-        m_store->ensureStills();
+        m_store->start();
+}
+
+void CustomWallpapersModule::stop()
+{
+    if (m_store)
+        m_store->stop();
 }

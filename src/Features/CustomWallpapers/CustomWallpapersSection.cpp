@@ -139,10 +139,13 @@ CustomWallpapersSection::CustomWallpapersSection(const WallpaperPaneServices& se
     connect(
         &m_services.store, &CustomWallpaperStore::wallpapersChanged, this, &CustomWallpapersSection::rebuildLibrary);
     connect(
+        &m_services.store, &CustomWallpaperStore::saveProblemChanged, this, &CustomWallpapersSection::updateMessage);
+    connect(
         &m_services.prefs, &PreferencesStore::customWallpaperIDChanged, this, &CustomWallpapersSection::rebuildLibrary);
     connect(
         &m_services.prefs, &PreferencesStore::backgroundModeChanged, this, &CustomWallpapersSection::rebuildLibrary);
     rebuildLibrary();
+    updateMessage();
 }
 
 QString CustomWallpapersSection::idea() const
@@ -197,14 +200,26 @@ void CustomWallpapersSection::add(const QString& path)
     const auto result = m_services.store.importFile(path);
     if (!result.wallpaper) {
         m_error = CustomWallpaperStore::describe(*result.error);
-        m_errorLabel->setText(*m_error);
-        m_errorLabel->show();
+        updateMessage();
         return;
     }
+    // Not saved yet, it still shows at once; the line under the grid says
+    // it is not kept until the library can be written.
     m_error.reset();
-    m_errorLabel->hide();
+    updateMessage();
     m_services.prefs.setCustomWallpaperID(result.wallpaper->id);
     m_services.prefs.setBackgroundMode(BackgroundMode::custom);
+}
+
+QString CustomWallpapersSection::message() const
+{
+    return m_error.value_or(m_services.store.saveProblem());
+}
+
+void CustomWallpapersSection::updateMessage()
+{
+    m_errorLabel->setText(message());
+    m_errorLabel->setVisible(!message().isEmpty());
 }
 
 void CustomWallpapersSection::choose(const CustomWallpaper& wallpaper)

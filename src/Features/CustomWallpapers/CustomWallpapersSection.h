@@ -29,6 +29,9 @@ public:
     void setIdea(const QString& idea);
     // The message of the last failed import; empty when none.
     QString error() const { return m_error.value_or(QString()); }
+    // What the orange line under the grid says: that error, or else why
+    // the library's last change is not saved yet.
+    QString message() const;
     bool isCopied() const { return m_copied; }
 
     // Imports one file and, on success, makes it the background.
@@ -44,6 +47,7 @@ private:
     void rebuildLibrary();
     void showMenu(const CustomWallpaper& wallpaper, const QPoint& global);
     void updateCopied();
+    void updateMessage();
 
     WallpaperPaneServices m_services;
     QPlainTextEdit* m_idea;

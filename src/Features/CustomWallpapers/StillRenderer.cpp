@@ -1,8 +1,9 @@
 #include "Features/CustomWallpapers/StillRenderer.h"
 
+#include "Features/CustomWallpapers/CustomWallpaperStore.h"
 #include "Features/CustomWallpapers/SvgWallpaperPlayer.h"
+#include "Platform/RegularFile.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -33,10 +34,10 @@ void StillRenderer::start()
 
 bool StillRenderer::render(const QString& svgPath, const QString& outputPath)
 {
-    QFile file(svgPath);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto svg = RegularFile::read(svgPath, CustomWallpaperStore::kMaxBytes);
+    if (!svg)
         return false;
-    const QImage still = SvgWallpaperPlayer::renderFlat(file.readAll(), kSize, SvgWallpaperPlayer::kStillTime);
+    const QImage still = SvgWallpaperPlayer::renderFlat(*svg, kSize, SvgWallpaperPlayer::kStillTime);
     if (still.isNull())
         return false;
     // Written beside and renamed into place: a crash mid-write never leaves

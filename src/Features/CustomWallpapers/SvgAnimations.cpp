@@ -206,6 +206,26 @@ double baseOpacity(const SvgTree::Node& node)
     return ok ? std::clamp(value, 0.0, 1.0) : 1.0;
 }
 
+// Walked down as it is cut: an animation element may hold elements of its
+// own, which go with it.
+void stripNode(SvgTree::Node& node)
+{
+    auto& children = node.children;
+    children.erase(std::remove_if(children.begin(), children.end(),
+                       [](const auto& child) { return child->isElement() && SvgTree::isAnimation(*child); }),
+        children.end());
+    // Qt's renderer reads style sheets too; it must not see animations.
+    if (node.name == QLatin1String("style")) {
+        static const QRegularExpression animation(QStringLiteral("animation[\\w-]*\\s*:[^;}]*;?"));
+        for (auto& child : children) {
+            if (!child->isElement())
+                child->text.remove(animation);
+        }
+    }
+    for (auto& child : children)
+        stripNode(*child);
+}
+
 double number(const QString& text, double fallback)
 {
     bool ok = false;
@@ -220,10 +240,11 @@ SvgAnimations::SvgAnimations(const SvgTree& tree)
     const QList<SvgTree::Node*> elements = tree.elements();
     readCss(tree, elements);
     readSmil(elements);
-    QSet<int> seen;
-    for (const Track& track : std::as_const(m_tracks))
-        seen.insert(track.element);
-    m_targets = QList<int>(seen.cbegin(), seen.cend());
+    // Frames are asked per element, for every element of a drawing that
+    // may animate thousands: each finds its own tracks without a search.
+    for (qsizetype i = 0; i < m_tracks.size(); ++i)
+        m_tracksOf[m_tracks[i].element].append(i);
+    m_targets = m_tracksOf.keys();
     std::sort(m_targets.begin(), m_targets.end());
 }
 
@@ -408,12 +429,14 @@ void SvgAnimations::readCss(const SvgTree&, const QList<SvgTree::Node*>& element
 void SvgAnimations::readSmil(const QList<SvgTree::Node*>& elements)
 {
     QHash<QString, int> byId;
+    QHash<const SvgTree::Node*, int> indices;
     for (qsizetype i = 0; i < elements.size(); ++i) {
+        indices.insert(elements[i], int(i));
         const QString id = elements[i]->attribute(QStringLiteral("id"));
         if (!id.isEmpty() && !byId.contains(id))
             byId.insert(id, int(i));
     }
-    const auto indexOf = [&](const SvgTree::Node* node) { return int(elements.indexOf(node)); };
+    const auto indexOf = [&](const SvgTree::Node* node) { return indices.value(node, -1); };
     for (const SvgTree::Node* node : elements) {
         if (!SvgTree::isAnimation(*node) || node->name == QLatin1String("animateMotion")
             || node->name == QLatin1String("animateColor"))
@@ -666,9 +689,9 @@ QTransform SvgAnimations::originShift(const Track& track, const BoxOf& box, QPoi
 
 bool SvgAnimations::changesRaster(int element) const
 {
-    return std::any_of(m_tracks.cbegin(), m_tracks.cend(), [element](const Track& track) {
-        return track.element == element && track.attribute != QLatin1String("opacity")
-            && track.attribute != QLatin1String("transform");
+    const QList<qsizetype> tracks = m_tracksOf.value(element);
+    return std::any_of(tracks.cbegin(), tracks.cend(), [this](qsizetype i) {
+        return m_tracks[i].attribute != QLatin1String("opacity") && m_tracks[i].attribute != QLatin1String("transform");
     });
 }
 
@@ -688,9 +711,8 @@ double SvgAnimations::period() const
 SvgAnimations::Frame SvgAnimations::frameAt(int element, double t, const BoxOf& box) const
 {
     Frame frame;
-    for (const Track& track : m_tracks) {
-        if (track.element != element)
-            continue;
+    for (const qsizetype i : m_tracksOf.value(element)) {
+        const Track& track = m_tracks[i];
         Sample sample;
         if (!sampleAt(track, t, &sample))
             continue;
@@ -745,18 +767,6 @@ void SvgAnimations::apply(SvgTree& tree, double t, const BoxOf& box) const
 
 void SvgAnimations::strip(SvgTree& tree)
 {
-    for (SvgTree::Node* node : tree.elements()) {
-        auto& children = node->children;
-        children.erase(std::remove_if(children.begin(), children.end(),
-                           [](const auto& child) { return child->isElement() && SvgTree::isAnimation(*child); }),
-            children.end());
-        // Qt's renderer reads style sheets too; it must not see animations.
-        if (node->name == QLatin1String("style")) {
-            static const QRegularExpression animation(QStringLiteral("animation[\\w-]*\\s*:[^;}]*;?"));
-            for (auto& child : node->children) {
-                if (!child->isElement())
-                    child->text.remove(animation);
-            }
-        }
-    }
+    if (tree.root())
+        stripNode(*tree.root());
 }

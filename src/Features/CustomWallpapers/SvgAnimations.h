@@ -116,5 +116,6 @@ private:
     QTransform originShift(const Track& track, const BoxOf& box, QPointF* origin) const;
 
     QList<Track> m_tracks;
+    QHash<int, QList<qsizetype>> m_tracksOf; // element to its tracks, in order
     QList<int> m_targets;
 };

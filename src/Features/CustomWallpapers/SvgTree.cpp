@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -46,6 +47,27 @@ QString localName(const QString& name)
 {
     const int colon = name.indexOf(QLatin1Char(':'));
     return colon < 0 ? name : name.mid(colon + 1);
+}
+
+// The renderer takes a name that starts with exactly "data:" for inline
+// data, and anything else for a file to open.
+bool namesFile(const SvgTree::Node& node)
+{
+    if (localName(node.name) != QLatin1String("image"))
+        return false;
+    return std::any_of(node.attributes.cbegin(), node.attributes.cend(), [](const QXmlStreamAttribute& attribute) {
+        return attribute.name() == QLatin1String("href") && !attribute.value().startsWith(QLatin1String("data:"));
+    });
+}
+
+void dropExternalImages(SvgTree::Node& node)
+{
+    auto& children = node.children;
+    children.erase(
+        std::remove_if(children.begin(), children.end(), [](const auto& child) { return namesFile(*child); }),
+        children.end());
+    for (const auto& child : children)
+        dropExternalImages(*child);
 }
 
 } // namespace
@@ -100,8 +122,11 @@ QString SvgTree::Node::allText() const
     return result;
 }
 
-SvgTree SvgTree::parse(const QByteArray& bytes)
+SvgTree SvgTree::parse(const QByteArray& bytes, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
+    int elements = 0;
     SvgTree tree;
     QXmlStreamReader reader(bytes);
     // Entities are where XML bombs live; a wallpaper has no use for them.
@@ -117,6 +142,11 @@ SvgTree SvgTree::parse(const QByteArray& bytes)
             // down to the end of the stack.
             if (++depth > kMaxDepth)
                 return tree;
+            if (++elements > kMaxElements) {
+                if (tooLarge)
+                    *tooLarge = true;
+                return tree;
+            }
             auto node = std::make_unique<Node>();
             node->name = reader.qualifiedName().toString();
             node->attributes = reader.attributes();
@@ -185,6 +215,12 @@ QList<SvgTree::Node*> SvgTree::elements() const
     if (m_root)
         collect(m_root.get(), out);
     return out;
+}
+
+void SvgTree::removeExternalImages()
+{
+    if (m_root)
+        dropExternalImages(*m_root);
 }
 
 bool SvgTree::isShape(const Node& node)

@@ -35,10 +35,14 @@ public:
 
     // Elements nested deeper than this make the file unreadable.
     static constexpr int kMaxDepth = 512;
+    // More elements than this make it too large to show: each copy of the
+    // tree costs some 2.5 KB an element, and the still and the player of
+    // every screen hold copies at the same time.
+    static constexpr int kMaxElements = 50'000;
 
-    // Empty (root() null) when the bytes are not well-formed XML or nest
-    // too deep.
-    static SvgTree parse(const QByteArray& bytes);
+    // Empty (root() null) when the bytes are not well-formed XML, nest too
+    // deep or hold too many elements (then tooLarge, when given, is set).
+    static SvgTree parse(const QByteArray& bytes, bool* tooLarge = nullptr);
 
     SvgTree() = default;
     SvgTree(SvgTree&&) = default;
@@ -50,6 +54,12 @@ public:
 
     // Elements in document order (the order they paint in).
     QList<Node*> elements() const;
+
+    // Takes out every <image> that names a file rather than carrying its
+    // picture (a data: URL). Qt's renderer would open whatever such a name
+    // points at, and wait for ever on a pipe; a wallpaper's page never
+    // loads other files either.
+    void removeExternalImages();
 
     // Whether an element draws something itself (as opposed to grouping,
     // defining or animating).

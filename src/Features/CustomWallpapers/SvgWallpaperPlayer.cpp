@@ -1,6 +1,7 @@
 #include "Features/CustomWallpapers/SvgWallpaperPlayer.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSvgRenderer>
 #include <cmath>
@@ -48,6 +49,35 @@ int subtreeEnd(const QList<SvgTree::Node*>& elements, int index)
     return end;
 }
 
+// Whole device pixels for a place a transform gave, cut to a wide margin
+// around the screen first: a drawing may send a shape anywhere (or to no
+// number at all), and QRect's ints overflow far out.
+QRect pixelRect(const QRectF& rect, const QSize& screen)
+{
+    if (!std::isfinite(rect.x()) || !std::isfinite(rect.y()) || !std::isfinite(rect.width())
+        || !std::isfinite(rect.height()))
+        return QRect();
+    const QRectF reach(-2.0 * screen.width(), -2.0 * screen.height(), 5.0 * screen.width(), 5.0 * screen.height());
+    return (rect & reach).toAlignedRect();
+}
+
+// The same for a shift along one axis of the screen's extent.
+int pixelOffset(double shift, int extent)
+{
+    if (!std::isfinite(shift))
+        return 0;
+    return int(std::lround(std::clamp(shift, -4.0 * extent, 4.0 * extent)));
+}
+
+// The drawing as it goes to Qt's renderer: with no image that would make
+// the renderer open a file.
+SvgTree readDrawing(const QByteArray& svg)
+{
+    SvgTree tree = SvgTree::parse(svg);
+    tree.removeExternalImages();
+    return tree;
+}
+
 QImage render(const QByteArray& document, const QSize& size, const QRect& area, bool opaque)
 {
     QImage image(area.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
@@ -66,11 +96,16 @@ QImage render(const QByteArray& document, const QSize& size, const QRect& area, 
 } // namespace
 
 SvgWallpaperPlayer::SvgWallpaperPlayer(const QByteArray& svg)
-    : m_tree(SvgTree::parse(svg))
+    : m_tree(readDrawing(svg))
 {
     if (!m_tree.root())
         return;
     m_animations = std::make_unique<SvgAnimations>(m_tree);
+    // Told before anything is measured: the work below grows with them.
+    if (m_animations->targets().size() > kMaxAnimatedElements) {
+        m_limit = Limit::tooManyMovingParts;
+        return;
+    }
     // Layers are found by id in Qt's renderer; give the ones without one
     // a name of ours.
     const QList<SvgTree::Node*> elements = m_tree.elements();
@@ -111,64 +146,108 @@ QRectF SvgWallpaperPlayer::coverRect(const QRectF& viewBox, const QSize& size)
 
 QImage SvgWallpaperPlayer::renderFlat(const QByteArray& svg, const QSize& size, double t)
 {
-    SvgTree tree = SvgTree::parse(svg);
+    SvgTree tree = readDrawing(svg);
     if (!tree.root())
         return QImage();
-    const SvgAnimations animations(tree);
-    // Origins relative to an element's box need the renderer's bounds.
-    SvgTree base = tree.clone();
-    SvgAnimations::strip(base);
-    QSvgRenderer measure(base.serialize());
-    if (!measure.isValid())
-        return QImage();
-    const QList<SvgTree::Node*> elements = base.elements();
-    const QList<SvgTree::Node*> original = tree.elements();
-    SvgAnimations::BoxOf box = [&](int element) -> QRectF {
-        const QString id = element < original.size() ? original[element]->attribute(QStringLiteral("id")) : QString();
-        if (id.isEmpty())
-            return QRectF();
-        const QTransform own
-            = SvgTransformList::parse(original[element]->attribute(QStringLiteral("transform"))).matrix();
-        const QRectF bounds = measure.boundsOnElement(id);
-        return own.isInvertible() ? own.inverted().mapRect(bounds) : bounds;
-    };
-    Q_UNUSED(elements);
-    animations.apply(tree, t, box);
-    return render(tree.serialize(), size, QRect(QPoint(0, 0), size), true);
+    // Each copy of a large drawing is large: every one goes as soon as the
+    // next step no longer needs it.
+    QByteArray frame;
+    {
+        const SvgAnimations animations(tree);
+        // Origins relative to an element's box need the renderer's bounds.
+        SvgTree base = tree.clone();
+        SvgAnimations::strip(base);
+        const QByteArray stripped = std::exchange(base, SvgTree()).serialize();
+        QSvgRenderer measure(stripped);
+        if (!measure.isValid())
+            return QImage();
+        const QList<SvgTree::Node*> original = tree.elements();
+        SvgAnimations::BoxOf box = [&](int element) -> QRectF {
+            const QString id
+                = element < original.size() ? original[element]->attribute(QStringLiteral("id")) : QString();
+            if (id.isEmpty())
+                return QRectF();
+            const QTransform own
+                = SvgTransformList::parse(original[element]->attribute(QStringLiteral("transform"))).matrix();
+            const QRectF bounds = measure.boundsOnElement(id);
+            return own.isInvertible() ? own.inverted().mapRect(bounds) : bounds;
+        };
+        animations.apply(tree, t, box);
+        frame = std::exchange(tree, SvgTree()).serialize();
+    }
+    return render(frame, size, QRect(QPoint(0, 0), size), true);
 }
 
-void SvgWallpaperPlayer::prepare(const QSize& pixelSize)
+bool SvgWallpaperPlayer::prepare(const QSize& pixelSize, const std::atomic<bool>* stop)
 {
     m_items.clear();
     m_size = pixelSize;
-    if (!m_valid || pixelSize.isEmpty())
-        return;
+    // The tree is read only here, and once: frames never need it, and a
+    // drawing of many thousand elements holds much memory in it.
+    const auto release = qScopeGuard([this] { m_tree = SvgTree(); });
+    if (!m_valid || m_limit != Limit::none || pixelSize.isEmpty() || !m_tree.root())
+        return false;
     const QRectF cover = coverRect(m_viewBox, pixelSize);
     m_viewTransform = QTransform::fromTranslate(-m_viewBox.x(), -m_viewBox.y())
         * QTransform::fromScale(cover.width() / m_viewBox.width(), cover.height() / m_viewBox.height())
         * QTransform::fromTranslate(cover.x(), cover.y());
 
-    SvgTree work = m_tree.clone();
-    const QList<SvgTree::Node*> elements = work.elements();
+    const QList<SvgTree::Node*> elements = m_tree.elements();
+    QHash<const SvgTree::Node*, int> indices;
+    for (qsizetype i = 0; i < elements.size(); ++i)
+        indices.insert(elements[i], int(i));
     // The outermost animated elements become layers; animations inside one
     // make it dynamic.
-    QList<int> layers;
-    QSet<int> animated(m_animations->targets().cbegin(), m_animations->targets().cend());
+    struct LayerSpan {
+        int index;
+        int end;
+        bool dynamic;
+    };
+    QList<LayerSpan> layers;
+    const QSet<int> animated(m_animations->targets().cbegin(), m_animations->targets().cend());
+    int redrawn = 0;
     for (const int index : m_animations->targets()) {
         bool nested = false;
-        for (const SvgTree::Node* up = elements[index]->parent; up; up = up->parent)
-            nested = nested || animated.contains(int(elements.indexOf(up)));
-        if (!nested)
-            layers.append(index);
+        for (const SvgTree::Node* up = elements[index]->parent; up && !nested; up = up->parent)
+            nested = animated.contains(indices.value(up, -1));
+        if (nested)
+            continue;
+        LayerSpan layer {index, subtreeEnd(elements, index), false};
+        for (int i = index; i < layer.end && !layer.dynamic; ++i)
+            layer.dynamic = m_animations->changesRaster(i) || (i > index && animated.contains(i));
+        redrawn += layer.dynamic;
+        layers.append(layer);
+    }
+    // Each picture below is drawn from a copy of the whole document, and
+    // each redrawn layer is parsed again for every frame.
+    const qint64 pictures = 2 * qint64(layers.size()) + 1;
+    if (redrawn > kMaxRedrawnLayers || redrawn * qint64(elements.size()) > kMaxElementsPerFrame
+        || pictures * qint64(elements.size()) > kMaxPreparedElements) {
+        m_limit = Limit::tooManyMovingParts;
+        return false;
     }
 
     const QRect screen(QPoint(0, 0), pixelSize);
+    qint64 bytes = 0;
+    // Whether a picture over area (and a document of extra bytes) still
+    // fits, counted before it is drawn; and whether to go on at all.
+    const auto mayDraw = [&](const QRect& area, qint64 extra = 0) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return false;
+        bytes += qint64(area.width()) * area.height() * 4 + extra;
+        if (bytes <= kMaxPictureBytes)
+            return true;
+        m_limit = Limit::tooMuchMemory;
+        return false;
+    };
     const auto addSlab = [&](int first, int end, bool opaque) {
         bool any = false;
         for (int i = first; i < end && !any; ++i)
             any = SvgTree::isShape(*elements[i]) && !SvgTree::isInsideDefinitions(*elements[i]);
         if (!any && !opaque)
-            return;
+            return true;
+        if (!mayDraw(screen))
+            return false;
         SvgTree slab = m_tree.clone();
         // Indices count the animation elements: hide first, strip after.
         keepOnly(slab, first, end);
@@ -177,22 +256,27 @@ void SvgWallpaperPlayer::prepare(const QSize& pixelSize)
         item->bounds = screen;
         item->picture = render(slab.serialize(), pixelSize, screen, opaque);
         m_items.push_back(std::move(item));
+        return true;
+    };
+    const auto giveUp = [this] {
+        m_items.clear();
+        return false;
     };
 
     int cursor = 0;
     bool first = true;
-    for (const int index : layers) {
-        const int end = subtreeEnd(elements, index);
-        addSlab(cursor, index, first);
+    for (const LayerSpan& layerAt : layers) {
+        const int index = layerAt.index;
+        const int end = layerAt.end;
+        if (!addSlab(cursor, index, first))
+            return giveUp();
         first = false;
         cursor = end;
 
         auto item = std::make_unique<Item>();
         item->layer = true;
         item->element = index;
-        item->dynamic = false;
-        for (int i = index; i < end; ++i)
-            item->dynamic = item->dynamic || m_animations->changesRaster(i) || (i > index && animated.contains(i));
+        item->dynamic = layerAt.dynamic;
         SvgTree layer = m_tree.clone();
         SvgTree::Node& node = *layer.elements()[index];
         item->baseTransform = SvgTransformList::parse(node.attribute(QStringLiteral("transform"))).matrix();
@@ -215,21 +299,28 @@ void SvgWallpaperPlayer::prepare(const QSize& pixelSize)
         if (item->dynamic) {
             item->dynamicDocument = layer.serialize();
             item->bounds = screen;
+            // Its frames are drawn one at a time over the whole screen.
+            if (!mayDraw(screen, item->dynamicDocument.size()))
+                return giveUp();
         } else {
             SvgAnimations::strip(layer);
             const QRectF box = m_boxes.value(index);
             // A margin for strokes, which the renderer's bounds leave out.
-            QRect bounds = item->placement.mapRect(box).toAlignedRect().adjusted(-24, -24, 24, 24);
+            QRect bounds = pixelRect(item->placement.mapRect(box), pixelSize).adjusted(-24, -24, 24, 24);
             bounds &= screen.adjusted(
                 -pixelSize.width() / 2, -pixelSize.height() / 2, pixelSize.width() / 2, pixelSize.height() / 2);
             if (box.isEmpty())
                 bounds = screen;
             item->bounds = bounds;
+            if (!mayDraw(bounds))
+                return giveUp();
             item->picture = render(layer.serialize(), pixelSize, bounds, false);
         }
         m_items.push_back(std::move(item));
     }
-    addSlab(cursor, int(elements.size()), first);
+    if (!addSlab(cursor, int(elements.size()), first))
+        return giveUp();
+    return true;
 }
 
 qint64 SvgWallpaperPlayer::cachedBytes() const
@@ -268,20 +359,25 @@ QRect SvgWallpaperPlayer::deviceBounds(const Item& item, double t) const
         return item.bounds;
     const QTransform transform = layerTransform(item, t);
     if (transform.type() <= QTransform::TxTranslate)
-        return item.bounds.translated(int(std::lround(transform.dx())), int(std::lround(transform.dy())));
-    return transform.mapRect(QRectF(item.bounds)).toAlignedRect().adjusted(-1, -1, 1, 1);
+        return item.bounds.translated(
+            pixelOffset(transform.dx(), m_size.width()), pixelOffset(transform.dy(), m_size.height()));
+    return pixelRect(transform.mapRect(QRectF(item.bounds)), m_size).adjusted(-1, -1, 1, 1);
 }
 
 QImage SvgWallpaperPlayer::renderDynamic(const Item& item, double t) const
 {
     SvgTree tree = SvgTree::parse(item.dynamicDocument);
-    // Its own transform and opacity are applied when it is stacked.
-    const SvgAnimations::Frame own = m_animations->frameAt(item.element, t, m_boxOf);
+    // The element is found before the frame is applied: applying takes the
+    // animation elements out, and with them the indices that name it.
+    const QList<SvgTree::Node*> elements = tree.elements();
+    if (item.element < 0 || item.element >= elements.size())
+        return QImage();
+    SvgTree::Node& node = *elements[item.element];
     m_animations->apply(tree, t, m_boxOf);
-    SvgTree::Node& node = *tree.elements()[item.element];
-    Q_UNUSED(own);
+    // Its own transform and opacity are applied when it is stacked.
     node.removeAttribute(QStringLiteral("transform"));
     node.removeAttribute(QStringLiteral("opacity"));
+    node.removeStyleProperty(QStringLiteral("opacity"));
     return render(tree.serialize(), m_size, item.bounds, false);
 }
 
@@ -303,10 +399,16 @@ void SvgWallpaperPlayer::paint(QPainter& painter, double t, const QRegion& clip)
         painter.setOpacity(opacity);
         const QTransform transform = layerTransform(*item, t);
         const QImage picture = item->dynamic ? renderDynamic(*item, t) : item->picture;
+        // A layer that cannot be drawn is left out; the rest of the frame stands.
+        if (picture.isNull()) {
+            painter.restore();
+            continue;
+        }
         if (transform.type() <= QTransform::TxTranslate) {
             // A slow drift moves a fraction of a pixel per frame: whole
             // pixels are a plain copy, where resampling would cost a pass.
-            const QPoint offset(int(std::lround(transform.dx())), int(std::lround(transform.dy())));
+            const QPoint offset(
+                pixelOffset(transform.dx(), m_size.width()), pixelOffset(transform.dy(), m_size.height()));
             painter.drawImage(item->bounds.topLeft() + offset, picture);
         } else {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QSize>
 #include <QTransform>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,11 @@ class QPainter;
 // The picture covers the size it is prepared for (scaled to fill and
 // cropped, centred) on the near-black page colour, like the wallpaper's page.
 // prepare() may run on any thread; afterwards the player is read-only.
+//
+// What a drawing may ask is bounded: the elements that move, the ones drawn
+// again for every frame, the copies of the document preparing makes, and
+// the memory of the pictures. A drawing past a bound is not played (its
+// still picture stands for it) and says which bound it passed.
 class SvgWallpaperPlayer
 {
 public:
@@ -33,13 +39,32 @@ public:
     static constexpr double kStillTime = 0.6;
     static inline const QColor kPageColor {0x05, 0x06, 0x0c};
 
+    // Far above what a wallpaper made to be light asks (a few large groups
+    // that move, some 150 shapes in all), far below what would take a core
+    // or the memory of the machine.
+    static constexpr int kMaxAnimatedElements = 256;
+    static constexpr int kMaxRedrawnLayers = 8;
+    // Elements of the document parsed for each frame (every redrawn layer
+    // is a copy of the whole document) and while preparing.
+    static constexpr qint64 kMaxElementsPerFrame = 40'000;
+    static constexpr qint64 kMaxPreparedElements = 4'000'000;
+    static constexpr qint64 kMaxPictureBytes = 256LL * 1024 * 1024;
+
+    enum class Limit { none, tooManyMovingParts, tooMuchMemory };
+
     explicit SvgWallpaperPlayer(const QByteArray& svg);
     ~SvgWallpaperPlayer();
 
     bool isValid() const { return m_valid; }
-    bool isAnimated() const { return m_animations && !m_animations->isEmpty(); }
+    bool isAnimated() const { return m_animations && !m_animations->isEmpty() && m_limit == Limit::none; }
+    // The bound the drawing passed, if any; it is then not played.
+    Limit limit() const { return m_limit; }
 
-    void prepare(const QSize& pixelSize);
+    // Draws the pictures of every frame for this size, once (a player is
+    // made for one size). False, with nothing prepared, when the drawing
+    // passes a bound or `stop` turns true on the way (checked between
+    // pictures).
+    bool prepare(const QSize& pixelSize, const std::atomic<bool>* stop = nullptr);
     QSize size() const { return m_size; }
     // Pixels of the prepared pictures, for the benchmark's memory figure.
     qint64 cachedBytes() const;
@@ -65,6 +90,7 @@ private:
     QImage renderDynamic(const Item& item, double t) const;
 
     bool m_valid = false;
+    Limit m_limit = Limit::none;
     SvgTree m_tree;
     std::unique_ptr<SvgAnimations> m_animations;
     QSize m_size;

@@ -83,12 +83,16 @@ void WellbeingModule::registerWith(FeatureContext& context)
 
     WallpaperResolver& resolver = m_services.resolver;
     BackgroundProviders& backgrounds = m_services.backgrounds;
-    QObject::connect(focus, &FocusSession::changed, focus, [focus, &resolver, &backgrounds] {
+    const auto followCalm = [focus, &resolver, &backgrounds] {
         if (resolver.focusCalm() == focus->calmWallpaper())
             return;
         resolver.setFocusCalm(focus->calmWallpaper());
         backgrounds.notifyChanged();
-    });
+    };
+    QObject::connect(focus, &FocusSession::changed, focus, followCalm);
+    // A session restored from the last run is running already: it changes
+    // nothing, so it is followed here.
+    followCalm();
     WellbeingSettings* settings = m_settings.get();
     backgrounds.setOverlayFactory(
         [settings](AppState& state, QWidget* parent) { return new WindDownOverlay(state, *settings, {}, parent); });

@@ -3,8 +3,11 @@
 #include "Core/BackgroundMode.h"
 #include "Features/CustomWallpapers/CustomWallpaperView.h"
 #include "Features/CustomWallpapers/StillRenderer.h"
+#include "Features/CustomWallpapers/SvgTree.h"
+#include "PipeRescue.h"
 #include "Platform/Linux/LibheifDecoder.h"
 #include "support/FeatureRig.h"
+#include "support/FolderPermissions.h"
 #include "support/PngBytes.h"
 #include "support/WaitUntil.h"
 
@@ -17,6 +20,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -124,6 +128,29 @@ QByteArray encoded(const char* format)
     return bytes;
 }
 
+// A PNG file whose header announces width x height grey pixels, with
+// only the first row of them.
+QByteArray hugePng(quint32 width, quint32 height)
+{
+    const auto bigEndian = [](quint32 value) {
+        const quint32 swapped = qToBigEndian(value);
+        return QByteArray(reinterpret_cast<const char*>(&swapped), 4);
+    };
+    const auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+        quint32 crc = 0xffffffff;
+        for (const char byte : type + data) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return bigEndian(quint32(data.size())) + type + data + bigEndian(~crc);
+    };
+    const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x00\x00\x00\x00", 5);
+    // qCompress gives a zlib stream behind four bytes of length.
+    const QByteArray row = qCompress(QByteArray(1, '\0') + QByteArray(int(width), '\x80')).mid(4);
+    return QByteArrayLiteral("\x89PNG\r\n\x1a\n") + chunk("IHDR", header) + chunk("IDAT", row) + chunk("IEND", {});
+}
+
 // Every kind of file, and the ones refused, with what the library keeps.
 TEST(CustomWallpaperStoreTest, ImportsEachKindAndRefusesWhatItCannotShow)
 {
@@ -131,7 +158,15 @@ TEST(CustomWallpaperStoreTest, ImportsEachKindAndRefusesWhatItCannotShow)
     QByteArray lateTag(5000, ' ');
     lateTag += kSvg;
     QByteArray upperTag = kSvg;
-    upperTag.replace("<svg", "<SVG");
+    upperTag.replace("<svg", "<SVG").replace("</svg>", "</SVG>");
+    // Ten levels of entities, each ten of the one below.
+    const QByteArray laughs = QByteArrayLiteral(R"(<?xml version="1.0"?>
+<!DOCTYPE svg [<!ENTITY a "lol"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">
+<!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;">]>
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><text>&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;</text></svg>)");
+    const QByteArray png = pngBytes(64, 64, Qt::blue);
+    const QByteArray crowd = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">")
+        + QByteArrayLiteral("<rect/>").repeated(SvgTree::kMaxElements) + "</svg>";
     struct Case {
         const char* fileName;
         QByteArray bytes;
@@ -151,6 +186,12 @@ TEST(CustomWallpaperStoreTest, ImportsEachKindAndRefusesWhatItCannotShow)
         {"fake.svg", pngBytes(8, 8), Error::notSVG, {}, "", ""},
         {"notes.png", QByteArrayLiteral("plain words, no picture"), Error::notImage, {}, "", ""},
         {"missing.png", QByteArray(), Error::notImage, {}, "", ""},
+        {"giant.png", hugePng(50000, 50000), Error::tooLargeToShow, {}, "", ""},
+        {"cut.png", png.left(png.size() * 2 / 3), Error::unreadable, {}, "", ""},
+        {"laughs.svg", laughs, Error::unreadable, {}, "", ""},
+        {"crowd.svg", crowd, Error::tooLargeToShow, {}, "", ""},
+        {"unclosed.svg", QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect"), Error::unreadable, {},
+            "", ""},
         {"Beach.JPG", encoded("JPG"), std::nullopt, CustomWallpaper::Kind::image, "jpg", "Beach"},
     };
     // WebP where Qt's image plugins are installed (scripts/setup adds them).
@@ -239,6 +280,16 @@ TEST(CustomWallpaperStoreTest, RefusesFilesWithoutAnEnd)
     for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(library.store->importFile(path).error, CustomWallpaperStore::ImportError::copyFailed);
+    }
+    EXPECT_TRUE(library.store->wallpapers().isEmpty());
+
+    // Nor does a pipe in place of the library hold the start.
+    QFile::remove(library.store->libraryPath());
+    {
+        PipeRescue rescue(library.store->libraryPath());
+        ASSERT_TRUE(rescue.made());
+        library.makeStore(false);
+        EXPECT_FALSE(rescue.rescued()) << "the library waited on a pipe";
     }
     EXPECT_TRUE(library.store->wallpapers().isEmpty());
 }
@@ -361,6 +412,55 @@ TEST(CustomWallpaperStoreTest, RemovalNeverLeavesTheFolder)
     EXPECT_TRUE(QFile::exists(victim));
 }
 
+// A library that cannot be written (here a read-only "library.json") says so,
+// keeps the change in memory and writes it once the disk allows. A run that
+// ends before then leaves neither the copied file nor a choice of it.
+TEST(CustomWallpaperStoreTest, ALibraryThatCannotBeWrittenKeepsTryingAndLeavesNothingBehind)
+{
+    EXPECT_PASSES_WHERE_FOLDER_PERMISSIONS_HOLD([] {
+        Library library(false);
+        const auto kept = library.store->importFile(library.source(QStringLiteral("kept.png"), pngBytes(4, 4)));
+        ASSERT_TRUE(kept.wallpaper && kept.saved);
+        EXPECT_TRUE(library.store->saveProblem().isEmpty());
+        const QString path = library.store->libraryPath();
+        int problems = 0;
+        QObject::connect(library.store.get(), &CustomWallpaperStore::saveProblemChanged, [&problems] { ++problems; });
+
+        ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0444), 0);
+        const auto first = library.store->importFile(library.source(QStringLiteral("first.png"), pngBytes(4, 4)));
+        ASSERT_TRUE(first.wallpaper);
+        EXPECT_FALSE(first.saved);
+        EXPECT_FALSE(library.store->saveProblem().isEmpty());
+        EXPECT_EQ(problems, 1);
+        EXPECT_EQ(library.store->wallpapers().size(), 2);
+        EXPECT_EQ(library.libraryJson().size(), 1);
+        // Still read-only at the next try: nothing changes, and no new word.
+        library.rig.clock.advance(std::chrono::milliseconds(CustomWallpaperStore::kSaveRetryMs));
+        EXPECT_EQ(library.libraryJson().size(), 1);
+        EXPECT_EQ(problems, 1);
+        // Writable again: the next try writes it.
+        ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0644), 0);
+        library.rig.clock.advance(std::chrono::milliseconds(CustomWallpaperStore::kSaveRetryMs));
+        EXPECT_EQ(library.libraryJson().size(), 2);
+        EXPECT_TRUE(library.store->saveProblem().isEmpty());
+        EXPECT_EQ(problems, 2);
+
+        // Chosen while it could not be written, and the run ends first.
+        ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0444), 0);
+        const auto lost = library.store->importFile(library.source(QStringLiteral("lost.svg"), kSvg));
+        ASSERT_TRUE(lost.wallpaper);
+        library.rig.prefs.setCustomWallpaperID(lost.wallpaper->id);
+        library.rig.prefs.setBackgroundMode(BackgroundMode::custom);
+        library.store->stop();
+        EXPECT_FALSE(QFile::exists(library.folder() + QLatin1Char('/') + lost.wallpaper->fileName));
+        EXPECT_FALSE(QFile::exists(library.folder() + QLatin1Char('/') + lost.wallpaper->pageName()));
+        library.makeStore(false);
+        EXPECT_EQ(library.store->wallpapers().size(), 2);
+        EXPECT_EQ(library.rig.prefs.customWallpaperID(), std::nullopt);
+        EXPECT_EQ(library.rig.prefs.backgroundMode(), BackgroundMode::live);
+    });
+}
+
 TEST(CustomWallpaperStoreTest, RemovingTheActiveWallpaperFallsBackToLiveOnlyInCustomMode)
 {
     for (const BackgroundMode mode : {BackgroundMode::custom, BackgroundMode::solid}) {
@@ -438,7 +538,8 @@ TEST(CustomWallpaperStoreTest, StillsAreMadeOneAtATime)
 TEST(CustomWallpaperStoreTest, FailedStillsBackOff)
 {
     Library library(true);
-    const QByteArray broken = QByteArrayLiteral("<svg><rect width=\"10\"</svg>");
+    // Well-formed, so it comes in, but no drawing the renderer takes.
+    const QByteArray broken = QByteArrayLiteral("<SVG><rect width=\"10\"/></SVG>");
     const auto wallpaper = library.store->importFile(library.source(QStringLiteral("broken.svg"), broken)).wallpaper;
     ASSERT_TRUE(wallpaper);
     ASSERT_TRUE(waitUntil([&] { return library.store->stillsVersion() == 1; }));

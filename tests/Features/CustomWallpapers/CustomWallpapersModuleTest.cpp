@@ -1,5 +1,7 @@
 #include "Core/BackgroundMode.h"
 #include "Features/CustomWallpapers/CustomWallpaperView.h"
+#include "Features/CustomWallpapers/SvgWallpaperPlayer.h"
+#include "State/NotchToast.h"
 #include "Surface/RootWallpaperView.h"
 #include "WallpaperRig.h"
 #include "support/PngBytes.h"
@@ -12,6 +14,9 @@ namespace {
 const QByteArray kMovingSvg = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">
 <style>@keyframes slide { to { transform: translate(100px, 0px) } } #box { animation: slide 4s linear infinite }</style>
 <rect width="200" height="100" fill="#000"/><rect id="box" width="50" height="50" fill="#f00"/></svg>)");
+
+const QByteArray kStillSvg = QByteArrayLiteral(
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100"><rect width="200" height="100" fill="#0a0"/></svg>)");
 
 CustomWallpaperView* customView(RootWallpaperView& root)
 {
@@ -96,6 +101,108 @@ TEST(CustomWallpapersModuleTest, PlayingSvgFollowsTheClockAndPauses)
     w.rig.reduceMotion.setReduce(true);
     EXPECT_FALSE(view.isLive());
     EXPECT_FALSE(view.isPlaying());
+}
+
+// A drawing that brought the program down while it began to play would do
+// so at every start: marked before it is read, and still marked at the
+// next start, it shows still from then on, and a notice says why. One that
+// played a while, or a run that quit in order, leaves no mark.
+TEST(CustomWallpapersModuleTest, ADrawingThatStoppedTheProgramShowsStillAtTheNextStart)
+{
+    WallpaperRig w;
+    QList<NotchToastItem> notices;
+    QObject listening;
+    QObject::connect(&NotchToast::feed(), &NotchToast::posted, &listening,
+        [&](const NotchToastItem& item) { notices.append(item); });
+    const auto imported = w.store().importFile(w.source(QStringLiteral("a.svg"), kMovingSvg)).wallpaper;
+    ASSERT_TRUE(imported);
+    w.store().setAnimated(*imported, true);
+    const CustomWallpaper wallpaper = w.store().wallpapers().first();
+    // The next start, as a store over the same folder.
+    const auto nextStart = [&] {
+        auto store = std::make_unique<CustomWallpaperStore>(w.folder.path(),
+            CustomWallpaperStore::Services {w.rig.prefs, w.rig.analytics, w.rig.clock, w.rig.clock, {}});
+        store->start();
+        return store;
+    };
+    const auto play = [&] {
+        auto view = std::make_unique<CustomWallpaperView>(w.store(), wallpaper, true, w.views, BackgroundJobs::pool());
+        view->resize(200, 100);
+        view->show();
+        EXPECT_TRUE(waitUntil([&] { return view->isPlaying(); }));
+        return view;
+    };
+
+    // Played a while: no mark.
+    auto view = play();
+    w.rig.clock.advance(std::chrono::milliseconds(CustomWallpaperStore::kPlayedWellMs + 1000));
+    EXPECT_TRUE(nextStart()->stoppedAnimations().isEmpty());
+    EXPECT_TRUE(notices.isEmpty());
+
+    // Gone down while beginning to play.
+    view = play();
+    {
+        const auto next = nextStart();
+        EXPECT_EQ(next->stoppedAnimations(), QStringList {wallpaper.id});
+        ASSERT_EQ(next->wallpapers().size(), 1);
+        EXPECT_EQ(next->wallpapers().first().animated, std::optional(false));
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.first().title, QStringLiteral("Wallpaper animation turned off"));
+    }
+    // The choice is stored: the start after that plays nothing either.
+    EXPECT_EQ(nextStart()->wallpapers().first().animated, std::optional(false));
+
+    // Quitting in order leaves no mark.
+    view = play();
+    w.module.stop();
+    EXPECT_TRUE(nextStart()->stoppedAnimations().isEmpty());
+
+    // Nor does a drawing with nothing to play, once it is drawn.
+    auto still = w.store().importFile(w.source(QStringLiteral("still.svg"), kStillSvg)).wallpaper;
+    ASSERT_TRUE(still);
+    w.store().setAnimated(*still, true);
+    CustomWallpaperView shown(w.store(), w.store().wallpapers().first(), true, w.views, BackgroundJobs::pool());
+    int ready = 0;
+    QObject::connect(&shown, &CustomWallpaperView::playerReady, [&ready] { ++ready; });
+    shown.resize(200, 100);
+    shown.show();
+    ASSERT_TRUE(waitUntil([&] { return ready > 0; }));
+    EXPECT_TRUE(nextStart()->stoppedAnimations().isEmpty());
+}
+
+// Past the player's bounds, every screen shows the still, and one notice
+// says why.
+TEST(CustomWallpapersModuleTest, ADrawingPastThePlayersBoundsShowsStill)
+{
+    WallpaperRig w;
+    QList<NotchToastItem> notices;
+    QObject listening;
+    QObject::connect(&NotchToast::feed(), &NotchToast::posted, &listening,
+        [&](const NotchToastItem& item) { notices.append(item); });
+    QByteArray crowd = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">)");
+    for (int i = 0; i <= SvgWallpaperPlayer::kMaxAnimatedElements; ++i)
+        crowd += QByteArrayLiteral(
+            R"(<rect width="4" height="4"><animate attributeName="opacity" from="1" to="0" dur="2s"/></rect>)");
+    crowd += "</svg>";
+    auto wallpaper = w.store().importFile(w.source(QStringLiteral("crowd.svg"), crowd)).wallpaper;
+    ASSERT_TRUE(wallpaper);
+    w.store().setAnimated(*wallpaper, true);
+    wallpaper = w.store().wallpapers().first();
+    std::vector<std::unique_ptr<CustomWallpaperView>> screens;
+    for (int i = 0; i < 2; ++i) {
+        screens.push_back(
+            std::make_unique<CustomWallpaperView>(w.store(), *wallpaper, true, w.views, BackgroundJobs::pool()));
+        CustomWallpaperView* view = screens.back().get();
+        int ready = 0;
+        QObject::connect(view, &CustomWallpaperView::playerReady, [&ready] { ++ready; });
+        view->resize(200, 100);
+        view->show();
+        ASSERT_TRUE(waitUntil([&] { return ready > 0; }));
+        EXPECT_FALSE(view->isPlaying());
+        EXPECT_EQ(view->playerBytes(), 0);
+    }
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().detail, std::optional(QStringLiteral("It has too many moving parts to animate.")));
 }
 
 TEST(CustomWallpapersModuleTest, TrayMenuListsTheLibrary)

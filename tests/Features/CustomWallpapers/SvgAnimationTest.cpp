@@ -3,9 +3,12 @@
 #include "Features/CustomWallpapers/SvgTransformList.h"
 #include "Features/CustomWallpapers/SvgTree.h"
 #include "Features/CustomWallpapers/SvgWallpaperPlayer.h"
+#include "PipeRescue.h"
+#include "support/PngBytes.h"
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -56,6 +59,16 @@ std::pair<double, double> difference(const QImage& a, const QImage& b)
     return {sum / (pixels * 3), far / pixels};
 }
 
+// The drawing saved as "w.svg" in dir.
+QString written(const QTemporaryDir& dir, const QByteArray& svg)
+{
+    const QString path = dir.filePath(QStringLiteral("w.svg"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(svg);
+    return path;
+}
+
 } // namespace
 
 // The CSS keyframe and the SMIL transform both move, so two times give two
@@ -95,6 +108,101 @@ TEST(SvgAnimationTest, LayeredFramesMatchTheWholeDocument)
     EXPECT_EQ(at(middle, 75, 25), QColor(Qt::white));
 }
 
+// Shapes whose own picture changes (a colour, a size) are drawn again for
+// each frame: several of them, and one inside a moving group, still show
+// what the whole document shows.
+TEST(SvgAnimationTest, RedrawnShapesMatchTheWholeDocument)
+{
+    const QByteArray colours = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">
+<rect width="200" height="100" fill="#000000"/>
+<rect x="10" y="10" width="50" height="50" fill="#ff0000">
+  <animate attributeName="fill" values="#ff0000;#0000ff;#ff0000" dur="2s" repeatCount="indefinite"/></rect>
+<rect x="80" y="10" width="50" height="50" fill="#00ff00">
+  <animate attributeName="fill" values="#00ff00;#ffffff;#00ff00" dur="2s" repeatCount="indefinite"/></rect>
+<circle cx="170" cy="70" r="20" fill="#ffff00"><animate attributeName="r" from="5" to="20" dur="4s" repeatCount="indefinite"/></circle>
+</svg>)");
+    const QByteArray nested = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">
+<rect width="200" height="100" fill="#000000"/>
+<g><animateTransform attributeName="transform" type="translate" from="0 0" to="100 0" dur="10s" repeatCount="indefinite"/>
+<rect x="10" y="10" width="40" height="40" fill="#ff0000"><animate attributeName="fill" values="#ff0000;#0000ff;#ff0000" dur="2s" repeatCount="indefinite"/></rect>
+<rect x="10" y="60" width="40" height="30" fill="#00ff00"><animate attributeName="height" from="30" to="10" dur="2s" repeatCount="indefinite"/></rect>
+</g></svg>)");
+    for (const QByteArray& svg : {colours, nested}) {
+        SvgWallpaperPlayer player(svg);
+        ASSERT_TRUE(player.isAnimated());
+        player.prepare(kSize);
+        for (const double t : {0.0, 1.2, 3.7}) {
+            SCOPED_TRACE(t);
+            const auto [mean, far] = difference(player.frame(t), SvgWallpaperPlayer::renderFlat(svg, kSize, t));
+            EXPECT_LT(mean, 2.0);
+            EXPECT_LT(far, 0.01);
+        }
+    }
+    SvgWallpaperPlayer player(colours);
+    player.prepare(kSize);
+    EXPECT_EQ(at(player.frame(1.2), 35, 35), QColor(Qt::blue));
+    EXPECT_EQ(at(player.frame(1.2), 105, 35), QColor(Qt::white));
+}
+
+// A drawing asks for what it likes; the player gives it a bounded share. Past
+// a bound it plays nothing (its still stands for it) and says which bound.
+TEST(SvgAnimationTest, DrawingsPastTheirBoundsAreNotPlayed)
+{
+    using Limit = SvgWallpaperPlayer::Limit;
+    // count shapes, each moved or recoloured, over a still background and
+    // between still shapes.
+    const auto shapes = [](int count, const char* animation) {
+        QByteArray svg = QByteArrayLiteral(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100"><rect width="200" height="100"/>)");
+        for (int i = 0; i < count; ++i) {
+            svg += QByteArrayLiteral(R"(<rect x=")") + QByteArray::number(i % 20 * 10)
+                + QByteArrayLiteral(R"(" y="5" width="8" height="8" fill="#f00">)") + animation
+                + QByteArrayLiteral(R"(</rect><circle cx="5" cy="50" r="3"/>)");
+        }
+        return svg + "</svg>";
+    };
+    const char* move
+        = R"(<animateTransform attributeName="transform" type="translate" from="0 0" to="0 50" dur="3s"/>)";
+    const char* recolour = R"(<animate attributeName="fill" values="#f00;#00f" dur="2s" repeatCount="indefinite"/>)";
+    struct Case {
+        const char* what;
+        QByteArray svg;
+        QSize size;
+        Limit limit;
+    };
+    const QList<Case> cases {
+        {"a few moving shapes", shapes(12, move), kSize, Limit::none},
+        {"as many moving shapes as allowed", shapes(SvgWallpaperPlayer::kMaxAnimatedElements, move), kSize,
+            Limit::none},
+        {"one moving shape too many", shapes(SvgWallpaperPlayer::kMaxAnimatedElements + 1, move), kSize,
+            Limit::tooManyMovingParts},
+        {"as many redrawn shapes as allowed", shapes(SvgWallpaperPlayer::kMaxRedrawnLayers, recolour), kSize,
+            Limit::none},
+        {"one redrawn shape too many", shapes(SvgWallpaperPlayer::kMaxRedrawnLayers + 1, recolour), kSize,
+            Limit::tooManyMovingParts},
+        {"pictures larger than the memory allowed", shapes(2, move), QSize(12000, 6000), Limit::tooMuchMemory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SvgWallpaperPlayer player(c.svg);
+        const bool prepared = player.prepare(c.size);
+        EXPECT_EQ(player.limit(), c.limit);
+        EXPECT_EQ(prepared, c.limit == Limit::none);
+        EXPECT_EQ(player.isAnimated(), c.limit == Limit::none);
+        if (c.limit != Limit::none) {
+            EXPECT_EQ(player.layerCount(), 0);
+        }
+        EXPECT_LE(player.cachedBytes(), SvgWallpaperPlayer::kMaxPictureBytes);
+    }
+
+    // Preparing stops when it is no longer wanted, and keeps nothing.
+    SvgWallpaperPlayer player(kMoving);
+    const std::atomic<bool> stop {true};
+    EXPECT_FALSE(player.prepare(kSize, &stop));
+    EXPECT_EQ(player.limit(), Limit::none);
+    EXPECT_EQ(player.cachedBytes(), 0);
+}
+
 TEST(SvgAnimationTest, RepaintsOnlyWhereSomethingMoved)
 {
     SvgWallpaperPlayer player(kMoving);
@@ -117,11 +225,7 @@ TEST(SvgAnimationTest, RepaintsOnlyWhereSomethingMoved)
 TEST(SvgAnimationTest, StillIsTheFrameAfterLoading)
 {
     QTemporaryDir dir;
-    const QString svg = dir.filePath(QStringLiteral("w.svg"));
-    QFile file(svg);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kMoving);
-    file.close();
+    const QString svg = written(dir, kMoving);
     const QString output = dir.filePath(QStringLiteral("w-still.jpg"));
     ASSERT_TRUE(StillRenderer::render(svg, output));
     const QImage still(output);
@@ -133,6 +237,41 @@ TEST(SvgAnimationTest, StillIsTheFrameAfterLoading)
     EXPECT_LT(far, 0.01);
     EXPECT_FALSE(StillRenderer::render(dir.filePath(QStringLiteral("none.svg")), output + QStringLiteral("2")));
     EXPECT_FALSE(QFile::exists(output + QStringLiteral("2")));
+}
+
+// An <image> that names a file is not drawn, and its file never opened: a
+// pipe there would hold the worker for good (and the still never come).
+// Pictures carried in the drawing itself still show.
+TEST(SvgAnimationTest, ImagesNamingFilesAreNeitherOpenedNorDrawn)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+    PipeRescue rescue(pipe);
+    ASSERT_TRUE(rescue.made());
+    const QByteArray inlined = pngBytes(4, 4, Qt::green).toBase64();
+    const QByteArray svg = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg"
+        xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 200 100">
+<rect width="200" height="100" fill="#ff0000"/>
+<image x="0" y="0" width="100" height="100" xlink:href=")")
+        + pipe.toUtf8() + QByteArrayLiteral(R"("><animate attributeName="opacity" from="1" to="0" dur="5s"/></image>
+<image x="150" y="0" width="50" height="50" xlink:href="data:image/png;base64,)")
+        + inlined + QByteArrayLiteral(R"("/>
+<rect x="0" y="0" width="20" height="20" fill="#0000ff"><animate attributeName="width" from="20" to="40" dur="2s"/></rect>
+</svg>)");
+    const QString still = dir.filePath(QStringLiteral("w-still.jpg"));
+    EXPECT_TRUE(StillRenderer::render(written(dir, svg), still));
+    SvgWallpaperPlayer player(svg);
+    player.prepare(kSize);
+    const QImage frame = player.frame(1);
+    EXPECT_FALSE(rescue.rescued()) << "a file the drawing names was opened";
+    EXPECT_EQ(at(frame, 60, 50), QColor(Qt::red));
+    EXPECT_EQ(at(frame, 175, 25), QColor(Qt::green));
+    EXPECT_EQ(at(frame, 5, 5), QColor(Qt::blue));
+    const QImage picture(still);
+    ASSERT_FALSE(picture.isNull());
+    const QColor shown = picture.pixelColor(picture.width() * 3 / 10, picture.height() / 2);
+    EXPECT_GT(shown.red(), 200);
+    EXPECT_LT(shown.green(), 60);
 }
 
 // Covering, not stretching: a square drawing on a wide screen is cropped
@@ -231,6 +370,26 @@ TEST(SvgAnimationTest, RefusesHostileDocuments)
     deep += QByteArrayLiteral("<g>").repeated(levels) + QByteArrayLiteral("</g>").repeated(levels) + "</svg>";
     EXPECT_EQ(SvgTree::parse(deep).root(), nullptr);
     EXPECT_TRUE(SvgWallpaperPlayer::renderFlat(deep, QSize(20, 20), 0).isNull());
+    // Animation elements inside animation elements go out with them.
+    const QByteArray nested = QByteArrayLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20">
+<rect width="20" height="20" fill="#00f"><animate attributeName="opacity" from="1" to="0" dur="2s">
+<animate attributeName="x" from="0" to="5" dur="1s"><set attributeName="y" to="1"/></animate></animate></rect></svg>)");
+    SvgTree stripped = SvgTree::parse(nested);
+    SvgAnimations::strip(stripped);
+    EXPECT_EQ(stripped.elements().size(), 2);
+    EXPECT_FALSE(SvgWallpaperPlayer::renderFlat(nested, QSize(20, 20), 0.5).isNull());
+
+    // Elements past the bound: too large to show; up to it, fine.
+    const auto crowd = [](int count) {
+        return QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">")
+            + QByteArrayLiteral("<rect/>").repeated(count) + "</svg>";
+    };
+    bool tooLarge = false;
+    EXPECT_EQ(SvgTree::parse(crowd(SvgTree::kMaxElements), &tooLarge).root(), nullptr);
+    EXPECT_TRUE(tooLarge);
+    EXPECT_NE(SvgTree::parse(crowd(SvgTree::kMaxElements - 1), &tooLarge).root(), nullptr);
+    EXPECT_FALSE(tooLarge);
+
     QByteArray fine = QByteArrayLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">");
     fine += QByteArrayLiteral("<g>").repeated(100) + QByteArrayLiteral("</g>").repeated(100) + "</svg>";
     EXPECT_NE(SvgTree::parse(fine).root(), nullptr);

@@ -6,11 +6,13 @@
 #include "Features/CustomWallpapers/OtherBackgroundsCard.h"
 #include "Features/CustomWallpapers/SceneCard.h"
 #include "WallpaperRig.h"
+#include "support/FolderPermissions.h"
 #include "support/PngBytes.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -144,6 +146,31 @@ TEST(WallpaperPaneTest, SectionImportsAndSelects)
     p.picked.clear();
     section.pickFile();
     EXPECT_EQ(p.store().wallpapers().size(), 1);
+}
+
+// An import the library cannot write shows at once, and the section says it
+// is not kept yet, until the library is written.
+TEST(WallpaperPaneTest, SectionSaysWhenTheLibraryIsNotSaved)
+{
+    EXPECT_PASSES_WHERE_FOLDER_PERMISSIONS_HOLD([] {
+        PaneRig p;
+        CustomWallpapersSection section(p.services);
+        p.picked = p.source(QStringLiteral("first.png"), pngBytes(8, 8));
+        section.pickFile();
+        ASSERT_TRUE(section.message().isEmpty());
+        const QByteArray library = p.store().libraryPath().toLocal8Bit();
+        ASSERT_EQ(::chmod(library.constData(), 0444), 0);
+        p.picked = p.source(QStringLiteral("second.png"), pngBytes(8, 8));
+        section.pickFile();
+        ASSERT_EQ(p.store().wallpapers().size(), 2);
+        EXPECT_EQ(p.rig.prefs.customWallpaperID(), p.store().wallpapers()[0].id);
+        EXPECT_TRUE(section.error().isEmpty());
+        EXPECT_EQ(section.message(), p.store().saveProblem());
+        EXPECT_TRUE(section.message().contains(QStringLiteral("couldn't save")));
+        ASSERT_EQ(::chmod(library.constData(), 0644), 0);
+        p.rig.clock.advance(std::chrono::milliseconds(CustomWallpaperStore::kSaveRetryMs));
+        EXPECT_TRUE(section.message().isEmpty());
+    });
 }
 
 TEST(WallpaperPaneTest, OtherBackgroundsFollowTheMode)

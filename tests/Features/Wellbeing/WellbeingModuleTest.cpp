@@ -34,10 +34,13 @@ public:
 };
 
 struct ModuleRig : FeatureRig {
-    ModuleRig()
+    // stored: what the settings held when the program started.
+    explicit ModuleRig(const std::function<void(Defaults&)>& stored = {})
         : module(WellbeingModule::Services {
             wake, coverage, backgrounds, resolver, pet, dir.filePath("zelt.sqlite"), nullptr, &sound})
     {
+        if (stored)
+            stored(defaults);
         module.registerWith(context);
     }
 
@@ -82,6 +85,24 @@ TEST(WellbeingModule, AFocusSessionAsksForTheCalmSceneAndEndsAtWake)
     Q_EMIT rig.wake.didWake();
     EXPECT_FALSE(rig.module.focus()->isActive());
     EXPECT_FALSE(rig.resolver.focusCalm());
+}
+
+// A session that was running when the program quit runs on after the
+// relaunch, and with it the calm scene.
+TEST(WellbeingModule, ARestoredFocusSessionKeepsTheCalmScene)
+{
+    QByteArray stored;
+    {
+        ModuleRig before;
+        before.module.start();
+        before.module.focus()->start(25);
+        stored = before.defaults.dataValue(FocusSession::sessionRow.key).value_or(QByteArray());
+    }
+    ASSERT_FALSE(stored.isEmpty());
+    ModuleRig after([&stored](Defaults& defaults) { defaults.setData(FocusSession::sessionRow.key, stored); });
+    after.module.start();
+    ASSERT_TRUE(after.module.focus()->isActive());
+    EXPECT_TRUE(after.resolver.focusCalm());
 }
 
 TEST(WellbeingPane, SectionsCarryTheirAnchorsAndCardsFollowTheirSwitches)
