@@ -98,8 +98,13 @@ void PetStageView::apply(const PetStageConfig& config)
     if (previous.height != config.height || previous.enabled != config.enabled)
         update();
     updateRunning();
-    if (!isRunning())
+    if (!isRunning() && !isCovered())
         tick();
+}
+
+bool PetStageView::isCovered() const
+{
+    return m_mode == Mode::roam && m_occluded;
 }
 
 void PetStageView::measurePortraitCentre()
@@ -264,7 +269,7 @@ void PetStageView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     updateRunning();
-    if (!isRunning())
+    if (!isRunning() && !isCovered())
         tick();
 }
 
@@ -277,6 +282,6 @@ void PetStageView::hideEvent(QHideEvent* event)
 void PetStageView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!isRunning())
+    if (!isRunning() && !isCovered())
         tick();
 }

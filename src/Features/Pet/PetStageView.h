@@ -73,6 +73,9 @@ protected:
 
 private:
     void updateRunning();
+    // A roaming pet under a fullscreen window: nothing of it shows, so it
+    // neither moves nor draws.
+    bool isCovered() const;
     void onFrame();
     void tickRoam(double now);
     void tickPortrait(double now);

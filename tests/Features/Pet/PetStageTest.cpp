@@ -49,6 +49,22 @@ struct Stage {
     PetStageView view;
 };
 
+// A pet window's root view on one 1920 x 1080 screen, with its sources.
+struct RootRig {
+    explicit RootRig(QMargins insets = {})
+    {
+        rig.screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), insets)});
+    }
+    ScreenInfo screen() const { return rig.screens.screens().front(); }
+
+    FeatureRig rig;
+    PetCues cues;
+    BackgroundProviders backgrounds;
+    FakeWindowCoverage coverage;
+    FixedPetRandom random;
+    PetServices services {rig.state, rig.prefs, cues, backgrounds, rig.screens, coverage, rig.clock, random};
+};
+
 TEST(PetStage, FirstTickPlacesThePetAlongItsRangeAboveTheBottom)
 {
     Stage stage;
@@ -167,6 +183,31 @@ TEST(PetStage, RunsOnlyWhileThereIsSomethingToSee)
     EXPECT_FALSE(stage.view.isRunning());
 }
 
+TEST(PetStage, ACoveredPetNeitherStepsNorDrawsWhenItsSourcesChange)
+{
+    Stage stage;
+    stage.view.apply(stage.config());
+    stage.view.show();
+    stage.view.setOccluded(true);
+    const std::optional<double> coveredAt = stage.view.motion().lastDate();
+    // The model republishes every few seconds, and each time the root view
+    // applies its configuration again: under a fullscreen window none of
+    // that may step or draw the pet.
+    for (int i = 0; i < 5; ++i) {
+        stage.rig.clock.advance(3s);
+        PetStageConfig config = stage.config();
+        config.bottomInset = i;
+        stage.view.apply(config);
+    }
+    stage.view.resize(1600, 900);
+    EXPECT_EQ(stage.view.motion().lastDate(), coveredAt);
+
+    // Uncovered, it moves on from where it was.
+    stage.view.setOccluded(false);
+    stage.frames(1);
+    EXPECT_NE(stage.view.motion().lastDate(), coveredAt);
+}
+
 TEST(PetStage, FrameRateCapFollowsTheDrawingCost)
 {
     // Seconds per frame -> frames per second; the limits themselves fall
@@ -220,19 +261,16 @@ TEST(PetStage, PortraitStandsCentredAndNeverTravels)
 
 TEST(PetRootView, GathersTheConfigurationFromItsSources)
 {
-    FeatureRig rig;
-    PetCues cues;
-    BackgroundProviders backgrounds;
-    FakeWindowCoverage coverage;
-    FixedPetRandom random;
-    rig.screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), QMargins(0, 0, 0, 48))});
-    const ScreenInfo screen = rig.screens.screens().front();
-    PetServices services {rig.state, rig.prefs, cues, backgrounds, rig.screens, coverage, rig.clock, random};
+    RootRig sources(QMargins(0, 0, 0, 48));
+    FeatureRig& rig = sources.rig;
+    PetCues& cues = sources.cues;
+    FakeWindowCoverage& coverage = sources.coverage;
+    const ScreenInfo screen = sources.screen();
     rig.prefs.setPetEnabled(true);
     rig.prefs.setPetKind(PetKind::rabbit);
     rig.prefs.setPetSize(PetSize::large);
     rig.prefs.setPetStyle(PetStyle::line);
-    PetRootView root(services, screen);
+    PetRootView root(sources.services, screen);
     PetStageConfig config = root.currentConfig();
     EXPECT_TRUE(config.enabled);
     EXPECT_EQ(config.kind, PetKind::rabbit);
@@ -259,21 +297,29 @@ TEST(PetRootView, GathersTheConfigurationFromItsSources)
     EXPECT_FALSE(root.stage()->isRunning());
 }
 
+TEST(PetRootView, ANewPetStartsAlongTheWidthOfItsScreen)
+{
+    RootRig sources;
+    FeatureRig& rig = sources.rig;
+    const ScreenInfo screen = sources.screen();
+    rig.prefs.setPetEnabled(true);
+    // Made, not yet shown: the first still frame is drawn right away.
+    PetRootView root(sources.services, screen);
+    const double minX = 1.2 * 84;
+    const double maxX = 1920 - 1.2 * 84;
+    EXPECT_NEAR(root.stage()->motion().x(), minX + 0.3 * (maxX - minX), 1.0);
+}
+
 // The sampled "no input for 90 s" flag reaches the pet through the model:
 // 45 s of it asleep, and awake with a stretch on the first frame after the
 // user is back. Between samples the flag stays as last published.
 TEST(PetRootView, NapsOnTheModelsIdleFlagAndWakesWhenItClears)
 {
-    FeatureRig rig;
-    PetCues cues;
-    BackgroundProviders backgrounds;
-    FakeWindowCoverage coverage;
-    FixedPetRandom random;
-    rig.screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), QMargins())});
-    const ScreenInfo screen = rig.screens.screens().front();
-    PetServices services {rig.state, rig.prefs, cues, backgrounds, rig.screens, coverage, rig.clock, random};
+    RootRig sources;
+    FeatureRig& rig = sources.rig;
+    const ScreenInfo screen = sources.screen();
     rig.prefs.setPetEnabled(true);
-    PetRootView root(services, screen);
+    PetRootView root(sources.services, screen);
     root.resize(screen.geometry.size());
     PetStageView& stage = *root.stage();
     const auto run = [&](std::chrono::milliseconds span) {
