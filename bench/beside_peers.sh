@@ -290,7 +290,7 @@ fi
 # --- memory ---------------------------------------------------------------
 if [[ " $rows " == *" memory "* ]]; then
   read_widget_kinds
-  every="$(echo "$kinds" | awk 'BEGIN {printf "{"} {printf "%s\"%s\":\"always\"", NR > 1 ? "," : "", $1} END {printf "}"}')"
+  every="$(echo "$kinds" | awk 'BEGIN {printf "{"} {printf "%s\"%s\":\"always\"", (NR > 1 ? "," : ""), $1} END {printf "}"}')"
   for setup in "idle" "live" "everything"; do
     case "$setup" in
       idle) write_settings ;;
