@@ -155,10 +155,24 @@ void WidgetColumnLayer::scheduleRender()
 void WidgetColumnLayer::rearrange(bool animate)
 {
     const auto& items = m_content->items();
-    // Sizes may have changed with the content: lay out again first.
-    if (QLayout* layout = m_content->layout()) {
+    // Sizes may have changed with the content: then lay out again first.
+    // A new figure that keeps every widget's size moves nothing, and laying
+    // out the whole column for each one was most of a sampling tick's work.
+    QList<QWidget*> widgets;
+    QList<QSize> sizes;
+    for (const WallpaperContentView::Item& item : items) {
+        widgets << item.widget;
+        sizes << (item.widget ? item.widget->sizeHint() : QSize());
+    }
+    QLayout* layout = m_content->layout();
+    if (layout
+        && (!m_built || widgets != m_laidOutWidgets || sizes != m_laidOutSizes
+            || m_content->available() != m_laidOutRoom)) {
         layout->invalidate();
         layout->setGeometry(QRect(QPoint(0, 0), m_content->available()));
+        m_laidOutWidgets = widgets;
+        m_laidOutSizes = sizes;
+        m_laidOutRoom = m_content->available();
     }
     const LayoutArrangement arrangement = m_content->arrangement();
     const bool moving = animate && m_built;

@@ -94,5 +94,10 @@ private:
     QElapsedTimer m_clock;
     Coalescer* m_render;
     bool m_built = false;
+    // What the column was last laid out for: its widgets, their sizes and
+    // the room.
+    QList<QWidget*> m_laidOutWidgets;
+    QList<QSize> m_laidOutSizes;
+    QSize m_laidOutRoom;
     int m_renderCount = 0;
 };

@@ -48,7 +48,13 @@ void WidgetSlot::viewChanged()
 {
     m_dirty = true;
     m_layout->invalidate();
-    updateGeometry();
+    // Only a view that changed size moves the column; new text in the same
+    // room is only drawn again.
+    const QSize size = sizeHint();
+    if (size != m_announcedSize) {
+        m_announcedSize = size;
+        updateGeometry();
+    }
     update();
     Q_EMIT changed();
 }
