@@ -137,7 +137,9 @@ measure() {
     measure_window "$i" "$KIVO_PID" "$KIVO_X_PID" "$PEER_PID" "$PEER_X_PID" | paste -sd' ' >>"$E2E_HOME/samples"
   done
   K_CPU="$(awk '{print $1}' "$E2E_HOME/samples" | median)"
-  K_WAKE="$(awk '{print $2}' "$E2E_HOME/samples" | median)"
+  # Kivo's wake-ups are summed over its threads, counting those that ended
+  # within the window too (its pool's threads come and go).
+  K_WAKE="$(for i in $(seq 1 "$windows"); do awk '{n += $2} END {print n + 0}' "$E2E_HOME/threads.$i"; done | median)"
   KX_CPU="$(awk '{print $3}' "$E2E_HOME/samples" | median)"
   P_CPU="$(awk '{print $5}' "$E2E_HOME/samples" | median)"
   P_WAKE="$(awk '{print $6}' "$E2E_HOME/samples" | median)"
