@@ -7,6 +7,8 @@
 #include "support/FakeWindowCoverage.h"
 #include "support/FeatureRig.h"
 
+#include <QCoreApplication>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -206,6 +208,65 @@ TEST(PetStage, ACoveredPetNeitherStepsNorDrawsWhenItsSourcesChange)
     stage.view.setOccluded(false);
     stage.frames(1);
     EXPECT_NE(stage.view.motion().lastDate(), coveredAt);
+}
+
+// Paint events a widget receives.
+class PaintCount : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST(PetStage, APetAtRestIsDrawnAgainOnlyWhenAPixelOfItWouldChange)
+{
+    Stage stage;
+    PetStageConfig napping = stage.config();
+    napping.focusNap = true;
+    stage.view.apply(napping);
+    stage.view.show();
+    const auto run = [&stage](std::chrono::milliseconds span) {
+        for (auto t = 0ms; t < span; t += 125ms) {
+            stage.rig.clock.advance(125ms);
+            stage.view.tick();
+            QCoreApplication::processEvents();
+        }
+    };
+    run(20s);
+    ASSERT_EQ(stage.view.motion().behavior(), PetMotion::Behavior::sleep);
+    ASSERT_LE(stage.view.motion().preferredFPS(), 8);
+
+    // Asleep it breathes by fractions of a pixel: of 80 frames only those
+    // that move its outline by a visible step are drawn, though some are.
+    PaintCount count;
+    stage.view.installEventFilter(&count);
+    run(10s);
+    EXPECT_GT(count.paints, 0);
+    EXPECT_LT(count.paints, 40);
+}
+
+TEST(PetStage, TheShiftOfTwoFramesIsTheLargestMoveOfAnyOutlinePoint)
+{
+    PetParts still;
+    still.torso.addEllipse(QRectF(10, 10, 40, 20));
+    still.head.addEllipse(QRectF(45, 0, 12, 12));
+    EXPECT_EQ(PetStageView::largestShift(still, still), 0);
+
+    PetParts breathed = still;
+    breathed.torso = QPainterPath();
+    breathed.torso.addEllipse(QRectF(10, 9.9, 40, 20.2));
+    EXPECT_NEAR(PetStageView::largestShift(still, breathed), 0.1, 1e-9);
+
+    PetParts turned = still;
+    turned.head.addEllipse(QRectF(0, 0, 3, 3)); // built differently
+    EXPECT_TRUE(std::isinf(PetStageView::largestShift(still, turned)));
 }
 
 TEST(PetStage, FrameRateCapFollowsTheDrawingCost)
