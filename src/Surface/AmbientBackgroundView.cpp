@@ -8,6 +8,9 @@
 
 namespace {
 
+// The picture's pixels per device pixel along each side.
+constexpr double kPictureScale = 0.5;
+
 struct GlowConstants {
     double phase;
     double ax;
@@ -84,16 +87,22 @@ void AmbientBackgroundView::paint(QPainter& painter, const QSizeF& size, const P
 
 void AmbientBackgroundView::paintEvent(QPaintEvent* event)
 {
-    const double ratio = devicePixelRatioF();
+    // The picture is soft throughout (a gradient and wide glows), so it is
+    // kept at a quarter of the screen's pixels and spread out as it is
+    // drawn: a full-size copy cost as much memory as the window itself.
+    const double ratio = devicePixelRatioF() * kPictureScale;
     const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (m_picture.size() != pixels || !qFuzzyCompare(m_picture.devicePixelRatio(), ratio)) {
-        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_picture.setDevicePixelRatio(ratio);
+    if (m_picture.size() != pixels) {
+        m_picture = QImage(pixels, QImage::Format_RGB32);
         QPainter painter(&m_picture);
+        painter.scale(double(pixels.width()) / std::max(width(), 1), double(pixels.height()) / std::max(height(), 1));
         paint(painter, size(), m_palette);
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : event->region())
-        painter.drawImage(rect, m_picture, QRectF(rect.topLeft() * ratio, rect.size() * ratio));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Drawn whole through the clip: pieces drawn one by one would each be
+    // spread out to their own edges and show seams between them.
+    painter.setClipRegion(event->region());
+    painter.drawImage(QRectF(rect()), m_picture);
 }

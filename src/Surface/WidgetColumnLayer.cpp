@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+
+// The column's picture grows and shrinks in steps of this many pixels.
+constexpr double kPictureStep = 256;
 constexpr int kFrameMilliseconds = 16;
 constexpr double kOpacityEpsilon = 0.01;
 
@@ -275,10 +278,45 @@ void WidgetColumnLayer::finishAnimations()
     renderColumn();
 }
 
+QSize WidgetColumnLayer::columnPixels() const
+{
+    QRectF reach;
+    for (const Placement& placement : m_placements) {
+        if (!placement.item)
+            continue;
+        const QSizeF size = placement.item->size();
+        reach |= QRectF(QPointF(placement.x.value(), placement.y.value()), size);
+        reach |= QRectF(QPointF(placement.x.target(), placement.y.target()), size);
+        for (const auto& [offset, image] : placement.last)
+            reach |= QRectF(QPointF(placement.x.value(), placement.y.value()) + offset, image.deviceIndependentSize());
+    }
+    for (const Leaving& leaving : m_leaving) {
+        for (const auto& [offset, image] : leaving.last)
+            reach |= QRectF(leaving.at + offset, image.deviceIndependentSize());
+    }
+    if (reach.isEmpty())
+        return QSize();
+    // In steps of 256 pixels, and a picture that holds what is needed is
+    // kept unless it is over twice as large: a widget that moves or grows
+    // a little is drawn into the picture it was in, and only where it
+    // changed.
+    const double ratio = devicePixelRatioF();
+    const auto stepped = [](double pixels, double most) {
+        return int(std::min(std::ceil(pixels / kPictureStep) * kPictureStep, std::ceil(most)));
+    };
+    const QSize needed(
+        stepped(reach.right() * ratio, width() * ratio), stepped(reach.bottom() * ratio, height() * ratio));
+    const QSize kept = m_column.size();
+    if (!m_column.isNull() && kept.width() >= needed.width() && kept.height() >= needed.height()
+        && qint64(kept.width()) * kept.height() <= 2 * qint64(needed.width()) * needed.height())
+        return kept;
+    return needed;
+}
+
 void WidgetColumnLayer::renderColumn()
 {
     const double ratio = devicePixelRatioF();
-    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    const QSize pixels = columnPixels();
     const bool resized = m_column.size() != pixels || m_column.devicePixelRatio() != ratio;
     if (resized) {
         m_column = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -321,7 +359,7 @@ void WidgetColumnLayer::renderColumn()
 bool WidgetColumnLayer::renderChangedSlots()
 {
     const double ratio = devicePixelRatioF();
-    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    const QSize pixels = columnPixels();
     if (m_column.isNull() || m_column.size() != pixels || m_column.devicePixelRatio() != ratio)
         return false;
     // Where the changed widgets stood and stand now.

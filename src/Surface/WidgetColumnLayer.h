@@ -72,6 +72,11 @@ private:
         Snapshot last;
     };
 
+    // The picture's size in device pixels: as wide and tall as the widgets
+    // reach (where they are and where they go, and those leaving), within
+    // the layer. The widgets take a column of the screen, so a picture of
+    // the whole area would mostly hold clear pixels.
+    QSize columnPixels() const;
     void rearrange(bool animate);
     void tick();
     void scheduleRender();
