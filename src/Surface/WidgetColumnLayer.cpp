@@ -281,12 +281,18 @@ void WidgetColumnLayer::finishAnimations()
 QSize WidgetColumnLayer::columnPixels() const
 {
     QRectF reach;
-    for (const Placement& placement : m_placements) {
-        if (!placement.item)
+    // Widgets as the content has them now (a placement may still name one
+    // that a rebuild has just deleted), where they are and where they go.
+    for (const auto& item : m_content->items()) {
+        const auto it = m_placements.constFind(item.identifier);
+        if (it == m_placements.constEnd() || !item.widget)
             continue;
-        const QSizeF size = placement.item->size();
-        reach |= QRectF(QPointF(placement.x.value(), placement.y.value()), size);
-        reach |= QRectF(QPointF(placement.x.target(), placement.y.target()), size);
+        const QSizeF size = item.widget->size();
+        reach |= QRectF(QPointF(it->x.value(), it->y.value()), size);
+        reach |= QRectF(QPointF(it->x.target(), it->y.target()), size);
+    }
+    // What was drawn last, and the widgets leaving.
+    for (const Placement& placement : m_placements) {
         for (const auto& [offset, image] : placement.last)
             reach |= QRectF(QPointF(placement.x.value(), placement.y.value()) + offset, image.deviceIndependentSize());
     }
