@@ -88,8 +88,8 @@ void AmbientBackgroundView::paint(QPainter& painter, const QSizeF& size, const P
 void AmbientBackgroundView::paintEvent(QPaintEvent* event)
 {
     // The picture is soft throughout (a gradient and wide glows), so it is
-    // kept at a quarter of the screen's pixels and spread out as it is
-    // drawn: a full-size copy cost as much memory as the window itself.
+    // kept at a quarter of the screen's pixels: a full-size copy cost as
+    // much memory as the window itself.
     const double ratio = devicePixelRatioF() * kPictureScale;
     const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
     if (m_picture.size() != pixels) {
@@ -100,9 +100,10 @@ void AmbientBackgroundView::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Drawn whole through the clip: pieces drawn one by one would each be
-    // spread out to their own edges and show seams between them.
+    // Drawn whole through the clip, each pixel of the picture covering two
+    // by two of the screen: neighbours differ by less than a step of
+    // colour, and a plain scale stays on this thread where a smooth one is
+    // split over the worker pool for every repaint.
     painter.setClipRegion(event->region());
     painter.drawImage(QRectF(rect()), m_picture);
 }
