@@ -10,6 +10,8 @@ namespace {
 
 // The picture's pixels per device pixel along each side.
 constexpr double kPictureScale = 0.5;
+// Rows of the screen spread out from the picture at a time.
+constexpr int kBandRows = 32;
 
 struct GlowConstants {
     double phase;
@@ -100,10 +102,35 @@ void AmbientBackgroundView::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    // Drawn whole through the clip, each pixel of the picture covering two
-    // by two of the screen: neighbours differ by less than a step of
-    // colour, and a plain scale stays on this thread where a smooth one is
-    // split over the worker pool for every repaint.
-    painter.setClipRegion(event->region());
-    painter.drawImage(QRectF(rect()), m_picture);
+    // Each pixel of the picture covers two by two of the screen (neighbours
+    // differ by less than a step of colour). The pieces are spread out here,
+    // a band of rows at a time into one kept strip, and copied in at full
+    // size: the raster engine splits a scaled draw over the worker pool,
+    // which woke it a few hundred times a minute for the repaints beneath
+    // changing widgets, and a strip the size of the repaint would be a
+    // screen's worth of memory the allocator keeps after the first frame.
+    const double deviceRatio = devicePixelRatioF();
+    const int deviceWidth = int(std::ceil(width() * deviceRatio)) + 1;
+    if (m_band.width() < deviceWidth)
+        m_band = QImage(deviceWidth, kBandRows, QImage::Format_RGB32);
+    m_band.setDevicePixelRatio(deviceRatio);
+    const int lastRow = m_picture.height() - 1;
+    const int lastColumn = m_picture.width() - 1;
+    for (const QRect& piece : event->region()) {
+        const int left = int(std::floor(piece.left() * deviceRatio));
+        const int right = std::min(int(std::ceil((piece.right() + 1) * deviceRatio)), left + m_band.width());
+        const int top = int(std::floor(piece.top() * deviceRatio));
+        const int bottom = int(std::ceil((piece.bottom() + 1) * deviceRatio));
+        for (int bandTop = top; bandTop < bottom; bandTop += kBandRows) {
+            const int rows = std::min(kBandRows, bottom - bandTop);
+            for (int y = 0; y < rows; ++y) {
+                const auto* from = reinterpret_cast<const QRgb*>(
+                    m_picture.constScanLine(std::clamp(int((bandTop + y) * kPictureScale), 0, lastRow)));
+                auto* to = reinterpret_cast<QRgb*>(m_band.scanLine(y));
+                for (int x = left; x < right; ++x)
+                    to[x - left] = from[std::clamp(int(x * kPictureScale), 0, lastColumn)];
+            }
+            painter.drawImage(QPointF(left, bandTop) / deviceRatio, m_band, QRectF(0, 0, right - left, rows));
+        }
+    }
 }
