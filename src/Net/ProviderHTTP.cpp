@@ -253,11 +253,16 @@ std::optional<QJsonValue> ProviderHTTP::parseJson(const QByteArray& body, QStrin
     }
     if (errorText) {
         *errorText = parseError.error == QJsonParseError::NoError
-            ? QStringLiteral("The data couldn't be read because it isn't in the correct format.")
+            ? unreadableMessage()
             : QStringLiteral("The data couldn't be read because it isn't in the correct format (%1).")
                   .arg(parseError.errorString());
     }
     return std::nullopt;
+}
+
+QString ProviderHTTP::unreadableMessage()
+{
+    return QStringLiteral("The data couldn't be read because it isn't in the correct format.");
 }
 
 ProviderHTTP::Result ProviderHTTP::decodeResponse(const QByteArray& body, int status)

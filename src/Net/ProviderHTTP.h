@@ -102,6 +102,8 @@ public:
         const QByteArray& body, const QByteArray& encoding, qint64 maxBytes, bool* tooLarge = nullptr);
     // Parses JSON with top-level scalars allowed.
     static std::optional<QJsonValue> parseJson(const QByteArray& body, QString* errorText = nullptr);
+    // What a reply that is not the JSON asked for says to the user.
+    static QString unreadableMessage();
 
     // The error every provider's failure text comes from.
     static Error err(const QString& message) { return Error {QStringLiteral("Provider"), 0, message}; }

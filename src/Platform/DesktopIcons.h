@@ -23,6 +23,10 @@ public:
     virtual void queryVisible(std::function<void(bool visible)> done) = 0;
     // Shows or hides the icons; ok is false when the change was refused.
     virtual void setVisible(bool visible, std::function<void(bool ok)> done) = 0;
+    // The program found drawing the icons ("xfdesktop", "caja", ...; empty
+    // when none): its own setting is the one to use, whatever the session
+    // calls itself.
+    virtual void followProgram(const QString& iconProgram) { Q_UNUSED(iconProgram); }
 
     // The session's desktop (chosen from XDG_CURRENT_DESKTOP).
     static DesktopIcons& system();

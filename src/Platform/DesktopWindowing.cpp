@@ -13,7 +13,13 @@ Qt::WindowFlags DesktopWindowing::windowFlags()
         | Qt::WindowTransparentForInput | Qt::WindowStaysOnBottomHint;
 }
 
-void DesktopWindowing::makeDesktopWindow(QWidget* widget, const QRect& geometry, quint32 desktop)
+DesktopWindowing::Level DesktopWindowing::levelOf(const QWindow* window)
+{
+    return window && window->property(LevelProperty).toInt() == int(Level::aboveDesktop) ? Level::aboveDesktop
+                                                                                         : Level::desktop;
+}
+
+void DesktopWindowing::makeDesktopWindow(QWidget* widget, const QRect& geometry, quint32 desktop, Level level)
 {
     if (!widget)
         return;
@@ -26,17 +32,19 @@ void DesktopWindowing::makeDesktopWindow(QWidget* widget, const QRect& geometry,
     widget->setAttribute(Qt::WA_X11DoNotAcceptFocus);
     // Qt keeps this type through later flag changes; the native layer also
     // writes it, so the window is right even where Qt ignores the attribute.
-    widget->setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
+    widget->setAttribute(Qt::WA_X11NetWmWindowTypeDesktop, level == Level::desktop);
     widget->setAttribute(Qt::WA_DeleteOnClose, false);
     widget->setGeometry(geometry);
     widget->winId(); // the native window exists from here on
     widget->windowHandle()->setProperty(OverlayOnlyProperty, widget->property(OverlayOnlyProperty));
+    widget->windowHandle()->setProperty(LevelProperty, int(level));
+    widget->windowHandle()->setProperty(GeometryProperty, geometry);
     applyNativeProperties(widget->windowHandle(), desktop);
     if (wasVisible)
         widget->show();
 }
 
-void DesktopWindowing::makeDesktopWindow(QWindow* window, const QRect& geometry, quint32 desktop)
+void DesktopWindowing::makeDesktopWindow(QWindow* window, const QRect& geometry, quint32 desktop, Level level)
 {
     if (!window)
         return;
@@ -45,6 +53,8 @@ void DesktopWindowing::makeDesktopWindow(QWindow* window, const QRect& geometry,
         window->hide();
     window->setFlags(windowFlags());
     window->setGeometry(geometry);
+    window->setProperty(LevelProperty, int(level));
+    window->setProperty(GeometryProperty, geometry);
     window->create();
     applyNativeProperties(window, desktop);
     if (wasVisible)

@@ -27,6 +27,20 @@ public:
     // The desktop number that stands for every desktop.
     static constexpr quint32 AllDesktops = 0xFFFFFFFFu;
 
+    // Where the window lies:
+    //   desktop      - a window of the desktop type, at the desktop level
+    //                  itself, where nothing else draws the desktop;
+    //   aboveDesktop - just above the desktop program's own window (which
+    //                  draws the icons) and below every other window,
+    //                  without the desktop type: such a program (nemo,
+    //                  caja) takes any window of that type for another
+    //                  program managing the desktop and stops drawing.
+    enum class Level { desktop, aboveDesktop };
+    // The QWindow properties that carry the level and the geometry the
+    // window covers to the native layer.
+    static constexpr const char* LevelProperty = "kivoDesktopLevel";
+    static constexpr const char* GeometryProperty = "kivoDesktopGeometry";
+
     virtual ~DesktopWindowing() = default;
 
     virtual bool isAvailable() const = 0;
@@ -41,9 +55,13 @@ public:
     // window managers read a window's type only when it is mapped, and the
     // translucent background needs the native window still to be made. A
     // widget that is already visible is hidden and shown again.
-    void makeDesktopWindow(QWidget* widget, const QRect& geometry, quint32 desktop = AllDesktops);
+    void makeDesktopWindow(
+        QWidget* widget, const QRect& geometry, quint32 desktop = AllDesktops, Level level = Level::desktop);
     // The same for a bare QWindow (its surface format is the caller's).
-    void makeDesktopWindow(QWindow* window, const QRect& geometry, quint32 desktop = AllDesktops);
+    void makeDesktopWindow(
+        QWindow* window, const QRect& geometry, quint32 desktop = AllDesktops, Level level = Level::desktop);
+    // The level a window was made at.
+    static Level levelOf(const QWindow* window);
 
     // Moves a window to one desktop (0-based) or to AllDesktops. A window
     // that is not mapped takes the desktop when it is next shown.

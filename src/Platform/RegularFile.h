@@ -17,10 +17,10 @@ class RegularFile
 public:
     enum class Problem {
         None,
-        Missing,     // no such file, or no permission to read it
-        NotRegular,  // a folder, FIFO, device or socket
-        TooLarge,    // more bytes than the caller's limit
-        Unreadable,  // a read failed part way
+        Missing, // no such file, or no permission to read it
+        NotRegular, // a folder, FIFO, device or socket
+        TooLarge, // more bytes than the caller's limit
+        Unreadable, // a read failed part way
     };
 
     // Opens `path` for reading into `file` when it names a regular file

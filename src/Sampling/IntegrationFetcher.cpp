@@ -4,6 +4,8 @@
 #include "Net/IntegrationSource.h"
 #include "State/AppState.h"
 
+#include <QCryptographicHash>
+
 namespace {
 
 using Services = IntegrationServices;
@@ -119,17 +121,76 @@ bool IntegrationFetcher::claim(Target target, quint64 generation)
     return true;
 }
 
+bool IntegrationFetcher::Plan::operator==(const Plan&) const = default;
+
+bool IntegrationFetcher::quoteWanted() const
+{
+    return m_source.quoteEnabled() || (m_quoteWidgetPlaced && m_quoteWidgetPlaced());
+}
+
+IntegrationFetcher::Plan IntegrationFetcher::currentPlan() const
+{
+    Plan plan;
+    for (const IntegrationConnection& connection : m_source.connections()) {
+        if (!connection.enabled || !m_source.isReady(connection))
+            continue;
+        plan.connections.append(connection);
+        // GitHub reads its token even when it is empty, so the plan looks
+        // at the secret as stored, not only at a usable key.
+        const std::optional<QString> secret = m_source.hasSecret(connection)
+            ? m_source.secret(QStringLiteral("integration.") + connection.idText())
+            : std::nullopt;
+        plan.keyDigests.append(
+            secret ? QCryptographicHash::hash(secret->toUtf8(), QCryptographicHash::Sha256) : QByteArray());
+    }
+    plan.endpoints = m_source.customAPIs();
+    plan.quoteWanted = quoteWanted();
+    return plan;
+}
+
+bool IntegrationFetcher::fetchIfChanged()
+{
+    if (m_lastPlan && *m_lastPlan == currentPlan())
+        return false;
+    fetchIntegrations();
+    return true;
+}
+
+void IntegrationFetcher::quoteWantedChanged()
+{
+    // Before the first pass there is nothing to correct: that pass decides.
+    if (!m_lastPlan || m_lastPlan->quoteWanted == quoteWanted())
+        return;
+    m_lastPlan->quoteWanted = !m_lastPlan->quoteWanted;
+    refreshQuote(m_generation);
+}
+
+std::optional<QDateTime> IntegrationFetcher::lastWorked(const QUuid& connection) const
+{
+    const auto found = m_lastWorked.constFind(connection);
+    if (found == m_lastWorked.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+template <typename Record, typename IdOf> void IntegrationFetcher::noteWorked(const QList<Record>& list, IdOf idOf)
+{
+    for (const Record& record : list) {
+        if (!record.error && record.updated)
+            m_lastWorked.insert(idOf(record), *record.updated);
+    }
+}
+
 void IntegrationFetcher::fetchIntegrations()
 {
     auto pass = std::make_shared<Pass>();
     pass->generation = ++m_generation;
+    const Plan plan = currentPlan();
+    m_lastPlan = plan;
+    pass->connections = plan.connections;
     m_latestConnections.clear();
-    for (const IntegrationConnection& connection : m_source.connections()) {
-        if (connection.enabled && m_source.isReady(connection)) {
-            pass->connections.append(connection);
-            m_latestConnections.insert(connection.id);
-        }
-    }
+    for (const IntegrationConnection& connection : plan.connections)
+        m_latestConnections.insert(connection.id);
 
     startStripe(pass);
     startGitHub(pass);
@@ -147,6 +208,7 @@ void IntegrationFetcher::startStripe(const std::shared_ptr<Pass>& pass)
         m_self, [generation](IntegrationFetcher& f, const QList<StripeStats>& list) {
             if (!f.claim(stripeList, generation))
                 return;
+            f.noteWorked(list, [](const StripeStats& s) { return s.connectionId; });
             f.m_state.setStripeStats(generation == f.m_generation
                     ? list
                     : keepLatest(list, f.m_latestConnections, [](const StripeStats& s) { return s.connectionId; }));
@@ -176,6 +238,7 @@ void IntegrationFetcher::startGitHub(const std::shared_ptr<Pass>& pass)
         m_self, [generation](IntegrationFetcher& f, const QList<GitHubStats>& list) {
             if (!f.claim(githubList, generation))
                 return;
+            f.noteWorked(list, [](const GitHubStats& s) { return s.connectionId; });
             f.m_state.setGithubStats(generation == f.m_generation
                     ? list
                     : keepLatest(list, f.m_latestConnections, [](const GitHubStats& s) { return s.connectionId; }));
@@ -224,6 +287,7 @@ void IntegrationFetcher::startRevenue(const std::shared_ptr<Pass>& pass)
         m_self, [generation](IntegrationFetcher& f, const QList<RevenueStats>& list) {
             if (!f.claim(revenueList, generation))
                 return;
+            f.noteWorked(list, [](const RevenueStats& s) { return s.id; });
             f.m_state.setRevenueStats(generation == f.m_generation
                     ? list
                     : keepLatest(list, f.m_latestConnections, [](const RevenueStats& s) { return s.id; }));
@@ -261,6 +325,7 @@ void IntegrationFetcher::startAnalytics(const std::shared_ptr<Pass>& pass)
         m_self, [generation](IntegrationFetcher& f, const QList<AnalyticsStats>& list) {
             if (!f.claim(analyticsList, generation))
                 return;
+            f.noteWorked(list, [](const AnalyticsStats& s) { return s.id; });
             f.m_state.setAnalyticsStats(generation == f.m_generation
                     ? list
                     : keepLatest(list, f.m_latestConnections, [](const AnalyticsStats& s) { return s.id; }));
@@ -291,6 +356,7 @@ void IntegrationFetcher::startSimple(const std::shared_ptr<Pass>& pass)
         m_self, [generation](IntegrationFetcher& f, const QList<SimpleIntegrationStats>& list) {
             if (!f.claim(simpleList, generation))
                 return;
+            f.noteWorked(list, [](const SimpleIntegrationStats& s) { return s.id; });
             f.m_state.setSimpleStats(generation == f.m_generation
                     ? list
                     : keepLatest(list, f.m_latestConnections, [](const SimpleIntegrationStats& s) { return s.id; }));

@@ -1,5 +1,12 @@
 #pragma once
 
+#include "Models/CustomAPIConfig.h"
+#include "Models/IntegrationConnection.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QUuid>
 #include <array>
@@ -8,7 +15,6 @@
 #include <optional>
 
 class AppState;
-struct IntegrationConnection;
 class IntegrationServices;
 class IntegrationSource;
 
@@ -34,6 +40,19 @@ public:
 
     // Starts a pass and returns at once.
     void fetchIntegrations();
+    // Starts a pass only when what a pass would ask for differs from what
+    // the last one asked for (the connections it fetches with their fields
+    // and keys, the custom endpoints, whether the quote is wanted): one
+    // saved change asks each service once, however many change notices it
+    // brought. False when nothing changed.
+    bool fetchIfChanged();
+    // Fetches or clears the quote alone when whether it is wanted (switched
+    // on, or its widget placed) has changed since the last pass.
+    void quoteWantedChanged();
+
+    // When a connection's fetch last succeeded in this run; absent before
+    // its first success.
+    std::optional<QDateTime> lastWorked(const QUuid& connection) const;
 
     quint64 generation() const { return m_generation; }
 
@@ -42,6 +61,17 @@ public:
     static QString trimmedExtra(const std::optional<QString>& extra);
 
 private:
+    // What a pass asks for. Keys enter only as digests, so the plan never
+    // holds a secret itself.
+    struct Plan {
+        QList<IntegrationConnection> connections;
+        QList<QByteArray> keyDigests;
+        QList<CustomAPIConfig> endpoints;
+        bool quoteWanted = false;
+
+        bool operator==(const Plan&) const;
+    };
+
     enum Target { stripeList, githubList, revenueList, analyticsList, simpleList, customList, quoteValue, targetCount };
 
     struct Pass;
@@ -54,6 +84,10 @@ private:
     void startSimple(const std::shared_ptr<Pass>& pass);
     void startCustom(const std::shared_ptr<Pass>& pass);
     void refreshQuote(quint64 generation);
+    Plan currentPlan() const;
+    bool quoteWanted() const;
+    // Remembers the update time of each successful record of a list.
+    template <typename Record, typename IdOf> void noteWorked(const QList<Record>& list, IdOf idOf);
 
     // Takes the write slot of a target for a pass; false when a newer pass
     // wrote it already.
@@ -70,6 +104,8 @@ private:
     std::array<quint64, targetCount> m_written {};
     QSet<QUuid> m_latestConnections;
     QSet<QUuid> m_latestEndpoints;
+    std::optional<Plan> m_lastPlan;
+    QHash<QUuid, QDateTime> m_lastWorked;
     // Tasks hold this weakly; once the fetcher is gone they write nothing.
     std::shared_ptr<IntegrationFetcher*> m_self;
 };

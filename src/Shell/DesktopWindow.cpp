@@ -1,11 +1,10 @@
 #include "Shell/DesktopWindow.h"
 
-#include "Platform/DesktopWindowing.h"
-
 #include <QVBoxLayout>
 #include <QWindow>
 
-DesktopWindow::DesktopWindow(const ScreenInfo& screen, QWidget* content, DesktopWindowing& windowing)
+DesktopWindow::DesktopWindow(
+    const ScreenInfo& screen, QWidget* content, DesktopWindowing& windowing, DesktopWindowing::Level level)
     : QWidget(nullptr)
     , m_targetScreen(screen)
     , m_content(content)
@@ -21,7 +20,7 @@ DesktopWindow::DesktopWindow(const ScreenInfo& screen, QWidget* content, Desktop
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (screen.screen)
         setScreen(screen.screen);
-    windowing.makeDesktopWindow(this, screen.geometry);
+    windowing.makeDesktopWindow(this, screen.geometry, DesktopWindowing::AllDesktops, level);
 }
 
 void DesktopWindow::retarget(const ScreenInfo& screen)
@@ -29,6 +28,8 @@ void DesktopWindow::retarget(const ScreenInfo& screen)
     m_targetScreen = screen;
     if (screen.screen && windowHandle() && windowHandle()->screen() != screen.screen)
         windowHandle()->setScreen(screen.screen);
+    if (windowHandle())
+        windowHandle()->setProperty(DesktopWindowing::GeometryProperty, screen.geometry);
     setGeometry(screen.geometry);
 }
 

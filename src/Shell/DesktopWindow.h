@@ -1,10 +1,9 @@
 #pragma once
 
+#include "Platform/DesktopWindowing.h"
 #include "Platform/Screens.h"
 
 #include <QWidget>
-
-class DesktopWindowing;
 
 // A borderless, transparent window at the desktop level covering one screen:
 // below every application window, never focused, and letting every click
@@ -16,7 +15,8 @@ class DesktopWindow : public QWidget
 public:
     // Takes ownership of content, which fills the window and receives no
     // mouse events.
-    DesktopWindow(const ScreenInfo& screen, QWidget* content, DesktopWindowing& windowing);
+    DesktopWindow(const ScreenInfo& screen, QWidget* content, DesktopWindowing& windowing,
+        DesktopWindowing::Level level = DesktopWindowing::Level::desktop);
 
     const ScreenInfo& targetScreen() const { return m_targetScreen; }
     QWidget* content() const { return m_content; }

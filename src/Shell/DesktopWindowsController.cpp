@@ -94,12 +94,32 @@ void DesktopWindowsController::tearDownDesktopWindows()
     tearDown(m_desktopWindows);
 }
 
+DesktopWindowing::Level DesktopWindowsController::windowLevel() const
+{
+    return m_placement == Placement::desktopLevel ? DesktopWindowing::Level::desktop
+                                                  : DesktopWindowing::Level::aboveDesktop;
+}
+
+void DesktopWindowsController::setPlacement(Placement placement)
+{
+    if (placement == m_placement)
+        return;
+    m_placement = placement;
+    if (!m_started)
+        return;
+    // Windows of another level are made anew: a window's type is read by
+    // the window manager only when it is mapped.
+    rebuildDesktopWindows();
+}
+
 void DesktopWindowsController::rebuild(QList<DesktopWindow*>& windows, QStringList& builtIDs,
     const DisplaySelection& selection, const ViewFactory& factory, bool orderFrontOnRetarget)
 {
     const QList<ScreenInfo> screens = screensFor(selection);
     const QStringList ids = idsOf(screens);
-    if (canRetarget(builtIDs, windows.size(), ids)) {
+    const bool sameLevel = std::all_of(windows.cbegin(), windows.cend(),
+        [this](DesktopWindow* window) { return DesktopWindowing::levelOf(window->windowHandle()) == windowLevel(); });
+    if (sameLevel && canRetarget(builtIDs, windows.size(), ids)) {
         // Same screens in the same order: move the windows, keep their views
         // (and whatever those were animating).
         for (qsizetype i = 0; i < windows.size(); ++i) {
@@ -113,7 +133,7 @@ void DesktopWindowsController::rebuild(QList<DesktopWindow*>& windows, QStringLi
     }
     tearDown(windows);
     for (const ScreenInfo& screen : screens) {
-        auto* window = new DesktopWindow(screen, factory ? factory(screen) : nullptr, m_windowing);
+        auto* window = new DesktopWindow(screen, factory ? factory(screen) : nullptr, m_windowing, windowLevel());
         window->show();
         window->raise();
         windows << window;
@@ -123,9 +143,15 @@ void DesktopWindowsController::rebuild(QList<DesktopWindow*>& windows, QStringLi
 
 void DesktopWindowsController::rebuildDesktopWindows()
 {
+    m_started = true;
     if (m_beforeRebuild)
         m_beforeRebuild();
-    rebuild(m_desktopWindows, m_builtScreenIDs, m_prefs.displaySelection(), m_wallpaperView, false);
+    if (m_placement == Placement::none || m_placement == Placement::nothing) {
+        tearDown(m_desktopWindows);
+        m_builtScreenIDs.clear();
+    } else {
+        rebuild(m_desktopWindows, m_builtScreenIDs, m_prefs.displaySelection(), m_wallpaperView, false);
+    }
     updateInsets();
     repinDesktopWindows();
     rebuildPetWindows();
@@ -135,7 +161,7 @@ void DesktopWindowsController::rebuildPetWindows()
 {
     // Only while the pet is on: a window over the whole screen costs the X
     // server work for every frame under it, even when it shows nothing.
-    if (!m_prefs.petEnabled() || !m_windowing.canShowOverlays()) {
+    if (!m_prefs.petEnabled() || !m_windowing.canShowOverlays() || m_placement == Placement::nothing) {
         tearDown(m_petWindows);
         m_builtPetScreenIDs.clear();
         rebuildPetLayers();

@@ -3,6 +3,7 @@
 #include "Models/DesktopSelection.h"
 #include "Models/DisplaySelection.h"
 #include "Models/EdgeInsets.h"
+#include "Platform/DesktopWindowing.h"
 #include "Platform/Screens.h"
 
 #include <QList>
@@ -15,7 +16,6 @@
 
 class AppState;
 class DesktopWindow;
-class DesktopWindowing;
 class PreferencesStore;
 class SpacesManager;
 
@@ -29,6 +29,12 @@ class DesktopWindowsController : public QObject
 public:
     // Makes the content view of a new window on a screen.
     using ViewFactory = std::function<QWidget*(const ScreenInfo&)>;
+    // Where the wallpaper windows go: at the desktop level, just above the
+    // desktop program's window (its icons hidden), or nowhere (the
+    // desktop's own setting shows the wallpaper, or nothing can; the pet
+    // still walks above the desktop program's window). Nothing: no window
+    // of either kind (where each would be an ordinary window).
+    enum class Placement { desktopLevel, aboveDesktopProgram, none, nothing };
 
     DesktopWindowsController(AppState& state, PreferencesStore& prefs, Screens& screens, DesktopWindowing& windowing,
         SpacesManager& spaces, ViewFactory wallpaperView, ViewFactory petView, QObject* parent = nullptr);
@@ -42,6 +48,10 @@ public:
     // all; the screen with that identifier, else the primary screen alone,
     // else every screen.
     QList<ScreenInfo> screensFor(const DisplaySelection& selection) const;
+
+    // Rebuilds the windows when the placement changes.
+    void setPlacement(Placement placement);
+    Placement placement() const { return m_placement; }
 
     void rebuildDesktopWindows();
     void rebuildPetWindows();
@@ -69,6 +79,9 @@ public:
 private:
     void rebuild(QList<DesktopWindow*>& windows, QStringList& builtIDs, const DisplaySelection& selection,
         const ViewFactory& factory, bool orderFrontOnRetarget);
+    // The level of every window of ours: above the desktop program's window
+    // wherever one draws the desktop, so none of ours ever claims it.
+    DesktopWindowing::Level windowLevel() const;
     void repin(const QList<DesktopWindow*>& windows, const DesktopSelection& selection);
     static void tearDown(QList<DesktopWindow*>& windows);
     void rebuildPetLayers();
@@ -91,4 +104,7 @@ private:
     QList<QPointer<QWidget>> m_petLayers;
     QStringList m_builtScreenIDs;
     QStringList m_builtPetScreenIDs;
+    Placement m_placement = Placement::desktopLevel;
+    // Whether the windows were built once (start-up has run).
+    bool m_started = false;
 };

@@ -15,15 +15,18 @@
 #include "Platform/AppPaths.h"
 #include "Platform/CalendarSource.h"
 #include "Platform/Clock.h"
+#include "Platform/CommandRunner.h"
 #include "Platform/DataFolderLock.h"
 #include "Platform/Defaults.h"
 #include "Platform/DefaultsWatcher.h"
+#include "Platform/DesktopHostProbe.h"
 #include "Platform/DesktopNotifier.h"
 #include "Platform/DesktopPicture.h"
 #include "Platform/DesktopSources.h"
 #include "Platform/DesktopWindowing.h"
 #include "Platform/DisplayActivity.h"
 #include "Platform/FolderProbe.h"
+#include "Platform/LoginItem.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/QtStatusItem.h"
 #include "Platform/ReduceMotion.h"
@@ -33,6 +36,7 @@
 #include "Platform/WindowActivation.h"
 #include "Platform/WindowCoverage.h"
 #include "Shell/AppDelegate.h"
+#include "Shell/DesktopHostController.h"
 #include "Shell/DesktopWindowsController.h"
 #include "Shell/FeatureModules.h"
 #include "Shell/MenuBarController.h"
@@ -40,6 +44,8 @@
 #include "Shell/ProgramServices.h"
 #include "Shell/SessionSupport.h"
 #include "Shell/SettingsWindowHost.h"
+#include "Shell/UserPictureView.h"
+#include "Shell/WallpaperFeed.h"
 #include "State/Analytics.h"
 #include "State/AppState.h"
 #include "State/DesktopIconsManager.h"
@@ -64,6 +70,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QIcon>
 #include <QSocketNotifier>
 #include <QThreadPool>
@@ -82,6 +89,8 @@ int g_signalPipe[2] = {-1, -1};
 
 // How often settings that could not be written are tried again.
 constexpr int kSaveRetryMs = 60 * 1000;
+// How long quitting waits for the desktop to take its own wallpaper back.
+constexpr int kWallpaperRestoreMs = 3000;
 
 // Says once, in the log and as a notice, when the settings or data folder
 // takes no writes (read-only, no permission, full): Kivo runs on with what
@@ -165,7 +174,7 @@ int KivoApplication::run(int argc, char** argv)
     // own blocking reads run in BackgroundJobs, not there, so they never
     // hold a frame up.)
     QThreadPool::globalInstance()->setMaxThreadCount(1);
-    if (!SessionSupport::check(DesktopWindowing::system(), DesktopNotifier::system()))
+    if (!SessionSupport::check(DesktopHostProbe::system(), DesktopNotifier::system()))
         return 1;
 
     // One Kivo per user: a second launch hands its kivo:// URLs (or a
@@ -251,6 +260,46 @@ int KivoApplication::run(int argc, char** argv)
     SettingsFeature& settings = *FeatureModules::find<SettingsFeature>(hubs.modules());
     SettingsWindowHost settingsWindow(settings, policy, WindowActivation::system());
 
+    // Where the wallpaper goes: Kivo's own windows, or the desktop's own
+    // wallpaper setting where the desktop's program draws the icons.
+    const QString pictureFolder = AppPaths::applicationSupport() + QStringLiteral("/Desktop");
+    BackgroundProviders* stills = BackgroundProviders::shared().makeStills(&app);
+    DesktopHostController* hostRef = nullptr;
+    stills->setDesktopPictureViewFactory([&hostRef](QWidget* parent) -> QWidget* {
+        const WallpaperFeed* feed = hostRef ? hostRef->feed() : nullptr;
+        return new UserPictureView(feed ? feed->userPicture() : QString(), parent);
+    });
+    DesktopHostController host({DesktopHostProbe::system(), defaults, DesktopIconsManager::shared(),
+        DesktopNotifier::system(), Scheduler::system(),
+        [&, stills](const QString& name) -> std::unique_ptr<WallpaperFeed> {
+            auto setting = DesktopWallpaperSetting::create(name, CommandRunner::system(), pictureFolder);
+            if (!setting)
+                return nullptr;
+            return std::make_unique<WallpaperFeed>(
+                std::move(setting), Screens::system(), Clock::system(), Scheduler::system(),
+                [&state, &prefs, &views, stills](
+                    const ScreenInfo&) -> QWidget* { return new RootWallpaperView(state, prefs, views, *stills); },
+                pictureFolder,
+                WallpaperFeedRecord(AppPaths::applicationSupport() + QStringLiteral("/desktop-wallpaper.json")));
+        },
+        [&pictureFolder](const QString& name) {
+            return DesktopWallpaperSetting::create(name, CommandRunner::system(), pictureFolder);
+        },
+        WallpaperFeedRecord(AppPaths::applicationSupport() + QStringLiteral("/desktop-wallpaper.json"))});
+    hostRef = &host;
+    const auto placementFor = [&host] {
+        const DesktopHostPolicy::Choice& choice = host.choice();
+        if (choice.way == DesktopHostPolicy::Way::live) {
+            return choice.level == DesktopHostPolicy::Level::aboveDesktopProgram
+                ? DesktopWindowsController::Placement::aboveDesktopProgram
+                : DesktopWindowsController::Placement::desktopLevel;
+        }
+        // In a Wayland session any window of ours at that level would be
+        // an ordinary one: not even the pet's.
+        return host.facts().wayland ? DesktopWindowsController::Placement::nothing
+                                    : DesktopWindowsController::Placement::none;
+    };
+
     std::unique_ptr<MenuBarController> menuBar;
     AppDelegate::Services services {
         defaults,
@@ -261,8 +310,8 @@ int KivoApplication::run(int argc, char** argv)
         hubs,
         Scheduler::system(),
         &Screens::system(),
-        [&prefs, &views, &hubs](AppState& model) {
-            return std::make_unique<DesktopWindowsController>(
+        [&prefs, &views, &hubs, &placementFor](AppState& model) {
+            auto windows = std::make_unique<DesktopWindowsController>(
                 model, prefs, Screens::system(), DesktopWindowing::system(), SpacesManager::shared(),
                 [&model, &prefs, &views](const ScreenInfo&) -> QWidget* {
                     return new RootWallpaperView(model, prefs, views, BackgroundProviders::shared());
@@ -271,11 +320,23 @@ int KivoApplication::run(int argc, char** argv)
                     auto* pet = FeatureModules::find<PetModule>(hubs.modules());
                     return pet ? pet->makeRootView(screen) : nullptr;
                 });
+            windows->setPlacement(placementFor());
+            return windows;
         },
         [&](AppState& model) {
             MenuBarController::Services menuServices {prefs, defaults, center, analytics, Clock::system(),
                 MenuProviders::shared(), settingsWindow, UpdaterController::shared().controller(),
-                [&hubs] { hubs.persistCoordinator(); }};
+                [&hubs] { hubs.persistCoordinator(); },
+                [&host] {
+                    QStringList notices;
+                    if (host.choice().way == DesktopHostPolicy::Way::refuse)
+                        notices << QStringLiteral("No wallpaper: ") + host.choice().reason;
+                    if (!LoginItem::system().canRegister()) {
+                        notices << QStringLiteral("Running from its build folder, not installed: kivo:// links "
+                                                  "and login start need an install");
+                    }
+                    return notices;
+                }};
             menuBar = std::make_unique<MenuBarController>(&model, statusItem, menuServices);
         },
         [&menuBar, &settingsWindow] {
@@ -301,11 +362,34 @@ int KivoApplication::run(int argc, char** argv)
         &instance, &SingleInstance::urlReceived, &delegate, [&delegate](const QUrl& url) { delegate.openUrls({url}); });
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
         [&delegate] { delegate.applicationShouldHandleReopen(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate, &hubs] {
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate, &hubs, &host] {
+        // The user's own wallpaper goes back before anything else ends; a
+        // desktop that does not answer is not waited for long.
+        QEventLoop restoring;
+        bool restored = false;
+        host.stop([&] {
+            restored = true;
+            restoring.quit();
+        });
+        if (!restored) {
+            QTimer::singleShot(kWallpaperRestoreMs, &restoring, &QEventLoop::quit);
+            restoring.exec();
+        }
         delegate.applicationWillTerminate();
         hubs.stopFeatures();
     });
+    // A choice the user makes shows on the desktop within seconds, not at
+    // the next minute.
+    QObject::connect(&prefs, &PreferencesStore::changed, &host, [&host] {
+        if (WallpaperFeed* feed = host.feed())
+            feed->refreshSoon();
+    });
+    QObject::connect(&host, &DesktopHostController::choiceChanged, &delegate, [&delegate, &placementFor] {
+        if (DesktopWindowsController* windows = delegate.windows())
+            windows->setPlacement(placementFor());
+    });
 
+    host.start();
     delegate.applicationDidFinishLaunching();
     // URLs given to the first launch itself open the settings too.
     delegate.openUrls(SingleInstance::appUrls(arguments));
@@ -315,6 +399,9 @@ int KivoApplication::run(int argc, char** argv)
     if (!statusItem.isAvailable()) {
         qCWarning(lcApp) << "this desktop shows no system tray, so Kivo's tray menu is hidden;"
                             " start Kivo again (or open kivo://settings) to open its settings";
+        DesktopNotifier::system().notify(QStringLiteral("Kivo is running"),
+            QStringLiteral("This desktop shows no tray icon for Kivo. To open its settings, start Kivo again or "
+                           "open kivo://settings."));
     }
     reportUnsavableFolders();
     QTimer saveRetry;

@@ -88,6 +88,17 @@ QList<MenuItem> MenuBarController::populate()
     const MenuModel model(m_services.preferences, m_services.defaults, m_services.providers);
     QList<MenuItem> items = model.build(m_state.data(), m_services.clock.now());
     bind(items);
+    if (m_services.notices) {
+        // Entries without an action show as plain, greyed text.
+        QList<MenuItem> notices;
+        for (const QString& notice : m_services.notices()) {
+            MenuItem line;
+            line.title = notice;
+            notices << line;
+        }
+        if (!notices.isEmpty())
+            items = notices + QList<MenuItem> {MenuItem::separator()} + items;
+    }
     return items;
 }
 

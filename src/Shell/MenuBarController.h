@@ -50,6 +50,9 @@ public:
         // Saves today's usage totals before quitting; empty when there is
         // nothing to save.
         std::function<void()> persistTodayTotals;
+        // What the user should know whenever the menu opens (no wallpaper
+        // on this desktop, a copy that is not installed), shown first.
+        std::function<QStringList()> notices = {};
     };
 
     // Sets the tray image, fills the menu once and starts observing

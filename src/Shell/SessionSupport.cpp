@@ -1,8 +1,8 @@
 #include "Shell/SessionSupport.h"
 
 #include "Core/Log.h"
+#include "Platform/DesktopHostProbe.h"
 #include "Platform/DesktopNotifier.h"
-#include "Platform/DesktopWindowing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,35 +31,41 @@ std::optional<QString> SessionSupport::refusal(const Session& session)
         return QStringLiteral("Kivo needs X11 to put its wallpaper beneath your windows, and this session "
                               "offers no X11 display (XWayland). Kivo does not run here.");
     }
-    if (session.wayland && !session.desktopLevel) {
-        return QStringLiteral("This Wayland session shows X11 programs only as ordinary windows, so Kivo's "
-                              "wallpaper would cover your work. Kivo does not run here.");
-    }
+    // On an X11 desktop Kivo runs whatever the wallpaper's way: its tray,
+    // notch and reminders work without it. In a Wayland session every
+    // window of its own would be an ordinary one over the user's work.
+    if (session.wayland && session.way == DesktopHostPolicy::Way::refuse)
+        return session.reason + QStringLiteral(" Kivo does not run here.");
     return std::nullopt;
 }
 
-SessionSupport::Session SessionSupport::current(DesktopWindowing& windowing)
+SessionSupport::Session SessionSupport::current(DesktopHostProbe& probe)
 {
     Session session;
     session.platform = QGuiApplication::platformName();
-    session.wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
-    session.desktopLevel = windowing.isAvailable();
+    const auto decide = [&] {
+        const DesktopHostFacts facts = probe.facts();
+        session.wayland = facts.wayland;
+        const DesktopHostPolicy::Choice choice = DesktopHostPolicy::choose(facts, false, true);
+        session.way = choice.way;
+        session.reason = choice.reason;
+    };
+    decide();
     if (session.wayland && session.platform == QLatin1String("xcb")) {
         QElapsedTimer waited;
         waited.start();
-        while (!session.desktopLevel && waited.elapsed() < kWindowManagerWaitMs) {
+        while (session.way == DesktopHostPolicy::Way::refuse && waited.elapsed() < kWindowManagerWaitMs) {
             QThread::msleep(100);
             QCoreApplication::processEvents();
-            session.desktopLevel = windowing.isAvailable();
+            decide();
         }
     }
     return session;
 }
 
-bool SessionSupport::check(DesktopWindowing& windowing, DesktopNotifier& notifier)
+bool SessionSupport::check(DesktopHostProbe& probe, DesktopNotifier& notifier)
 {
-    const std::optional<QString> reason = refusal(current(windowing));
+    const std::optional<QString> reason = refusal(current(probe));
     if (!reason)
         return true;
     qCWarning(lcApp).noquote() << "unsupported session:" << *reason;

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "State/DesktopHostPolicy.h"
+
 #include <QString>
 #include <optional>
 
+class DesktopHostProbe;
 class DesktopNotifier;
-class DesktopWindowing;
 
-// Whether Kivo can run in this session. Its wallpaper must sit at the
-// desktop level, under the user's windows; where the display server would
-// show it as an ordinary window over them, Kivo says so and does not start.
+// Whether Kivo can run in this session. Its wallpaper must sit beneath the
+// user's windows, or go through the desktop's own wallpaper setting; where
+// neither is possible in a Wayland session (the display server would show
+// every window of ours as an ordinary window over the user's work), Kivo
+// says so and does not start.
 //
 // Wayland compositors give ordinary programs no desktop level. Through
 // XWayland some do (their window manager for X11 programs knows the
@@ -19,7 +23,9 @@ public:
     struct Session {
         QString platform; // Qt's platform plugin: "xcb", "wayland", ...
         bool wayland = false; // a Wayland session, whatever Kivo runs on
-        bool desktopLevel = false; // the windowing layer puts windows there
+        // Where the wallpaper would go, and why.
+        DesktopHostPolicy::Way way = DesktopHostPolicy::Way::live;
+        QString reason;
     };
 
     // Before the application object exists: X11 (XWayland) rather than
@@ -35,9 +41,9 @@ public:
     // The session Kivo runs in. In a Wayland session the X11 window manager
     // starts with XWayland, on the first X11 connection; it is waited for
     // a few seconds.
-    static Session current(DesktopWindowing& windowing);
+    static Session current(DesktopHostProbe& probe);
 
     // Checks the session; when Kivo cannot run, says why in the log and as
     // a desktop notice and returns false.
-    static bool check(DesktopWindowing& windowing, DesktopNotifier& notifier);
+    static bool check(DesktopHostProbe& probe, DesktopNotifier& notifier);
 };

@@ -16,6 +16,11 @@ bool DesktopIconsManager::isSupported() const
     return m_icons.isSupported();
 }
 
+void DesktopIconsManager::followDesktopProgram(const QString& iconProgram)
+{
+    m_icons.followProgram(iconProgram);
+}
+
 void DesktopIconsManager::systemIconsVisible(std::function<void(bool visible)> done)
 {
     m_icons.queryVisible(std::move(done));
@@ -34,9 +39,11 @@ void DesktopIconsManager::applyHidden(bool hide, std::function<void()> done)
 void DesktopIconsManager::attempt(bool hide, int attemptsLeft, quint64 generation, std::function<void()> done)
 {
     QPointer<DesktopIconsManager> self(this);
-    auto finish = [done] {
+    auto finish = [self, done] {
         if (done)
             done();
+        if (self)
+            emit self->applied();
     };
     m_icons.setVisible(!hide, [self, hide, attemptsLeft, generation, done, finish](bool) {
         if (!self || self->m_generation != generation || attemptsLeft <= 1) {

@@ -26,6 +26,13 @@ public:
 
     // False where the desktop has no such setting: the switch is then hidden.
     bool isSupported() const;
+    // The program found drawing the icons; its setting is used from now on.
+    void followDesktopProgram(const QString& iconProgram);
+    // Whether the desktop's program draws the icons over a still picture of
+    // Kivo's wallpaper (hiding them makes the wallpaper live): the trade
+    // the switch offers.
+    bool hidingMakesWallpaperLive() const { return m_hidingMakesLive; }
+    void setHidingMakesWallpaperLive(bool live) { m_hidingMakesLive = live; }
 
     // Whether the desktop shows its icons now (unreadable counts as shown).
     void systemIconsVisible(std::function<void(bool visible)> done);
@@ -39,9 +46,14 @@ public:
     // it only when the desktop's state differs.
     void applyStoredWish(const Defaults& defaults, std::function<void()> done = {});
 
+signals:
+    // A change of the icons (by applyHidden) is over, whatever its outcome.
+    void applied();
+
 private:
     void attempt(bool hide, int attemptsLeft, quint64 generation, std::function<void()> done);
 
     DesktopIcons& m_icons;
     quint64 m_generation = 0;
+    bool m_hidingMakesLive = false;
 };

@@ -48,6 +48,32 @@ void BackgroundProviders::setOverlayFactory(OverlayFactory factory)
     Q_EMIT changed();
 }
 
+void BackgroundProviders::setSceneStillFactory(SceneStillFactory factory)
+{
+    m_sceneStill = std::move(factory);
+    Q_EMIT changed();
+}
+
+BackgroundProviders* BackgroundProviders::makeStills(QObject* parent) const
+{
+    auto* stills = new BackgroundProviders(parent);
+    stills->m_decider = m_decider;
+    stills->m_palette = m_palette;
+    stills->m_active = m_active;
+    stills->m_overlay = m_overlay;
+    if (m_sceneStill) {
+        stills->m_sceneView
+            = [still = m_sceneStill](LiveWallpaperID scene, bool, QWidget* under) { return still(scene, under); };
+    }
+    if (m_customView) {
+        stills->m_customView = [custom = m_customView](const CustomWallpaperInfo& wallpaper, bool, QWidget* under) {
+            return custom(wallpaper, false, under);
+        };
+    }
+    connect(this, &BackgroundProviders::changed, stills, &BackgroundProviders::notifyChanged);
+    return stills;
+}
+
 LiveWallpaperID BackgroundProviders::scene(const PreferencesStore& prefs, const AppState& state) const
 {
     return m_decider ? m_decider(prefs, state) : prefs.liveWallpaper();

@@ -45,6 +45,8 @@ public:
     using CustomViewFactory
         = std::function<QWidget*(const CustomWallpaperInfo& wallpaper, bool animate, QWidget* parent)>;
     using OverlayFactory = std::function<QWidget*(AppState& state, QWidget* parent)>;
+    // Builds a still picture of a scene at the moment it is drawn.
+    using SceneStillFactory = std::function<QWidget*(LiveWallpaperID scene, QWidget* parent)>;
     // Builds what the "transparent" mode shows: the desktop's own picture
     // where windows cannot be see-through, nothing where they can.
     using DesktopPictureViewFactory = std::function<QWidget*(QWidget* parent)>;
@@ -62,7 +64,14 @@ public:
     void setCustomViewFactory(CustomViewFactory factory);
     void setOverlayFactory(OverlayFactory factory);
     void setDesktopPictureViewFactory(DesktopPictureViewFactory factory);
+    void setSceneStillFactory(SceneStillFactory factory);
 
+    // Providers that draw the same decisions as still pictures (scenes as
+    // stills, imported wallpapers unanimated), for views that are drawn
+    // into pictures rather than shown; they follow this one's changes.
+    // "Transparent" shows nothing until the caller gives them a desktop
+    // picture view factory of its own.
+    BackgroundProviders* makeStills(QObject* parent) const;
     // The scene of live mode: the decider's choice, else the user's pick.
     LiveWallpaperID scene(const PreferencesStore& prefs, const AppState& state) const;
     // The scene's widget palette, else the stand-in.
@@ -93,4 +102,5 @@ private:
     CustomViewFactory m_customView;
     OverlayFactory m_overlay;
     DesktopPictureViewFactory m_desktopPicture;
+    SceneStillFactory m_sceneStill;
 };

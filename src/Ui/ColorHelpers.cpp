@@ -162,3 +162,29 @@ QColor ColorHelpers::readableOn(const QColor& colour, const QList<QColor>& backd
     }
     return towards(end, high);
 }
+
+QColor ColorHelpers::opaqueEnoughOn(const QColor& colour, const QList<QColor>& backdrops, double ratio)
+{
+    if (backdrops.isEmpty() || worstContrast(colour, backdrops) >= ratio)
+        return colour;
+    QColor shown = srgbOrBlack(colour);
+    const auto at = [&shown](double alpha) {
+        QColor faded = shown;
+        faded.setAlphaF(float(alpha));
+        return faded;
+    };
+    if (worstContrast(at(1), backdrops) < ratio)
+        return at(1);
+    // The contrast grows with the opacity: halve towards the least that
+    // reads, ending on the side that does.
+    double low = shown.alphaF();
+    double high = 1;
+    for (int step = 0; step < 24; ++step) {
+        const double middle = (low + high) / 2;
+        if (worstContrast(at(middle), backdrops) >= ratio)
+            high = middle;
+        else
+            low = middle;
+    }
+    return at(high);
+}

@@ -49,4 +49,10 @@ double contrastRatio(const QColor& a, const QColor& b);
 // reads already; white or black when even they fall short.
 QColor readableOn(const QColor& colour, const QList<QColor>& backdrops, double ratio);
 
+// The colour with its opacity raised just far enough that it reaches
+// `ratio` against every one of the backdrops: a quieter text tone stays the
+// same colour, only less faint. The colour itself when it reads already;
+// fully opaque when even that falls short.
+QColor opaqueEnoughOn(const QColor& colour, const QList<QColor>& backdrops, double ratio);
+
 } // namespace ColorHelpers

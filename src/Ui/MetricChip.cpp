@@ -94,7 +94,7 @@ void MetricChip::paintEvent(QPaintEvent*)
 
     const double middle = height() / 2.0;
     Icons::paint(painter, QRectF(kInsetX, middle - kChipSymbolPixels / 2.0, kSymbolWidth, kChipSymbolPixels), m_icon,
-        ColorHelpers::faded(m_palette.text, 0.55));
+        m_palette.textAt(0.55, true));
     const QFont font = textFont();
     painter.setFont(font);
     painter.setPen(ColorHelpers::faded(m_palette.text, 0.82));

@@ -70,16 +70,28 @@ bool Palette::hasDarkText() const
     return luminance(colour) < 0.5;
 }
 
-QColor Palette::accentText(double opacity, bool large) const
+QList<QColor> Palette::textBackdrops() const
 {
-    QColor colour = ColorHelpers::srgbOrBlack(accent);
-    colour.setAlphaF(float(std::clamp(opacity, 0.0, 1.0) * colour.alphaF()));
     QList<QColor> backdrops;
     for (const QColor& end : {top, bottom}) {
         const QColor bare = ColorHelpers::over(end, kBlack);
         backdrops << bare << ColorHelpers::over(cardFill, bare);
     }
-    return ColorHelpers::readableOn(colour, backdrops, large ? kLargeContrast : kBodyContrast);
+    return backdrops;
+}
+
+QColor Palette::accentText(double opacity, bool large) const
+{
+    QColor colour = ColorHelpers::srgbOrBlack(accent);
+    colour.setAlphaF(float(std::clamp(opacity, 0.0, 1.0) * colour.alphaF()));
+    return ColorHelpers::readableOn(colour, textBackdrops(), large ? kLargeContrast : kBodyContrast);
+}
+
+QColor Palette::textAt(double opacity, bool large) const
+{
+    QColor colour = ColorHelpers::srgbOrBlack(text);
+    colour.setAlphaF(float(std::clamp(opacity, 0.0, 1.0) * colour.alphaF()));
+    return ColorHelpers::opaqueEnoughOn(colour, textBackdrops(), large ? kLargeContrast : kBodyContrast);
 }
 
 Palette Palette::custom(const QColor& base, FocusState focus)

@@ -3,6 +3,7 @@
 #include "Models/FocusState.h"
 
 #include <QColor>
+#include <QList>
 
 class AppState;
 class BackgroundProviders;
@@ -35,6 +36,10 @@ struct Palette {
     // ends of the background gradient, bare and under the card fill. Its
     // hue stays; an accent that reads already is returned as it is.
     QColor accentText(double opacity = 1.0, bool large = false) const;
+    // The text colour for text drawn at `opacity` (a quieter line, a label):
+    // its opacity raised just enough to reach the same contrasts against
+    // the same backdrops. A line that reads already is returned as asked.
+    QColor textAt(double opacity, bool large = false) const;
 
     // The palette for the current background mode, scene or colour, time of
     // day and Focus mode, with the user's widget backing and transparent dim
@@ -50,6 +55,10 @@ struct Palette {
     // What live mode uses until the wallpaper engine supplies its scenes'
     // own palettes: the night colours with light text and a dark card.
     static Palette sceneStandIn();
+
+    // What lies behind a widget's text: either end of the gradient, bare or
+    // under the card fill.
+    QList<QColor> textBackdrops() const;
 
     // Named colours.
     static QColor nightTop();

@@ -62,7 +62,7 @@ void ProgressBarRow::paintEvent(QPaintEvent*)
     CapsuleBar::paint(
         painter, QRectF(trackLeft, (h - kBarHeight) / 2.0, kTrackWidth, kBarHeight), m_fraction, m_palette);
     painter.setFont(percentFont());
-    painter.setPen(ColorHelpers::faded(m_palette.text, 0.65));
+    painter.setPen(m_palette.textAt(0.65));
     painter.drawText(QRectF(trackLeft + kTrackWidth + kGap, 0, kPercentWidth, h),
         Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, ProgressMath::percentText(m_fraction));
 }

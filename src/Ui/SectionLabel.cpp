@@ -34,8 +34,6 @@ void SectionLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(labelFont());
-    QColor colour = m_palette.text;
-    colour.setAlphaF(colour.alphaF() * 0.45f);
-    painter.setPen(colour);
+    painter.setPen(m_palette.textAt(0.45));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
 }

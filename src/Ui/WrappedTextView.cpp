@@ -55,8 +55,6 @@ void WrappedTextView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(m_font);
-    QColor colour = m_palette.text;
-    colour.setAlphaF(float(colour.alphaF() * m_opacity));
-    painter.setPen(colour);
+    painter.setPen(m_palette.textAt(m_opacity));
     painter.drawText(rect(), kTextFlags, m_text);
 }

@@ -71,12 +71,20 @@ public:
             deliver();
     }
 
-    static SimpleIntegrationStats simple(const QString& provider, const QString& headline)
+    // What the simple providers answer: figures with an update time, or
+    // the error set here.
+    std::optional<QString> simpleError;
+    QDateTime simpleUpdated;
+
+    SimpleIntegrationStats simple(const QString& provider, const QString& headline) const
     {
         SimpleIntegrationStats s;
         s.id = QUuid::createUuid();
         s.provider = provider;
         s.headline = headline;
+        s.error = simpleError;
+        if (!simpleError && simpleUpdated.isValid())
+            s.updated = simpleUpdated;
         return s;
     }
     static RevenueStats revenue(const QString& provider)
@@ -425,4 +433,92 @@ TEST_F(IntegrationFetcherTest, NothingIsWrittenOnceTheFetcherIsGone)
     while (!services.held.isEmpty())
         services.release(0);
     EXPECT_EQ(state.stripeStats().size(), before.size());
+}
+
+// One saved change brings several change notices (the connection written
+// twice, its ready flag, its key stored later): each service is asked once,
+// and again only when what a pass asks for has changed.
+TEST_F(IntegrationFetcherTest, ChangeNoticesRefetchOnlyWhatAPassWouldAskDifferently)
+{
+    source.quote = true;
+    source.add("hackernews", "HN", QStringLiteral("pg"));
+    const IntegrationConnection stripe = source.add("stripe", "Shop");
+    source.giveKey(stripe, QStringLiteral("sk_1"));
+    fetcher->fetchIntegrations();
+    EXPECT_EQ(services.calls, (QStringList {"stripe sk_1", "hackernews pg", "quote"}));
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool refetches;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a new name", [&] { source.list[0].name = QStringLiteral("Hacker News"); }, true},
+        {"the same name again", [] {}, false},
+        {"another key", [&] { source.giveKey(stripe, QStringLiteral("sk_2")); }, true},
+        {"an account not yet ready", [&] { source.notReady.insert(source.add("vercel", "V").id); }, false},
+        {"that account ready", [&] { source.notReady.clear(); }, true},
+        {"a switched-off account edited",
+            [&] {
+                source.list[0].enabled = false;
+                source.list[0].name = QStringLiteral("Off");
+            },
+            true},
+        {"the switched-off account edited again", [&] { source.list[0].name = QStringLiteral("Off again"); }, false},
+        {"a custom endpoint", [&] { source.endpoints.append(CustomAPIConfig {}); }, true},
+        {"the quote switched off", [&] { source.quote = false; }, true},
+    };
+    for (const Case& c : cases) {
+        services.calls.clear();
+        c.apply();
+        EXPECT_EQ(fetcher->fetchIfChanged(), c.refetches) << c.change;
+        EXPECT_EQ(!services.calls.isEmpty(), c.refetches) << c.change << ": " << qPrintable(services.calls.join(", "));
+    }
+    // The timer's pass asks everything again.
+    services.calls.clear();
+    fetcher->fetchIntegrations();
+    EXPECT_FALSE(services.calls.isEmpty());
+}
+
+TEST_F(IntegrationFetcherTest, AQuoteWidgetJustPlacedIsFetchedAloneOnce)
+{
+    source.add("hackernews", "HN", QStringLiteral("pg"));
+    fetcher->quoteWantedChanged();
+    EXPECT_TRUE(services.calls.isEmpty()) << "the first pass decides";
+    fetcher->fetchIntegrations();
+    services.calls.clear();
+
+    quoteWidgetPlaced = true;
+    fetcher->quoteWantedChanged();
+    fetcher->quoteWantedChanged(); // another settings change
+    EXPECT_EQ(services.calls, QStringList {"quote"});
+    ASSERT_TRUE(state.quote());
+    EXPECT_FALSE(fetcher->fetchIfChanged()) << "the pass after it has nothing new to ask";
+
+    quoteWidgetPlaced = false;
+    fetcher->quoteWantedChanged();
+    EXPECT_FALSE(state.quote());
+}
+
+TEST_F(IntegrationFetcherTest, RemembersWhenEachAccountLastWorked)
+{
+    const QUuid hn = source.add("hackernews", "HN", QStringLiteral("pg")).id;
+    const QUuid reddit = source.add("reddit", "R", QStringLiteral("spez")).id;
+    services.simpleError = QStringLiteral("HTTP 500");
+    fetcher->fetchIntegrations();
+    EXPECT_FALSE(fetcher->lastWorked(hn)) << "never worked";
+
+    const QDateTime morning(QDate(2026, 3, 4), QTime(9, 5));
+    services.simpleError.reset();
+    services.simpleUpdated = morning;
+    fetcher->fetchIntegrations();
+    EXPECT_EQ(fetcher->lastWorked(hn), morning);
+
+    // A later failure keeps the time of the last success.
+    services.simpleError = QStringLiteral("HTTP 401");
+    fetcher->fetchIntegrations();
+    EXPECT_EQ(fetcher->lastWorked(hn), morning);
+    EXPECT_EQ(fetcher->lastWorked(reddit), morning);
+    EXPECT_EQ(state.simpleStats().value(0).error, QStringLiteral("HTTP 401"));
 }

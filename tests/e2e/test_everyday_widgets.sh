@@ -71,43 +71,6 @@ start_kivo
 screens="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g')"
 [ -n "$screens" ] || fail "xrandr lists no monitors"
 
-# The bottom-left quarter of a screen ($2, WxH+X+Y), inverted for the OCR
-# (light text on a dark background reads best as dark on white). The reader
-# makes out the clock's large, thin figures at some sizes and not at others,
-# and which sizes work changes with the figures shown, so the corner is read
-# at several sizes and the texts are kept together.
-read_corner() {
-  local name="$1" w h x y scale
-  IFS='x+' read -r w h x y <<<"$2"
-  xwd -root -silent | convert xwd:- -crop "$((w / 2))x$((h / 2))+$x+$((y + h / 2))" +repage "$SHOTS/$name.png" \
-    2>/dev/null || return 1
-  : >"$SHOTS/$name.txt"
-  for scale in 200 100 75 40; do
-    convert "$SHOTS/$name.png" -colorspace Gray -negate -resize "$scale%" "$SHOTS/$name-ocr.png" 2>/dev/null || return 1
-    tesseract "$SHOTS/$name-ocr.png" - --psm 11 2>/dev/null >>"$SHOTS/$name.txt"
-  done
-}
-
-# The clock's time a minute either side of now, as the 12-hour classic face
-# writes it. The text reader takes some hour digits of the face's light
-# figures for others (a 5 for a 0, and 11 for a single I), so the hour may be
-# any one or two digits or what the reader makes of a 1; the minutes, which
-# change every minute, show the clock is live.
-# The reader also takes the face's 5 for a 0 or a 9, its 1 for a bracket and
-# its 7 for a slash, so those minute digits accept what the reader makes of
-# them; the other digits must read as they are.
-minute_pattern() {
-  sed -e 's/5/[059]/g' -e 's/1/[]1lI|]/g' -e 's#7#[7/]#g' <<<"$1"
-}
-clock_reads_now() {
-  local corner="$1" minutes hour='[]0-9lI|]'
-  for offset in -60 0 60; do
-    minutes="$(minute_pattern "$(date -d "@$(($(date +%s) + offset))" +%M)")"
-    grep -qE "(^|[^0-9])$hour{1,2}:$minutes([^0-9]|$)" "$SHOTS/$corner.txt" && return 0
-  done
-  return 1
-}
-
 index=0
 for screen in $screens; do
   index=$((index + 1))

@@ -1,6 +1,9 @@
 # An install puts exactly the program, its calendar reader, its desktop entry
-# and its icon under the prefix. The installed program starts at login and
-# answers kivo:// links; a copy run from the build folder writes no login item.
+# (registered as the kivo:// handler), its AppStream description and its
+# icon under the prefix. The installed program starts at login and answers
+# kivo:// links, also where PATH does not lead to it and on the desktop the
+# test runs under (KIVO_DESKTOP: xfce opens links its own way); a copy run
+# from the build folder writes no login item.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 make_private_home
@@ -11,9 +14,15 @@ prefix="$E2E_HOME/prefix"
 cmake --install "$build_dir" --prefix "$prefix" >"$E2E_HOME/install.log" 2>&1 \
   || fail "cmake --install failed: $(cat "$E2E_HOME/install.log")"
 files="$(cd "$prefix" && find . -type f -o -type l | sort | tr '\n' ' ')"
-expected="./bin/kivo ./libexec/kivo/kivo-ical-reader ./share/applications/kivo.desktop ./share/icons/hicolor/scalable/apps/kivo.svg "
+expected="./bin/kivo ./libexec/kivo/kivo-ical-reader ./share/applications/kivo.desktop ./share/applications/mimeinfo.cache ./share/icons/hicolor/scalable/apps/kivo.svg ./share/metainfo/kivo.metainfo.xml "
 [ "$files" = "$expected" ] || fail "the install holds [$files], expected [$expected]"
 desktop-file-validate "$prefix/share/applications/kivo.desktop" || fail "the desktop entry does not validate"
+grep -qx "Exec=$prefix/bin/kivo %u" "$prefix/share/applications/kivo.desktop" \
+  || fail "the desktop entry does not start the installed program: $(grep Exec "$prefix/share/applications/kivo.desktop")"
+grep -q 'x-scheme-handler/kivo=kivo.desktop' "$prefix/share/applications/mimeinfo.cache" \
+  || fail "the install did not register the kivo:// handler"
+appstream-util validate-relax "$prefix/share/metainfo/kivo.metainfo.xml" >"$E2E_HOME/appstream.log" 2>&1 \
+  || fail "the AppStream description does not validate: $(cat "$E2E_HOME/appstream.log")"
 
 autostart="$XDG_CONFIG_HOME/autostart/kivo.desktop"
 
@@ -24,10 +33,10 @@ sleep 1
 [ ! -e "$autostart" ] || fail "a copy run from the build folder wrote a login item: $(cat "$autostart")"
 stop_kivo
 
-# (2) The installed copy: its login item points at it.
-export PATH="$prefix/bin:$PATH"
+# (2) The installed copy: its login item points at it. Its folder is not
+# on PATH: the desktop entry names it in full.
 export XDG_DATA_DIRS="$prefix/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
-update-desktop-database "$prefix/share/applications" || fail "update-desktop-database failed"
+[ "$KIVO_DESKTOP" = "xfce" ] && export XDG_CURRENT_DESKTOP=XFCE
 KIVO_BIN="$prefix/bin/kivo" start_kivo
 wait_until "grep -q 'started' '$KIVO_LOG'" 20 || fail "the installed kivo did not start"
 wait_until "[ -e '$autostart' ]" 10 || fail "the installed kivo wrote no login item"

@@ -173,6 +173,13 @@ grep -q '"/users/octo"' "$E2E_HOME/requests.log" || fail "the profile was not as
 grep -q '"auth": "' "$E2E_HOME/requests.log" && fail "a request carried an Authorization header without a token"
 echo "github: 321 stars and 4,242 followers on the desktop"
 
+# (5) One change, one request: the save asked for the profile once, and the
+# start asked for the quote once (a save used to bring several passes).
+asked() { grep -c "\"path\": \"$1\"" "$E2E_HOME/requests.log"; }
+[ "$(asked /users/octo)" -eq 1 ] || fail "the profile was asked $(asked /users/octo) times for one save"
+[ "$(asked /random)" -eq 1 ] || fail "the quote was asked $(asked /random) times"
+echo "requests: one for the save, one for the quote"
+
 stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
 check_log_clean

@@ -1,10 +1,14 @@
 # Wayland sessions whose compositor shows X11 programs' desktop windows as
-# ordinary windows (weston, and sway as an unprivileged user, both headless
-# with XWayland), and a Wayland session without X11: Kivo says in its log
-# that the session is not supported and leaves at once, instead of covering
-# the user's work with its wallpaper. Under KWin's Wayland session, whose
-# window manager for X11 programs knows desktop windows, Kivo runs and its
-# wallpaper lies beneath every other window.
+# ordinary windows (weston and sway, headless with XWayland), and Wayland
+# sessions without X11. Under sway Kivo runs and hands its wallpaper to
+# sway's own background (the output's bg, drawn by swaybg), with no window
+# of its own in sway's tree. Under weston, which has no background to feed,
+# and without X11, Kivo says in its log that the session is not supported
+# and leaves at once, instead of covering the user's work. Each also with
+# DISPLAY alone (no WAYLAND_DISPLAY, no XDG_SESSION_TYPE): the X server
+# tells it is XWayland. Under KWin's Wayland session, whose window manager
+# for X11 programs knows desktop windows, Kivo runs and its wallpaper lies
+# beneath every other window.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 make_private_home
@@ -34,6 +38,48 @@ expect_refusal() {
   echo "$name: refused ($(grep -o 'unsupported session.*' "$KIVO_LOG" | head -1 | cut -c1-90)...)"
 }
 
+# Runs Kivo as the given user under sway (socket $3), onboarded with no
+# widget, and expects it to run with its wallpaper handed to sway's
+# background and no window of its own in sway's tree; SIGTERM puts sway's
+# own background back. $1 the case's name, $2 the user, $3 sway's socket,
+# then env assignments.
+expect_feed() {
+  local name="$1" user="$2" socket="$3" pid views
+  shift 3
+  : >"$KIVO_LOG"
+  chmod 666 "$KIVO_LOG"
+  (export HOME="$RUN_HOME" XDG_CONFIG_HOME="$RUN_HOME/.config"; every_widget_off)
+  chown -R "$user" "$RUN_HOME/.config"
+  setpriv --reuid="$user" --regid="$user" --clear-groups \
+    env -u QT_QPA_PLATFORM HOME="$RUN_HOME" XDG_CONFIG_HOME="$RUN_HOME/.config" XDG_DATA_HOME="$RUN_HOME/.local/share" \
+    XDG_CACHE_HOME="$RUN_HOME/.cache" XDG_STATE_HOME="$RUN_HOME/.local/state" KIVO_INSTANCE_NAME="kivo-wl-$$-$tried" \
+    "$@" "$KIVO_BIN" >>"$KIVO_LOG" 2>&1 &
+  pid=$!
+  tried=$((tried + 1))
+  wait_until "grep -q 'desktop: feed' '$KIVO_LOG'" 20 || fail "$name: kivo did not hand its wallpaper to sway"
+  wait_until "pgrep -a swaybg | grep -q '$RUN_HOME/.local/share/Zelt/Desktop/'" 20 \
+    || fail "$name: sway's background is not kivo's picture ($(pgrep -a swaybg))"
+  # Every view in sway's tree that belongs to Kivo: there must be none.
+  views() {
+    setpriv --reuid="$user" --regid="$user" --clear-groups swaymsg -s "$socket" -t get_tree \
+      | python3 -c 'import json,sys
+def walk(n):
+    yield n
+    for c in n.get("nodes", []) + n.get("floating_nodes", []): yield from walk(c)
+print(sum(1 for n in walk(json.load(sys.stdin)) if n.get("pid") == int(sys.argv[1])))' "$1"
+  }
+  views="$(views "$pid")"
+  [ "$views" = "0" ] || fail "$name: kivo has $views windows in sway's tree"
+  kill -TERM "$pid"
+  wait_until "! kill -0 $pid" 5 || fail "$name: kivo did not quit on SIGTERM"
+  wait "$pid"
+  [ "$?" -eq 0 ] || fail "$name: kivo exited with a failure"
+  wait_until "! pgrep -a swaybg | grep -q '$RUN_HOME/.local/share/Zelt/Desktop/'" 10 \
+    || fail "$name: sway still shows kivo's picture after it quit"
+  grep -q "unsupported session" "$KIVO_LOG" && fail "$name: kivo refused the session"
+  echo "$name: runs; its picture is sway's background; no window of its own; sway's background back at quit"
+}
+
 # A home and runtime folder the user owns.
 prepare_user() {
   RUN_HOME="$E2E_HOME/home-$1"
@@ -51,6 +97,7 @@ if command -v weston >/dev/null && command -v Xwayland >/dev/null; then
   wait_until "grep -q 'xserver listening on display' '$E2E_HOME/weston.log'" 15 || fail "weston did not start: $(tail -5 "$E2E_HOME/weston.log")"
   xdisplay="$(grep -o 'listening on display :[0-9]*' "$E2E_HOME/weston.log" | tail -1 | sed 's/.*display //')"
   expect_refusal "weston with XWayland" "$user" XDG_RUNTIME_DIR="$RUNTIME" WAYLAND_DISPLAY=kivo-weston DISPLAY="$xdisplay"
+  expect_refusal "weston, DISPLAY alone" "$user" XDG_RUNTIME_DIR="$RUNTIME" DISPLAY="$xdisplay"
   expect_refusal "weston without X11" "$user" XDG_RUNTIME_DIR="$RUNTIME" WAYLAND_DISPLAY=kivo-weston
   kill $STARTED
   wait $STARTED 2>/dev/null
@@ -73,7 +120,10 @@ CONF
   sleep 1 # XWayland comes up
   wayland="$(sed -n 's/^WAYLAND_DISPLAY=//p' "$RUN_HOME/session.env")"
   xdisplay="$(sed -n 's/^DISPLAY=//p' "$RUN_HOME/session.env")"
-  expect_refusal "sway with XWayland" "$user" XDG_RUNTIME_DIR="$RUNTIME" WAYLAND_DISPLAY="$wayland" DISPLAY="$xdisplay"
+  socket="$(ls "$RUNTIME"/sway-ipc.*.sock 2>/dev/null | head -1)"
+  [ -n "$socket" ] || fail "sway left no IPC socket in $RUNTIME"
+  expect_feed "sway with XWayland" "$user" "$socket" XDG_RUNTIME_DIR="$RUNTIME" WAYLAND_DISPLAY="$wayland" DISPLAY="$xdisplay"
+  expect_feed "sway, DISPLAY alone" "$user" "$socket" XDG_RUNTIME_DIR="$RUNTIME" DISPLAY="$xdisplay"
   expect_refusal "sway without X11" "$user" XDG_RUNTIME_DIR="$RUNTIME" WAYLAND_DISPLAY="$wayland"
   kill $STARTED
   wait $STARTED 2>/dev/null
@@ -126,4 +176,4 @@ if command -v kwin_wayland >/dev/null && command -v Xwayland >/dev/null; then
 fi
 
 [ "$tried" -gt 0 ] || fail "no Wayland compositor (weston, sway, kwin_wayland with Xwayland) is installed"
-echo "PASS: kivo refuses the Wayland sessions that would show its wallpaper as an ordinary window"
+echo "PASS: kivo never shows its wallpaper as an ordinary window in a Wayland session"

@@ -36,7 +36,7 @@ void ConnectedCard::paintLabel(QPainter& painter, const QRectF& rect, const QStr
 {
     painter.save();
     painter.setFont(labelFont());
-    painter.setPen(ColorHelpers::faded(palette.text, 0.45));
+    painter.setPen(palette.textAt(0.45));
     const QString upper = text.toUpper();
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         QFontMetricsF(labelFont()).elidedText(upper, Qt::ElideRight, rect.width()));

@@ -96,9 +96,7 @@ void MemoriesWidget::paintEvent(QPaintEvent*)
         QColor accent = m_palette.accent;
         accent.setAlphaF(0.9f);
         Icons::paint(painter, QRectF(2, height() / 2.0 - 9, 18, 18), QStringLiteral("photo.on.rectangle"), accent);
-        QColor text = m_palette.text;
-        text.setAlphaF(text.alphaF() * 0.7f);
-        painter.setPen(text);
+        painter.setPen(m_palette.textAt(0.7));
         painter.setFont(Fonts::font(14, QFont::Light, Fonts::Design::rounded));
         painter.drawText(
             QRectF(32, 0, kHintWidth - 32, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, hintText());

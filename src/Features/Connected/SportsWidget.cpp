@@ -240,7 +240,7 @@ void SportsWidget::paintResult(QPainter& painter, const QRectF& rect, const Spor
     const QString text = badge();
     const QColor colour = text == QLatin1String("Won") ? winGreen(m_palette)
         : text == QLatin1String("Lost")                ? lossRed(m_palette)
-                                                       : ColorHelpers::faded(m_palette.text, 0.6);
+                                                       : m_palette.textAt(0.6);
     const QFontMetricsF badgeMetrics(scoreBadgeFont());
     const double lineHeight = topLineHeight();
     const QRectF pill(inner.left(), inner.top() + (lineHeight - badgeMetrics.height() - 4) / 2,
@@ -252,7 +252,7 @@ void SportsWidget::paintResult(QPainter& painter, const QRectF& rect, const Spor
     painter.setPen(colour);
     painter.drawText(pill, Qt::AlignCenter, text);
     painter.setFont(captionFont());
-    painter.setPen(ColorHelpers::faded(m_palette.text, 0.55));
+    painter.setPen(m_palette.textAt(0.55));
     const QRectF captionRect(pill.right() + 6, inner.top(), inner.right() - pill.right() - 6, lineHeight);
     painter.drawText(captionRect, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetricsF(captionFont()).elidedText(caption(), Qt::ElideRight, captionRect.width()));
@@ -280,7 +280,7 @@ void SportsWidget::paintLive(QPainter& painter, const QRectF& rect, const Sports
         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("LIVE"));
     if (!game.detail.isEmpty()) {
         painter.setFont(Fonts::withMonospacedDigits(Fonts::font(12, QFont::Medium, Fonts::Design::rounded)));
-        painter.setPen(ColorHelpers::faded(m_palette.text, 0.6));
+        painter.setPen(m_palette.textAt(0.6));
         painter.drawText(QRectF(inner.left() + 16 + liveWidth + 8, inner.top(), inner.width(), lineHeight),
             Qt::AlignLeft | Qt::AlignVCenter, game.detail);
     }
@@ -298,7 +298,9 @@ void SportsWidget::paintNext(QPainter& painter, const QRectF& rect, const Sports
     const QFontMetricsF kickoffMetrics(kickoffFont());
     const double kickoffWidth = kickoffMetrics.horizontalAdvance(kickoff);
     painter.setFont(kickoffFont());
-    painter.setPen(ColorHelpers::faded(m_palette.accent, 0.95));
+    // The accent as text: deepened or lifted where the palette's own accent
+    // would not read on the card.
+    painter.setPen(m_palette.accentText(0.95));
     painter.drawText(QRectF(inner.right() - kickoffWidth - 1, inner.top(), kickoffWidth + 1, inner.height()),
         Qt::AlignRight | Qt::AlignVCenter, kickoff);
     const double left = inner.left() + 30;
@@ -311,7 +313,7 @@ void SportsWidget::paintNext(QPainter& painter, const QRectF& rect, const Sports
     painter.drawText(QRectF(left, top, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
         titleMetrics.elidedText(versus(game) + QLatin1Char(' ') + them.shortName, Qt::ElideRight, width));
     painter.setFont(nextNoteFont());
-    painter.setPen(ColorHelpers::faded(m_palette.text, 0.42));
+    painter.setPen(m_palette.textAt(0.42));
     painter.drawText(QRectF(left, top + titleMetrics.height() + 1, width, QFontMetricsF(nextNoteFont()).height()),
         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Next game"));
 }
@@ -338,7 +340,7 @@ void SportsWidget::paintScoreRow(QPainter& painter, const QRectF& rect, const Sp
     const double centre = rect.center().x();
     const QRectF colon(centre - 4, rect.top(), 8, rect.height());
     painter.setFont(Fonts::font(18, QFont::Light, Fonts::Design::rounded));
-    painter.setPen(ColorHelpers::faded(m_palette.text, 0.3));
+    painter.setPen(m_palette.textAt(0.3));
     painter.drawText(colon, Qt::AlignCenter, QStringLiteral(":"));
     painter.setFont(scoreFont(homeStrong));
     painter.setPen(ColorHelpers::faded(m_palette.text, homeStrong ? 0.95 : 0.6));

@@ -142,7 +142,7 @@ void StocksWidget::paintEvent(QPaintEvent*)
             open ? StockFormatting::trendColour(true, m_palette) : ColorHelpers::faded(m_palette.text, 0.3));
         painter.drawEllipse(QRectF(textRect.left() - 5 - 5, header / 2 - 2.5, 5, 5));
         painter.setFont(statusFont());
-        painter.setPen(ColorHelpers::faded(m_palette.text, 0.42));
+        painter.setPen(m_palette.textAt(0.42));
         painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter, status);
     }
 
@@ -174,7 +174,7 @@ void StocksWidget::paintRow(QPainter& painter, const QRectF& rect, const StockQu
     painter.drawText(symbolRect, Qt::AlignLeft | Qt::AlignVCenter,
         symbolMetrics.elidedText(StockFormatting::displaySymbol(quote.symbol), Qt::ElideRight, kTickerNameWidth));
     painter.setFont(tickerNameFont());
-    painter.setPen(ColorHelpers::faded(m_palette.text, 0.45));
+    painter.setPen(m_palette.textAt(0.45));
     painter.drawText(QRectF(inner.left(), symbolRect.bottom() + 2, kTickerNameWidth, nameMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter, nameMetrics.elidedText(quote.name, Qt::ElideRight, kTickerNameWidth));
 

@@ -134,7 +134,7 @@ DrawnContentView::Drawing AgendaWidget::draw(int width) const
         y += kAgendaSpacing;
         const QString strip = AgendaTimeline::allDayText(m_store.allDayTitles());
         shown << strip;
-        const EverydayText line(strip, EverydayStyle::font(12, QFont::Normal), faded(text, 0.7));
+        const EverydayText line(strip, EverydayStyle::font(12, QFont::Normal), colours.textAt(0.7));
         const double symbol = 12;
         const double stripWidth = std::min(kAgendaWidth, 10 + symbol + 7 + line.width() + 10);
         const double height = line.height() + 10;
@@ -163,7 +163,7 @@ DrawnContentView::Drawing AgendaWidget::draw(int width) const
         const EverydayText title(had ? tr("That's everything for today") : tr("Your day is wide open"),
             EverydayStyle::font(16, QFont::Normal), faded(text, 0.88));
         const EverydayText subtitle(had ? tr("Nothing else on the calendar") : tr("No events on the calendar"),
-            EverydayStyle::font(12, QFont::Light), faded(text, 0.5));
+            EverydayStyle::font(12, QFont::Light), colours.textAt(0.5));
         shown << title.text() << subtitle.text();
         const double height = std::max(24.0, title.height() + 2 + subtitle.height());
         const QString symbol = had ? QStringLiteral("checkmark.circle") : QStringLiteral("sun.horizon");
@@ -210,7 +210,7 @@ void AgendaWidget::drawTimeline(Drawing& drawing, double& y) const
             std::optional<EverydayText> next;
             if (row.event) {
                 next = EverydayText(tr("Next in %1").arg(AgendaTimeline::relative(now, row.event->start)),
-                    EverydayStyle::font(12, QFont::Normal), faded(text, 0.55), 0, EverydayText::Digits::tabular);
+                    EverydayStyle::font(12, QFont::Normal), colours.textAt(0.55), 0, EverydayText::Digits::tabular);
                 shown << next->text();
                 next = next->elided(textWidth - 64);
             }
@@ -235,7 +235,7 @@ void AgendaWidget::drawTimeline(Drawing& drawing, double& y) const
             const EverydayText title(event.title.value_or(tr("Busy")),
                 EverydayStyle::font(15, row.live ? QFont::Medium : QFont::Normal), faded(text, titleOpacity));
             const EverydayText meta(AgendaTimeline::meta(event, row.live, now, use24h),
-                EverydayStyle::font(12, QFont::Light), row.live ? colours.accentText(0.95) : faded(text, 0.5), 0,
+                EverydayStyle::font(12, QFont::Light), row.live ? colours.accentText(0.95) : colours.textAt(0.5), 0,
                 EverydayText::Digits::tabular);
             const double progress = AgendaTimeline::progress(event, now);
             // Besides the texts, what is drawn: the ring's colour and the bar's length.
@@ -310,7 +310,7 @@ void AgendaWidget::drawTimeline(Drawing& drawing, double& y) const
     }
     if (visible.size() > m_maxRows) {
         const EverydayText more(tr("+%1 more later today").arg(visible.size() - m_maxRows),
-            EverydayStyle::font(12, QFont::Normal), faded(text, 0.45));
+            EverydayStyle::font(12, QFont::Normal), colours.textAt(0.45));
         shown << more.text();
         y += 10;
         const QPointF origin(m_timeColumn + 28, y);

@@ -141,7 +141,7 @@ DrawnContentView::Drawing BirthdaysWidget::draw(int width) const
     }
     if (shown.size() > m_maxRows) {
         const EverydayText more(tr("+%1 more this month").arg(shown.size() - m_maxRows),
-            EverydayStyle::font(12, QFont::Normal), faded(palette().text, 0.45));
+            EverydayStyle::font(12, QFont::Normal), palette().textAt(0.45));
         drawing.shown << more.text();
         y += 6;
         drawing.paintings << [more, y](QPainter& painter) { more.paint(painter, QPointF(52, y)); };
@@ -157,7 +157,7 @@ double BirthdaysWidget::drawRow(Drawing& drawing, const BirthdayEntry& entry, do
     const bool today = entry.daysAway == 0;
     const EverydayText name(
         entry.name, EverydayStyle::font(15, today ? QFont::DemiBold : QFont::Normal), faded(text, today ? 0.97 : 0.88));
-    const EverydayText sub(subtitle(entry), EverydayStyle::font(12, QFont::Light), faded(text, 0.5));
+    const EverydayText sub(subtitle(entry), EverydayStyle::font(12, QFont::Light), palette().textAt(0.5));
     drawing.shown << name.text() << sub.text();
     // The when-badge.
     QList<EverydayText> badge;
@@ -167,9 +167,9 @@ double BirthdaysWidget::drawRow(Drawing& drawing, const BirthdayEntry& entry, do
         badge.append(EverydayText(tr("Tomorrow"), EverydayStyle::font(12, QFont::Medium), faded(text, 0.8)));
     } else {
         badge.append(EverydayText(DatePatterns::formatSkeleton(entry.date, QStringLiteral("EEEMMMd")),
-            EverydayStyle::font(12, QFont::Medium), faded(text, 0.75), 0, EverydayText::Digits::tabular));
+            EverydayStyle::font(12, QFont::Medium), palette().textAt(0.75), 0, EverydayText::Digits::tabular));
         badge.append(EverydayText(tr("in %1 days").arg(entry.daysAway), EverydayStyle::font(11, QFont::Light),
-            faded(text, 0.45), 0, EverydayText::Digits::tabular));
+            palette().textAt(0.45), 0, EverydayText::Digits::tabular));
     }
     double badgeWidth = 0;
     double badgeHeight = 0;
@@ -187,7 +187,7 @@ double BirthdaysWidget::drawRow(Drawing& drawing, const BirthdayEntry& entry, do
     const double inset = today ? 10 : 0;
     const double middle = y + rowHeight / 2;
     const QRectF avatar(inset, middle - kAvatar / 2, kAvatar, kAvatar);
-    const EverydayText letters(initials(entry.name), EverydayStyle::font(12, QFont::DemiBold), faded(text, 0.75));
+    const EverydayText letters(initials(entry.name), EverydayStyle::font(12, QFont::DemiBold), palette().textAt(0.75));
     const double right = kBirthdaysWidth - inset;
     const double textLeft = inset + kAvatar + 12;
     const double room = std::max(0.0, right - badgeWidth - 8 - textLeft);

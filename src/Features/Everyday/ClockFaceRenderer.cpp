@@ -247,7 +247,7 @@ void ClockFaceRenderer::layout()
                             withShadow(bigTime(clockText(time(), face(84, QFont::Thin, Design::rounded), text)), 12,
                                 QPointF(0, 4), QColor(0, 0, 0, 64)),
                             textBlock(EverydayText(format(QStringLiteral("EEEE, MMMM d")),
-                                face(19, QFont::Light, Design::rounded), ColorHelpers::faded(text, 0.7)))},
+                                face(19, QFont::Light, Design::rounded), palette.textAt(0.7)))},
             8);
         break;
     }
@@ -265,8 +265,8 @@ void ClockFaceRenderer::layout()
         }
         std::vector<Block> timeRow {timeBlock};
         if (dayPeriod)
-            timeRow.push_back(textBlock(
-                EverydayText(*dayPeriod, face(22, QFont::ExtraBold, Design::rounded), ColorHelpers::faded(text, 0.5))));
+            timeRow.push_back(
+                textBlock(EverydayText(*dayPeriod, face(22, QFont::ExtraBold, Design::rounded), palette.textAt(0.5))));
         result = column({padded(textBlock(dateLine), 4, 0), baselineRow(timeRow, 6),
                             padded(greetingLine(face(17, QFont::DemiBold, Design::rounded), 0.55), 4, 0)},
             2);
@@ -277,12 +277,11 @@ void ClockFaceRenderer::layout()
             12, QPointF(0, 4), QColor(0, 0, 0, 56))};
         if (dayPeriod)
             timeRow.push_back(textBlock(EverydayText(
-                dayPeriod->toLower(), face(22, QFont::Normal, Design::serif, true), ColorHelpers::faded(text, 0.55))));
-        const Block dateRow
-            = centredRow({ruleBlock(accent, 36, 1),
-                             textBlock(EverydayText(skeleton(QStringLiteral("EEEEdMMMM")),
-                                 face(19, QFont::Normal, Design::serif, true), ColorHelpers::faded(text, 0.72)))},
-                12);
+                dayPeriod->toLower(), face(22, QFont::Normal, Design::serif, true), palette.textAt(0.55))));
+        const Block dateRow = centredRow({ruleBlock(accent, 36, 1),
+                                             textBlock(EverydayText(skeleton(QStringLiteral("EEEEdMMMM")),
+                                                 face(19, QFont::Normal, Design::serif, true), palette.textAt(0.72)))},
+            12);
         result = column(
             {greetingLine(face(18, QFont::Normal, Design::serif, true), 0.62), baselineRow(timeRow, 8), dateRow}, 10);
         break;
@@ -295,13 +294,13 @@ void ClockFaceRenderer::layout()
             withShadow(bigTime(clockText(time(), face(80, QFont::Light, Design::monospaced), text, -2)), 12,
                 QPointF(0, 4), QColor(0, 0, 0, 56))};
         if (dayPeriod)
-            timeRow.push_back(textBlock(EverydayText(
-                dayPeriod->toLower(), face(18, QFont::Normal, Design::monospaced), ColorHelpers::faded(text, 0.5))));
+            timeRow.push_back(textBlock(
+                EverydayText(dayPeriod->toLower(), face(18, QFont::Normal, Design::monospaced), palette.textAt(0.5))));
         result = column({textBlock(slashes), baselineRow(timeRow, 10),
                             textBlock(EverydayText(format(QStringLiteral("EEE dd MMM yyyy")).toLower(),
-                                face(16, QFont::Normal, Design::monospaced), ColorHelpers::faded(text, 0.75))),
-                            textBlock(EverydayText(monoCounts(), face(12, QFont::Normal, Design::monospaced),
-                                ColorHelpers::faded(text, 0.42)))},
+                                face(16, QFont::Normal, Design::monospaced), palette.textAt(0.75))),
+                            textBlock(EverydayText(
+                                monoCounts(), face(12, QFont::Normal, Design::monospaced), palette.textAt(0.42)))},
             8);
         break;
     }
@@ -321,8 +320,8 @@ void ClockFaceRenderer::layout()
         const Block texts = column(
             {greetingLine(face(15, QFont::Medium, Design::rounded), 0.6),
                 textBlock(EverydayText(format(QStringLiteral("EEEE")), face(34, QFont::Light, Design::rounded), text)),
-                textBlock(EverydayText(skeleton(QStringLiteral("MMMMd")), face(19, QFont::Light, Design::rounded),
-                    ColorHelpers::faded(text, 0.7))),
+                textBlock(EverydayText(
+                    skeleton(QStringLiteral("MMMMd")), face(19, QFont::Light, Design::rounded), palette.textAt(0.7))),
                 padded(textBlock(clockText(small, face(14, QFont::Medium, Design::rounded), palette.accentText(0.95))),
                     0, 4)},
             6);

@@ -37,13 +37,11 @@ QSizeF EverydaySectionLabel::size(double maxWidth) const
 
 void EverydaySectionLabel::paint(QPainter& painter, const QPointF& topLeft, double maxWidth) const
 {
-    const EverydayText label(
-        shownText(), EverydayStyle::font(11, QFont::DemiBold), EverydayStyle::faded(m_palette.text, 0.45), 1.5);
+    const EverydayText label(shownText(), EverydayStyle::font(11, QFont::DemiBold), m_palette.textAt(0.45), 1.5);
     label.elided(maxWidth).paint(painter, topLeft);
     if (!m_trailing)
         return;
-    const EverydayText note(
-        *m_trailing, EverydayStyle::font(11, QFont::Medium), EverydayStyle::faded(m_palette.text, 0.32));
+    const EverydayText note(*m_trailing, EverydayStyle::font(11, QFont::Medium), m_palette.textAt(0.32));
     const double x = label.width() + kSectionLabelGap;
     const double room = maxWidth - x;
     if (room <= 0)

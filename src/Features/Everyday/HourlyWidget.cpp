@@ -196,7 +196,7 @@ double HourlyWidget::drawChart(Drawing& drawing, const QList<HourlyForecast::Hou
         const QString label = first ? tr("Now") : HourlyChart::hourLabel(hours.at(i).time, false, use24h);
         shown << label;
         EverydayText hourText(label, EverydayStyle::font(10, first ? QFont::Bold : QFont::Medium),
-            first ? palette().accentText() : faded(text, 0.5));
+            first ? palette().accentText() : palette().textAt(0.5));
         if (hourText.width() > column) {
             QFont smaller = hourText.font();
             smaller.setPixelSize(std::max(1, int(std::floor(smaller.pixelSize() * 0.8))));

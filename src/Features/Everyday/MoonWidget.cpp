@@ -84,7 +84,7 @@ DrawnContentView::Drawing MoonWidget::draw(int width) const
     const EverydaySectionLabel label(tr("Moon"), palette());
     const EverydayText name(info.name, EverydayStyle::font(22, QFont::Light), faded(text, 0.95));
     const EverydayText lit(
-        litLine(info), EverydayStyle::font(13, QFont::Normal), faded(text, 0.6), 0, EverydayText::Digits::tabular);
+        litLine(info), EverydayStyle::font(13, QFont::Normal), palette().textAt(0.6), 0, EverydayText::Digits::tabular);
     const EverydayText full(
         fullMoonLine(now, info), EverydayStyle::font(13, QFont::Normal), palette().accentText(0.95));
     Drawing drawing;

@@ -70,7 +70,7 @@ DrawnContentView::Drawing WordOfDayWidget::draw(int width) const
     const EverydaySectionLabel label(tr("Word of the day"), palette());
     EverydayText word(entry.wordText(), serif(34, false), text);
     const EverydayText kind(entry.kindText(), serif(13, true), palette().accentText(0.95));
-    const EverydayText say(entry.sayText(), EverydayStyle::font(13, QFont::Medium), faded(text, 0.5), 0.6);
+    const EverydayText say(entry.sayText(), EverydayStyle::font(13, QFont::Medium), palette().textAt(0.5), 0.6);
     const EverydayParagraph meaning(
         entry.meaningText(), EverydayStyle::font(15, QFont::Light), faded(text, 0.86), kWordOfDayWidth, 2);
     Drawing drawing;

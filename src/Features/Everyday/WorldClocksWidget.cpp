@@ -78,12 +78,12 @@ DrawnContentView::Drawing WorldClocksWidget::draw(int width) const
         const EverydayText name(city.name, EverydayStyle::font(15, QFont::Medium), faded(text, 0.92));
         const EverydayText detail(
             WorldClocks::dayWord(zone, now) + InlineSeparator::text() + WorldClocks::offset(zone, now),
-            EverydayStyle::font(12, QFont::Light), faded(text, 0.5));
+            EverydayStyle::font(12, QFont::Light), palette().textAt(0.5));
         const EverydayText clock(
             time.first, EverydayStyle::font(26, QFont::Light), faded(text, 0.95), 0, EverydayText::Digits::tabular);
         std::optional<EverydayText> period;
         if (time.second)
-            period = EverydayText(*time.second, EverydayStyle::font(11, QFont::DemiBold), faded(text, 0.5));
+            period = EverydayText(*time.second, EverydayStyle::font(11, QFont::DemiBold), palette().textAt(0.5));
         drawing.shown << glyph.symbol << name.text() << detail.text() << clock.text();
         if (period)
             drawing.shown << period->text();

@@ -86,8 +86,8 @@ QWidget* GitHubGraphWidget::blockWidget(const GitHubGraphBlock& block)
         items->setContentsMargins(0, 0, 0, 0);
         items->setSpacing(kRowItemSpacing);
         if (!row.label.isEmpty()) {
-            items->addWidget(new IntegrationTextLine(row.label, rowLabelFont(),
-                                 ColorHelpers::faded(m_palette.text, 0.5), kRowLabelWidth, Qt::AlignRight, rowWidget),
+            items->addWidget(new IntegrationTextLine(row.label, rowLabelFont(), m_palette.textAt(0.5), kRowLabelWidth,
+                                 Qt::AlignRight, rowWidget),
                 0, Qt::AlignVCenter);
         }
         items->addWidget(
@@ -99,12 +99,12 @@ QWidget* GitHubGraphWidget::blockWidget(const GitHubGraphBlock& block)
     else
         delete rowsWidget;
 
-    parts->addWidget(new IntegrationTextLine(block.caption, captionFont(), ColorHelpers::faded(m_palette.text, 0.55),
-                         std::nullopt, Qt::AlignLeft, widget),
+    parts->addWidget(new IntegrationTextLine(
+                         block.caption, captionFont(), m_palette.textAt(0.55), std::nullopt, Qt::AlignLeft, widget),
         0, Qt::AlignLeft);
     if (block.error) {
         parts->addWidget(new IntegrationTextLine(GitHubWidgetTexts::staleGraphNote(*block.error), captionFont(),
-                             ColorHelpers::faded(m_palette.text, 0.55), std::nullopt, Qt::AlignLeft, widget),
+                             m_palette.textAt(0.55), std::nullopt, Qt::AlignLeft, widget),
             0, Qt::AlignLeft);
     }
     return widget;

@@ -182,10 +182,24 @@ ConnectionEditor::ConnectionEditor(IntegrationsStore& store, const AppState& sta
         m_store.updateConnection(m_connection);
     });
     connect(&m_store, &IntegrationsStore::connectionsChanged, this, &ConnectionEditor::refresh);
-    connect(&m_store, &IntegrationsStore::secretSaved, this, [this](const QUuid&) { refresh(); });
-    connect(&m_store, &IntegrationsStore::secretFailed, this, [this](const QUuid& id, const QString& message) {
+    connect(&m_store, &IntegrationsStore::secretSaved, this, [this](const QUuid& id) {
+        // The field empties once the keyring has the key, unless the user
+        // has typed another one meanwhile.
+        if (id == m_connection.id && m_key && m_handedKey && m_key->text() == *m_handedKey)
+            m_key->clear();
         if (id == m_connection.id)
-            m_keyringError->setErrorText(QStringLiteral("The key could not be stored: ") + message);
+            m_handedKey.reset();
+        refresh();
+    });
+    connect(&m_store, &IntegrationsStore::secretFailed, this, [this](const QUuid& id, const QString& message) {
+        if (id != m_connection.id)
+            return;
+        // What was typed stays, to save again once the keyring takes it;
+        // nothing was saved, so no "Saved" either.
+        m_handedKey.reset();
+        m_flash->stop();
+        m_keyringError->setErrorText(QStringLiteral("The key could not be stored: ") + message);
+        refresh();
     });
     for (auto signal : {&AppState::stripeStatsChanged, &AppState::githubStatsChanged, &AppState::revenueStatsChanged,
              &AppState::simpleStatsChanged})
@@ -394,16 +408,14 @@ void ConnectionEditor::save()
     m_connection = edited();
     m_store.updateConnection(m_connection);
     m_keyringError->clear();
-    if (m_kind == Kind::keyed) {
-        if (!blank(m_key->text()))
-            m_store.setSecret(m_key->text(), m_connection.id);
-    } else {
+    if (m_kind != Kind::keyed)
         m_store.markReady(m_connection.id);
-        if (m_kind == Kind::github && !blank(m_key->text()))
-            m_store.setSecret(m_key->text(), m_connection.id);
+    // The key field keeps its text until the keyring has taken it: a key the
+    // keyring refuses is still there to save again.
+    if (m_kind != Kind::keyless && !blank(m_key->text())) {
+        m_handedKey = m_key->text();
+        m_store.setSecret(m_key->text(), m_connection.id);
     }
-    if (m_key)
-        m_key->clear();
     m_store.updateConnection(m_connection);
     if (!wasReady) {
         // The first connect shows the widget, unless the user placed or
@@ -432,13 +444,22 @@ void ConnectionEditor::refresh()
         m_placement->setVisible(ready);
     m_connected->setText(m_flash->isActive() ? QStringLiteral("Saved. It's on your wallpaper now.")
                                              : QStringLiteral("Connected and showing on your wallpaper"));
-    const auto line = ConnectionStatus::of(m_connection, m_state, FramingSettings::from(m_prefs));
+    const FramingSettings framing = FramingSettings::from(m_prefs);
+    const auto line = ConnectionStatus::of(m_connection, m_state, framing);
     m_status->setVisible(line.has_value());
     if (line) {
         m_status->setFixedColor(line->isError ? IntegrationsLook::red() : IntegrationsLook::green());
-        if (line->isError)
-            m_status->setErrorText(line->text);
-        else
+        if (line->isError) {
+            const std::optional<QDateTime> worked
+                = m_hooks.lastWorked ? m_hooks.lastWorked(m_connection.id) : std::nullopt;
+            m_status->setErrorText(ConnectionStatus::failure(line->text, worked, m_state.now(), framing));
+        } else {
             m_status->setText(line->text);
+        }
     }
+    // A failing account is off the wallpaper: the connected line says
+    // otherwise, so it gives way to the error (but for the moment a save is
+    // acknowledged).
+    if (line && line->isError && !m_flash->isActive())
+        m_connectedRow->setVisible(false);
 }

@@ -70,6 +70,9 @@ public:
     // The "Show on wallpaper" block: null for providers without a widget.
     QWidget* placementBlock() const { return m_placement; }
     QSpinBox* feedCount() const { return m_feedCount; }
+    // The status line under the editor, and the "Connected" line above it.
+    SettingsText* statusLine() const { return m_status; }
+    QWidget* connectedRow() const { return m_connectedRow; }
 
 private:
     enum class Kind { github, keyless, keyed };
@@ -115,4 +118,7 @@ private:
     SettingsText* m_status = nullptr;
     SettingsText* m_keyringError = nullptr;
     QTimer* m_flash = nullptr;
+    // The key handed to the store by the last save, until the keyring
+    // answers.
+    std::optional<QString> m_handedKey;
 };

@@ -69,15 +69,21 @@ std::optional<ConnectionStatus::Line> ConnectionStatus::of(
             return std::nullopt;
         return Line {connected + parts.join(QStringLiteral(", "))};
     }
-    static const QStringList simple {"trustmrr", "ahrefs", "coingecko", "hackernews", "reddit"};
-    if (simple.contains(provider)) {
-        const SimpleIntegrationStats* stats
-            = find(state.simpleStats(), connection.id, [](const auto& s) { return s.id; });
-        if (!stats)
-            return std::nullopt;
-        if (stats->error)
+    if (provider == QLatin1String("plausible")) {
+        const AnalyticsStats* stats = find(state.analyticsStats(), connection.id, [](const auto& s) { return s.id; });
+        if (stats && stats->error)
             return Line {*stats->error, true};
-        if (!stats->updated)
+        return std::nullopt;
+    }
+    // Every provider of the simple list can fail; only these five have a
+    // summary of their figures.
+    static const QStringList summarised {"trustmrr", "ahrefs", "coingecko", "hackernews", "reddit"};
+    const SimpleIntegrationStats* simple = find(state.simpleStats(), connection.id, [](const auto& s) { return s.id; });
+    if (simple && simple->error)
+        return Line {*simple->error, true};
+    if (summarised.contains(provider)) {
+        const SimpleIntegrationStats* stats = simple;
+        if (!stats || !stats->updated)
             return std::nullopt;
         QStringList texts;
         for (const auto& chip : stats->chips.mid(0, 2))
@@ -85,4 +91,25 @@ std::optional<ConnectionStatus::Line> ConnectionStatus::of(
         return Line {connected + texts.join(QStringLiteral(", "))};
     }
     return std::nullopt;
+}
+
+QString ConnectionStatus::failure(const QString& error, const std::optional<QDateTime>& lastWorked,
+    const QDateTime& now, const FramingSettings& framing)
+{
+    QString when;
+    if (lastWorked && lastWorked->isValid()) {
+        const QDate day = lastWorked->toLocalTime().date();
+        const QDate today = now.toLocalTime().date();
+        const QString at = QStringLiteral(" at ") + StatFraming::clockTime(*lastWorked, framing);
+        if (day == today)
+            when = QStringLiteral("Last worked today") + at + QStringLiteral(".");
+        else if (day == today.addDays(-1))
+            when = QStringLiteral("Last worked yesterday") + at + QStringLiteral(".");
+        else
+            when = QStringLiteral("Last worked on ") + QLocale(QLocale::English).toString(day, QStringLiteral("d MMM"))
+                + at + QStringLiteral(".");
+    } else {
+        when = QStringLiteral("It has not worked since Kivo started.");
+    }
+    return error + QStringLiteral("\nNot on your wallpaper until it works again. ") + when;
 }

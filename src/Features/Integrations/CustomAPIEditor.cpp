@@ -175,6 +175,11 @@ CustomAPIEditor::CustomAPIEditor(IntegrationsStore& store, const AppState& state
     }
     actions->addStretch(1);
     layout->addLayout(actions);
+    // Said where the user saved: the keyring refused the list, so the
+    // endpoint would not be there after a restart.
+    m_saveError = errorLine();
+    m_saveError->setVisible(false);
+    layout->addWidget(m_saveError);
     if (m_result && m_result->error) {
         SettingsText* lastFetch = errorLine();
         lastFetch->setErrorText(QStringLiteral("Last fetch: ") + *m_result->error);
@@ -191,10 +196,10 @@ CustomAPIEditor::CustomAPIEditor(IntegrationsStore& store, const AppState& state
     if (m_delete) {
         connect(m_delete, &QPushButton::clicked, this, [this] {
             m_store.deleteCustomAPI(m_config.id);
-            if (m_onDone)
-                m_onDone();
+            awaitWrite(Write::remove);
         });
     }
+    connect(&m_store, &IntegrationsStore::customAPIsWritten, this, &CustomAPIEditor::writeEnded);
     connect(m_name, &QLineEdit::textChanged, this, &CustomAPIEditor::refresh);
     connect(m_url, &QLineEdit::textChanged, this, &CustomAPIEditor::refresh);
     connect(&m_store, &IntegrationsStore::customAPIsChanged, this, &CustomAPIEditor::refresh);
@@ -248,7 +253,41 @@ void CustomAPIEditor::refresh()
         m_header->setTitle(m_name->text().isEmpty() ? QStringLiteral("Custom API") : m_name->text());
     }
     m_test->setEnabled(canCall() && !m_testing);
-    m_save->setEnabled(canSave());
+    m_save->setText(isNew() ? QStringLiteral("Add integration") : QStringLiteral("Save changes"));
+    m_save->setEnabled(canSave() && !m_pending);
+    if (m_delete)
+        m_delete->setEnabled(!m_pending);
+}
+
+void CustomAPIEditor::awaitWrite(Write kind)
+{
+    m_pending = PendingWrite {m_store.lastCustomWrite(), kind};
+    m_saveError->clear();
+    m_saveError->setVisible(false);
+    refresh();
+}
+
+void CustomAPIEditor::writeEnded(quint64 write, const QString& error)
+{
+    if (!m_pending || m_pending->number != write)
+        return;
+    const Write kind = m_pending->kind;
+    m_pending.reset();
+    if (error.isEmpty()) {
+        if (m_onDone)
+            m_onDone();
+        return;
+    }
+    // The page stays, with everything typed, so the user can try again.
+    m_saveError->setErrorText(kind == Write::save
+            ? QStringLiteral("Not kept in the keyring: %1. It shows until Kivo quits; unlock the keyring and save "
+                             "again to keep it.")
+                  .arg(error)
+            : QStringLiteral("Not removed from the keyring: %1. It comes back when Kivo starts again; unlock the "
+                             "keyring and delete it again.")
+                  .arg(error));
+    m_saveError->setVisible(true);
+    refresh();
 }
 
 bool CustomAPIEditor::importCurl(const QString& command)
@@ -438,7 +477,7 @@ void CustomAPIEditor::showFields()
 
 void CustomAPIEditor::save()
 {
-    if (!canSave())
+    if (!canSave() || m_pending)
         return;
     const bool wasNew = isNew();
     m_config = edited();
@@ -446,6 +485,7 @@ void CustomAPIEditor::save()
     // A first endpoint shows its widget, unless the user placed it before.
     if (wasNew && !m_prefs.placements().contains(WidgetKinds::rawValue(WidgetKind::customAPIs)))
         m_prefs.set(WidgetKind::customAPIs, WidgetPlacement::always);
-    if (m_onDone)
-        m_onDone();
+    // The page closes once the keyring has the endpoint, and stays to say
+    // so when it refused it.
+    awaitWrite(Write::save);
 }

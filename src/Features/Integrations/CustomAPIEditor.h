@@ -25,7 +25,9 @@ class SettingsText;
 // both imported from a pasted cURL command), a test call whose values the
 // user picks with one click each, the picked data points with their names,
 // and save or delete. It edits a copy and hands it to the store; header
-// values stay in the keyring with the rest of the endpoint.
+// values stay in the keyring with the rest of the endpoint. The page closes
+// once the keyring has taken the change; when the keyring refuses it, the
+// page stays with what was typed and says so.
 class CustomAPIEditor : public QWidget
 {
     Q_OBJECT
@@ -59,7 +61,15 @@ public:
     std::optional<QStringList> leafPaths() const;
 
 private:
+    enum class Write { save, remove };
+    struct PendingWrite {
+        quint64 number = 0;
+        Write kind = Write::save;
+    };
+
     void refresh();
+    void awaitWrite(Write kind);
+    void writeEnded(quint64 write, const QString& error);
     void showLeaves();
     void showFields();
     void setTesting(bool testing);
@@ -88,5 +98,8 @@ private:
     QVBoxLayout* m_fieldsLayout = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_delete = nullptr;
+    SettingsText* m_saveError = nullptr;
     bool m_testing = false;
+    // The store's write of the list this page waits for.
+    std::optional<PendingWrite> m_pending;
 };

@@ -62,12 +62,21 @@ void GitHubService::get(const ProviderEnvironment& environment, const QUrl& url,
             done(std::nullopt, response.failure->message);
             return;
         }
-        const QJsonObject object = QJsonDocument::fromJson(response.body).object();
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(response.body, &parseError);
+        const QJsonObject object = document.object();
         if (response.status < 200 || response.status > 299) {
             const QJsonValue message = object.value(QLatin1String("message"));
             done(std::nullopt,
                 message.isString() ? message.toString()
                                    : QStringLiteral("GitHub error ") + QString::number(response.status));
+            return;
+        }
+        // A success whose body is not a JSON object (a portal's page, a
+        // proxy's notice) has no figures: read as an empty object it would
+        // pass for a real zero.
+        if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+            done(std::nullopt, ProviderHTTP::unreadableMessage());
             return;
         }
         done(object, QString());

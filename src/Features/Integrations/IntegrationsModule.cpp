@@ -41,8 +41,9 @@ void IntegrationsModule::registerWith(FeatureContext& context)
     context.panes.registerPane(SettingsTab::integrations, [this, &prefs](const SettingsPaneContext& c) -> QWidget* {
         // The window's own context outlives its panes; help pages go to the
         // desktop's browser, placements through the widgets tab's row.
-        IntegrationsPaneHooks hooks {
-            c.services.openUrl, [c](WidgetKind kind) { return c.registry.buildPlacementRow(kind, c); }};
+        IntegrationsPaneHooks hooks {c.services.openUrl,
+            [c](WidgetKind kind) { return c.registry.buildPlacementRow(kind, c); },
+            [this](const QUuid& id) { return m_fetcher->lastWorked(id); }};
         return new IntegrationsPane(*m_store, m_state, prefs, m_providers->customAPIs(), std::move(hooks));
     });
     context.panes.setConnectionHint(
@@ -57,16 +58,24 @@ void IntegrationsModule::start()
         return;
     m_store->start();
     NotificationCenter& center = m_context->center;
-    m_observers.append(center.observe(NotificationNames::zeltIntegrationsChanged, m_store.get(),
-        [this](const Notification&) { m_fetcher->fetchIntegrations(); }));
+    // A change notice while the keyring is still being read is answered by
+    // the pass that follows the read.
+    m_observers.append(
+        center.observe(NotificationNames::zeltIntegrationsChanged, m_store.get(), [this](const Notification&) {
+            if (!m_store->isLoading())
+                m_fetcher->fetchIfChanged();
+        }));
     // A quote widget just placed shows a quote without waiting for the next
-    // pass.
-    m_observers.append(center.observe(
-        NotificationNames::zeltPreferencesChanged, m_store.get(), [this](const Notification&) { refreshQuote(); }));
+    // pass; other settings changes ask for nothing.
+    m_observers.append(center.observe(NotificationNames::zeltPreferencesChanged, m_store.get(),
+        [this](const Notification&) { m_fetcher->quoteWantedChanged(); }));
     m_integrationsTimer
         = m_context->scheduler.repeating(integrationsInterval, [this] { m_fetcher->fetchIntegrations(); });
     m_slowTimer = m_context->scheduler.repeating(slowInterval, [this] { slowTick(); });
-    m_fetcher->fetchIntegrations();
+    // With keys to read, the first pass waits for them: a pass without them
+    // would skip the keyed accounts and ask every other service twice.
+    if (!m_store->isLoading())
+        m_fetcher->fetchIntegrations();
     slowTick();
 }
 
@@ -76,16 +85,6 @@ void IntegrationsModule::stop()
     m_slowTimer.reset();
     if (m_store)
         m_store->waitForKeyring();
-}
-
-void IntegrationsModule::refreshQuote()
-{
-    const PreferencesStore& prefs = m_context->prefs;
-    if (!m_store->quoteEnabled() && prefs.placement(WidgetKind::quote) == WidgetPlacement::off) {
-        m_state.setQuote(std::nullopt);
-        return;
-    }
-    m_providers->quote([this](const std::optional<QuoteInfo>& quote) { m_state.setQuote(quote); });
 }
 
 void IntegrationsModule::slowTick()

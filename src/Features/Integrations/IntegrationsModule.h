@@ -56,7 +56,6 @@ public:
 
 private:
     void slowTick();
-    void refreshQuote();
 
     AppState& m_state;
     Services m_services;

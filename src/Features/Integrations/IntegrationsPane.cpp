@@ -101,6 +101,19 @@ QWidget* IntegrationsPane::catalogue()
     layout->addWidget(new PaneHeader(SettingsPaneRegistry::paneTitle(SettingsTab::integrations),
         SettingsPaneRegistry::paneSubtitle(SettingsTab::integrations)));
     layout->addWidget(keyringNotice());
+    if (const QString unread = m_store.customReadError(); !unread.isEmpty()) {
+        // The endpoints are not gone, only unreadable for now: said, so
+        // nobody adds them again or takes them for lost.
+        auto* line = new SettingsText(QString(), 11);
+        line->setObjectName(QStringLiteral("customReadError"));
+        line->setFixedColor(IntegrationsLook::red());
+        line->setWrapping(true);
+        line->setErrorText(QStringLiteral("Your custom APIs could not be read from the keyring: %1. They are kept "
+                                          "there and show again once it is unlocked and you save one, or at the next "
+                                          "start.")
+                               .arg(unread));
+        layout->addWidget(line);
+    }
     const auto card = [this](IntegrationCard::Look look, const Selection& target) {
         auto* view = new IntegrationCard(std::move(look));
         connect(view, &IntegrationCard::clicked, this, [this, target] { selectLater(target); });

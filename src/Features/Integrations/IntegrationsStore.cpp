@@ -52,6 +52,7 @@ IntegrationsStore::IntegrationsStore(Services services, QObject* parent)
 {
     m_keyring.setMaxThreadCount(1);
     m_quoteEnabled = quoteEnabledRow.read(m_services.defaults);
+    m_customLoaded = !customExistsRow.read(m_services.defaults);
     int dropped = 0;
     m_connections = IntegrationConnectionJson::decodeList(connectionsRow.read(m_services.defaults), &dropped);
     if (dropped > 0)
@@ -91,26 +92,42 @@ void IntegrationsStore::start()
         if (hasSecret(connection.id))
             accounts.append(account(connection.id));
     }
-    const bool readCustom = customExistsRow.read(m_services.defaults);
+    // Until the list is first written, the flag as it stands at start says
+    // whether the keyring holds one to read.
+    if (m_customWrites == 0)
+        m_customLoaded = !customExistsRow.read(m_services.defaults);
+    const bool readCustom = !m_customLoaded;
     if (!migrate && accounts.isEmpty() && !readCustom)
         return;
+    m_loading = true;
     m_keyring.start([this, migrate, accounts, readCustom] {
         const bool migrated = migrate && m_keychain.migrateLegacyService();
         QString failure;
         if (readCustom) {
             const SecretStore::Result stored = m_keychain.get(customAccount);
-            if (stored.status == SecretStore::Status::failed)
-                failure = stored.message;
-            int dropped = 0;
-            const QList<CustomAPIConfig> configs
-                = CustomAPIConfigJson::decodeList(stored.text.value_or(QString()).toUtf8(), &dropped);
-            onMainThread(this, [this, configs, dropped] {
-                if (dropped > 0)
-                    qCWarning(lcIntegrations)
-                        << dropped << "stored custom endpoints could not be read and were left out";
-                m_customAPIs = configs;
-                Q_EMIT customAPIsChanged();
-            });
+            if (stored.status == SecretStore::Status::failed) {
+                // Nothing is known of the stored list: it stays unread, and
+                // the next write reads it again first.
+                onMainThread(this, [this, message = stored.message] {
+                    m_customReadError = message;
+                    qCWarning(lcIntegrations).noquote() << "the custom endpoints could not be read:" << message;
+                    Q_EMIT customAPIsChanged();
+                });
+            } else {
+                int dropped = 0;
+                const QList<CustomAPIConfig> configs
+                    = CustomAPIConfigJson::decodeList(stored.text.value_or(QString()).toUtf8(), &dropped);
+                onMainThread(this, [this, configs, dropped] {
+                    if (dropped > 0)
+                        qCWarning(lcIntegrations)
+                            << dropped << "stored custom endpoints could not be read and were left out";
+                    // Endpoints saved while the list was being read stay.
+                    m_customAPIs = mergedCustomAPIs(configs, m_customAPIs, m_customDeleted);
+                    m_customLoaded = true;
+                    m_customReadError.clear();
+                    Q_EMIT customAPIsChanged();
+                });
+            }
         }
         for (const QString& name : accounts) {
             const SecretStore::Result result = m_keychain.get(name);
@@ -122,6 +139,7 @@ void IntegrationsStore::start()
                 serviceMigratedRow.write(m_services.defaults, true);
             if (!failure.isEmpty())
                 qCWarning(lcIntegrations).noquote() << "the keyring could not be read:" << failure;
+            m_loading = false;
             notifyChanged();
         });
     });
@@ -388,6 +406,7 @@ void IntegrationsStore::upsertCustomAPI(const CustomAPIConfig& config)
         *it = config;
     } else {
         m_customAPIs.append(config);
+        m_customDeleted.remove(config.id);
         if (m_services.analytics)
             m_services.analytics->track(QStringLiteral("custom_api_added"), {});
     }
@@ -398,20 +417,81 @@ void IntegrationsStore::upsertCustomAPI(const CustomAPIConfig& config)
 void IntegrationsStore::deleteCustomAPI(const QUuid& id)
 {
     m_customAPIs.removeIf([&id](const CustomAPIConfig& c) { return c.id == id; });
+    m_customDeleted.insert(id);
     saveCustomAPIs();
     notifyChanged();
 }
 
+QList<CustomAPIConfig> IntegrationsStore::mergedCustomAPIs(
+    const QList<CustomAPIConfig>& base, const QList<CustomAPIConfig>& current, const QSet<QUuid>& deleted)
+{
+    QList<CustomAPIConfig> merged;
+    QSet<QUuid> inBase;
+    for (const CustomAPIConfig& stored : base) {
+        inBase.insert(stored.id);
+        const auto replacement = std::find_if(
+            current.begin(), current.end(), [&stored](const CustomAPIConfig& c) { return c.id == stored.id; });
+        if (replacement != current.end())
+            merged.append(*replacement);
+        else if (!deleted.contains(stored.id))
+            merged.append(stored);
+    }
+    for (const CustomAPIConfig& config : current) {
+        if (!inBase.contains(config.id))
+            merged.append(config);
+    }
+    return merged;
+}
+
 void IntegrationsStore::saveCustomAPIs()
 {
-    const QString text = QString::fromUtf8(CustomAPIConfigJson::encodeList(m_customAPIs));
-    m_keyring.start([this, text] {
-        const SecretStore::Result result = m_keychain.set(text, customAccount);
-        if (!result.ok())
-            qCWarning(lcIntegrations).noquote() << "the custom endpoints could not be stored:" << result.message;
+    const quint64 write = ++m_customWrites;
+    const QList<CustomAPIConfig> list = m_customAPIs;
+    // While the stored list is unread, what is here may lack endpoints the
+    // keyring holds: the write reads them first and keeps them, and does
+    // not write at all when they cannot be read.
+    const bool merge = !m_customLoaded;
+    const QSet<QUuid> deleted = m_customDeleted;
+    m_keyring.start([this, write, list, merge, deleted] {
+        QList<CustomAPIConfig> written = list;
+        QString error;
+        if (merge) {
+            const SecretStore::Result stored = m_keychain.get(customAccount);
+            if (stored.status == SecretStore::Status::failed)
+                error = stored.message;
+            else
+                written = mergedCustomAPIs(
+                    CustomAPIConfigJson::decodeList(stored.text.value_or(QString()).toUtf8()), list, deleted);
+        }
+        if (error.isEmpty()) {
+            const SecretStore::Result result
+                = m_keychain.set(QString::fromUtf8(CustomAPIConfigJson::encodeList(written)), customAccount);
+            if (!result.ok())
+                error = result.message;
+        }
+        onMainThread(this, [this, write, written, error] { finishCustomWrite(write, written, error); });
     });
-    customExistsRow.write(m_services.defaults, !m_customAPIs.isEmpty());
     Q_EMIT customAPIsChanged();
+}
+
+void IntegrationsStore::finishCustomWrite(quint64 write, const QList<CustomAPIConfig>& written, const QString& error)
+{
+    if (!error.isEmpty()) {
+        qCWarning(lcIntegrations).noquote() << "the custom endpoints could not be stored:" << error;
+        Q_EMIT customAPIsWritten(write, error);
+        return;
+    }
+    // The flag follows what the keyring holds, so the next start reads it.
+    customExistsRow.write(m_services.defaults, !written.isEmpty());
+    if (!m_customLoaded) {
+        // The stored endpoints came back with the write: they show again.
+        m_customAPIs = mergedCustomAPIs(written, m_customAPIs, m_customDeleted);
+        m_customLoaded = true;
+        m_customReadError.clear();
+        Q_EMIT customAPIsChanged();
+        notifyChanged();
+    }
+    Q_EMIT customAPIsWritten(write, QString());
 }
 
 void IntegrationsStore::saveConnections()

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QThreadPool>
 #include <QUuid>
 #include <optional>
@@ -87,9 +88,22 @@ public:
     void setQuoteEnabled(bool enabled);
 
     // Appends a new endpoint or replaces the one with the same id; kept in
-    // the keyring, off the main thread.
+    // the keyring, off the main thread. Each change is one write of the
+    // whole list, numbered; customAPIsWritten() reports how it went. A write
+    // the keyring refuses leaves the stored list as it was, and the list
+    // here keeps the change for this run.
     void upsertCustomAPI(const CustomAPIConfig& config);
     void deleteCustomAPI(const QUuid& id);
+    // The number of the latest write of the custom endpoint list.
+    quint64 lastCustomWrite() const { return m_customWrites; }
+    // Why the stored custom endpoints could not be read at start; empty
+    // when they were (or there were none). Until they are read, a write
+    // first reads them again and keeps them, so an unreadable keyring never
+    // turns into an emptied one.
+    QString customReadError() const { return m_customReadError; }
+
+    // True from start() until the keys of ready connections are read.
+    bool isLoading() const { return m_loading; }
 
     // The last keyring failure of a connection's secret; empty once a later
     // write succeeded.
@@ -112,6 +126,9 @@ Q_SIGNALS:
     void quoteEnabledChanged();
     void secretSaved(const QUuid& id);
     void secretFailed(const QUuid& id, const QString& message);
+    // A write of the custom endpoint list ended: `error` is empty when it
+    // was stored.
+    void customAPIsWritten(quint64 write, const QString& error);
 
 private:
     // Turns the settings of the earlier one-account-per-provider layout into
@@ -124,12 +141,24 @@ private:
     void publish();
     QString nextDefaultName(const QString& provider) const;
     void finishSecret(const QUuid& id, bool ready, const SecretStore::Result& result);
+    void finishCustomWrite(quint64 write, const QList<CustomAPIConfig>& written, const QString& error);
+    // `base` with the entries of `current` in place of those with the same
+    // id, without the `deleted` ones, and the rest of `current` after it.
+    static QList<CustomAPIConfig> mergedCustomAPIs(
+        const QList<CustomAPIConfig>& base, const QList<CustomAPIConfig>& current, const QSet<QUuid>& deleted);
 
     Services m_services;
     QList<IntegrationConnection> m_connections;
     QList<CustomAPIConfig> m_customAPIs;
     bool m_quoteEnabled = true;
     QHash<QUuid, QString> m_secretErrors;
+    bool m_loading = false;
+    // Whether m_customAPIs holds what the keyring holds (or will, once the
+    // queued writes are done); false while the stored list is unread.
+    bool m_customLoaded = true;
+    QSet<QUuid> m_customDeleted;
+    quint64 m_customWrites = 0;
+    QString m_customReadError;
     Keychain m_keychain;
     // Declared after the keychain: destroyed first, it waits for the work
     // that uses the keychain.

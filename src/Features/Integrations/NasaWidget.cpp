@@ -124,7 +124,7 @@ DrawnContentView::Drawing NasaWidget::draw(int width) const
         return drawing;
     width = std::min(width, kMaxWidth);
     const WrappedText label(caption(), SectionLabel::labelFont(), width, 1);
-    drawing.texts.append({label, QPointF(0, 0), faded(m_palette.text, 0.45)});
+    drawing.texts.append({label, QPointF(0, 0), m_palette.textAt(0.45)});
     int y = label.height() + kRowSpacing;
     int used = label.width();
     if (hasPicture()) {

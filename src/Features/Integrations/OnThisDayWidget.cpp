@@ -39,7 +39,7 @@ DrawnContentView::Drawing OnThisDayWidget::draw(int width) const
         return drawing;
     const WrappedText label(QStringLiteral("On this day").toUpper(), SectionLabel::labelFont(), width, 1);
     const WrappedText event(*m_text, Fonts::font(15, QFont::Light, Fonts::Design::rounded), width, kMaxLines);
-    drawing.texts.append({label, QPointF(0, kPadding), faded(m_palette.text, 0.45)});
+    drawing.texts.append({label, QPointF(0, kPadding), m_palette.textAt(0.45)});
     const int eventTop = kPadding + label.height() + kRowSpacing;
     drawing.texts.append({event, QPointF(0, eventTop), faded(m_palette.text, 0.85)});
     drawing.size = QSize(width, eventTop + event.height() + kPadding);

@@ -54,7 +54,7 @@ DrawnContentView::Drawing QuoteWidget::draw(int width) const
     const WrappedText author(m_content->author, Fonts::font(13, QFont::Normal, Fonts::Design::rounded), width);
     drawing.texts.append({quote, QPointF(0, 0), faded(m_palette.text, 0.85)});
     const int authorTop = quote.height() + kRowSpacing;
-    drawing.texts.append({author, QPointF(0, authorTop), faded(m_palette.text, 0.55)});
+    drawing.texts.append({author, QPointF(0, authorTop), m_palette.textAt(0.55)});
     drawing.size = QSize(width, authorTop + author.height());
     return drawing;
 }

@@ -65,7 +65,7 @@ DrawnContentView::Drawing RssWidget::draw(int width) const
             const WrappedText text(item.text, itemFont, itemWidth, kItemLines);
             drawing.symbols.append({item.icon,
                 QRectF(kInsetX + (kSymbolColumn - kSymbolPixels) / 2.0, y + kSymbolTop, kSymbolPixels, kSymbolPixels),
-                faded(m_palette.text, 0.5)});
+                m_palette.textAt(0.5)});
             drawing.texts.append({text, QPointF(itemLeft, y), faded(m_palette.text, 0.82)});
             y += std::max(text.height(), kSymbolTop + kSymbolPixels);
         }

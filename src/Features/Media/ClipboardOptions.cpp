@@ -1,6 +1,7 @@
 #include "Features/Media/ClipboardOptions.h"
 
 #include "Features/Media/ClipboardStore.h"
+#include "Surface/Settings/SettingsText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,8 +43,9 @@ ClipboardOptions::ClipboardOptions(ClipboardStore& store, QWidget* parent)
         [this](int index) { m_store.setLimit(m_limit->itemData(index).toInt()); });
 
     auto* countRow = new QHBoxLayout;
-    m_count = new QLabel(this);
-    m_count->setForegroundRole(QPalette::PlaceholderText);
+    // Quieter lines in the settings' secondary tone, which reads in every
+    // theme (a placeholder's grey does not).
+    m_count = new SettingsText(QString(), 12, QFont::Normal, SettingsStyle::Tone::secondary, this);
     countRow->addWidget(m_count);
     countRow->addStretch(1);
     m_clear = new QPushButton(QStringLiteral("Clear history"), this);
@@ -60,13 +62,10 @@ ClipboardOptions::ClipboardOptions(ClipboardStore& store, QWidget* parent)
             m_store.clear();
     });
 
-    auto* note = new QLabel(
-        QStringLiteral("Stays on this computer. Passwords and other hidden copies are never saved."), this);
+    auto* note
+        = new SettingsText(QStringLiteral("Stays on this computer. Passwords and other hidden copies are never saved."),
+            11, QFont::Normal, SettingsStyle::Tone::secondary, this);
     note->setWordWrap(true);
-    note->setForegroundRole(QPalette::PlaceholderText);
-    QFont caption = note->font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.9);
-    note->setFont(caption);
     column->addWidget(note);
 
     connect(&m_store, &ClipboardStore::itemsChanged, this, &ClipboardOptions::refresh);

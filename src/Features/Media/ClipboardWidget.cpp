@@ -232,8 +232,7 @@ void ClipboardWidget::paintRow(QPainter& painter, const ClipItem& item, const QR
         painter.setPen(Qt::NoPen);
         painter.setBrush(MediaUI::faded(Qt::white, 0.1));
         painter.drawEllipse(button);
-        Icons::paint(painter, button.adjusted(4.5, 4.5, -4.5, -4.5), QStringLiteral("xmark"),
-            MediaUI::faded(m_palette.text, 0.6));
+        Icons::paint(painter, button.adjusted(4.5, 4.5, -4.5, -4.5), QStringLiteral("xmark"), m_palette.textAt(0.6));
     } else if (copied) {
         const QColor green = QColor::fromRgbF(0.4f, 0.85f, 0.5f);
         Icons::paint(
@@ -241,7 +240,7 @@ void ClipboardWidget::paintRow(QPainter& painter, const ClipItem& item, const QR
         painter.setPen(green);
         painter.drawText(trailingRect, Qt::AlignRight | Qt::AlignVCenter, trailing);
     } else {
-        painter.setPen(MediaUI::faded(m_palette.text, 0.35));
+        painter.setPen(m_palette.textAt(0.35));
         painter.drawText(trailingRect, Qt::AlignRight | Qt::AlignVCenter, trailing);
     }
 }
@@ -256,12 +255,12 @@ void ClipboardWidget::paintEvent(QPaintEvent*)
     const QString more = moreText();
     if (!more.isEmpty()) {
         painter.setFont(Fonts::font(11, QFont::Medium, Fonts::Design::rounded));
-        painter.setPen(MediaUI::faded(m_palette.text, 0.35));
+        painter.setPen(m_palette.textAt(0.35));
         painter.drawText(QRectF(0, 0, width, MediaUI::kLabelHeight), Qt::AlignRight | Qt::AlignVCenter, more);
     }
     if (m_store.items().isEmpty()) {
         painter.setFont(Fonts::font(13, QFont::Normal, Fonts::Design::rounded));
-        painter.setPen(MediaUI::faded(m_palette.text, 0.5));
+        painter.setPen(m_palette.textAt(0.5));
         painter.drawText(QRectF(0, MediaUI::kLabelHeight + kClipboardGap, width, kEmptyHeight),
             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Copy something and it shows up here"));
         return;

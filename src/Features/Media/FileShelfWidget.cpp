@@ -137,10 +137,10 @@ void FileShelfWidget::paintEvent(QPaintEvent*)
         Icons::paint(painter, QRectF(width() / 2 - 10, top, 20, 20), QStringLiteral("tray.and.arrow.down"),
             MediaUI::faded(m_palette.accent, 0.9));
         painter.setFont(Fonts::font(13, QFont::Medium, Fonts::Design::rounded));
-        painter.setPen(MediaUI::faded(m_palette.text, 0.75));
+        painter.setPen(m_palette.textAt(0.75));
         painter.drawText(QRectF(0, top + 24, width(), 18), Qt::AlignCenter, QStringLiteral("Drop files here"));
         painter.setFont(Fonts::font(11, QFont::Normal, Fonts::Design::rounded));
-        painter.setPen(MediaUI::faded(m_palette.text, 0.4));
+        painter.setPen(m_palette.textAt(0.4));
         painter.drawText(
             QRectF(0, top + 44, width(), 16), Qt::AlignCenter, QStringLiteral("Park them, then drag them anywhere"));
         return;
@@ -157,8 +157,7 @@ void FileShelfWidget::paintEvent(QPaintEvent*)
                                   picture.center().y() - fitted.height() / 2, fitted.width(), fitted.height()),
                 thumbnail);
         } else {
-            Icons::paint(
-                painter, picture.adjusted(9, 9, -9, -9), QStringLiteral("doc"), MediaUI::faded(m_palette.text, 0.6));
+            Icons::paint(painter, picture.adjusted(9, 9, -9, -9), QStringLiteral("doc"), m_palette.textAt(0.6, true));
         }
         painter.setPen(MediaUI::faded(m_palette.text, 0.8));
         painter.drawText(QRectF(tile.left(), picture.bottom() + 4, tile.width(), 16), Qt::AlignHCenter | Qt::AlignTop,

@@ -53,7 +53,7 @@ void MediaUI::paintLabel(QPainter& painter, const QPointF& topLeft, const QStrin
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     painter.save();
     painter.setFont(font);
-    painter.setPen(faded(palette.text, 0.45));
+    painter.setPen(palette.textAt(0.45));
     painter.drawText(QRectF(topLeft, QSizeF(1000, kLabelHeight)), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         text.toUpper());
     painter.restore();

@@ -182,7 +182,7 @@ void NowPlayingNotchBar::paintEvent(QPaintEvent*)
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         QFontMetricsF(trackTitleFont()).elidedText(title(), Qt::ElideRight, width));
     painter.setFont(subtitleFont());
-    painter.setPen(MediaUI::faded(m_palette.text, 0.55));
+    painter.setPen(m_palette.textAt(0.55));
     painter.drawText(QRectF(left, top + kNotchBarTitleHeight + kTitleSpacing, width, kNotchBarSubtitleHeight),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         QFontMetricsF(subtitleFont()).elidedText(subtitle(), Qt::ElideRight, width));
@@ -198,7 +198,7 @@ void NowPlayingNotchBar::paintEvent(QPaintEvent*)
     const double total = elapsedWidth + barWidth + remainingWidth + 2 * kTimeSpacing;
     double x = room.center().x() - total / 2;
     painter.setFont(timeFont());
-    painter.setPen(MediaUI::faded(m_palette.text, 0.5));
+    painter.setPen(m_palette.textAt(0.5));
     painter.drawText(QRectF(x, room.top(), elapsedWidth, room.height()), Qt::AlignRight | Qt::AlignVCenter, elapsed);
     x += elapsedWidth + kTimeSpacing;
     const double position = m_store.position(m_clock.now()).value_or(0.0);

@@ -3,6 +3,7 @@
 #include "Features/Media/NowPlayingStore.h"
 #include "Platform/MediaPlayers.h"
 #include "Render/Fonts.h"
+#include "Surface/Settings/SettingsText.h"
 #include "Ui/Framing/InlineSeparator.h"
 #include "Ui/Layouts/LayoutItems.h"
 
@@ -32,10 +33,12 @@ NowPlayingOptions::NowPlayingOptions(MediaPlayers& players, QWidget* parent)
     auto* heading = new QVBoxLayout;
     heading->setSpacing(3);
     heading->addWidget(text(QStringLiteral("Now playing"), 13, QFont::DemiBold, this));
-    QLabel* explanation = text(QStringLiteral("Music players and browsers show up on their own when they play, "
-                                              "as long as they publish their media controls."),
-        11, QFont::Light, this);
-    explanation->setForegroundRole(QPalette::PlaceholderText);
+    // Quieter lines in the settings' secondary tone, which reads in every
+    // theme (a placeholder's grey does not).
+    auto* explanation = new SettingsText(QStringLiteral("Music players and browsers show up on their own when they "
+                                                        "play, as long as they publish their media controls."),
+        11, QFont::Light, SettingsStyle::Tone::secondary, this);
+    explanation->setWordWrap(true);
     heading->addWidget(explanation);
     column->addLayout(heading);
     m_rows = new QVBoxLayout;
@@ -58,8 +61,9 @@ void NowPlayingOptions::refresh()
     m_listed.clear();
     const QList<MediaPlayerState> players = m_players.players();
     if (players.isEmpty()) {
-        QLabel* none = text(QStringLiteral("No player is running right now."), 11, QFont::Normal, this);
-        none->setForegroundRole(QPalette::PlaceholderText);
+        auto* none = new SettingsText(
+            QStringLiteral("No player is running right now."), 11, QFont::Normal, SettingsStyle::Tone::secondary, this);
+        none->setWordWrap(true);
         m_rows->addWidget(none);
         return;
     }

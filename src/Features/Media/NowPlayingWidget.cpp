@@ -114,7 +114,7 @@ void NowPlayingWidget::paintEvent(QPaintEvent*)
         QFontMetricsF(titleFont).elidedText(m_store.track()->title, Qt::ElideRight, width));
     const QFont subtitleFont = Fonts::font(13, QFont::Normal, Fonts::Design::rounded);
     painter.setFont(subtitleFont);
-    painter.setPen(MediaUI::faded(m_palette.text, 0.55));
+    painter.setPen(m_palette.textAt(0.55));
     painter.drawText(QRectF(left, kSubtitleTop, width, kSubtitleHeight),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         QFontMetricsF(subtitleFont).elidedText(subtitle(), Qt::ElideRight, width));
@@ -125,14 +125,14 @@ void NowPlayingWidget::paintEvent(QPaintEvent*)
         MediaUI::paintProgress(painter, QRectF(left, kProgressTop, width, 3), position / duration, m_palette);
         const QFont timeFont = Fonts::withMonospacedDigits(Fonts::font(10.5, QFont::Medium, Fonts::Design::rounded));
         painter.setFont(timeFont);
-        painter.setPen(MediaUI::faded(m_palette.text, 0.45));
+        painter.setPen(m_palette.textAt(0.45));
         const QRectF times(left, kProgressTop + 7, width, 14);
         painter.drawText(times, Qt::AlignLeft | Qt::AlignVCenter, MediaUI::clock(position));
         painter.drawText(times, Qt::AlignRight | Qt::AlignVCenter,
             QStringLiteral("-") + MediaUI::clock(std::max(duration - position, 0.0)));
     } else {
         painter.setFont(Fonts::font(11, QFont::Medium, Fonts::Design::rounded));
-        painter.setPen(MediaUI::faded(m_palette.text, 0.4));
+        painter.setPen(m_palette.textAt(0.4));
         painter.drawText(QRectF(left, kProgressTop, width, 14), Qt::AlignLeft | Qt::AlignVCenter, statusText());
     }
 }

@@ -9,6 +9,7 @@
 #include "Render/Icons.h"
 #include "State/Analytics.h"
 #include "State/PreferencesStore.h"
+#include "Surface/Settings/SettingsText.h"
 #include "Ui/Layouts/LayoutItems.h"
 
 #include <QGridLayout>
@@ -46,12 +47,13 @@ TimersOptions::TimersOptions(TimersStore& store, PreferencesStore& prefs, Analyt
     auto* heading = new QVBoxLayout;
     heading->setSpacing(3);
     heading->addWidget(optionLabel(QStringLiteral("Start a timer"), 13, QFont::DemiBold, this));
-    QLabel* explanation
-        = optionLabel(QStringLiteral("It counts down on your desktop and a soft alert drops from the notch "
-                                     "when it's done. You can also start one from the tray menu."),
-            11, QFont::Light, this);
+    // Quieter lines in the settings' secondary tone, which reads in every
+    // theme (a placeholder's grey does not).
+    auto* explanation
+        = new SettingsText(QStringLiteral("It counts down on your desktop and a soft alert drops from the notch "
+                                          "when it's done. You can also start one from the tray menu."),
+            11, QFont::Light, SettingsStyle::Tone::secondary, this);
     explanation->setWordWrap(true);
-    explanation->setForegroundRole(QPalette::PlaceholderText);
     heading->addWidget(explanation);
     column->addLayout(heading);
 
@@ -79,8 +81,7 @@ TimersOptions::TimersOptions(TimersStore& store, PreferencesStore& prefs, Analyt
     m_custom->setAlignment(Qt::AlignRight);
     m_custom->setFixedWidth(72);
     custom->addWidget(m_custom);
-    QLabel* unit = optionLabel(QStringLiteral("min"), 12, QFont::Normal, this);
-    unit->setForegroundRole(QPalette::PlaceholderText);
+    auto* unit = new SettingsText(QStringLiteral("min"), 12, QFont::Normal, SettingsStyle::Tone::secondary, this);
     custom->addWidget(unit);
     m_customStart = new QPushButton(QStringLiteral("Start"), this);
     m_customStart->setDefault(true);
@@ -144,8 +145,8 @@ void TimersOptions::rebuild()
     auto* divider = new QFrame(m_running);
     divider->setFrameShape(QFrame::HLine);
     m_runningRows->addWidget(divider);
-    QLabel* caption = optionLabel(QStringLiteral("RUNNING"), 11, QFont::DemiBold, m_running);
-    caption->setForegroundRole(QPalette::PlaceholderText);
+    auto* caption
+        = new SettingsText(QStringLiteral("RUNNING"), 11, QFont::DemiBold, SettingsStyle::Tone::secondary, m_running);
     m_runningRows->addWidget(caption);
     for (const QuickTimer& timer : timers) {
         auto* row = new QWidget(m_running);

@@ -178,7 +178,7 @@ void TimersWidget::paintEvent(QPaintEvent*)
         painter.setPen(MediaUI::faded(m_palette.text, 0.95));
         painter.drawText(QRectF(textLeft, top, 150, 28), Qt::AlignLeft | Qt::AlignVCenter, remainingText(remaining));
         painter.setFont(labelFont);
-        painter.setPen(MediaUI::faded(m_palette.text, 0.45));
+        painter.setPen(m_palette.textAt(0.45));
         painter.drawText(QRectF(textLeft, top + 28, 150, 14), Qt::AlignLeft | Qt::AlignVCenter, timer.label());
     }
 }

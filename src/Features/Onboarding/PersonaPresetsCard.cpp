@@ -2,6 +2,7 @@
 
 #include "Render/Icons.h"
 #include "Surface/Settings/SettingsStyle.h"
+#include "Surface/Settings/SettingsText.h"
 #include "Surface/Settings/SymbolView.h"
 #include "Ui/ColorHelpers.h"
 
@@ -130,12 +131,10 @@ PersonaPresetsCard::PersonaPresetsCard(
     auto* title = new QLabel(QStringLiteral("Start from a persona"), this);
     title->setTextFormat(Qt::PlainText);
     title->setFont(SettingsStyle::font(13, QFont::DemiBold));
-    auto* line = new QLabel(
-        QStringLiteral("A ready-made set of widgets, wallpaper and pet. You can tweak anything after."), this);
-    line->setTextFormat(Qt::PlainText);
+    auto* line = new SettingsText(
+        QStringLiteral("A ready-made set of widgets, wallpaper and pet. You can tweak anything after."), 11.5,
+        QFont::Normal, SettingsStyle::Tone::secondary, this);
     line->setWordWrap(true);
-    line->setFont(SettingsStyle::font(11.5));
-    line->setForegroundRole(QPalette::PlaceholderText);
     auto* header = new QVBoxLayout;
     header->setSpacing(3);
     header->addWidget(title);

@@ -119,10 +119,18 @@ GeneralPane::GeneralPane(const SettingsPaneContext& context, QWidget* parent)
     // Desktop & privacy.
     DesktopIconsManager& icons = services.desktopIcons;
     const bool iconsSupported = icons.isSupported();
-    auto* privacy = new SettingsGroup(QStringLiteral("Desktop & privacy"),
-        iconsSupported
-            ? QStringLiteral("Hiding Desktop files asks your desktop to hide its icons; nothing is moved or deleted.")
-            : QString());
+    // Where the desktop's own program draws the icons, the choice is also
+    // one between its icons and a live wallpaper: say so where it is made.
+    QString iconsNote;
+    if (iconsSupported) {
+        iconsNote
+            = QStringLiteral("Hiding Desktop files asks your desktop to hide its icons; nothing is moved or deleted.");
+        if (icons.hidingMakesWallpaperLive()) {
+            iconsNote += QStringLiteral(" While your desktop shows its icons, Kivo gives it a still picture of the "
+                                        "wallpaper, renewed every minute; with them hidden, the wallpaper is live.");
+        }
+    }
+    auto* privacy = new SettingsGroup(QStringLiteral("Desktop & privacy"), iconsNote);
     if (iconsSupported) {
         m_hideFiles
             = new SettingsToggleRow(QStringLiteral("eye.slash.fill"), kGray, QStringLiteral("Hide Desktop files"),

@@ -238,7 +238,7 @@ void StorageWidget::paintEvent(QPaintEvent*)
     const double width = frameWidth();
 
     painter.setFont(SectionLabel::labelFont());
-    painter.setPen(ColorHelpers::faded(m_palette.text, 0.45));
+    painter.setPen(m_palette.textAt(0.45));
     painter.drawText(
         m_layout.header, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, StorageWidgetTexts::header());
 
@@ -249,7 +249,7 @@ void StorageWidget::paintEvent(QPaintEvent*)
     painter.drawText(QPointF(0, m_layout.freeBaseline), freeText);
     const double freeOfLeft = QFontMetricsF(freeFont()).horizontalAdvance(freeText) + kInlineGap;
     painter.setFont(freeOfFont());
-    painter.setPen(ColorHelpers::faded(m_palette.text, 0.60));
+    painter.setPen(m_palette.textAt(0.60));
     const QFontMetricsF freeOfMetrics(freeOfFont());
     painter.drawText(QPointF(freeOfLeft, m_layout.freeBaseline),
         freeOfMetrics.elidedText(
@@ -282,7 +282,7 @@ void StorageWidget::paintEvent(QPaintEvent*)
         const QString free = StorageWidgetTexts::otherFreeText(row.volume);
         const double freeWidth = std::min(otherFreeMetrics.horizontalAdvance(free), row.nameLine.width());
         painter.setFont(otherFreeFont());
-        painter.setPen(ColorHelpers::faded(m_palette.text, 0.60));
+        painter.setPen(m_palette.textAt(0.60));
         painter.drawText(row.nameLine, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
             otherFreeMetrics.elidedText(free, Qt::ElideRight, row.nameLine.width()));
         // The name takes what the free text leaves, at least 6 points apart.

@@ -93,7 +93,7 @@ void AppRankingView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (m_apps.isEmpty()) {
         painter.setFont(emptyFont());
-        painter.setPen(ColorHelpers::faded(m_palette.text, 0.5));
+        painter.setPen(m_palette.textAt(0.5));
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             QFontMetrics(emptyFont()).elidedText(emptyText(), Qt::ElideRight, width()));
         return;
@@ -112,7 +112,7 @@ void AppRankingView::paintEvent(QPaintEvent*)
             nameMetrics.elidedText(app.name, Qt::ElideRight, kNameWidth));
         CapsuleBar::paint(painter, row.track, AppWidgetTexts::barFraction(app.seconds, scale), m_palette);
         painter.setFont(time);
-        painter.setPen(ColorHelpers::faded(m_palette.text, 0.7));
+        painter.setPen(m_palette.textAt(0.7));
         painter.drawText(
             row.time, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, StatFraming::duration(app.seconds));
     }

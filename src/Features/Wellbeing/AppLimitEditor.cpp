@@ -6,6 +6,7 @@
 #include "Render/Icons.h"
 #include "State/AppState.h"
 #include "Surface/Settings/SettingsCard.h"
+#include "Surface/Settings/SettingsText.h"
 #include "Ui/Framing/StatFraming.h"
 
 #include <QComboBox>
@@ -130,9 +131,8 @@ QWidget* AppLimitEditor::row(const QString& id, const QString& name, int minutes
     auto* title = new QLabel(name, card);
     title->setTextFormat(Qt::PlainText);
     title->setFont(WBStyle::rounded(13, QFont::Medium));
-    auto* used = new QLabel(StatFraming::duration(seconds) + QStringLiteral(" today"), card);
-    used->setFont(WBStyle::rounded(11, QFont::Light));
-    used->setEnabled(false);
+    auto* used = new SettingsText(StatFraming::duration(seconds) + QStringLiteral(" today"), 11, QFont::Light,
+        SettingsStyle::Tone::secondary, card);
     texts->addWidget(title);
     texts->addWidget(used);
     line->addLayout(texts);

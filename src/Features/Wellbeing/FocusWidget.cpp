@@ -193,7 +193,7 @@ void FocusWidget::paintEvent(QPaintEvent*)
             const QString label = QStringLiteral("min");
             const double width = QFontMetricsF(unit).horizontalAdvance(label);
             WBStyle::text(&painter, QPointF(ringBox.center().x() - width / 2, y + metrics.height() - 2), label, unit,
-                WBStyle::faded(m_palette.text, 0.45));
+                m_palette.textAt(0.45));
         }
         painter.restore();
     }

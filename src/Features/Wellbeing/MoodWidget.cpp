@@ -221,7 +221,7 @@ void MoodWidget::paintEvent(QPaintEvent*)
     painter.setBrush(hasMood ? WBStyle::faded(m_todayTint, 0.16) : WBStyle::faded(m_palette.text, 0.06));
     painter.drawEllipse(circle);
     Icons::paint(painter, circle.adjusted(12.5, 12.5, -12.5, -12.5), m_todayIcon,
-        hasMood ? m_todayTint : WBStyle::faded(m_palette.text, 0.4));
+        hasMood ? m_todayTint : m_palette.textAt(0.4, true));
     const double x = kMoodIcon + 12;
     const double textWidth = kMoodWidth - x;
     const double block = WBStyle::headline(nullptr, {}, m_texts.headline, m_palette, textWidth) + 3
@@ -243,6 +243,6 @@ void MoodWidget::paintEvent(QPaintEvent*)
         painter.setPen(WBStyle::faded(m_palette.text, 0.82));
         painter.drawText(QRectF(10, y, kMoodWidth - 10, textHeight), Qt::TextWordWrap, m_texts.line);
         WBStyle::text(&painter, QPointF(10, y + textHeight + 2), m_texts.lineDay, WBStyle::rounded(11, QFont::Normal),
-            WBStyle::faded(m_palette.text, 0.4));
+            m_palette.textAt(0.4));
     }
 }

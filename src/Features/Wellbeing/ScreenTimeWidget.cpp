@@ -19,6 +19,31 @@ namespace {
 constexpr double kScreenTimeWidth = 340;
 constexpr double kAppNameWidth = 92;
 constexpr double kAppRowHeight = 18;
+
+// The day's total: digits of one width, which may come from a face with
+// other metrics than the plain one, so its height is measured in this font.
+QFont activeFont()
+{
+    return Fonts::withMonospacedDigits(WBStyle::rounded(26, QFont::Light));
+}
+
+QFont appNameFont()
+{
+    return WBStyle::rounded(13, QFont::Normal);
+}
+
+QFont appValueFont()
+{
+    return Fonts::withMonospacedDigits(WBStyle::rounded(12, QFont::Light));
+}
+
+// A row is as tall as its texts: with a font taller than the bar's row the
+// names would reach past it, and the last row past the widget.
+double appRowHeight()
+{
+    return std::max({kAppRowHeight, std::ceil(QFontMetricsF(appNameFont()).height()),
+        std::ceil(QFontMetricsF(appValueFont()).height())});
+}
 const QColor kOverFrom = QColor::fromRgbF(1.0f, 0.72f, 0.5f);
 const QColor kOverTo = QColor::fromRgbF(1.0f, 0.62f, 0.45f);
 const QColor kOverText = QColor::fromRgbF(1.0f, 0.78f, 0.55f);
@@ -141,11 +166,11 @@ void ScreenTimeWidget::refresh()
 QSize ScreenTimeWidget::sizeHint() const
 {
     double height = WBStyle::sectionLabel(nullptr, {}, QStringLiteral("Screen time"), m_palette) + 10
-        + QFontMetricsF(WBStyle::rounded(26, QFont::Light)).height();
+        + QFontMetricsF(activeFont()).height();
     if (!m_usual.isEmpty())
         height += 10 + 10 + 10 + WBStyle::detail(nullptr, {}, m_usual, m_palette, kScreenTimeWidth, 1);
     if (!m_rows.isEmpty())
-        height += 10 + 2 + m_rows.size() * kAppRowHeight + (m_rows.size() - 1) * 7;
+        height += 10 + 2 + m_rows.size() * appRowHeight() + (m_rows.size() - 1) * 7;
     return QSize(int(kScreenTimeWidth), int(std::ceil(height)));
 }
 
@@ -155,14 +180,14 @@ void ScreenTimeWidget::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     double y = WBStyle::sectionLabel(&painter, QPointF(0, 0), QStringLiteral("Screen time"), m_palette) + 10;
-    const QFont big = Fonts::withMonospacedDigits(WBStyle::rounded(26, QFont::Light));
+    const QFont big = activeFont();
     const QFontMetricsF bigMetrics(big);
     WBStyle::text(&painter, QPointF(0, y), m_active, big, WBStyle::faded(m_palette.text, 0.92));
     const QFont small = WBStyle::rounded(14, QFont::Light);
     const QFontMetricsF smallMetrics(small);
     WBStyle::text(&painter,
         QPointF(bigMetrics.horizontalAdvance(m_active) + 8, y + bigMetrics.ascent() - smallMetrics.ascent()),
-        QStringLiteral("active today"), small, WBStyle::faded(m_palette.text, 0.6));
+        QStringLiteral("active today"), small, m_palette.textAt(0.6));
     y += bigMetrics.height();
     if (!m_usual.isEmpty()) {
         y += 10;
@@ -177,14 +202,15 @@ void ScreenTimeWidget::paintEvent(QPaintEvent*)
     if (m_rows.isEmpty())
         return;
     y += 10 + 2;
-    const QFont nameFont = WBStyle::rounded(13, QFont::Normal);
-    const QFont valueFont = Fonts::withMonospacedDigits(WBStyle::rounded(12, QFont::Light));
+    const QFont nameFont = appNameFont();
+    const QFont valueFont = appValueFont();
+    const double rowHeight = appRowHeight();
     for (const AppRow& row : m_rows) {
         const double nameHeight = QFontMetricsF(nameFont).height();
-        WBStyle::text(&painter, QPointF(0, y + (kAppRowHeight - nameHeight) / 2),
+        WBStyle::text(&painter, QPointF(0, y + (rowHeight - nameHeight) / 2),
             QFontMetricsF(nameFont).elidedText(row.name, Qt::ElideRight, kAppNameWidth), nameFont,
             WBStyle::faded(m_palette.text, 0.85));
-        const QRectF track(kAppNameWidth + 10, y + (kAppRowHeight - 6) / 2, m_barWidth, 6);
+        const QRectF track(kAppNameWidth + 10, y + (rowHeight - 6) / 2, m_barWidth, 6);
         if (row.over)
             bar(painter, track, row.fill, kOverFrom, kOverTo, m_palette);
         else
@@ -192,12 +218,12 @@ void ScreenTimeWidget::paintEvent(QPaintEvent*)
         if (row.marker >= 0) {
             painter.setBrush(WBStyle::faded(m_palette.text, row.limitMarker ? 0.7 : 0.45));
             painter.drawRoundedRect(QRectF(track.left() + std::min(row.marker * m_barWidth - 1, m_barWidth - 2),
-                                        y + (kAppRowHeight - 10) / 2, 2, 10),
+                                        y + (rowHeight - 10) / 2, 2, 10),
                 1, 1);
         }
         const double valueHeight = QFontMetricsF(valueFont).height();
-        WBStyle::text(&painter, QPointF(track.right() + 10, y + (kAppRowHeight - valueHeight) / 2), row.value,
-            valueFont, row.over ? kOverText : WBStyle::faded(m_palette.text, 0.6));
-        y += kAppRowHeight + 7;
+        WBStyle::text(&painter, QPointF(track.right() + 10, y + (rowHeight - valueHeight) / 2), row.value, valueFont,
+            row.over ? kOverText : m_palette.textAt(0.6));
+        y += rowHeight + 7;
     }
 }

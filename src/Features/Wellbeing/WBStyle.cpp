@@ -35,7 +35,7 @@ double WBStyle::sectionLabel(QPainter* painter, const QPointF& at, const QString
 {
     QFont font = rounded(11, QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    return text(painter, at, label.toUpper(), font, faded(palette.text, 0.45));
+    return text(painter, at, label.toUpper(), font, palette.textAt(0.45));
 }
 
 double WBStyle::headline(
@@ -67,7 +67,7 @@ double WBStyle::detail(
     layout.endLayout();
     double y = 0;
     for (const QString& part : shown)
-        y += text(painter, QPointF(at.x(), at.y() + y), part, font, faded(palette.text, 0.55));
+        y += text(painter, QPointF(at.x(), at.y() + y), part, font, palette.textAt(0.55));
     return std::max(y, metrics.height());
 }
 

@@ -69,8 +69,9 @@ WaterWidget::WaterWidget(const Palette& palette, bool inNotch, AppState& state, 
         undo->setFlat(true);
         m_undo = undo;
         m_undo->setFont(WBStyle::rounded(10, QFont::Medium));
-        m_undo->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-                                  .arg(WBStyle::faded(m_palette.text, 0.45).name(QColor::HexArgb)));
+        m_undo->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; padding: 0px; background: transparent; color: %1; }")
+                .arg(m_palette.textAt(0.45).name(QColor::HexArgb)));
         connect(m_undo, &QAbstractButton::clicked, &m_log, &WaterLog::undo);
     }
     connect(&m_log, &WaterLog::changed, this, &WaterWidget::refresh);
@@ -149,7 +150,10 @@ QSize WaterWidget::sizeHint() const
     const double texts = WBStyle::sectionLabel(nullptr, {}, QStringLiteral("Water"), m_palette) + 4
         + WBStyle::headline(nullptr, {}, m_headline, m_palette, textWidth) + 4
         + WBStyle::detail(nullptr, {}, m_status, m_palette, textWidth, m_inNotch ? 2 : 1);
-    return QSize(width, int(std::ceil(std::max({texts, 54.0, m_inNotch ? 60.0 : 0.0}))));
+    // In the notch the plus button and Undo below it stand in the right
+    // column, and the widget is at least as tall as both.
+    const double buttons = m_inNotch ? 38 + 6 + undoSize().height() : 0.0;
+    return QSize(width, int(std::ceil(std::max({texts, 54.0, buttons}))));
 }
 
 void WaterWidget::paintEvent(QPaintEvent*)
@@ -198,8 +202,19 @@ void WaterWidget::placeButtons()
     if (!m_plus)
         return;
     const double column = width() - 40;
-    const double undoHeight = m_undo->isVisible() ? 6 + 14 : 0;
-    const double top = (height() - 38 - undoHeight) / 2;
+    // Whether Undo is meant to show, also while the widget itself is not
+    // shown yet (the desktop's column is drawn from a hidden widget tree).
+    const QSize undo = undoSize();
+    const double undoHeight = m_undo->isHidden() ? 0 : 6 + undo.height();
+    const double top = std::max(0.0, (height() - 38 - undoHeight) / 2);
     m_plus->move(int(column), int(top));
-    m_undo->setGeometry(int(column - 4), int(top + 38 + 6), 46, 14);
+    const int left = std::min(int(column + 19 - undo.width() / 2.0), width() - undo.width());
+    m_undo->setGeometry(left, int(top + 38 + 6), undo.width(), undo.height());
+}
+
+QSize WaterWidget::undoSize() const
+{
+    // As large as its word needs, never narrower than the plus above it.
+    const QFontMetrics metrics(WBStyle::rounded(10, QFont::Medium));
+    return QSize(std::max(46, metrics.horizontalAdvance(QStringLiteral("Undo")) + 8), metrics.height() + 2);
 }

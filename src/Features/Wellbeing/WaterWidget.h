@@ -47,6 +47,7 @@ protected:
 private:
     void refresh();
     void placeButtons();
+    QSize undoSize() const;
 
     Palette m_palette;
     bool m_inNotch;

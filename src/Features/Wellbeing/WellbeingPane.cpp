@@ -84,13 +84,13 @@ WellbeingPane::WellbeingPane(
     layout->addWidget(bedtimeSection());
     layout->addWidget(checkInSection());
     layout->addWidget(breatheSection());
+    // Quieter lines are the secondary tone, never a switched-off grey,
+    // which many themes draw too faint to read.
     auto* footer
-        = new QLabel(QStringLiteral("Reminders drop gently from the notch and your pet may join in. They never "
-                                    "pile up: one at a time, and none while you focus."),
-            this);
+        = new SettingsText(QStringLiteral("Reminders drop gently from the notch and your pet may join in. They never "
+                                          "pile up: one at a time, and none while you focus."),
+            11, QFont::Light, SettingsStyle::Tone::secondary, this);
     footer->setWordWrap(true);
-    footer->setFont(WBStyle::rounded(11, QFont::Light));
-    footer->setEnabled(false);
     footer->setContentsMargins(2, 0, 2, 0);
     layout->addWidget(footer);
     connect(&m_stores.settings, &WellbeingSettings::changed, this, &WellbeingPane::follow);
@@ -132,9 +132,7 @@ QWidget* WellbeingPane::section(const QString& title, const QList<QWidget*>& con
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(8);
-    auto* header = new QLabel(title.toUpper(), box);
-    header->setFont(WBStyle::rounded(11, QFont::DemiBold));
-    header->setEnabled(false);
+    auto* header = new SettingsText(title.toUpper(), 11, QFont::DemiBold, SettingsStyle::Tone::secondary, box);
     header->setContentsMargins(2, 0, 0, 0);
     layout->addWidget(header);
     for (QWidget* widget : content) {
@@ -163,10 +161,8 @@ QWidget* WellbeingPane::card(const QString& symbol, const QString& title, const 
     titleLabel->setFont(WBStyle::rounded(13, QFont::Medium));
     texts->addWidget(titleLabel);
     if (!detail.isNull()) {
-        auto* detailLabel = new QLabel(detail, frame);
+        auto* detailLabel = new SettingsText(detail, 11, QFont::Light, SettingsStyle::Tone::secondary, frame);
         detailLabel->setWordWrap(true);
-        detailLabel->setFont(WBStyle::rounded(11, QFont::Light));
-        detailLabel->setEnabled(false);
         detailLabel->setObjectName(QStringLiteral("detail"));
         texts->addWidget(detailLabel);
     }
@@ -262,9 +258,8 @@ QWidget* WellbeingPane::waterSection()
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(6);
     fields->addWidget(timeField(s.wakeStartMinutes(), [&s](int value) { s.setWakeStartMinutes(value); }));
-    auto* andLabel = new QLabel(QStringLiteral("and"), between);
-    andLabel->setFont(WBStyle::rounded(11, QFont::Normal));
-    andLabel->setEnabled(false);
+    auto* andLabel
+        = new SettingsText(QStringLiteral("and"), 11, QFont::Normal, SettingsStyle::Tone::secondary, between);
     fields->addWidget(andLabel);
     fields->addWidget(timeField(s.wakeEndMinutes(), [&s](int value) { s.setWakeEndMinutes(value); }));
     m_waterBetween
@@ -330,9 +325,7 @@ QWidget* WellbeingPane::checkInSection()
     auto* write = new QPushButton(QStringLiteral("Write today's line"), extra);
     GratitudeWindow& gratitude = m_stores.gratitude;
     connect(write, &QPushButton::clicked, this, [&gratitude] { gratitude.show(); });
-    m_streak = new QLabel(extra);
-    m_streak->setFont(WBStyle::rounded(11, QFont::Light));
-    m_streak->setEnabled(false);
+    m_streak = new SettingsText(QString(), 11, QFont::Light, SettingsStyle::Tone::secondary, extra);
     line->addWidget(write);
     line->addWidget(m_streak);
     line->addStretch(1);

@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Platform/CommandRunner.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -85,8 +86,32 @@ DesktopEnvironmentIcons::DesktopEnvironmentIcons(
     CommandRunner& runner, const QString& currentDesktop, const Availability& available, QObject* parent)
     : DesktopIcons(parent)
     , m_runner(runner)
-    , m_backend(select(currentDesktop, available))
+    , m_available(available)
+    , m_sessionBackend(select(currentDesktop, available))
+    , m_backend(m_sessionBackend)
 {
+}
+
+const DesktopEnvironmentIcons::Backend* DesktopEnvironmentIcons::selectForProgram(
+    const QString& iconProgram, const Availability& available)
+{
+    static const QHash<QString, QString> settingOf = {
+        {QStringLiteral("xfdesktop"), QStringLiteral("xfdesktop")},
+        {QStringLiteral("nemo-desktop"), QStringLiteral("nemo")},
+        {QStringLiteral("caja"), QStringLiteral("caja")},
+        {QStringLiteral("desktop-icons"), QStringLiteral("gnome-desktop-icons")},
+    };
+    const QString name = settingOf.value(iconProgram);
+    for (const Backend& backend : backends()) {
+        if (!name.isEmpty() && backend.name == name && available(backend))
+            return &backend;
+    }
+    return nullptr;
+}
+
+void DesktopEnvironmentIcons::followProgram(const QString& iconProgram)
+{
+    m_backend = iconProgram.isEmpty() ? m_sessionBackend : selectForProgram(iconProgram, m_available);
 }
 
 QString DesktopEnvironmentIcons::backendName() const

@@ -50,6 +50,10 @@ public:
         CommandRunner& runner, const QString& currentDesktop, const Availability& available, QObject* parent = nullptr);
 
     bool isSupported() const override { return m_backend != nullptr; }
+    void followProgram(const QString& iconProgram) override;
+    // The backend for an icon program; nullptr for one without a setting
+    // (pcmanfm-qt, plasmashell) or when it is not available.
+    static const Backend* selectForProgram(const QString& iconProgram, const Availability& available);
     QString backendName() const override;
     void queryVisible(std::function<void(bool visible)> done) override;
     void setVisible(bool visible, std::function<void(bool ok)> done) override;
@@ -62,5 +66,7 @@ public:
 
 private:
     CommandRunner& m_runner;
+    Availability m_available;
+    const Backend* m_sessionBackend = nullptr;
     const Backend* m_backend = nullptr;
 };

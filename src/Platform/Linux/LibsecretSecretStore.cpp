@@ -43,6 +43,21 @@ SecretStore::Result LibsecretSecretStore::read(const QString& service, const QSt
         return failure(error, "The keyring could not be read.");
     Result result;
     if (!secret) {
+        // A locked keyring whose unlock prompt was dismissed, or could not
+        // be shown, answers with nothing, as if there were no such item.
+        // An item that is there all the same could not be read: taken for
+        // absent, it would be overwritten by the next save.
+        GList* items = secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error, "service",
+            serviceText.constData(), "account", accountText.constData(), nullptr);
+        if (error)
+            return failure(error, "The keyring could not be read.");
+        const bool present = items != nullptr;
+        g_list_free_full(items, g_object_unref);
+        if (present) {
+            result.status = Status::failed;
+            result.message = QStringLiteral("The keyring is locked.");
+            return result;
+        }
         result.status = Status::notFound;
         return result;
     }

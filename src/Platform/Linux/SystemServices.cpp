@@ -4,9 +4,11 @@
 #include "Core/Log.h"
 #include "Platform/AppPaths.h"
 #include "Platform/CommandRunner.h"
+#include "Platform/DesktopHostProbe.h"
 #include "Platform/DesktopNotifier.h"
 #include "Platform/DesktopPicture.h"
 #include "Platform/DesktopSettingsPages.h"
+#include "Platform/DesktopWallpaperSetting.h"
 #include "Platform/DesktopWindowing.h"
 #include "Platform/Linux/CanberraSound.h"
 #include "Platform/Linux/ControlCenterSettingsPages.h"
@@ -20,13 +22,19 @@
 #include "Platform/Linux/FreedesktopNotifier.h"
 #include "Platform/Linux/FreedesktopThumbnails.h"
 #include "Platform/Linux/GeoClueLocationBackend.h"
+#include "Platform/Linux/GsettingsWallpaperSetting.h"
 #include "Platform/Linux/LibheifDecoder.h"
 #include "Platform/Linux/LibsecretSecretStore.h"
+#include "Platform/Linux/LinuxDesktopHostProbe.h"
 #include "Platform/Linux/LogindWakeNotifier.h"
 #include "Platform/Linux/MprisMediaPlayers.h"
+#include "Platform/Linux/PcmanfmWallpaperSetting.h"
+#include "Platform/Linux/PlasmaWallpaperSetting.h"
 #include "Platform/Linux/PortalReduceMotion.h"
 #include "Platform/Linux/PortalShareService.h"
 #include "Platform/Linux/ProcessCommandRunner.h"
+#include "Platform/Linux/ProcessTable.h"
+#include "Platform/Linux/SwayWallpaperSetting.h"
 #include "Platform/Linux/X11ClipboardReader.h"
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11DesktopPicture.h"
@@ -40,6 +48,7 @@
 #include "Platform/Linux/XScreenSaverIdleTime.h"
 #include "Platform/Linux/XSettingsReduceMotion.h"
 #include "Platform/Linux/XdgAutostart.h"
+#include "Platform/Linux/XfconfWallpaperSetting.h"
 #include "Platform/NullDesktopNotifier.h"
 #include "Platform/NullDesktopPicture.h"
 #include "Platform/NullDesktopWindowing.h"
@@ -91,6 +100,45 @@ DesktopNotifier& DesktopNotifier::system()
         return &fallback;
     }();
     return *instance;
+}
+
+namespace {
+
+const ProcessTable& userProcesses()
+{
+    static const ProcessTable table;
+    return table;
+}
+
+QString environmentVariable(const char* name)
+{
+    return qEnvironmentVariable(name);
+}
+
+} // namespace
+
+DesktopHostProbe& DesktopHostProbe::system()
+{
+    static auto* probe = new LinuxDesktopHostProbe(
+        X11Connection::shared(), QDBusConnection::sessionBus(), userProcesses(), &environmentVariable, qApp);
+    return *probe;
+}
+
+std::unique_ptr<DesktopWallpaperSetting> DesktopWallpaperSetting::create(
+    const QString& name, CommandRunner& runner, const QString& pictureFolder)
+{
+    if (name == QLatin1String("xfconf"))
+        return std::make_unique<XfconfWallpaperSetting>(runner);
+    if (name == QLatin1String("pcmanfm-qt"))
+        return std::make_unique<PcmanfmWallpaperSetting>(runner, userProcesses(), pictureFolder);
+    if (name == QLatin1String("plasma"))
+        return std::make_unique<PlasmaWallpaperSetting>(QDBusConnection::sessionBus());
+    if (name == QLatin1String("sway"))
+        return std::make_unique<SwayWallpaperSetting>(
+            runner, LinuxDesktopHostProbe::findSwaySocket(&environmentVariable));
+    if (const auto* schema = GsettingsWallpaperSetting::schemaNamed(name))
+        return std::make_unique<GsettingsWallpaperSetting>(runner, *schema);
+    return nullptr;
 }
 
 DesktopPicture& DesktopPicture::system()

@@ -4,6 +4,7 @@
 #include "Platform/Linux/X11ErrorTrap.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 #include <X11/Xlib.h>
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr char HookedProperty[] = "_kivo_desktopWindowHooked";
+// How long after mapping an ordinary window is put back in its place.
+constexpr int kPlacedAgainMs = 250;
 
 // Gives the window an empty region of the kind (ShapeInput, ShapeBounding),
 // where the server has XFixes.
@@ -35,16 +38,10 @@ X11DesktopWindowing::X11DesktopWindowing(X11Connection& connection)
     : m_connection(connection)
 {
     qGuiApp->installNativeEventFilter(this);
-    m_rootWatch = QObject::connect(
-        &m_connection, &X11Connection::rootPropertyChanged, &m_connection, [this](unsigned long atom) {
-            if (atom == m_connection.atom("_NET_CLIENT_LIST_STACKING"))
-                reviewForeignDesktops();
-        });
 }
 
 X11DesktopWindowing::~X11DesktopWindowing()
 {
-    QObject::disconnect(m_rootWatch);
     if (qGuiApp)
         qGuiApp->removeNativeEventFilter(this);
 }
@@ -91,75 +88,15 @@ QList<unsigned long> X11DesktopWindowing::framesAround(unsigned long window) con
     return frames;
 }
 
-void X11DesktopWindowing::clearInputShape(unsigned long window)
+void X11DesktopWindowing::applyInputShape(unsigned long window)
 {
     // An empty input region: the window still shows, but the pointer finds
     // whatever is underneath, as if the window were not there.
-    setEmptyShape(m_connection.display(), window, ShapeInput);
-}
-
-void X11DesktopWindowing::applyInputShape(unsigned long window)
-{
     QList<unsigned long> targets = framesAround(window);
     targets.prepend(window);
-    Display* display = m_connection.display();
-    int eventBase = 0;
-    int errorBase = 0;
-    if (!XFixesQueryExtension(display, &eventBase, &errorBase))
-        return;
     X11ErrorTrap trap; // a frame may go while we shape it
-    for (unsigned long target : std::as_const(targets)) {
-        if (m_takeClicks)
-            XFixesSetWindowShapeRegion(display, target, ShapeInput, 0, 0, None); // back to the whole window
-        else
-            clearInputShape(target);
-    }
-}
-
-bool X11DesktopWindowing::isDesktopType(unsigned long window)
-{
-    const auto known = m_desktopTypes.constFind(window);
-    if (known != m_desktopTypes.constEnd())
-        return known.value();
-    const auto types = m_connection.atoms(window, "_NET_WM_WINDOW_TYPE");
-    const bool desktop = types && types->contains(m_connection.atom("_NET_WM_WINDOW_TYPE_DESKTOP"));
-    m_desktopTypes.insert(window, desktop);
-    return desktop;
-}
-
-void X11DesktopWindowing::reviewForeignDesktops()
-{
-    if (m_windows.isEmpty())
-        return;
-    // Bottom to top, as the window manager stacks its clients.
-    const QList<X11Connection::XId> stacking
-        = m_connection.windows(m_connection.root(), "_NET_CLIENT_LIST_STACKING").value_or(QList<X11Connection::XId>());
-    QHash<unsigned long, bool> seen;
-    qsizetype topForeign = -1;
-    for (qsizetype i = 0; i < stacking.size(); ++i) {
-        const unsigned long window = stacking[i];
-        if (m_windows.contains(window))
-            continue;
-        const bool desktop = isDesktopType(window);
-        seen.insert(window, desktop);
-        if (desktop)
-            topForeign = i;
-    }
-    m_desktopTypes = seen; // forget the windows that are gone
-
-    const bool takeClicks = topForeign >= 0;
-    if (takeClicks != m_takeClicks) {
-        m_takeClicks = takeClicks;
-        for (unsigned long window : std::as_const(m_windows))
-            applyInputShape(window);
-    }
-    // Ours that lie below the other desktop window go above it, in the
-    // order they are stacked now, so the pet stays over the wallpaper.
-    for (qsizetype i = 0; i < topForeign; ++i) {
-        if (m_windows.contains(stacking[i]))
-            XRaiseWindow(m_connection.display(), stacking[i]);
-    }
-    m_connection.flush();
+    for (unsigned long target : std::as_const(targets))
+        setEmptyShape(m_connection.display(), target, ShapeInput);
 }
 
 bool X11DesktopWindowing::hasCompositor() const
@@ -189,7 +126,6 @@ void X11DesktopWindowing::applyNativeProperties(QWindow* window, quint32 desktop
         m_windows.insert(xid);
         QObject::connect(window, &QObject::destroyed, [this, xid] { m_windows.remove(xid); });
     }
-    reviewForeignDesktops();
     applyInputShape(xid);
     if (window->property(OverlayOnlyProperty).toBool() && !hasCompositor())
         clearBoundingShape(xid);
@@ -207,6 +143,16 @@ void X11DesktopWindowing::applyNativeProperties(QWindow* window, quint32 desktop
             if (const auto requested = X11Connection::requestedDesktop(window))
                 m_connection.setCardinals(window->winId(), "_NET_WM_DESKTOP", {*requested});
             m_connection.flush();
+            if (levelOf(window) == Level::aboveDesktop) {
+                // An ordinary window is placed by the window manager, which
+                // may move it onto another screen than the one it covers
+                // (xfwm4 does); once managed, it goes where it belongs.
+                QTimer::singleShot(kPlacedAgainMs, window, [window] {
+                    const QRect wanted = window->property(GeometryProperty).toRect();
+                    if (wanted.isValid())
+                        window->setGeometry(wanted);
+                });
+            }
         });
     }
 }
@@ -214,7 +160,9 @@ void X11DesktopWindowing::applyNativeProperties(QWindow* window, quint32 desktop
 void X11DesktopWindowing::writeTypeAndStates(QWindow* window)
 {
     const Window xid = window->winId();
-    m_connection.setAtoms(xid, "_NET_WM_WINDOW_TYPE", {m_connection.atom("_NET_WM_WINDOW_TYPE_DESKTOP")});
+    const bool desktopType = levelOf(window) == Level::desktop;
+    m_connection.setAtoms(xid, "_NET_WM_WINDOW_TYPE",
+        {m_connection.atom(desktopType ? "_NET_WM_WINDOW_TYPE_DESKTOP" : "_NET_WM_WINDOW_TYPE_NORMAL")});
 
     // Keep what Qt or others put there; add ours.
     QList<X11Connection::XId> states = m_connection.atoms(xid, "_NET_WM_STATE").value_or(QList<X11Connection::XId>());

@@ -3,7 +3,6 @@
 #include "Platform/DesktopWindowing.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -20,13 +19,11 @@ class X11Connection;
 // empty input shape too, each time the window is reparented, which is why
 // this watches Qt's X events.
 //
-// Some desktops draw a desktop window of their own (a file manager's icons
-// over the wallpaper: xfdesktop, pcmanfm-qt --desktop, plasmashell). Ours
-// cover it, so its icons cannot be seen; letting clicks through would make
-// every one of them an invisible click target. While such a window exists
-// ours take the clicks instead, and they are kept above it: a desktop that
-// raises its window (on a click, or when it starts after us) would
-// otherwise hide ours for good.
+// A window made above a desktop program's own window (Level::aboveDesktop)
+// is an ordinary window in the "below" layer instead: window managers stack
+// that layer over desktop windows and under every other window, so it
+// stays above the program's window however the program raises it, and the
+// program never sees a second desktop window.
 class X11DesktopWindowing : public DesktopWindowing, public QAbstractNativeEventFilter
 {
 public:
@@ -49,27 +46,15 @@ protected:
 private:
     // The type and states, written while the window is withdrawn.
     void writeTypeAndStates(QWindow* window);
-    void clearInputShape(unsigned long window);
     void clearBoundingShape(unsigned long window);
-    // Empty while no other program's desktop window lies beneath, the
-    // whole window otherwise; on the window and its frames.
+    // An empty input shape, on the window and its frames.
     void applyInputShape(unsigned long window);
     // Whether a compositing manager runs on the default screen.
     bool hasCompositor() const;
     bool canShowOverlays() const override { return hasCompositor(); }
     QList<unsigned long> framesAround(unsigned long window) const;
-    // Looks for other programs' desktop windows in the window manager's
-    // stacking list, switches the input shapes and raises ours over them.
-    void reviewForeignDesktops();
-    bool isDesktopType(unsigned long window);
 
     X11Connection& m_connection;
-    QMetaObject::Connection m_rootWatch;
     // The native windows made desktop-level, to recognise their reparenting.
     QSet<unsigned long> m_windows;
-    // Whether another program's desktop window is there (ours take clicks).
-    bool m_takeClicks = false;
-    // Window types of the managed windows seen so far: a window's type is
-    // read once, not at every change of the stacking.
-    QHash<unsigned long, bool> m_desktopTypes;
 };

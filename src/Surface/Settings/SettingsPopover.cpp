@@ -24,7 +24,7 @@ void SettingsPopover::setContent(QWidget* content, int inset, int width)
     m_layout->setContentsMargins(
         inset, inset + (m_pointsDown ? 0 : arrowHeight), inset, inset + (m_pointsDown ? arrowHeight : 0));
     setFixedWidth(width);
-    adjustSize();
+    fitHeight();
 }
 
 void SettingsPopover::showPointingAt(const QWidget* anchor)
@@ -39,7 +39,7 @@ void SettingsPopover::showPointingAt(const QWidget* anchor)
     const int inset = margins.left();
     m_layout->setContentsMargins(
         inset, inset + (m_pointsDown ? 0 : arrowHeight), inset, inset + (m_pointsDown ? arrowHeight : 0));
-    adjustSize();
+    fitHeight();
     QPoint at(top.x() - width() / 2, m_pointsDown ? top.y() - height() - 2 : bottom.y() + 2);
     if (!area.isNull())
         at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
@@ -48,6 +48,17 @@ void SettingsPopover::showPointingAt(const QWidget* anchor)
     move(at);
     setMask(QRegion(outline().toFillPolygon().toPolygon()));
     show();
+}
+
+void SettingsPopover::fitHeight()
+{
+    // Wrapped lines take their height at the fixed width. The plain size
+    // hint is the height at the width the content would like, which leaves
+    // a narrower popover too short: a wrapped line then loses its first and
+    // last lines.
+    m_layout->activate();
+    const int height = m_layout->hasHeightForWidth() ? m_layout->totalHeightForWidth(width()) : sizeHint().height();
+    resize(width(), std::max(height, minimumSizeHint().height()));
 }
 
 QPainterPath SettingsPopover::outline() const

@@ -34,6 +34,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The height the content needs at the popover's own width.
+    void fitHeight();
+
     QPainterPath outline() const;
 
     QVBoxLayout* m_layout;

@@ -1,6 +1,7 @@
 #include "Surface/Settings/SettingsStyle.h"
 
 #include "Render/Fonts.h"
+#include "Ui/ColorHelpers.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -51,6 +52,18 @@ QColor SettingsStyle::tone(const QPalette& palette, Tone tone)
         return accent(palette);
     }
     return primary(palette);
+}
+
+QColor SettingsStyle::textTone(const QPalette& palette, Tone tone)
+{
+    constexpr double bodyContrast = 4.5;
+    // The panes' cards are the text colour at a few per cent over the
+    // window; 6 % is the strongest of them.
+    const QColor window = ColorHelpers::over(palette.color(QPalette::Window), Qt::black);
+    const QList<QColor> backdrops {window, ColorHelpers::over(primary(palette, 0.06), window)};
+    if (tone == Tone::accent)
+        return ColorHelpers::readableOn(accent(palette), backdrops, bodyContrast);
+    return ColorHelpers::opaqueEnoughOn(SettingsStyle::tone(palette, tone), backdrops, bodyContrast);
 }
 
 QFont SettingsStyle::font(double size, QFont::Weight weight)

@@ -28,6 +28,10 @@ QColor control(const QPalette& palette);
 
 enum class Tone { primary, secondary, tertiary, accent };
 QColor tone(const QPalette& palette, Tone tone);
+// The tone for text: faint tones made just opaque enough, and the accent
+// just deep (or light) enough, to read at 4.5:1 on the window and on the
+// cards laid over it, whatever the desktop's theme.
+QColor textTone(const QPalette& palette, Tone tone);
 
 // The rounded family at a size in device-independent pixels.
 QFont font(double size, QFont::Weight weight = QFont::Normal);

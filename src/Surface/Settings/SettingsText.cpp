@@ -55,7 +55,7 @@ void SettingsText::applyColour()
     m_applying = true;
     QPalette own = palette();
     const QPalette source = parentWidget() ? parentWidget()->palette() : QApplication::palette();
-    own.setColor(QPalette::WindowText, m_fixed.isValid() ? m_fixed : SettingsStyle::tone(source, m_tone));
+    own.setColor(QPalette::WindowText, m_fixed.isValid() ? m_fixed : SettingsStyle::textTone(source, m_tone));
     setPalette(own);
     m_applying = false;
 }

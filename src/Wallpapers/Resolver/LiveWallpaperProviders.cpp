@@ -4,6 +4,7 @@
 #include "Ui/Palette.h"
 #include "Wallpapers/Engine/LiveWallpaper.h"
 #include "Wallpapers/Engine/LiveWallpaperView.h"
+#include "Wallpapers/Engine/SceneStillView.h"
 #include "Wallpapers/Resolver/WallpaperResolver.h"
 
 #include <QObject>
@@ -20,6 +21,9 @@ void LiveWallpaperProviders::install(PreferencesStore& prefs, AppState& state, W
     });
     providers.setSceneViewFactory([views](LiveWallpaperID scene, bool animated, QWidget* parent) -> QWidget* {
         return new LiveWallpaperView(scene, animated, views, parent);
+    });
+    providers.setSceneStillFactory([clock = views.clock](LiveWallpaperID scene, QWidget* parent) -> QWidget* {
+        return new SceneStillView(scene, *clock, parent);
     });
     providers.setSceneViewUpdater([](QWidget* view, LiveWallpaperID scene, bool animated) {
         auto* live = qobject_cast<LiveWallpaperView*>(view);

@@ -12,10 +12,13 @@
 #include "Platform/WakeNotifier.h"
 #include "State/Analytics.h"
 #include "State/PreferencesStore.h"
+#include "Ui/ColorHelpers.h"
 #include "support/FakeAnalyticsClient.h"
 #include "support/VirtualClock.h"
 #include "support/WaitUntil.h"
 
+#include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -113,7 +116,7 @@ TEST(StocksWidget, ShowsOneRowPerQuoteAndFollowsTheStore)
     EXPECT_NE(image.pixel(widget.rowRects().last().center().toPoint()), 0u) << "the card is drawn";
 }
 
-TEST(SportsWidget, ChoosesItsBlocksFromTheSnapshot)
+TEST(SportsWidget, ChoosesItsBlocksFromTheSnapshotAndItsKickoffReads)
 {
     HttpFixtureServer server;
     ServiceEndpoints endpoints;
@@ -164,4 +167,38 @@ TEST(SportsWidget, ChoosesItsBlocksFromTheSnapshot)
         EXPECT_EQ(widget.header(), QStringLiteral("Team 1 \u00b7 Premier League"));
         EXPECT_EQ(store.hasContent(), true);
     }
+
+    // The next game's kickoff is drawn in the accent: on the default solid
+    // background that accent is a deep blue on a near-black card, so it
+    // must come out lifted to read (4.5:1), in its own hue.
+    defaults.setData(SportsStore::cacheKey, SportsSnapshot {"1", {}, std::nullopt, coming, kNow}.encode());
+    SportsStore store(defaults, center, prefs, clock, clock, feed, analytics);
+    const Palette palette = Palette::custom(*ColorHelpers::fromHex(QStringLiteral("#0D0F1F")), FocusState::off);
+    SportsWidget widget(palette, false, store, logos, clock, [] { return true; });
+    widget.resize(widget.sizeHint());
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(ColorHelpers::over(palette.bottom, Qt::black));
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    // The card is the commonest colour; the kickoff's pixels are the ones
+    // in the accent's hue.
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb card = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        card = it.value() > counts.value(card) ? it.key() : card;
+    const int hue = palette.accent.toHsv().hsvHue();
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = image.width() / 2; x < image.width(); ++x) {
+            const QColor pixel = QColor::fromRgb(image.pixel(x, y));
+            const int turn = std::abs(pixel.toHsv().hsvHue() - hue);
+            if (pixel.toHsv().hsvSaturationF() < 0.15 || std::min(turn, 360 - turn) > 25)
+                continue;
+            best = std::max(best, ColorHelpers::contrastRatio(pixel, QColor::fromRgb(card)));
+        }
+    }
+    EXPECT_GE(best, 4.3) << "the kickoff on " << qPrintable(QColor::fromRgb(card).name());
 }

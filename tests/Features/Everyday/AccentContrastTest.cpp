@@ -3,11 +3,11 @@
 #include "Platform/NotificationCenter.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
-#include "Ui/BackgroundPresets.h"
 #include "Ui/BackgroundProviders.h"
 #include "Ui/ColorHelpers.h"
 #include "Ui/Palette.h"
 #include "Wallpapers/Engine/LiveWallpaper.h"
+#include "support/WallpaperPalettes.h"
 
 #include <gtest/gtest.h>
 
@@ -37,45 +37,6 @@ const AccentUse kUses[] = {
     {"calm lines: the symbol", 0.9, true},
 };
 
-struct NamedPalette {
-    QString name;
-    Palette palette;
-};
-
-// The palettes widgets are drawn with: every scene's (the default scene
-// among them), every solid preset's, and the transparent mode's over its
-// default colour and each preset, with Focus on and off.
-QList<NamedPalette> palettes()
-{
-    QList<NamedPalette> all;
-    for (const LiveWallpaperID scene : allCasesOf<LiveWallpaperID>()) {
-        const SceneColors c = sceneColors(scene);
-        all.append(
-            {QStringLiteral("scene ") + rawValue(scene), Palette {c.top, c.bottom, c.accent, c.text, c.cardFill}});
-    }
-    Defaults defaults {QString()};
-    NotificationCenter center;
-    PreferencesStore prefs {defaults, center};
-    AppState state;
-    BackgroundProviders providers;
-    QList<std::optional<QString>> hexes {std::nullopt};
-    for (const BackgroundPresets::Preset& preset : BackgroundPresets::all())
-        hexes.append(preset.hex);
-    for (const BackgroundMode mode : {BackgroundMode::solid, BackgroundMode::transparent}) {
-        prefs.setBackgroundMode(mode);
-        for (const FocusState focus : {FocusState::off, FocusState::on}) {
-            state.setFocus(focus);
-            for (const std::optional<QString>& hex : hexes) {
-                prefs.setBackgroundHex(hex);
-                const QString name = QString::fromLatin1(mode == BackgroundMode::solid ? "solid " : "transparent ")
-                    + hex.value_or(QStringLiteral("default")) + (focus == FocusState::on ? " in Focus" : "");
-                all.append({name, Palette::resolve(prefs, state, providers)});
-            }
-        }
-    }
-    return all;
-}
-
 // What lies behind a widget's text: either end of the gradient, bare or
 // under the card.
 QList<QColor> backdrops(const Palette& palette)
@@ -90,7 +51,7 @@ QList<QColor> backdrops(const Palette& palette)
 
 TEST(AccentContrast, EveryAccentUseReadsOnEveryPaletteInItsOwnHue)
 {
-    for (const NamedPalette& named : palettes()) {
+    for (const NamedPalette& named : wallpaperPalettes()) {
         const Palette& palette = named.palette;
         const QColor accent = palette.accent.toHsv();
         for (const AccentUse& use : kUses) {

@@ -45,7 +45,7 @@ struct OpenedPages {
                     urls.append(url);
                     return true;
                 },
-            {}};
+            {}, {}};
     }
 };
 
@@ -55,11 +55,13 @@ struct PlacementRows {
     QList<WidgetPlacementRow*> built;
     IntegrationsPaneHooks hooks(PaneRig& rig)
     {
-        return {{}, [this, &rig](WidgetKind kind) {
-                    auto* row = new WidgetPlacementRow(kind, rig.prefs, rig.center, registry, false);
-                    built.append(row);
-                    return row;
-                }};
+        return {{},
+            [this, &rig](WidgetKind kind) {
+                auto* row = new WidgetPlacementRow(kind, rig.prefs, rig.center, registry, false);
+                built.append(row);
+                return row;
+            },
+            {}};
     }
 };
 

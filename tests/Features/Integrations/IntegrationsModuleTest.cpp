@@ -1,4 +1,5 @@
 #include "Features/Integrations/IntegrationsModule.h"
+#include "Features/Integrations/ConnectionEditor.h"
 #include "Features/Integrations/IntegrationProviders.h"
 #include "Features/Integrations/IntegrationsStore.h"
 #include "ProviderFixture.h"
@@ -7,6 +8,7 @@
 #include "support/FakeSecretStore.h"
 #include "support/FeatureRig.h"
 
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -31,6 +33,22 @@ struct ModuleRig {
     ~ModuleRig() { module.stop(); }
 
     IntegrationsStore& store() { return *module.store(); }
+
+    // How often a service was asked for a path, once the requests that
+    // would follow what happened so far have had a moment to arrive.
+    int asked(const QString& service, const QString& path)
+    {
+        store().waitForKeyring();
+        const auto count = [&] {
+            int n = 0;
+            for (const HttpFixtureServer::Recorded& request : fixture.server(service).requests())
+                n += request.path == path ? 1 : 0;
+            return n;
+        };
+        const int now = count();
+        waitUntil([&] { return count() > now; }, 400);
+        return count();
+    }
 
     // A connection with its key stored and ready.
     QUuid connect(const QString& provider, const std::optional<QString>& extra, const std::optional<QString>& key)
@@ -176,4 +194,33 @@ TEST(IntegrationsModuleTest, EachKeyReachesOnlyItsOwnHost)
                     == "Basic " + (keyOf.value(k.service) + ":").toUtf8().toBase64();
         EXPECT_TRUE(used) << qPrintable(k.provider);
     }
+}
+
+// One change, one request to each service: the start (with a key to read
+// from the keyring first) asks for the quote once, and saving an account in
+// its editor asks its service once, not once per change notice.
+TEST(IntegrationsModuleTest, EachServiceIsAskedOncePerChange)
+{
+    ModuleRig r;
+    r.fixture.on(ServiceEndpoints::github, "/users/octo", Json::json(R"({"followers":5,"public_repos":1})"));
+    r.fixture.on(ServiceEndpoints::github, "/users/octo/repos", Json::json("[]"));
+    r.fixture.on(ServiceEndpoints::github, "/search/issues", Json::json(R"({"total_count":0})"));
+    r.connect(QStringLiteral("vercel"), std::nullopt, QStringLiteral("tok"));
+    r.module.start();
+    ASSERT_TRUE(waitUntil([&] { return r.rig.state.quote().has_value(); }));
+    EXPECT_EQ(r.asked(ServiceEndpoints::zenquotes, "/random"), 1);
+    EXPECT_EQ(r.asked(ServiceEndpoints::vercel, "/v6/deployments"), 1);
+
+    const IntegrationConnection github = r.store().addConnection(QStringLiteral("github"), std::nullopt, std::nullopt);
+    ConnectionEditor editor(r.store(), r.rig.state, r.rig.prefs, github, {}, [] {});
+    editor.extraField()->setText(QStringLiteral("octo"));
+    editor.save();
+    ASSERT_TRUE(waitUntil([&] { return !r.rig.state.githubStats().isEmpty(); }));
+    EXPECT_EQ(r.asked(ServiceEndpoints::github, "/users/octo"), 1);
+    EXPECT_EQ(r.asked(ServiceEndpoints::vercel, "/v6/deployments"), 2) << "one pass for the one change";
+    EXPECT_EQ(r.asked(ServiceEndpoints::zenquotes, "/random"), 1) << "a quote a day";
+
+    // Saved again unchanged: nothing new to ask.
+    editor.save();
+    EXPECT_EQ(r.asked(ServiceEndpoints::github, "/users/octo"), 1);
 }

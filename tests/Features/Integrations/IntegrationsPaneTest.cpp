@@ -6,6 +6,7 @@
 #include "Features/Integrations/CustomAPIService.h"
 #include "Features/Integrations/IntegrationConnectionsSource.h"
 #include "Features/Integrations/IntegrationsCatalogue.h"
+#include "Features/Integrations/IntegrationsPane.h"
 #include "Features/Integrations/IntegrationsStore.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/Defaults.h"
@@ -32,8 +33,8 @@ TEST(ConnectionEditorTest, KeyIsTypedHiddenStoredAndNeverShownAgain)
     // Escaped, so the button shows one ampersand and no shortcut letter.
     EXPECT_EQ(editor->saveButton()->text(), QStringLiteral("Save && connect"));
     editor->save();
-    EXPECT_TRUE(editor->keyField()->text().isEmpty());
     rig.settle();
+    EXPECT_TRUE(editor->keyField()->text().isEmpty()) << "emptied once the keyring has it";
     const QString account = IntegrationsStore::account(rig.store.connectionsFor("chartmogul").first().id);
     EXPECT_EQ(rig.secrets.items.value({QStringLiteral("com.kivo.integrations"), account}), QStringLiteral("cm_secret"));
     EXPECT_EQ(editor->saveButton()->text(), QStringLiteral("Save changes"));
@@ -45,6 +46,8 @@ TEST(ConnectionEditorTest, KeyIsTypedHiddenStoredAndNeverShownAgain)
     EXPECT_EQ(rig.prefs.placement(WidgetKind::chartmogul), WidgetPlacement::always);
 }
 
+// A key the keyring refuses is said, and stays in its field to be saved
+// again; no "Saved" claims otherwise.
 TEST(ConnectionEditorTest, RefusedKeyringIsSaidNotHidden)
 {
     PaneRig rig;
@@ -59,6 +62,25 @@ TEST(ConnectionEditorTest, RefusedKeyringIsSaidNotHidden)
     const QString shown = editor->findChildren<QLabel*>().last()->text();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("The key could not be stored: "))) << qPrintable(shown);
     EXPECT_FALSE(rig.store.hasSecret(rig.store.connectionsFor("gumroad").first().id));
+    EXPECT_EQ(editor->keyField()->text(), QStringLiteral("tok"));
+
+    rig.secrets.locked = false;
+    editor->save();
+    rig.settle();
+    EXPECT_TRUE(editor->keyField()->text().isEmpty());
+    EXPECT_TRUE(editor->findChildren<QLabel*>().last()->text().isEmpty());
+
+    // A connected account whose new key is refused keeps the old key, the
+    // new one in its field, and says nothing was saved.
+    rig.secrets.locked = true;
+    editor->keyField()->setText(QStringLiteral("tok2"));
+    editor->save();
+    rig.settle();
+    rig.settle();
+    EXPECT_EQ(editor->keyField()->text(), QStringLiteral("tok2"));
+    EXPECT_FALSE(editor->findChildren<QLabel*>().last()->text().isEmpty());
+    for (const QLabel* label : editor->findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisibleTo(editor.get()) && label->text().startsWith(QStringLiteral("Saved.")));
 }
 
 TEST(ConnectionEditorTest, KeylessAndGitHubNeedTheirInput)
@@ -139,6 +161,57 @@ TEST(ConnectionStatusTest, SummariesAndErrors)
         ConnectionStatus::of(dodo, rig.state, FramingSettings())->text, QStringLiteral("Connected \u00B7 7 paid"));
 }
 
+// An account whose fetch fails is not on the wallpaper: its editor says
+// what failed and when it last worked, for every provider, those without a
+// summary line too, and no longer says it is showing.
+TEST(ConnectionEditorTest, AFailingAccountSaysWhatFailedAndWhenItLastWorked)
+{
+    const QDateTime now(QDate(2026, 3, 4), QTime(10, 30));
+    const struct {
+        const char* provider;
+        std::optional<QDateTime> lastWorked;
+        QString when;
+    } cases[] = {
+        {"vercel", std::nullopt, "It has not worked since Kivo started."},
+        {"gumroad", QDateTime(QDate(2026, 3, 4), QTime(9, 5)), "Last worked today at 9:05 am."},
+        {"trustmrr", QDateTime(QDate(2026, 3, 3), QTime(21, 40)), "Last worked yesterday at 9:40 pm."},
+        {"bluesky", QDateTime(QDate(2026, 2, 27), QTime(8, 0)), "Last worked on 27 Feb at 8:00 am."},
+    };
+    for (const auto& test : cases) {
+        PaneRig rig;
+        rig.state.setNow(now);
+        const QString provider = QString::fromLatin1(test.provider);
+        IntegrationConnection connection = rig.store.addConnection(provider, std::nullopt, QStringLiteral("someone"));
+        rig.store.setSecret(QStringLiteral("key"), connection.id);
+        rig.store.markReady(connection.id);
+        rig.settle();
+        SimpleIntegrationStats failed;
+        failed.id = connection.id;
+        failed.provider = provider;
+        failed.error = QStringLiteral("HTTP 401");
+        rig.state.setSimpleStats({failed});
+        IntegrationsPaneHooks hooks;
+        hooks.lastWorked
+            = [&test, id = connection.id](const QUuid& asked) { return asked == id ? test.lastWorked : std::nullopt; };
+        ConnectionEditor editor(rig.store, rig.state, rig.prefs, *rig.store.connection(connection.id), hooks, [] {});
+        ASSERT_TRUE(editor.statusLine()->isVisibleTo(&editor)) << test.provider;
+        EXPECT_EQ(editor.statusLine()->text(),
+            QStringLiteral("HTTP 401\nNot on your wallpaper until it works again. ") + test.when)
+            << test.provider;
+        EXPECT_FALSE(editor.connectedRow()->isVisibleTo(&editor)) << test.provider;
+
+        // Working again: connected, and the error is gone.
+        SimpleIntegrationStats working = failed;
+        working.error.reset();
+        working.updated = now;
+        rig.state.setSimpleStats({working});
+        EXPECT_TRUE(editor.connectedRow()->isVisibleTo(&editor)) << test.provider;
+        EXPECT_FALSE(editor.statusLine()->isVisibleTo(&editor)
+            && editor.statusLine()->text().contains(QStringLiteral("HTTP 401")))
+            << test.provider;
+    }
+}
+
 TEST(CustomAPIEditorTest, ImportsCurlAndSavesTickedLeaves)
 {
     PaneRig rig;
@@ -155,10 +228,10 @@ TEST(CustomAPIEditorTest, ImportsCurlAndSavesTickedLeaves)
     editor.addField(QStringLiteral("data.total_count"));
     ASSERT_TRUE(editor.canSave());
     editor.save();
-    EXPECT_TRUE(done);
     ASSERT_EQ(rig.store.customAPIs().size(), 1);
     EXPECT_EQ(rig.store.customAPIs().first().headers.value(0).name, QStringLiteral("X-Key"));
     rig.settle();
+    EXPECT_TRUE(done) << "closed once the keyring has it";
     EXPECT_TRUE(rig.defaults.boolValue(IntegrationsStore::customExistsKey).value_or(false));
     EXPECT_TRUE(
         rig.secrets.items.contains({QStringLiteral("com.kivo.integrations"), IntegrationsStore::customAccount}));
@@ -182,4 +255,82 @@ TEST(ConnectionHintTest, PlacedWidgetsWaitingForAnAccount)
     EXPECT_FALSE(rig.store.needsConnection(WidgetKind::reddit, always));
     rig.store.setQuoteEnabled(false);
     EXPECT_TRUE(rig.store.needsConnection(WidgetKind::quote, always));
+}
+
+namespace {
+
+// Every line a page shows, one after another.
+QString shownText(const QWidget& page)
+{
+    QStringList lines;
+    for (const QLabel* label : page.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&page))
+            lines << label->text();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Saved with the keyring locked (or missing, or its prompt dismissed): the
+// page says so and stays with everything typed; the endpoint is kept for
+// this run, and saving again once the keyring opens closes the page.
+TEST(CustomAPIEditorTest, ARefusedSaveIsSaidWhereTheUserSaved)
+{
+    PaneRig rig;
+    ServiceEndpoints endpoints;
+    CustomAPIService service(endpoints);
+    int closed = 0;
+    CustomAPIEditor editor(rig.store, rig.state, rig.prefs, service, CustomAPIConfig(), [&closed] { ++closed; });
+    editor.nameField()->setText(QStringLiteral("Signups"));
+    editor.urlField()->setText(QStringLiteral("https://api.example.com/stats"));
+    editor.addField(QStringLiteral("data.total"));
+    rig.secrets.locked = true;
+    LogCapture log;
+    editor.save();
+    EXPECT_FALSE(editor.saveButton()->isEnabled()) << "while the keyring answers";
+    rig.settle();
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(shownText(editor).contains(QStringLiteral("Not kept in the keyring: ")))
+        << qPrintable(shownText(editor));
+    EXPECT_EQ(editor.nameField()->text(), QStringLiteral("Signups"));
+    ASSERT_EQ(rig.store.customAPIs().size(), 1) << "shown until Kivo quits";
+    EXPECT_FALSE(rig.defaults.boolValue(IntegrationsStore::customExistsKey).value_or(false));
+    EXPECT_TRUE(editor.saveButton()->isEnabled());
+
+    rig.secrets.locked = false;
+    editor.save();
+    rig.settle();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(shownText(editor).contains(QStringLiteral("Not kept")));
+    EXPECT_TRUE(rig.defaults.boolValue(IntegrationsStore::customExistsKey).value_or(false));
+}
+
+// Saved custom APIs the keyring cannot read at start are not gone: the tab
+// says so, until a save (or the next start) reads them back.
+TEST(IntegrationsPaneTest, SaysWhenSavedCustomAPIsCannotBeRead)
+{
+    PaneRig rig;
+    ServiceEndpoints endpoints;
+    CustomAPIService service(endpoints);
+    rig.defaults.setBool(IntegrationsStore::customExistsKey, true);
+    rig.defaults.setBool(IntegrationsStore::serviceMigratedKey, true);
+    rig.secrets.locked = true;
+    LogCapture log;
+    rig.store.start();
+    rig.settle();
+    IntegrationsPane pane(rig.store, rig.state, rig.prefs, service);
+    const auto notice = [&pane] {
+        const auto* line = pane.page()->findChild<QLabel*>(QStringLiteral("customReadError"));
+        return line ? line->text() : QString();
+    };
+    EXPECT_TRUE(notice().startsWith(QStringLiteral("Your custom APIs could not be read from the keyring: ")))
+        << qPrintable(notice());
+
+    rig.secrets.locked = false;
+    CustomAPIConfig config;
+    config.name = QStringLiteral("Signups");
+    rig.store.upsertCustomAPI(config);
+    rig.settle();
+    EXPECT_TRUE(waitUntil([&] { return notice().isEmpty(); }));
 }

@@ -1,6 +1,7 @@
 #include "Features/Integrations/IntegrationsStore.h"
 
 #include "Core/NotificationNames.h"
+#include "Features/Integrations/CustomAPIConfigJson.h"
 #include "Features/Integrations/IntegrationConnectionJson.h"
 #include "Features/Integrations/IntegrationConnectionsSource.h"
 #include "Platform/Defaults.h"
@@ -234,6 +235,138 @@ TEST(IntegrationsStore, AKeyringThatCannotBeAskedLeavesTheMoveForTheNextStart)
     rig.secrets.locked = true;
     rig.open();
     EXPECT_FALSE(rig.defaults.contains(IntegrationsStore::serviceMigratedKey));
+}
+
+CustomAPIConfig customEndpoint(const char* name)
+{
+    CustomAPIConfig config;
+    config.name = QString::fromLatin1(name);
+    config.urlString = QStringLiteral("https://api.example.com/") + config.name;
+    config.headers
+        = {HTTPHeaderEntry {QUuid::createUuid(), QStringLiteral("Authorization"), QStringLiteral("Bearer s")}};
+    return config;
+}
+
+// The names of the custom endpoints the keyring holds, in order; none when
+// it holds no list.
+std::optional<QStringList> storedEndpoints(const StoreRig& rig)
+{
+    const std::optional<QString> text = rig.secrets.item(current, IntegrationsStore::customAccount);
+    if (!text)
+        return std::nullopt;
+    QStringList names;
+    for (const CustomAPIConfig& config : CustomAPIConfigJson::decodeList(text->toUtf8()))
+        names << config.name;
+    return names;
+}
+
+QStringList endpointNames(const QList<CustomAPIConfig>& list)
+{
+    QStringList result;
+    for (const CustomAPIConfig& config : list)
+        result << config.name;
+    return result;
+}
+
+// Locked at start (or missing, or its prompt dismissed): the stored list is
+// unknown, not empty. A save then must neither empty the keyring nor lose
+// the new endpoint, and says that it failed.
+TEST(IntegrationsStoreCustom, AnUnreadableStoredListIsNeverOverwritten)
+{
+    StoreRig rig;
+    LogCapture log; // the refusals are logged
+    rig.secrets.items.insert({current, IntegrationsStore::customAccount},
+        QString::fromUtf8(CustomAPIConfigJson::encodeList({customEndpoint("Signups")})));
+    rig.defaults.setBool(IntegrationsStore::customExistsKey, true);
+    rig.defaults.setBool(IntegrationsStore::serviceMigratedKey, true);
+    rig.secrets.locked = true;
+    IntegrationsStore& store = rig.open();
+    EXPECT_TRUE(store.customAPIs().isEmpty());
+
+    CustomAPIConfig revenue = customEndpoint("Revenue");
+    store.upsertCustomAPI(revenue);
+    rig.settle();
+    EXPECT_EQ(storedEndpoints(rig), QStringList {"Signups"});
+    EXPECT_EQ(rig.defaults.boolValue(IntegrationsStore::customExistsKey), true);
+    EXPECT_EQ(endpointNames(store.customAPIs()), QStringList {"Revenue"}) << "kept for this run";
+
+    // Unlocked: the next save keeps the stored endpoint, which shows again.
+    rig.secrets.locked = false;
+    revenue.name = QStringLiteral("Revenue 2");
+    store.upsertCustomAPI(revenue);
+    rig.settle();
+    EXPECT_EQ(storedEndpoints(rig), (QStringList {"Signups", "Revenue 2"}));
+    EXPECT_EQ(endpointNames(store.customAPIs()), (QStringList {"Signups", "Revenue 2"}));
+}
+
+// Each write of the list says how it went, and why the stored list could
+// not be read, so the editors can say so where the user saved.
+TEST(IntegrationsStoreCustom, WritesAndUnreadableListsAreReported)
+{
+    StoreRig rig;
+    LogCapture log; // the refusals are logged
+    rig.defaults.setBool(IntegrationsStore::customExistsKey, true);
+    rig.defaults.setBool(IntegrationsStore::serviceMigratedKey, true);
+    rig.secrets.locked = true;
+    IntegrationsStore& store = rig.open();
+    EXPECT_FALSE(store.customReadError().isEmpty());
+
+    QList<std::pair<quint64, QString>> writes;
+    QObject::connect(&store, &IntegrationsStore::customAPIsWritten, [&writes](quint64 write, const QString& error) {
+        writes.append({write, error});
+    });
+    store.upsertCustomAPI(customEndpoint("Revenue"));
+    const quint64 refused = store.lastCustomWrite();
+    rig.settle();
+    rig.secrets.locked = false;
+    store.upsertCustomAPI(customEndpoint("Signups"));
+    rig.settle();
+    ASSERT_EQ(writes.size(), 2);
+    EXPECT_EQ(writes.first().first, refused);
+    EXPECT_FALSE(writes.first().second.isEmpty());
+    EXPECT_EQ(writes.last().first, store.lastCustomWrite());
+    EXPECT_TRUE(writes.last().second.isEmpty());
+    EXPECT_TRUE(store.customReadError().isEmpty()) << "read with the write that worked";
+}
+
+TEST(IntegrationsStoreCustom, ARefusedWriteLeavesTheKeyringAndItsFlagAsTheyWere)
+{
+    StoreRig rig;
+    LogCapture log; // the refusals are logged
+    IntegrationsStore& store = rig.open();
+    const CustomAPIConfig signups = customEndpoint("Signups");
+    store.upsertCustomAPI(signups);
+    rig.settle();
+    ASSERT_EQ(storedEndpoints(rig), QStringList {"Signups"});
+
+    QString error;
+    QObject::connect(&store, &IntegrationsStore::customAPIsWritten, [&error](quint64, const QString& e) { error = e; });
+    rig.secrets.locked = true;
+    store.deleteCustomAPI(signups.id);
+    rig.settle();
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(store.customAPIs().isEmpty());
+    // The next start still reads the list the keyring holds.
+    EXPECT_EQ(rig.defaults.boolValue(IntegrationsStore::customExistsKey), true);
+    rig.secrets.locked = false;
+    EXPECT_EQ(storedEndpoints(rig), QStringList {"Signups"});
+
+    // An endpoint added and deleted again while the stored list is still
+    // unread stays deleted once the list is read back.
+    StoreRig next;
+    next.secrets.items = rig.secrets.items;
+    next.defaults.setBool(IntegrationsStore::customExistsKey, true);
+    next.defaults.setBool(IntegrationsStore::serviceMigratedKey, true);
+    next.secrets.locked = true;
+    IntegrationsStore& reopened = next.open();
+    next.secrets.locked = false;
+    const CustomAPIConfig added = customEndpoint("Added");
+    reopened.upsertCustomAPI(added);
+    reopened.deleteCustomAPI(added.id);
+    reopened.upsertCustomAPI(customEndpoint("Last"));
+    next.settle();
+    EXPECT_EQ(storedEndpoints(next), (QStringList {"Signups", "Last"}));
+    EXPECT_EQ(endpointNames(reopened.customAPIs()), (QStringList {"Signups", "Last"}));
 }
 
 TEST(IntegrationsStore, RetiredConnectionsAreRemovedOnce)

@@ -23,7 +23,8 @@
 
 // Every provider against the same error answers: a rejected key, a rate
 // limit, a server error page, HTML where JSON belongs and a body cut short.
-// Each ends as the record's error text, never as figures.
+// Each ends as the record's error text, never as figures (a success page
+// that is not JSON read as zeros would show $0).
 
 namespace {
 
@@ -79,10 +80,10 @@ QList<Provider> providers()
         {"gumroad", ServiceEndpoints::gumroad, "/v2/sales", run<GumroadService, S>(QStringLiteral("k"))},
         {"polar", ServiceEndpoints::polar, "/v1/metrics/", run<PolarService, S>(QStringLiteral("k"))},
         {"stripe", ServiceEndpoints::stripe, "/v1/balance", run<StripeService, StripeStats>(QStringLiteral("k")),
-            QStringLiteral("Stripe error 401"), QStringLiteral("Stripe error "), false},
+            QStringLiteral("Stripe error 401"), QStringLiteral("Stripe error ")},
         {"github", ServiceEndpoints::github, "/users/octo",
             run<GitHubService, GitHubStats>(QStringLiteral("octo"), std::optional<QString>()),
-            QStringLiteral("Bad key"), QStringLiteral("GitHub error "), false},
+            QStringLiteral("Bad key"), QStringLiteral("GitHub error ")},
         {"reddit", ServiceEndpoints::redditLegacy, "/user/pg/", run<RedditService, S>(QStringLiteral("pg")),
             QStringLiteral("HTTP 401"), QStringLiteral("HTTP "), false},
         {"producthunt", ServiceEndpoints::producthunt, "/@pg", run<ProductHuntService, S>(QStringLiteral("pg")),

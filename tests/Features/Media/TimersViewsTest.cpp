@@ -7,9 +7,13 @@
 #include "Features/Media/TimersOptions.h"
 #include "Features/Media/TimersStore.h"
 #include "Features/Media/TimersWidget.h"
+#include "Surface/Settings/SettingsPopover.h"
 #include "Surface/WidgetOptions.h"
+#include "support/SettingsPalettes.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -145,6 +149,38 @@ TEST(TimersOptions, StartingTurnsTheWidgetOnAndRespectsTheLimit)
     EXPECT_FALSE(options->customStart()->isEnabled());
     EXPECT_FALSE(options->presetButtons().first()->isEnabled());
     EXPECT_FALSE(options->limitNote()->isHidden());
+}
+
+// The options panel as the settings window shows it, in its popover: every
+// line whole (the explanation keeps its first and last lines) and readable
+// in light and dark themes.
+TEST(TimersOptions, EveryLineShowsWholeAndReads)
+{
+    MediaRig rig;
+    const QPalette before = QApplication::palette();
+    for (const NamedSettingsPalette& theme : settingsPalettes()) {
+        // The desktop's theme is the application's palette.
+        QApplication::setPalette(theme.palette);
+        QWidget owner;
+        auto* popover = new SettingsPopover(&owner);
+        popover->setContent(WidgetOptions::view(WidgetKind::timers, popover), WidgetOptions::kPanelInset,
+            WidgetOptions::panelWidth(WidgetKind::timers));
+        popover->showPointingAt(&owner);
+        int lines = 0;
+        for (const QLabel* label : popover->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || !label->isVisibleTo(popover))
+                continue;
+            ++lines;
+            const std::string what = theme.name.toStdString() + ": " + label->text().toStdString();
+            if (label->wordWrap()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << what;
+            }
+            EXPECT_GE(worstSettingsContrast(drawnTextColour(label), theme.palette), 4.5) << what;
+        }
+        EXPECT_GE(lines, 3) << theme.name.toStdString();
+        popover->close();
+    }
+    QApplication::setPalette(before);
 }
 
 TEST(MediaModule, TrayMenuDrivesTheTimers)

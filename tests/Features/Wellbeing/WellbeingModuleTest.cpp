@@ -13,6 +13,7 @@
 #include "Wallpapers/Resolver/WallpaperResolver.h"
 #include "support/FakeWindowCoverage.h"
 #include "support/FeatureRig.h"
+#include "support/SettingsPalettes.h"
 #include "support/WaitUntil.h"
 
 #include <QKeyEvent>
@@ -103,6 +104,33 @@ TEST(WellbeingPane, SectionsCarryTheirAnchorsAndCardsFollowTheirSwitches)
     rig.module.settings()->setBreaksEnabled(true);
     EXPECT_TRUE(pane.breakEveryCard()->isVisibleTo(&pane));
     EXPECT_EQ(rig.module.settings()->breakIntervalMinutes(), 45);
+}
+
+// Every line of the pane, card details and section headings included,
+// reads at 4.5:1 on the window and its cards, in light and dark themes: no
+// line is greyed out as if it were switched off.
+TEST(WellbeingPane, EveryLineReadsInEveryTheme)
+{
+    ModuleRig rig;
+    GratitudeWindow gratitude(*rig.module.mood(), rig.screens);
+    rig.module.settings()->setWaterReminders(true);
+    WellbeingPane pane(WellbeingViews::Stores {*rig.module.settings(), *rig.module.focus(), *rig.module.water(),
+                           *rig.module.mood(), *rig.module.history(), gratitude, *rig.module.breathe(), rig.clock},
+        rig.state, rig.prefs);
+    for (const NamedSettingsPalette& theme : settingsPalettes()) {
+        pane.setPalette(theme.palette);
+        int lines = 0;
+        for (const QLabel* label : pane.findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || !label->isVisibleTo(&pane))
+                continue;
+            ++lines;
+            const QColor shown = drawnTextColour(label);
+            EXPECT_GE(worstSettingsContrast(shown, theme.palette), 4.5)
+                << qPrintable(theme.name) << ": \"" << qPrintable(label->text()) << "\" in "
+                << qPrintable(ColorHelpers::hexString(shown)) << " at " << shown.alphaF();
+        }
+        EXPECT_GT(lines, 20) << qPrintable(theme.name);
+    }
 }
 
 TEST(GratitudeWindow, ReturnSavesTheLineAndCloses)

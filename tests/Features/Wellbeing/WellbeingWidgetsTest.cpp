@@ -8,6 +8,7 @@
 #include "WellbeingRig.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
@@ -157,6 +158,64 @@ TEST(ScreenTimeWidget, UsualDayAndAppRows)
     EXPECT_EQ(rows[0].value, QStringLiteral("1h 15m of 1h"));
     EXPECT_LT(rows[1].marker, 0) << "no limit and no usual time: no marker";
     EXPECT_EQ(rows[1].value, QStringLiteral("10m"));
+}
+
+namespace {
+
+// How many pixel rows a widget paints below the height it asks for, drawn
+// on a canvas taller than that: the desktop cuts them off.
+int rowsPaintedBelowItsHeight(QWidget& widget)
+{
+    const QSize hint = widget.sizeHint();
+    widget.resize(hint.width(), hint.height() + 40);
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int rows = 0;
+    for (int y = hint.height(); y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(ScreenTimeWidget, AppRowsFitTheWidget)
+{
+    WellbeingRig rig;
+    ActivitySummary activity;
+    activity.activeSeconds = 4 * 3600;
+    rig.state.setActivity(activity);
+    rig.state.setRankedApps({{"web", "Web browser", 2 * 3600, std::nullopt}, {"mail", "Mail", 3600, std::nullopt},
+        {"chat", "Chat (gjpqy)", 1800, std::nullopt}});
+    ScreenTimeHistory history(QString(), *QThreadPool::globalInstance());
+    for (const double barWidth : {120.0, 160.0}) {
+        ScreenTimeWidget widget(Palette::sceneStandIn(), false, rig.state, history, *rig.settings, rig.clock, barWidth);
+        EXPECT_EQ(rowsPaintedBelowItsHeight(widget), 0) << barWidth;
+    }
+}
+
+// In the notch, Undo sits under the plus button whole, also when the widget
+// is laid out before it shows (the notch and the desktop draw hidden trees).
+TEST(WaterWidget, UndoFitsUnderThePlus)
+{
+    WellbeingRig rig;
+    WaterWidget notch(Palette::sceneStandIn(), true, rig.state, *rig.water, *rig.settings, rig.clock);
+    notch.plusButton()->click();
+    notch.resize(notch.sizeHint());
+    // Drawn as the desktop and the notch draw it: from a hidden tree.
+    QImage image(notch.size(), QImage::Format_ARGB32_Premultiplied);
+    notch.render(&image);
+    const QRect undo = notch.undoButton()->geometry();
+    EXPECT_TRUE(notch.rect().contains(undo)) << undo.y() << "+" << undo.height() << " in " << notch.height();
+    EXPECT_GE(undo.height(), notch.undoButton()->fontMetrics().height());
+    EXPECT_GE(undo.width(), notch.undoButton()->fontMetrics().horizontalAdvance(QStringLiteral("Undo")));
+    EXPECT_FALSE(undo.intersects(notch.plusButton()->geometry()));
 }
 
 TEST(WindDownOverlay, DrawsTheForcedProgressOrNothingWithBedtimeOff)

@@ -55,6 +55,9 @@ TEST(LibsecretSecretStore, StoresReplacesListsAndRemovesInARealKeyring)
     EXPECT_TRUE(store.remove(service, "integration.A").ok());
     EXPECT_EQ(store.read(service, "integration.A").status, SecretStore::Status::notFound);
     EXPECT_TRUE(store.remove(service, "integration.A").ok()); // already gone
+    // Kept for the locked keyring below: an item that is there must not read
+    // as absent while it cannot be read (its caller would take it for gone).
+    ASSERT_TRUE(store.store(service, "custom_apis", "[]").ok());
 
     // Locked, with nobody to answer the unlock prompt: a failure that says
     // so, never a success.
@@ -65,6 +68,9 @@ TEST(LibsecretSecretStore, StoresReplacesListsAndRemovesInARealKeyring)
     const SecretStore::Result refused = store.store(service, "integration.B", "key");
     EXPECT_EQ(refused.status, SecretStore::Status::failed);
     EXPECT_FALSE(refused.message.isEmpty());
+    const SecretStore::Result unread = store.read(service, "custom_apis");
+    EXPECT_EQ(unread.status, SecretStore::Status::failed);
+    EXPECT_FALSE(unread.message.isEmpty());
 
     qputenv("DBUS_SESSION_BUS_ADDRESS", previous);
     daemon.terminate();

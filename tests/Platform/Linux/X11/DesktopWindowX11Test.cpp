@@ -209,7 +209,7 @@ TEST_F(DesktopWindowX11Test, AnOverlayWindowDoesNotBlackOutTheScreenWithoutAComp
     EXPECT_TRUE(waitFor([&] { return pixel().contains("#2060a0"); })) << qPrintable(pixel());
 }
 
-TEST_F(DesktopWindowX11Test, OverAnotherProgramsDesktopWindowItTakesTheClicksAndStaysOnTop)
+TEST_F(DesktopWindowX11Test, AboveADesktopProgramsWindowItStaysOnTopNeverClaimsTheDesktopAndTakesNoClick)
 {
     // A desktop program's own desktop window (icons over a wallpaper), as
     // a file manager's desktop maps it: desktop type, not made by us.
@@ -225,26 +225,36 @@ TEST_F(DesktopWindowX11Test, OverAnotherProgramsDesktopWindowItTakesTheClicksAnd
     ASSERT_TRUE(waitFor([&] { return isManaged(foreign->winId()); }));
 
     QWidget ours;
-    DesktopWindowing::system().makeDesktopWindow(&ours, area);
+    DesktopWindowing::system().makeDesktopWindow(
+        &ours, area, DesktopWindowing::AllDesktops, DesktopWindowing::Level::aboveDesktop);
     ours.show();
     ASSERT_TRUE(waitFor([&] { return isManaged(ours.winId()) && mapState(ours.winId()) == "IsViewable"; }));
+    QWidget ordinary;
+    ordinary.setGeometry(area.right() - 50, area.bottom() - 50, 200, 200);
+    ordinary.show();
+    ASSERT_TRUE(waitFor([&] { return isManaged(ordinary.winId()); }));
 
-    const QList<qulonglong> oursOrFrame = windowAndFrames(ours.winId());
-    const auto pointerOnOurs = [&] { return oursOrFrame.contains(windowUnderPointer()); };
-    const auto oursAbove = [&] {
-        const auto order = numbers(rootProperty("_NET_CLIENT_LIST_STACKING"));
-        return order.contains(ours.winId()) && order.indexOf(ours.winId()) > order.indexOf(foreign->winId());
+    // Desktop programs such as nemo-desktop stop drawing when they find a
+    // second window of the desktop type.
+    const QString type = run("xprop", {"-id", hex(ours.winId()), "_NET_WM_WINDOW_TYPE"});
+    EXPECT_FALSE(type.contains("_NET_WM_WINDOW_TYPE_DESKTOP")) << qPrintable(type);
+    const auto order = [] { return numbers(rootProperty("_NET_CLIENT_LIST_STACKING")); };
+    const auto between = [&] {
+        const auto o = order();
+        return o.contains(ours.winId()) && o.indexOf(ours.winId()) > o.indexOf(foreign->winId())
+            && o.indexOf(ours.winId()) < o.indexOf(ordinary.winId());
     };
-    run("xdotool", {"mousemove", QString::number(area.center().x()), QString::number(area.center().y())});
-    // Its icons are hidden under ours: a click must not reach them.
-    EXPECT_TRUE(waitFor(pointerOnOurs)) << "pointer in " << windowUnderPointer();
-    EXPECT_TRUE(waitFor(oursAbove));
+    EXPECT_TRUE(waitFor(between)) << "above the desktop program, below ordinary windows";
 
-    // The desktop raises its window (as some do on a click or a restart).
+    // The desktop raises its window (as some do on a click or a restart);
+    // the ordinary window is raised too: the order holds.
     run("xdotool", {"windowraise", hex(foreign->winId())});
-    EXPECT_TRUE(waitFor(oursAbove)) << "ours stayed under the other desktop window";
+    ours.raise();
+    EXPECT_TRUE(waitFor(between));
 
-    // Gone: clicks pass through again.
-    foreign.reset();
-    EXPECT_TRUE(waitFor([&] { return !pointerOnOurs(); }, 3000)) << "pointer in " << windowUnderPointer();
+    // Its icons (hidden here) and its menu keep their clicks.
+    run("xdotool", {"mousemove", QString::number(area.x() + 20), QString::number(area.y() + 20)});
+    const QList<qulonglong> theirs = windowAndFrames(foreign->winId());
+    EXPECT_TRUE(waitFor([&] { return theirs.contains(windowUnderPointer()); }))
+        << "pointer in " << windowUnderPointer();
 }
