@@ -1,11 +1,15 @@
 #include "Render/RendererChoice.h"
 
+#include "Render/RendererProbe.h"
+
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -26,6 +30,15 @@ QString probeRenderer()
 }
 
 } // namespace
+
+int RendererChoice::runProbe(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QByteArray name = probeRenderer().toUtf8();
+    std::fwrite(name.constData(), 1, size_t(name.size()), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+}
 
 bool RendererChoice::isSoftwareRenderer(const QString& glRenderer)
 {
@@ -52,8 +65,6 @@ RendererChoice RendererChoice::decide(const QString& forced, const QString& glRe
 
 RendererChoice RendererChoice::decide()
 {
-    const QString forced = qEnvironmentVariable("KIVO_RENDERER").trimmed().toLower();
-    if (forced == QLatin1String("gpu") || forced == QLatin1String("cpu"))
-        return decide(forced, {});
-    return decide({}, probeRenderer());
+    RendererProbe probe;
+    return probe.choice();
 }

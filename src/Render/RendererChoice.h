@@ -12,8 +12,19 @@ struct RendererChoice {
     // Why, in words for the log.
     QString reason;
 
-    // Probes OpenGL once; needs the GUI application.
+    // The argument that makes the program a renderer probe (runProbe).
+    static constexpr const char* probeArgument = "--probe-renderer";
+
+    // Probes OpenGL once, in a short-lived copy of the program, and waits
+    // for the answer (RendererProbe does the same without waiting): a
+    // context maps the driver into the process for good, and on a machine
+    // without a GPU that is the software rasteriser, its compiler (some
+    // 50 MB) and a thread a core, all idle on the processor path. Needs the
+    // GUI application.
     static RendererChoice decide();
+    // The probe's own main: makes an OpenGL context, prints the renderer's
+    // name (nothing when no context could be made) and ends.
+    static int runProbe(int argc, char** argv);
     // The rule alone: the forced value (may be empty) and the OpenGL
     // renderer's name (empty when no context could be made).
     static RendererChoice decide(const QString& forced, const QString& glRenderer);

@@ -10,11 +10,16 @@ ActivityMonitor::ActivityMonitor(Clock& clock, IdleTime& idleTime)
     , m_idleTime(idleTime)
     , m_lastTickDate(clock.now())
     , m_loadedDay(UsageStore::dayKey(m_lastTickDate))
+    // Where the session says itself when the user goes idle, nobody asks
+    // it every second.
+    , m_watchingIdle(idleTime.watchIdle(m_idleThreshold))
 {
 }
 
 bool ActivityMonitor::isIdleNow() const
 {
+    if (m_watchingIdle)
+        return m_idleTime.isIdle();
     return m_idleTime.secondsSinceLastInput() > m_idleThreshold;
 }
 

@@ -23,6 +23,9 @@ public:
         std::optional<bool> idle = std::nullopt);
     // The idle test: no input for strictly more than idleThreshold() seconds.
     bool isIdleNow() const;
+    // Whether the session reports going idle and coming back itself
+    // (IdleTime::idleChanged), so the test costs nothing.
+    bool watchesIdle() const { return m_watchingIdle; }
     // Starts a fresh summary when the day changed since the last tick.
     // Nothing is saved here: the coordinator writes the finished day first.
     void rolloverIfNeeded();
@@ -43,4 +46,6 @@ private:
     QString m_loadedDay;
     std::optional<QString> m_streakApp;
     double m_streakSeconds = 0;
+    // The session tells when the threshold passes (IdleTime::watchIdle).
+    bool m_watchingIdle = false;
 };

@@ -36,6 +36,15 @@ SamplingCoordinator::SamplingCoordinator(AppState& state, Services services, QOb
         NotificationNames::zeltIntegrationsChanged, this, [this](const Notification&) { fetchIntegrations(); });
     m_services.center.observe(
         NotificationNames::zeltPreferencesChanged, this, [this](const Notification&) { preferencesChanged(); });
+    // Going idle or coming back shows at once (the pet naps, breaks stop
+    // counting), not at the next publication.
+    connect(&m_services.idleTime, &IdleTime::idleChanged, this, [this] {
+        if (!m_fastTimer)
+            return;
+        rollOverIfNeeded();
+        countActivity();
+        publishSummaries();
+    });
     // After a suspend the day may have changed; move to it before anyone
     // reads or writes today's totals.
     if (m_services.wake)
@@ -118,13 +127,18 @@ void SamplingCoordinator::scheduleTimers()
     m_integrationsTimer = scheduler.repeating(integrationsInterval, [this] { fetchIntegrations(); });
 }
 
-void SamplingCoordinator::fastTick()
+void SamplingCoordinator::countActivity()
 {
-    rollOverIfNeeded();
     const bool idle = m_activity.isIdleNow();
     m_appUsage->tick(idle);
     m_activity.tick(m_appUsage->currentBundleID(), m_appUsage->currentAppName(), idle);
     m_activity.setAppSwitches(m_appUsage->appSwitches());
+}
+
+void SamplingCoordinator::fastTick()
+{
+    rollOverIfNeeded();
+    countActivity();
     ++m_publishCounter;
 
     const QDateTime now = m_services.clock.now();

@@ -85,6 +85,8 @@ private:
     void restoreIfNeeded();
     void scheduleTimers();
     void fastTick();
+    // Fast tick, steps 1 to 3: app seconds, activity and app switches.
+    void countActivity();
     void mediumTick();
     void slowTick();
     // The rhythm, the activity summary and the app ranking.

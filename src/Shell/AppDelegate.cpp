@@ -9,13 +9,23 @@
 #include "Platform/Screens.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/SystemSettingsLinks.h"
+#include "Shell/DesktopWindow.h"
 #include "Shell/DesktopWindowsController.h"
 #include "Shell/FeatureHubs.h"
 #include "State/Analytics.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
 
+#include <QWindow>
+
 using namespace std::chrono_literals;
+
+namespace {
+
+// The longest the rest of the start-up waits for the desktop's first frame.
+constexpr std::chrono::milliseconds kFirstFrameWaitMax {1500};
+
+} // namespace
 
 AppDelegate::AppDelegate(AppState& state, Services services, QObject* parent)
     : QObject(parent)
@@ -71,6 +81,42 @@ void AppDelegate::applicationDidFinishLaunching()
     } else {
         syncNotchPanel();
     }
+
+    // What follows can wait for the desktop's first frame: the window shows
+    // its background and widgets, and the data comes as sampling starts.
+    if (m_windows && !m_windows->desktopWindows().isEmpty()) {
+        m_firstWindow = m_windows->desktopWindows().first()->windowHandle();
+        if (m_firstWindow && !m_firstWindow->isExposed()) {
+            m_firstWindow->installEventFilter(this);
+            // A window that is never shown (another desktop, a window
+            // manager that keeps it back) holds nothing up for long.
+            m_launchFallback = m_services.scheduler.singleShot(kFirstFrameWaitMax, [this] { finishLaunching(); });
+            return;
+        }
+    }
+    finishLaunching();
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_firstWindow && event->type() == QEvent::Expose && m_firstWindow->isExposed()) {
+        m_firstWindow->removeEventFilter(this);
+        // Queued: the window draws and sends its frame as it handles this
+        // very event.
+        QMetaObject::invokeMethod(this, &AppDelegate::finishLaunching, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::finishLaunching()
+{
+    if (m_launchFinished)
+        return;
+    m_launchFinished = true;
+    m_launchFallback.reset();
+    if (m_firstWindow)
+        m_firstWindow->removeEventFilter(this);
+    Defaults& defaults = m_services.defaults;
 
     // 5. Tray menu.
     if (m_services.makeMenuBar)

@@ -12,6 +12,7 @@
 
 class Analytics;
 class AppState;
+class QWindow;
 class Defaults;
 class DesktopWindowsController;
 class FeatureHubs;
@@ -93,7 +94,15 @@ public:
     DesktopWindowsController* windows() const { return m_windows.get(); }
     AppState& state() const { return m_state; }
 
+protected:
+    // The first desktop window's first exposure (see finishLaunching).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Steps 5 to 14 of the start-up, run once the first desktop window is
+    // on screen (or at once without one): the desktop's first frame does
+    // not wait for the tray menu, sampling and the features.
+    void finishLaunching();
     void syncNotchPanel();
     void observeScreenChanges();
     void onboardingDone(bool tourOnly);
@@ -107,4 +116,8 @@ private:
     bool m_showingTourOnly = false;
     bool m_coordinatorCreated = false;
     std::unique_ptr<class TimerHandle> m_activateTimer;
+    // Runs finishLaunching() should the first frame never come.
+    std::unique_ptr<class TimerHandle> m_launchFallback;
+    QPointer<QWindow> m_firstWindow;
+    bool m_launchFinished = false;
 };

@@ -36,6 +36,8 @@ DesktopWindowsController::DesktopWindowsController(AppState& state, PreferencesS
         if (!m_desktopWindows.isEmpty())
             rebuildPetWindows();
     });
+    connect(&m_spaces, &SpacesManager::activeSpaceChanged, this, &DesktopWindowsController::showPetLayersForDesktop);
+    connect(&m_spaces, &SpacesManager::spacesChanged, this, &DesktopWindowsController::showPetLayersForDesktop);
 }
 
 DesktopWindowsController::~DesktopWindowsController()
@@ -189,9 +191,20 @@ void DesktopWindowsController::rebuildPetLayers()
         layer->setParent(window);
         layer->setAttribute(Qt::WA_TransparentForMouseEvents);
         layer->setGeometry(window->rect());
-        layer->show();
         layer->raise();
         m_petLayers << layer;
+    }
+    showPetLayersForDesktop();
+}
+
+void DesktopWindowsController::showPetLayersForDesktop()
+{
+    // A hidden layer's pet stops its frames, so a desktop without the pet
+    // costs nothing for it.
+    const bool shown = m_spaces.showsOnCurrentDesktop(pinnedDesktops(m_prefs.petDesktopSelection()));
+    for (const QPointer<QWidget>& layer : std::as_const(m_petLayers)) {
+        if (layer)
+            layer->setVisible(shown);
     }
 }
 
@@ -230,11 +243,17 @@ void DesktopWindowsController::updateInsets()
     m_state.setDockInsets(insets(screen->geometry, screen->workArea));
 }
 
+std::optional<QSet<int>> DesktopWindowsController::pinnedDesktops(const DesktopSelection& selection)
+{
+    // An empty choice pins like "all".
+    if (selection.isAll() || selection.desktops().isEmpty())
+        return std::nullopt;
+    return selection.desktops();
+}
+
 void DesktopWindowsController::repin(const QList<DesktopWindow*>& windows, const DesktopSelection& selection)
 {
-    std::optional<QSet<int>> desktops;
-    if (!selection.isAll() && !selection.desktops().isEmpty())
-        desktops = selection.desktops();
+    const std::optional<QSet<int>> desktops = pinnedDesktops(selection);
     for (DesktopWindow* window : windows) {
         if (QWindow* handle = window->windowHandle())
             m_spaces.pin(handle, desktops, window->targetScreen().id);
@@ -249,4 +268,5 @@ void DesktopWindowsController::repinDesktopWindows()
 void DesktopWindowsController::repinPetWindows()
 {
     repin(m_petWindows, m_prefs.petDesktopSelection());
+    showPetLayersForDesktop();
 }

@@ -9,8 +9,10 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class AppState;
 class DesktopWindow;
@@ -84,6 +86,10 @@ private:
     static void tearDown(QList<DesktopWindow*>& windows);
     void rebuildPetLayers();
     void tearDownPetLayers();
+    // A layer of the wallpaper window cannot be pinned to desktops of its
+    // own: it shows while the pet's desktops hold the current one.
+    void showPetLayersForDesktop();
+    static std::optional<QSet<int>> pinnedDesktops(const DesktopSelection& selection);
 
     AppState& m_state;
     PreferencesStore& m_prefs;

@@ -114,7 +114,7 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
     modules.push_back(std::make_unique<CustomWallpapersModule>(
         CustomWallpapersModule::Services {AppPaths::applicationSupport() + QStringLiteral("/Wallpapers"),
             LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(),
-                &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}, {}, false},
+                &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}, {}, {}},
             BackgroundProviders::shared(), WallpaperResolver::shared(), FileManager::system(),
             QGuiApplication::clipboard(), [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); },
             BackgroundJobs::pool(), {}, &HeifDecoder::system()}));

@@ -1,6 +1,6 @@
 #include "Shell/KivoApplication.h"
 
-#include "Render/RendererChoice.h"
+#include "Render/RendererProbe.h"
 #include "Shell/DesktopWindow.h"
 
 #include "Core/BackgroundJobs.h"
@@ -219,15 +219,19 @@ int KivoApplication::run(int argc, char** argv)
         [&prefs](const QStringList& keys) { prefs.reloadFromDefaults(keys); });
 
     AppState state;
-    // The wallpaper is composited on the GPU where OpenGL runs on one.
-    const RendererChoice renderer = RendererChoice::decide();
-    qCInfo(lcApp).noquote() << (renderer.sceneGraph ? "the wallpaper is drawn on the GPU:"
-                                                    : "the wallpaper is drawn on the processor:")
-                            << renderer.reason;
+    // The wallpaper is composited on the GPU where OpenGL runs on one. The
+    // probe runs beside the start-up; only a live wallpaper waits for it.
+    RendererProbe renderer;
+    QObject::connect(&renderer, &RendererProbe::decided, [](const RendererChoice& choice) {
+        qCInfo(lcApp).noquote() << (choice.sceneGraph ? "the wallpaper is drawn on the GPU:"
+                                                      : "the wallpaper is drawn on the processor:")
+                                << choice.reason;
+    });
+    renderer.start();
     // Before the windows exist, so their first frame already shows the scene.
     LiveWallpaperProviders::install(prefs, state, WallpaperResolver::shared(), BackgroundProviders::shared(),
         LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(), &ReduceMotion::system(),
-            &Clock::system(), &Scheduler::system(), {}, {}, renderer.sceneGraph});
+            &Clock::system(), &Scheduler::system(), {}, {}, [&renderer] { return renderer.choice().sceneGraph; }});
     // Where windows cannot be see-through, "transparent" shows the desktop's
     // own picture instead of black.
     BackgroundProviders::shared().setDesktopPictureViewFactory(

@@ -197,6 +197,21 @@ void SpacesManager::onDesktopsChanged()
     emit spacesChanged();
 }
 
+bool SpacesManager::showsOnCurrentDesktop(const std::optional<QSet<int>>& desktops) const
+{
+    if (!desktops)
+        return true;
+    bool anyNamed = false;
+    for (const DesktopSpace& space : snapshot().desktops) {
+        if (!desktops->contains(space.index))
+            continue;
+        if (space.isCurrent)
+            return true;
+        anyNamed = true;
+    }
+    return !anyNamed;
+}
+
 std::optional<QSet<quint64>> SpacesManager::intent(const QWindow* window) const
 {
     const auto it = m_intent.find(window);

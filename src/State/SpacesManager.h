@@ -65,6 +65,12 @@ public:
     // its own; otherwise a number matches that desktop wherever it is.
     void pin(QWindow* window, const std::optional<QSet<int>>& desktops, const std::optional<QString>& display);
 
+    // Whether what is kept on `desktops` (numbered from 1; nullopt for every
+    // desktop) shows on the current desktop. As pin() falls back to every
+    // desktop, so does this: without a window manager that manages desktops,
+    // or when no number names a desktop, it shows.
+    bool showsOnCurrentDesktop(const std::optional<QSet<int>>& desktops) const;
+
     // The desktop ids a window is kept on: its targets when pinned, the empty
     // set when on every desktop; nullopt when it was never pinned or is gone.
     std::optional<QSet<quint64>> intent(const QWindow* window) const;

@@ -8,6 +8,11 @@
 
 namespace {
 
+// The picture's pixels per device pixel along each side.
+constexpr double kPictureScale = 0.5;
+// Rows of the screen spread out from the picture at a time.
+constexpr int kBandRows = 32;
+
 struct GlowConstants {
     double phase;
     double ax;
@@ -84,16 +89,48 @@ void AmbientBackgroundView::paint(QPainter& painter, const QSizeF& size, const P
 
 void AmbientBackgroundView::paintEvent(QPaintEvent* event)
 {
-    const double ratio = devicePixelRatioF();
+    // The picture is soft throughout (a gradient and wide glows), so it is
+    // kept at a quarter of the screen's pixels: a full-size copy cost as
+    // much memory as the window itself.
+    const double ratio = devicePixelRatioF() * kPictureScale;
     const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (m_picture.size() != pixels || !qFuzzyCompare(m_picture.devicePixelRatio(), ratio)) {
-        m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_picture.setDevicePixelRatio(ratio);
+    if (m_picture.size() != pixels) {
+        m_picture = QImage(pixels, QImage::Format_RGB32);
         QPainter painter(&m_picture);
+        painter.scale(double(pixels.width()) / std::max(width(), 1), double(pixels.height()) / std::max(height(), 1));
         paint(painter, size(), m_palette);
     }
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : event->region())
-        painter.drawImage(rect, m_picture, QRectF(rect.topLeft() * ratio, rect.size() * ratio));
+    // Each pixel of the picture covers two by two of the screen (neighbours
+    // differ by less than a step of colour). The pieces are spread out here,
+    // a band of rows at a time into one kept strip, and copied in at full
+    // size: the raster engine splits a scaled draw over the worker pool,
+    // which woke it a few hundred times a minute for the repaints beneath
+    // changing widgets, and a strip the size of the repaint would be a
+    // screen's worth of memory the allocator keeps after the first frame.
+    const double deviceRatio = devicePixelRatioF();
+    const int deviceWidth = int(std::ceil(width() * deviceRatio)) + 1;
+    if (m_band.width() < deviceWidth)
+        m_band = QImage(deviceWidth, kBandRows, QImage::Format_RGB32);
+    m_band.setDevicePixelRatio(deviceRatio);
+    const int lastRow = m_picture.height() - 1;
+    const int lastColumn = m_picture.width() - 1;
+    for (const QRect& piece : event->region()) {
+        const int left = int(std::floor(piece.left() * deviceRatio));
+        const int right = std::min(int(std::ceil((piece.right() + 1) * deviceRatio)), left + m_band.width());
+        const int top = int(std::floor(piece.top() * deviceRatio));
+        const int bottom = int(std::ceil((piece.bottom() + 1) * deviceRatio));
+        for (int bandTop = top; bandTop < bottom; bandTop += kBandRows) {
+            const int rows = std::min(kBandRows, bottom - bandTop);
+            for (int y = 0; y < rows; ++y) {
+                const auto* from = reinterpret_cast<const QRgb*>(
+                    m_picture.constScanLine(std::clamp(int((bandTop + y) * kPictureScale), 0, lastRow)));
+                auto* to = reinterpret_cast<QRgb*>(m_band.scanLine(y));
+                for (int x = left; x < right; ++x)
+                    to[x - left] = from[std::clamp(int(x * kPictureScale), 0, lastColumn)];
+            }
+            painter.drawImage(QPointF(left, bandTop) / deviceRatio, m_band, QRectF(0, 0, right - left, rows));
+        }
+    }
 }

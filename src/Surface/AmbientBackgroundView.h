@@ -32,4 +32,6 @@ protected:
 private:
     Palette m_palette;
     QImage m_picture;
+    // A band of screen rows the picture is spread out into as it is drawn.
+    QImage m_band;
 };

@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace {
+
+// The column's picture grows and shrinks in steps of this many pixels.
+constexpr double kPictureStep = 256;
 constexpr int kFrameMilliseconds = 16;
 constexpr double kOpacityEpsilon = 0.01;
 
@@ -155,10 +158,24 @@ void WidgetColumnLayer::scheduleRender()
 void WidgetColumnLayer::rearrange(bool animate)
 {
     const auto& items = m_content->items();
-    // Sizes may have changed with the content: lay out again first.
-    if (QLayout* layout = m_content->layout()) {
+    // Sizes may have changed with the content: then lay out again first.
+    // A new figure that keeps every widget's size moves nothing, and laying
+    // out the whole column for each one was most of a sampling tick's work.
+    QList<QWidget*> widgets;
+    QList<QSize> sizes;
+    for (const WallpaperContentView::Item& item : items) {
+        widgets << item.widget;
+        sizes << (item.widget ? item.widget->sizeHint() : QSize());
+    }
+    QLayout* layout = m_content->layout();
+    if (layout
+        && (!m_built || widgets != m_laidOutWidgets || sizes != m_laidOutSizes
+            || m_content->available() != m_laidOutRoom)) {
         layout->invalidate();
         layout->setGeometry(QRect(QPoint(0, 0), m_content->available()));
+        m_laidOutWidgets = widgets;
+        m_laidOutSizes = sizes;
+        m_laidOutRoom = m_content->available();
     }
     const LayoutArrangement arrangement = m_content->arrangement();
     const bool moving = animate && m_built;
@@ -261,10 +278,51 @@ void WidgetColumnLayer::finishAnimations()
     renderColumn();
 }
 
+QSize WidgetColumnLayer::columnPixels() const
+{
+    QRectF reach;
+    // Widgets as the content has them now (a placement may still name one
+    // that a rebuild has just deleted), where they are and where they go.
+    for (const auto& item : m_content->items()) {
+        const auto it = m_placements.constFind(item.identifier);
+        if (it == m_placements.constEnd() || !item.widget)
+            continue;
+        const QSizeF size = item.widget->size();
+        reach |= QRectF(QPointF(it->x.value(), it->y.value()), size);
+        reach |= QRectF(QPointF(it->x.target(), it->y.target()), size);
+    }
+    // What was drawn last, and the widgets leaving.
+    for (const Placement& placement : m_placements) {
+        for (const auto& [offset, image] : placement.last)
+            reach |= QRectF(QPointF(placement.x.value(), placement.y.value()) + offset, image.deviceIndependentSize());
+    }
+    for (const Leaving& leaving : m_leaving) {
+        for (const auto& [offset, image] : leaving.last)
+            reach |= QRectF(leaving.at + offset, image.deviceIndependentSize());
+    }
+    if (reach.isEmpty())
+        return QSize();
+    // In steps of 256 pixels, and a picture that holds what is needed is
+    // kept unless it is over twice as large: a widget that moves or grows
+    // a little is drawn into the picture it was in, and only where it
+    // changed.
+    const double ratio = devicePixelRatioF();
+    const auto stepped = [](double pixels, double most) {
+        return int(std::min(std::ceil(pixels / kPictureStep) * kPictureStep, std::ceil(most)));
+    };
+    const QSize needed(
+        stepped(reach.right() * ratio, width() * ratio), stepped(reach.bottom() * ratio, height() * ratio));
+    const QSize kept = m_column.size();
+    if (!m_column.isNull() && kept.width() >= needed.width() && kept.height() >= needed.height()
+        && qint64(kept.width()) * kept.height() <= 2 * qint64(needed.width()) * needed.height())
+        return kept;
+    return needed;
+}
+
 void WidgetColumnLayer::renderColumn()
 {
     const double ratio = devicePixelRatioF();
-    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    const QSize pixels = columnPixels();
     const bool resized = m_column.size() != pixels || m_column.devicePixelRatio() != ratio;
     if (resized) {
         m_column = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -307,7 +365,7 @@ void WidgetColumnLayer::renderColumn()
 bool WidgetColumnLayer::renderChangedSlots()
 {
     const double ratio = devicePixelRatioF();
-    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    const QSize pixels = columnPixels();
     if (m_column.isNull() || m_column.size() != pixels || m_column.devicePixelRatio() != ratio)
         return false;
     // Where the changed widgets stood and stand now.

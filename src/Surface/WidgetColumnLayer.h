@@ -72,6 +72,11 @@ private:
         Snapshot last;
     };
 
+    // The picture's size in device pixels: as wide and tall as the widgets
+    // reach (where they are and where they go, and those leaving), within
+    // the layer. The widgets take a column of the screen, so a picture of
+    // the whole area would mostly hold clear pixels.
+    QSize columnPixels() const;
     void rearrange(bool animate);
     void tick();
     void scheduleRender();
@@ -94,5 +99,10 @@ private:
     QElapsedTimer m_clock;
     Coalescer* m_render;
     bool m_built = false;
+    // What the column was last laid out for: its widgets, their sizes and
+    // the room.
+    QList<QWidget*> m_laidOutWidgets;
+    QList<QSize> m_laidOutSizes;
+    QSize m_laidOutRoom;
     int m_renderCount = 0;
 };

@@ -50,8 +50,16 @@ QSize WidgetSlot::sizeHint() const
 void WidgetSlot::viewChanged()
 {
     m_dirty = true;
-    m_layout->invalidate();
-    updateGeometry();
+    // Only a view that changed size moves the column; new text in the same
+    // room is only drawn again. (The size is measured afresh every time;
+    // invalidating the layout would itself ask Qt to lay out the slot and
+    // everything above it again.)
+    const QSize size = sizeHint();
+    if (size != m_announcedSize) {
+        m_announcedSize = size;
+        m_layout->invalidate();
+        updateGeometry();
+    }
     update();
     Q_EMIT changed();
 }

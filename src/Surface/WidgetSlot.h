@@ -72,6 +72,8 @@ private:
     QImage m_image;
     double m_imageRatio = 0;
     bool m_dirty = true;
+    // The size last announced to the column (updateGeometry).
+    QSize m_announcedSize;
     // The view's widget that took the press: it gets the moves and the
     // release, wherever they happen, as a grabbing widget would.
     QPointer<QWidget> m_grabber;

@@ -32,8 +32,11 @@ void CalmLine::setContent(const Content& content)
 {
     if (content == m_content)
         return;
+    const QSize before = sizeHint();
     m_content = content;
-    updateGeometry();
+    // Only a line that changed size has its neighbours laid out again.
+    if (sizeHint() != before)
+        updateGeometry();
     update();
     Q_EMIT contentChanged();
 }

@@ -48,6 +48,7 @@ void ChipListView::setContent(const Content& content)
     // New figures for the same symbols go into the chips there; another
     // list of symbols makes a new grid. (Built anew for every figure, the
     // machine widget's grid and its six chips were made every few seconds.)
+    bool rebuilt = false;
     if (chipsChanged && !(m_grid && m_grid->setFigures(m_content.chips))) {
         delete m_grid;
         m_grid = nullptr;
@@ -55,9 +56,13 @@ void ChipListView::setContent(const Content& content)
             m_grid = new ChipGrid(m_content.chips, m_palette, this);
             m_layout->addWidget(m_grid, 0, Qt::AlignLeft);
         }
+        rebuilt = true;
     }
     m_caption->setVisible(m_headline || m_grid);
-    updateGeometry();
+    // New figures in the same chips: each chip says itself whether its size
+    // changed.
+    if (rebuilt || headlineChanged)
+        updateGeometry();
     update();
     Q_EMIT contentChanged();
 }

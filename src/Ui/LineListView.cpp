@@ -25,6 +25,7 @@ void LineListView::setLines(const QList<CalmLine::Content>& lines)
 {
     if (lines == m_lines)
         return;
+    const bool sameCount = lines.size() == m_lines.size();
     m_lines = lines;
     while (m_lineViews.size() > m_lines.size())
         delete m_lineViews.takeLast();
@@ -36,7 +37,10 @@ void LineListView::setLines(const QList<CalmLine::Content>& lines)
     for (qsizetype i = 0; i < m_lines.size(); ++i)
         m_lineViews.at(i)->setContent(m_lines.at(i));
     m_caption->setVisible(!m_lines.isEmpty());
-    updateGeometry();
+    // The same lines with new words: each line says itself whether its
+    // size changed.
+    if (!sameCount)
+        updateGeometry();
     update();
     Q_EMIT contentChanged();
 }

@@ -62,8 +62,12 @@ void MetricChip::setText(const QString& text)
 {
     if (text == m_text)
         return;
+    const QSize before = sizeHint();
     m_text = text;
-    updateGeometry();
+    // Digits are monospaced: a new figure mostly keeps the chip's size, and
+    // then nothing around it needs laying out again.
+    if (sizeHint() != before)
+        updateGeometry();
     update();
 }
 

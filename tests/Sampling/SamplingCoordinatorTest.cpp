@@ -202,6 +202,30 @@ TEST_F(SamplingCoordinatorTest, EachFastTickAsksForTheIdleTimeOnce)
     EXPECT_TRUE(m_state->activity().isIdle);
 }
 
+TEST_F(SamplingCoordinatorTest, WhereTheSessionSaysWhenTheUserIsAwayNobodyAsksEachSecond)
+{
+    m_idle.canWatch = true;
+    start();
+    EXPECT_EQ(m_idle.watchedSeconds, 90);
+    const int asked = m_idle.asked;
+    m_clock.advance(3s); // ticks 2 to 4: no publication due
+    SignalCount activity(m_state.get(), &AppState::activityChanged);
+
+    // Going away and coming back show at once, between the publications,
+    // and the seconds before each word count as they were.
+    m_idle.setIdle(true);
+    EXPECT_EQ(activity.count(), 1);
+    EXPECT_TRUE(m_state->activity().isIdle);
+    const double activeWhenAway = m_coordinator->activity().summary().activeSeconds;
+    m_clock.advance(20s);
+    m_idle.setIdle(false);
+    EXPECT_FALSE(m_state->activity().isIdle);
+    EXPECT_NEAR(m_coordinator->activity().summary().activeSeconds, activeWhenAway, 1.0);
+    m_clock.advance(10s);
+    EXPECT_NEAR(m_coordinator->activity().summary().activeSeconds, activeWhenAway + 10, 1.0);
+    EXPECT_EQ(m_idle.asked, asked);
+}
+
 TEST_F(SamplingCoordinatorTest, MediumTickIsSkippedOnBatteryWhileIdle)
 {
     struct Case {

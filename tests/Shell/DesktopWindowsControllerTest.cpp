@@ -199,6 +199,49 @@ TEST_F(WindowsFixture, WithoutACompositorThePetWalksInsideTheWallpaperWindows)
     EXPECT_EQ(windowScreens(controller.petWindows()), (QStringList {"B"}));
 }
 
+TEST_F(WindowsFixture, WithoutACompositorThePetLayerShowsOnlyOnThePetsDesktops)
+{
+    // The layer lives in the wallpaper window, which stays on the wallpaper's
+    // desktops; the pet's own choice decides whether the layer shows.
+    windowing.compositing = false;
+    prefs.setPetEnabled(true);
+    backend.current = 0;
+    controller.rebuildDesktopWindows();
+    ASSERT_EQ(controller.petLayers().size(), 1);
+    QWidget* layer = controller.petLayers().first();
+    EXPECT_FALSE(layer->isHidden());
+
+    struct Row {
+        DesktopSelection selection;
+        int current;
+        bool shown;
+    };
+    const Row rows[] = {
+        {DesktopSelection::desktops({2}), 0, false},
+        {DesktopSelection::desktops({2}), 1, true},
+        {DesktopSelection::desktops({1, 3}), 2, true},
+        {DesktopSelection::desktops({1, 3}), 1, false},
+        {DesktopSelection::desktops({}), 3, true}, // empty pins like all
+        {DesktopSelection::desktops({9}), 1, true}, // no such desktop: all
+        {DesktopSelection::all(), 2, true},
+    };
+    for (const Row& row : rows) {
+        prefs.setPetDesktopSelection(row.selection);
+        controller.repinPetWindows();
+        backend.switchTo(row.current);
+        EXPECT_EQ(!layer->isHidden(), row.shown)
+            << row.selection.storageValue().toStdString() << " on desktop " << row.current + 1;
+    }
+
+    // A rebuilt layer starts as the choice says.
+    prefs.setPetDesktopSelection(DesktopSelection::desktops({4}));
+    backend.switchTo(0);
+    prefs.setPetEnabled(false);
+    prefs.setPetEnabled(true);
+    ASSERT_EQ(controller.petLayers().size(), 1);
+    EXPECT_TRUE(controller.petLayers().first()->isHidden());
+}
+
 TEST_F(WindowsFixture, DockInsetsFollowTheFirstWallpaperScreen)
 {
     controller.rebuildDesktopWindows();

@@ -389,7 +389,9 @@ TEST_F(Render, AWidgetThatLeavesFadesOutWhereItStood)
     EXPECT_TRUE(layer.isAnimating());
     EXPECT_GT(qAlpha(layer.columnImage().pixel(10, 10)), 0);
     layer.finishAnimations();
-    EXPECT_EQ(qAlpha(layer.columnImage().pixel(10, 10)), 0);
+    // Nothing drawn there (the picture may end before it).
+    const QImage& gone = layer.columnImage();
+    EXPECT_TRUE(!gone.valid(10, 10) || qAlpha(gone.pixel(10, 10)) == 0);
     EXPECT_FALSE(layer.isAnimating());
 }
 

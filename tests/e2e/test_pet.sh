@@ -5,7 +5,7 @@
 # inside the wallpaper windows instead.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-for tool in import convert compare picom xdotool; do
+for tool in import convert compare picom xdotool wmctrl; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 0; }
 done
 
@@ -71,6 +71,21 @@ pet_shown() {
 toggle_pet
 wait_until pet_shown 15 || fail "switching the pet on showed nothing along the bottom of the screen (defaults: $(cat "$XDG_CONFIG_HOME/Zelt/defaults.json" | grep -o "zelt.pet[^}]*"))"
 
+# The horizontal middle of what differs between two shots of the strip.
+changed_middle() {
+  compare -metric AE -fuzz 3% "$1" "$2" -compose Src -highlight-color white -lowlight-color black \
+    "$SHOTS/middle-diff.png" >/dev/null 2>&1
+  convert "$SHOTS/middle-diff.png" -trim -format '%[fx:page.x + w / 2]' info: | cut -d. -f1
+}
+# A new pet starts 30 % of the way along its range, which keeps 1.2 pet
+# heights (84 points at the default size) free at either end; it may have
+# taken a few steps by the time it is seen.
+start_x="$(changed_middle "$SHOTS/pet-before.png" "$SHOTS/pet-on.png")"
+expected_x="$(awk -v w="$fw" 'BEGIN {m = 1.2 * 84; printf "%d", m + 0.3 * (w - 2 * m)}')"
+echo "the new pet stands at x $start_x (30 % along its range: $expected_x)"
+[ "$start_x" -gt $((expected_x - 250)) ] && [ "$start_x" -lt $((expected_x + 250)) ] \
+  || fail "a new pet started at x $start_x, not near 30 % along its range ($expected_x)"
+
 shot "$SHOTS/pet-a.png"
 sleep 1
 shot "$SHOTS/pet-b.png"
@@ -97,6 +112,19 @@ pet_gone() {
   shot "$SHOTS/pet-off.png" || return 1
   [ "$(changed_pixels "$SHOTS/pet-before.png" "$SHOTS/pet-off.png")" -lt 50 ]
 }
+
+# Shown on the second desktop alone: it goes from the first and is there on
+# the second (a layer of the wallpaper window, without a compositor, as much
+# as a window of its own).
+add_setting zelt.pet.desktop.selection string '"2"'
+wait_until pet_gone 15 || fail "the pet stayed on desktop 1 with \"Show the pet on desktops\" set to desktop 2"
+wmctrl -s 1
+wait_until pet_shown 15 || fail "the pet is not on desktop 2, the one it is chosen for"
+wmctrl -s 0
+wait_until pet_gone 15 || fail "the pet came back to desktop 1"
+add_setting zelt.pet.desktop.selection string '"all"'
+wait_until pet_shown 15 || fail "the pet did not come back when chosen for every desktop"
+
 toggle_pet
 wait_until pet_gone 15 || fail "switching the pet off left it on the screen"
 
@@ -104,4 +132,4 @@ stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
 check_log_clean
 rm -rf "$E2E_HOME"
-echo "PASS: the pet shows along the bottom when switched on, moves, lets clicks through and goes when switched off"
+echo "PASS: the pet starts 30 % along the bottom, moves, lets clicks through, keeps to its desktops and goes when switched off"

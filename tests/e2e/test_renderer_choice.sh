@@ -16,13 +16,22 @@ said_once() {
   grep -q "$1" "$KIVO_LOG" || fail "the log does not say '$1': $(cat "$KIVO_LOG")"
 }
 
+# The choice is made beside the start-up and may be said after it.
+choice_said() { grep -q 'the wallpaper is drawn on the' "$KIVO_LOG"; }
+
 # (a) Software OpenGL: the processor's compositor, and why.
 make_private_home
 start_kivo
 wait_until "grep -q started \"\$KIVO_LOG\"" 20 || fail "kivo did not start"
+wait_until choice_said 20 || fail "the compositor was never named: $(cat "$KIVO_LOG")"
 if glxinfo -B 2>/dev/null | grep -q 'renderer string: llvmpipe'; then
   said_once 'drawn on the processor: OpenGL runs on the processor (llvmpipe'
 fi
+# OpenGL was asked in a copy of the program: neither the software
+# rasteriser nor its threads stay in this one.
+mapped="$(grep -o -E '[^/]*(libLLVM|swrast|_dri)[^/]*\.so[^ ]*$' "/proc/$KIVO_PID/maps" | sort -u | tr '\n' ' ')"
+[ -z "$mapped" ] || fail "the processor path maps the OpenGL driver: $mapped"
+grep -q llvmpipe /proc/"$KIVO_PID"/task/*/comm 2>/dev/null && fail "the processor path runs llvmpipe threads"
 stop_kivo
 check_log_clean
 
@@ -35,6 +44,7 @@ wait_until "[ -s \"$nogl_display_file\" ]" 10 || fail "the X server without GLX 
 make_private_home
 DISPLAY=":$(cat "$nogl_display_file")" start_kivo
 wait_until "grep -q started \"\$KIVO_LOG\"" 20 || fail "kivo did not start without GLX"
+wait_until choice_said 20 || fail "the compositor was never named without GLX: $(cat "$KIVO_LOG")"
 said_once 'drawn on the processor: \(no OpenGL context could be made\|OpenGL runs on the processor\)'
 stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS without GLX"

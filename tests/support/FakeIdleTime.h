@@ -28,11 +28,29 @@ public:
     // The user touched something now.
     void input() { m_lastInput = m_clock.now(); }
 
+    // Playing a session that says itself when the user goes idle: watching
+    // is refused unless `canWatch`, and setIdle() is the session's word.
+    bool watchIdle(double seconds) override
+    {
+        watchedSeconds = seconds;
+        return canWatch;
+    }
+    bool isIdle() const override { return m_idle; }
+    void setIdle(bool idle)
+    {
+        m_idle = idle;
+        emit idleChanged(idle);
+    }
+
+    bool canWatch = false;
+    std::optional<double> watchedSeconds;
+
     std::optional<double> fixedSeconds;
     // How often the display server would have been asked.
     int asked = 0;
 
 private:
+    bool m_idle = false;
     const Clock& m_clock;
     QDateTime m_lastInput;
 };

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +38,9 @@ const char* stateName(LiveWallpaperView::ClockState state)
 
 int main(int argc, char** argv)
 {
+    // The renderer is probed in a copy of the program, as Kivo does.
+    if (argc == 2 && std::strcmp(argv[1], RendererChoice::probeArgument) == 0)
+        return RendererChoice::runProbe(argc, argv);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const LiveWallpaperID scene = args.size() > 1
@@ -46,7 +50,7 @@ int main(int argc, char** argv)
     // The compositor the program would pick (KIVO_RENDERER forces one).
     const bool sceneGraph = RendererChoice::decide().sceneGraph;
     const LiveWallpaperView::Environment environment {&WindowCoverage::system(), &DisplayActivity::system(),
-        &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}, {}, sceneGraph};
+        &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}, {}, [sceneGraph] { return sceneGraph; }};
     std::vector<std::unique_ptr<QWidget>> windows;
     std::vector<LiveWallpaperView*> views;
     const QList<QScreen*> screens = QGuiApplication::screens();

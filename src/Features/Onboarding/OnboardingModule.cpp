@@ -47,8 +47,8 @@ QWidget* OnboardingModule::makeWindow(
     Services& services = m_services;
     // The preview plays on the processor, whatever draws the desktop: it
     // is small, and the window is an ordinary one.
-    const LiveWallpaperView::Environment environment {&services.coverage, &services.activity, &context.reduceMotion,
-        &context.clock, &context.scheduler, {}, {}, false};
+    const LiveWallpaperView::Environment environment {
+        &services.coverage, &services.activity, &context.reduceMotion, &context.clock, &context.scheduler, {}, {}, {}};
     OnboardingServices viewServices {
         context.state,
         context.prefs,

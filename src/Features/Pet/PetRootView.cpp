@@ -41,6 +41,11 @@ PetRootView::PetRootView(const PetServices& services, const ScreenInfo& screen, 
     m_stage
         = new PetStageView(PetStageView::Mode::roam, services.prefs.petKind(), services.clock, services.random, this);
     layout->addWidget(m_stage);
+    // The window this view fills covers its screen. Sized and laid out now,
+    // the stage has the screen's width from its first tick on, which places
+    // a new pet along that width (not along a default widget's).
+    resize(screen.geometry.size());
+    layout->activate();
 
     connect(&services.prefs, &PreferencesStore::changed, this, &PetRootView::refresh);
     connect(&services.state, &AppState::changed, this, &PetRootView::refresh);

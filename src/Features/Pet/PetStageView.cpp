@@ -9,11 +9,33 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // A cue older than this when the stage first sees it is history, not news.
 constexpr qint64 kCueFreshMs = 20'000;
+// A frame whose outlines moved less than this (device pixels) from the one
+// on screen, eyes as they were, is not drawn: a pet asleep or at rest
+// breathes by fractions of a pixel, and drawing those frames changes no
+// pixel anyone could see.
+constexpr double kUnseenShiftPixels = 0.25;
+constexpr double kUnseenBlink = 0.02;
+
+double pathShift(const QPainterPath& from, const QPainterPath& to)
+{
+    if (from.elementCount() != to.elementCount())
+        return std::numeric_limits<double>::infinity();
+    double shift = 0;
+    for (int i = 0; i < from.elementCount(); ++i) {
+        const QPainterPath::Element a = from.elementAt(i);
+        const QPainterPath::Element b = to.elementAt(i);
+        if (a.type != b.type)
+            return std::numeric_limits<double>::infinity();
+        shift = std::max({shift, std::abs(a.x - b.x), std::abs(a.y - b.y)});
+    }
+    return shift;
+}
 
 } // namespace
 
@@ -59,6 +81,33 @@ double PetStageView::walkingRate(double pixelsPerSecond)
     return std::clamp(std::ceil(pixelsPerSecond / kPixelsPerFrame), 24.0, 60.0);
 }
 
+double PetStageView::largestShift(const PetParts& from, const PetParts& to)
+{
+    double shift = 0;
+    for (const auto member : {&PetParts::farFront, &PetParts::farHind, &PetParts::nearFront, &PetParts::nearHind,
+             &PetParts::tail, &PetParts::torso, &PetParts::neck, &PetParts::head, &PetParts::earFar, &PetParts::earNear,
+             &PetParts::underside, &PetParts::undersideCore, &PetParts::scutes})
+        shift = std::max(shift, pathShift(from.*member, to.*member));
+    if (from.socks.size() != to.socks.size() || from.stripes.size() != to.stripes.size()
+        || from.faceCenter.has_value() != to.faceCenter.has_value() || from.headHidden != to.headHidden
+        || from.tailInFront != to.tailInFront)
+        return std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < from.socks.size(); ++i)
+        shift = std::max(shift, pathShift(from.socks[i], to.socks[i]));
+    const auto pointShift
+        = [](QPointF a, QPointF b) { return std::max(std::abs(a.x() - b.x()), std::abs(a.y() - b.y())); };
+    for (std::size_t i = 0; i < from.stripes.size(); ++i)
+        shift = std::max({shift, pointShift(from.stripes[i].p1(), to.stripes[i].p1()),
+            pointShift(from.stripes[i].p2(), to.stripes[i].p2())});
+    if (from.faceCenter)
+        shift = std::max(shift, pointShift(*from.faceCenter, *to.faceCenter));
+    // The face's points are in rig units.
+    shift = std::max({shift, pointShift(from.eye, to.eye) * to.unit, pointShift(from.farEye, to.farEye) * to.unit,
+        pointShift(from.nose, to.nose) * to.unit, std::abs(from.farEyeAlpha - to.farEyeAlpha) * to.unit,
+        std::abs(from.propAlpha - to.propAlpha) * to.unit, pointShift(from.propCenter, to.propCenter)});
+    return shift;
+}
+
 double PetStageView::nowSeconds() const
 {
     return double(m_clock.monotonicMs()) / 1000;
@@ -98,8 +147,13 @@ void PetStageView::apply(const PetStageConfig& config)
     if (previous.height != config.height || previous.enabled != config.enabled)
         update();
     updateRunning();
-    if (!isRunning())
+    if (!isRunning() && !isCovered())
         tick();
+}
+
+bool PetStageView::isCovered() const
+{
+    return m_mode == Mode::roam && m_occluded;
 }
 
 void PetStageView::measurePortraitCentre()
@@ -183,9 +237,19 @@ void PetStageView::tick()
         tickRoam(now);
     else
         tickPortrait(now);
-    m_frame = m_motion->frame();
+    const PetFrame frame = m_motion->frame();
     const PetSpecies& species = PetSpecies::of(m_config.kind);
-    m_parts = PetRig::build(species, *m_frame, m_origin, h * species.scale);
+    PetParts parts = PetRig::build(species, frame, m_origin, h * species.scale);
+    if (m_mode == Mode::roam && m_parts && m_frame && !m_drawingStale
+        && std::abs(frame.blink - m_frame->blink) < kUnseenBlink
+        && largestShift(*m_parts, parts) * devicePixelRatioF() < kUnseenShiftPixels) {
+        // The pet moved on, but no pixel of it would change: what is on
+        // screen stays, and the next frame is measured against it.
+        m_tickCost = double(timer.nsecsElapsed()) / 1e9;
+        return;
+    }
+    m_frame = frame;
+    m_parts = std::move(parts);
     const QRectF previous = m_drawn;
     if (m_mode == Mode::roam) {
         // Only the pixels the figure can reach this frame are drawn and sent
@@ -264,7 +328,7 @@ void PetStageView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     updateRunning();
-    if (!isRunning())
+    if (!isRunning() && !isCovered())
         tick();
 }
 
@@ -277,6 +341,6 @@ void PetStageView::hideEvent(QHideEvent* event)
 void PetStageView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!isRunning())
+    if (!isRunning() && !isCovered())
         tick();
 }

@@ -64,6 +64,10 @@ public:
     // The frame rate a plain walk needs at a speed in device pixels a
     // second: enough that the figure moves about a pixel and a half a frame.
     static double walkingRate(double pixelsPerSecond);
+    // How far the figure's outlines moved between two frames, in points:
+    // the largest shift of any point of them (infinite when the outlines
+    // are made differently, as after a turn or a change of pose set).
+    static double largestShift(const PetParts& from, const PetParts& to);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -73,6 +77,9 @@ protected:
 
 private:
     void updateRunning();
+    // A roaming pet under a fullscreen window: nothing of it shows, so it
+    // neither moves nor draws.
+    bool isCovered() const;
     void onFrame();
     void tickRoam(double now);
     void tickPortrait(double now);

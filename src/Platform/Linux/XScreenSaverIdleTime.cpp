@@ -3,6 +3,7 @@
 #include "Core/Log.h"
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11ErrorTrap.h"
+#include "Platform/Linux/XSyncIdleAlarms.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
@@ -18,6 +19,7 @@ XScreenSaverIdleTime::XScreenSaverIdleTime(Display* display)
 
 XScreenSaverIdleTime::~XScreenSaverIdleTime()
 {
+    m_alarms.reset();
     if (m_info)
         XFree(m_info);
 }
@@ -31,4 +33,24 @@ double XScreenSaverIdleTime::secondsSinceLastInput()
     if (!XScreenSaverQueryInfo(m_display, DefaultRootWindow(m_display), info) || trap.failed())
         return 0;
     return double(info->idle) / 1000.0;
+}
+
+bool XScreenSaverIdleTime::watchIdle(double seconds)
+{
+    if (!m_alarms) {
+        m_alarms = std::make_unique<XSyncIdleAlarms>(QByteArray(DisplayString(m_display)));
+        if (!m_alarms->isAvailable()) {
+            qCInfo(lcPlatform) << "no XSync idle counter: idle time is asked for every second";
+            m_alarms.reset();
+            return false;
+        }
+        connect(m_alarms.get(), &XSyncIdleAlarms::idleChanged, this, &IdleTime::idleChanged);
+    }
+    // Strictly more than the threshold counts as idle.
+    return m_alarms->watch(std::int64_t(seconds * 1000) + 1);
+}
+
+bool XScreenSaverIdleTime::isIdle() const
+{
+    return m_alarms && m_alarms->isIdle();
 }

@@ -58,7 +58,7 @@ LiveWallpaperView::LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, E
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     m_beginMs = nowMs();
-    if (m_env.sceneGraph) {
+    if (m_env.sceneGraph && m_env.sceneGraph()) {
         m_surface = std::make_unique<SceneGraphSurface>(this);
         connect(m_surface.get(), &SceneGraphSurface::framePresented, this, [this] {
             if (m_fadeClockPending)

@@ -57,9 +57,10 @@ public:
         // frames; the program's processor time when empty (so a busy
         // machine does not count as a costly scene).
         std::function<qint64()> workClockNs;
-        // Composite the scene on the GPU through the scene graph; otherwise
-        // on the processor.
-        bool sceneGraph = false;
+        // Whether to composite the scene on the GPU through the scene
+        // graph (otherwise on the processor); asked when a view is made, as
+        // the answer may still be on its way. Empty: the processor.
+        std::function<bool()> sceneGraph;
     };
 
     LiveWallpaperView(LiveWallpaperID wallpaper, bool animated, Environment environment, QWidget* parent = nullptr);

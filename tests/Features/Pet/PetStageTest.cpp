@@ -7,6 +7,8 @@
 #include "support/FakeWindowCoverage.h"
 #include "support/FeatureRig.h"
 
+#include <QCoreApplication>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +49,22 @@ struct Stage {
     FeatureRig rig;
     FixedPetRandom random {0.5};
     PetStageView view;
+};
+
+// A pet window's root view on one 1920 x 1080 screen, with its sources.
+struct RootRig {
+    explicit RootRig(QMargins insets = {})
+    {
+        rig.screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), insets)});
+    }
+    ScreenInfo screen() const { return rig.screens.screens().front(); }
+
+    FeatureRig rig;
+    PetCues cues;
+    BackgroundProviders backgrounds;
+    FakeWindowCoverage coverage;
+    FixedPetRandom random;
+    PetServices services {rig.state, rig.prefs, cues, backgrounds, rig.screens, coverage, rig.clock, random};
 };
 
 TEST(PetStage, FirstTickPlacesThePetAlongItsRangeAboveTheBottom)
@@ -167,6 +185,90 @@ TEST(PetStage, RunsOnlyWhileThereIsSomethingToSee)
     EXPECT_FALSE(stage.view.isRunning());
 }
 
+TEST(PetStage, ACoveredPetNeitherStepsNorDrawsWhenItsSourcesChange)
+{
+    Stage stage;
+    stage.view.apply(stage.config());
+    stage.view.show();
+    stage.view.setOccluded(true);
+    const std::optional<double> coveredAt = stage.view.motion().lastDate();
+    // The model republishes every few seconds, and each time the root view
+    // applies its configuration again: under a fullscreen window none of
+    // that may step or draw the pet.
+    for (int i = 0; i < 5; ++i) {
+        stage.rig.clock.advance(3s);
+        PetStageConfig config = stage.config();
+        config.bottomInset = i;
+        stage.view.apply(config);
+    }
+    stage.view.resize(1600, 900);
+    EXPECT_EQ(stage.view.motion().lastDate(), coveredAt);
+
+    // Uncovered, it moves on from where it was.
+    stage.view.setOccluded(false);
+    stage.frames(1);
+    EXPECT_NE(stage.view.motion().lastDate(), coveredAt);
+}
+
+// Paint events a widget receives.
+class PaintCount : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST(PetStage, APetAtRestIsDrawnAgainOnlyWhenAPixelOfItWouldChange)
+{
+    Stage stage;
+    PetStageConfig napping = stage.config();
+    napping.focusNap = true;
+    stage.view.apply(napping);
+    stage.view.show();
+    const auto run = [&stage](std::chrono::milliseconds span) {
+        for (auto t = 0ms; t < span; t += 125ms) {
+            stage.rig.clock.advance(125ms);
+            stage.view.tick();
+            QCoreApplication::processEvents();
+        }
+    };
+    run(20s);
+    ASSERT_EQ(stage.view.motion().behavior(), PetMotion::Behavior::sleep);
+    ASSERT_LE(stage.view.motion().preferredFPS(), 8);
+
+    // Asleep it breathes by fractions of a pixel: of 80 frames only those
+    // that move its outline by a visible step are drawn, though some are.
+    PaintCount count;
+    stage.view.installEventFilter(&count);
+    run(10s);
+    EXPECT_GT(count.paints, 0);
+    EXPECT_LT(count.paints, 40);
+}
+
+TEST(PetStage, TheShiftOfTwoFramesIsTheLargestMoveOfAnyOutlinePoint)
+{
+    PetParts still;
+    still.torso.addEllipse(QRectF(10, 10, 40, 20));
+    still.head.addEllipse(QRectF(45, 0, 12, 12));
+    EXPECT_EQ(PetStageView::largestShift(still, still), 0);
+
+    PetParts breathed = still;
+    breathed.torso = QPainterPath();
+    breathed.torso.addEllipse(QRectF(10, 9.9, 40, 20.2));
+    EXPECT_NEAR(PetStageView::largestShift(still, breathed), 0.1, 1e-9);
+
+    PetParts turned = still;
+    turned.head.addEllipse(QRectF(0, 0, 3, 3)); // built differently
+    EXPECT_TRUE(std::isinf(PetStageView::largestShift(still, turned)));
+}
+
 TEST(PetStage, FrameRateCapFollowsTheDrawingCost)
 {
     // Seconds per frame -> frames per second; the limits themselves fall
@@ -220,19 +322,16 @@ TEST(PetStage, PortraitStandsCentredAndNeverTravels)
 
 TEST(PetRootView, GathersTheConfigurationFromItsSources)
 {
-    FeatureRig rig;
-    PetCues cues;
-    BackgroundProviders backgrounds;
-    FakeWindowCoverage coverage;
-    FixedPetRandom random;
-    rig.screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), QMargins(0, 0, 0, 48))});
-    const ScreenInfo screen = rig.screens.screens().front();
-    PetServices services {rig.state, rig.prefs, cues, backgrounds, rig.screens, coverage, rig.clock, random};
+    RootRig sources(QMargins(0, 0, 0, 48));
+    FeatureRig& rig = sources.rig;
+    PetCues& cues = sources.cues;
+    FakeWindowCoverage& coverage = sources.coverage;
+    const ScreenInfo screen = sources.screen();
     rig.prefs.setPetEnabled(true);
     rig.prefs.setPetKind(PetKind::rabbit);
     rig.prefs.setPetSize(PetSize::large);
     rig.prefs.setPetStyle(PetStyle::line);
-    PetRootView root(services, screen);
+    PetRootView root(sources.services, screen);
     PetStageConfig config = root.currentConfig();
     EXPECT_TRUE(config.enabled);
     EXPECT_EQ(config.kind, PetKind::rabbit);
@@ -259,21 +358,29 @@ TEST(PetRootView, GathersTheConfigurationFromItsSources)
     EXPECT_FALSE(root.stage()->isRunning());
 }
 
+TEST(PetRootView, ANewPetStartsAlongTheWidthOfItsScreen)
+{
+    RootRig sources;
+    FeatureRig& rig = sources.rig;
+    const ScreenInfo screen = sources.screen();
+    rig.prefs.setPetEnabled(true);
+    // Made, not yet shown: the first still frame is drawn right away.
+    PetRootView root(sources.services, screen);
+    const double minX = 1.2 * 84;
+    const double maxX = 1920 - 1.2 * 84;
+    EXPECT_NEAR(root.stage()->motion().x(), minX + 0.3 * (maxX - minX), 1.0);
+}
+
 // The sampled "no input for 90 s" flag reaches the pet through the model:
 // 45 s of it asleep, and awake with a stretch on the first frame after the
 // user is back. Between samples the flag stays as last published.
 TEST(PetRootView, NapsOnTheModelsIdleFlagAndWakesWhenItClears)
 {
-    FeatureRig rig;
-    PetCues cues;
-    BackgroundProviders backgrounds;
-    FakeWindowCoverage coverage;
-    FixedPetRandom random;
-    rig.screens.setScreens({FakeScreens::make(QStringLiteral("A"), QRect(0, 0, 1920, 1080), QMargins())});
-    const ScreenInfo screen = rig.screens.screens().front();
-    PetServices services {rig.state, rig.prefs, cues, backgrounds, rig.screens, coverage, rig.clock, random};
+    RootRig sources;
+    FeatureRig& rig = sources.rig;
+    const ScreenInfo screen = sources.screen();
     rig.prefs.setPetEnabled(true);
-    PetRootView root(services, screen);
+    PetRootView root(sources.services, screen);
     root.resize(screen.geometry.size());
     PetStageView& stage = *root.stage();
     const auto run = [&](std::chrono::milliseconds span) {
