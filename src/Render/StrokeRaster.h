@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QPointF>
+#include <QTransform>
+#include <vector>
+
 class QPainter;
 class QPainterPath;
 class QPen;
@@ -18,4 +22,12 @@ public:
     // painter's image, when the case is one it handles; returns false (and
     // draws nothing) otherwise, for the caller to fall back.
     static bool draw(QPainter& painter, const QPainterPath& path, const QPen& pen);
+
+    // How far a flattened curve may stray from the true one, in device
+    // pixels: well under what the coverage of a pixel can show.
+    static constexpr double flatness = 0.08;
+    // The path mapped through m as polylines, one per subpath, its curves
+    // flattened to within tolerance (in m's units): the lines draw()
+    // strokes, for flatness.
+    static std::vector<std::vector<QPointF>> polylines(const QPainterPath& path, const QTransform& m, double tolerance);
 };
