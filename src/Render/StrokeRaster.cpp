@@ -422,28 +422,28 @@ bool clipTo(const QRectF& area, QPointF& a, QPointF& b)
 
 } // namespace
 
-std::vector<std::vector<QPointF>> StrokeRaster::polylines(
-    const QPainterPath& path, const QTransform& m, double tolerance)
+void StrokeRaster::polylines(const QPainterPath& path, const QTransform& m, double tolerance, Polylines& lines)
 {
     // A closed subpath already ends on a line back to its start, so it
     // needs nothing more.
-    std::vector<std::vector<QPointF>> lines;
+    lines.points.clear();
+    lines.starts.clear();
     const int count = path.elementCount();
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         const QPointF p = m.map(QPointF(e.x, e.y));
-        if (e.type == QPainterPath::MoveToElement || lines.empty()) {
-            lines.push_back({p});
+        if (e.type == QPainterPath::MoveToElement || lines.starts.empty()) {
+            lines.starts.push_back(lines.points.size());
+            lines.points.push_back(p);
         } else if (e.type == QPainterPath::LineToElement) {
-            lines.back().push_back(p);
+            lines.points.push_back(p);
         } else if (e.type == QPainterPath::CurveToElement && i + 2 < count) {
             const QPointF c = m.map(QPointF(path.elementAt(i + 1).x, path.elementAt(i + 1).y));
             const QPointF end = m.map(QPointF(path.elementAt(i + 2).x, path.elementAt(i + 2).y));
-            addCubic(lines.back(), lines.back().back(), p, c, end, tolerance);
+            addCubic(lines.points, lines.points.back(), p, c, end, tolerance);
             i += 2;
         }
     }
-    return lines;
 }
 
 bool StrokeRaster::draw(QPainter& painter, const QPainterPath& path, const QPen& pen)
@@ -459,23 +459,22 @@ bool StrokeRaster::draw(QPainter& painter, const QPainterPath& path, const QPen&
     if (!std::isfinite(r))
         return false;
 
-    const std::vector<std::vector<QPointF>> lines = polylines(path, m, flatness);
+    thread_local Polylines lines;
+    polylines(path, m, flatness, lines);
     double left = INFINITY;
     double top = INFINITY;
     double right = -INFINITY;
     double bottom = -INFINITY;
-    for (const auto& line : lines) {
-        for (const QPointF& p : line) {
-            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
-                return false;
-            left = std::min(left, p.x());
-            top = std::min(top, p.y());
-            right = std::max(right, p.x());
-            bottom = std::max(bottom, p.y());
-        }
+    for (const QPointF& p : lines.points) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return false;
+        left = std::min(left, p.x());
+        top = std::min(top, p.y());
+        right = std::max(right, p.x());
+        bottom = std::max(bottom, p.y());
     }
     const quint32 source = sourcePixel(pen.color(), painter.opacity());
-    if (lines.empty() || source == 0)
+    if (lines.points.empty() || source == 0)
         return true;
     const double reach = r + 0.5;
     const QRectF bounds(QPointF(left - reach - 1, top - reach - 1), QPointF(right + reach + 1, bottom + reach + 1));
@@ -498,10 +497,10 @@ bool StrokeRaster::draw(QPainter& painter, const QPainterPath& path, const QPen&
 #endif
     const QPointF origin = box.topLeft();
     const QRectF near = QRectF(box).adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1).translated(-origin);
-    for (const auto& line : lines) {
-        for (size_t i = 1; i < line.size(); ++i) {
-            QPointF a = line[i - 1] - origin;
-            QPointF b = line[i] - origin;
+    for (size_t k = 0; k < lines.starts.size(); ++k) {
+        for (size_t i = lines.starts[k] + 1; i < lines.end(k); ++i) {
+            QPointF a = lines.points[i - 1] - origin;
+            QPointF b = lines.points[i] - origin;
             if (!clipTo(near, a, b))
                 continue;
             const Segment segment {float(a.x()), float(a.y()), float(b.x() - a.x()), float(b.y() - a.y())};

@@ -26,8 +26,16 @@ public:
     // How far a flattened curve may stray from the true one, in device
     // pixels: well under what the coverage of a pixel can show.
     static constexpr double flatness = 0.08;
-    // The path mapped through m as polylines, one per subpath, its curves
-    // flattened to within tolerance (in m's units): the lines draw()
-    // strokes, for flatness.
-    static std::vector<std::vector<QPointF>> polylines(const QPainterPath& path, const QTransform& m, double tolerance);
+    // A path as polylines, one per subpath: subpath i runs through
+    // points[starts[i]] up to the point before starts[i + 1] (the last one
+    // up to the end).
+    struct Polylines {
+        std::vector<QPointF> points;
+        std::vector<size_t> starts;
+        size_t end(size_t i) const { return i + 1 < starts.size() ? starts[i + 1] : points.size(); }
+    };
+    // The path mapped through m, its curves flattened to within tolerance
+    // (in m's units): the lines draw() strokes, for flatness. Into lines,
+    // whose buffers are used again.
+    static void polylines(const QPainterPath& path, const QTransform& m, double tolerance, Polylines& lines);
 };

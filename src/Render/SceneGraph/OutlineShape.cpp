@@ -11,7 +11,7 @@ namespace {
 // Bands a shape is cut into at most, and about the edges a band is meant
 // to list: fewer make more quads, more weigh on every pixel of the band.
 constexpr int mostBands = 256;
-constexpr int edgesPerBand = 8;
+constexpr int edgesPerBand = 16;
 
 QVector4D premultiplied(const QColor& color)
 {
@@ -55,7 +55,9 @@ std::shared_ptr<const OutlineShape> OutlineShape::make(
     shape->m_stroke = strokes ? premultiplied(stroke) : QVector4D();
     shape->m_halfWidth = strokes ? float(layer.lineWidth() * pixelsPerUnit / 2) : 0.0f;
     shape->m_pixelsPerUnit = pixelsPerUnit;
-    Flat flat = flatten(path, pixelsPerUnit, fills);
+    // The buffers are kept: a morphing outline is made every frame.
+    thread_local Flat flat;
+    flatten(path, pixelsPerUnit, fills, flat);
     if (!flat.finite)
         return shape;
     if (!strokes) {
@@ -68,26 +70,31 @@ std::shared_ptr<const OutlineShape> OutlineShape::make(
     return shape;
 }
 
-OutlineShape::Flat OutlineShape::flatten(const QPainterPath& path, double pixelsPerUnit, bool closes)
+void OutlineShape::flatten(const QPainterPath& path, double pixelsPerUnit, bool closes, Flat& flat)
 {
     // As finely as the processor's stroke flattens it on its pixels.
-    Flat flat;
-    const auto lines = StrokeRaster::polylines(
-        path, QTransform::fromScale(pixelsPerUnit, pixelsPerUnit), StrokeRaster::flatness);
-    for (const auto& line : lines) {
-        for (size_t i = 0; i < line.size(); ++i) {
-            if (!isFinite(line[i])) {
-                flat.finite = false;
-                return flat;
-            }
-            if (i > 0 && line[i] != line[i - 1])
-                flat.own.emplace_back(line[i - 1].x(), line[i - 1].y(), line[i].x(), line[i].y());
+    thread_local StrokeRaster::Polylines lines;
+    StrokeRaster::polylines(path, QTransform::fromScale(pixelsPerUnit, pixelsPerUnit), StrokeRaster::flatness, lines);
+    flat.own.clear();
+    flat.closing.clear();
+    flat.finite = std::all_of(lines.points.begin(), lines.points.end(), isFinite);
+    if (!flat.finite)
+        return;
+    for (size_t k = 0; k < lines.starts.size(); ++k) {
+        const size_t first = lines.starts[k];
+        const size_t end = lines.end(k);
+        for (size_t i = first + 1; i < end; ++i) {
+            const QPointF& a = lines.points[i - 1];
+            const QPointF& b = lines.points[i];
+            if (a != b)
+                flat.own.emplace_back(a.x(), a.y(), b.x(), b.y());
         }
         // A fill closes every subpath; its stroke does not.
-        if (closes && line.size() > 2 && line.back() != line.front())
-            flat.closing.emplace_back(line.back().x(), line.back().y(), line.front().x(), line.front().y());
+        const QPointF& from = lines.points[end - 1];
+        const QPointF& to = lines.points[first];
+        if (closes && end - first > 2 && from != to)
+            flat.closing.emplace_back(from.x(), from.y(), to.x(), to.y());
     }
-    return flat;
 }
 
 bool OutlineShape::divide(const Flat& flat)
@@ -117,46 +124,62 @@ bool OutlineShape::divide(const Flat& flat)
     m_left = left - reach;
     m_right = right + reach;
     for (int count = std::clamp(int(total) / edgesPerBand, 1, mostBands); count <= mostBands; count *= 2) {
-        // Each band's edges: those that pass within reach of it (the fill's
-        // winding needs the ones that cross it, which do), the path's own
-        // first.
+        // Each band lists the edges that pass within reach of it (the
+        // fill's winding needs the ones that cross it, which do), the
+        // path's own first.
         const float height = (bottom - top) / float(count);
-        std::vector<std::vector<QVector4D>> own(static_cast<size_t>(count));
-        std::vector<std::vector<QVector4D>> closing(static_cast<size_t>(count));
-        const auto sort = [&](const std::vector<QVector4D>& edges, std::vector<std::vector<QVector4D>>& into) {
-            for (const QVector4D& e : edges) {
-                const float low = (std::min(e.y(), e.w()) - reach - top) / height;
-                const float high = (std::max(e.y(), e.w()) + reach - top) / height;
-                const int from = std::clamp(int(std::floor(low)), 0, count - 1);
-                const int to = std::clamp(int(std::floor(high)), 0, count - 1);
-                for (int b = from; b <= to; ++b)
-                    into[size_t(b)].push_back(e);
-            }
+        const auto forEachBand = [&](const QVector4D& e, const auto& each) {
+            const float low = (std::min(e.y(), e.w()) - reach - top) / height;
+            const float high = (std::max(e.y(), e.w()) + reach - top) / height;
+            const int to = std::clamp(int(std::floor(high)), 0, count - 1);
+            for (int b = std::clamp(int(std::floor(low)), 0, count - 1); b <= to; ++b)
+                each(size_t(b));
         };
-        sort(flat.own, own);
-        sort(flat.closing, closing);
-        bool fits = true;
-        for (int b = 0; b < count && fits; ++b)
-            fits = own[size_t(b)].size() + closing[size_t(b)].size() <= size_t(maxEdges);
-        if (!fits)
+        std::vector<int> owns(size_t(count), 0);
+        std::vector<int> listed(size_t(count), 0);
+        for (const QVector4D& e : flat.own)
+            forEachBand(e, [&](size_t b) {
+                ++owns[b];
+                ++listed[b];
+            });
+        for (const QVector4D& e : flat.closing)
+            forEachBand(e, [&](size_t b) { ++listed[b]; });
+        if (std::any_of(listed.begin(), listed.end(), [](int n) { return n > maxEdges; }))
             continue;
+        // The bands laid out draw by draw, then each edge put in its
+        // bands' next places.
+        std::vector<int> drawOf(size_t(count), 0);
+        std::vector<int> nextOwn(size_t(count), 0);
+        std::vector<int> nextClosing(size_t(count), 0);
+        int filled = 0; // of the last draw
         for (int b = 0; b < count; ++b) {
-            const size_t listed = own[size_t(b)].size() + closing[size_t(b)].size();
-            if (listed == 0)
+            const int n = listed[size_t(b)];
+            if (n == 0)
                 continue;
-            if (m_draws.empty() || m_draws.back().edges.size() + listed > size_t(maxEdges))
+            if (m_draws.empty() || filled + n > maxEdges) {
+                if (!m_draws.empty())
+                    m_draws.back().edges.resize(size_t(filled));
                 m_draws.emplace_back();
-            Draw& draw = m_draws.back();
+                filled = 0;
+            }
             Band band;
             band.top = top + height * float(b);
             band.bottom = b + 1 == count ? bottom : band.top + height;
-            band.first = int(draw.edges.size());
-            band.stroked = int(own[size_t(b)].size());
-            band.count = int(listed);
-            draw.edges.insert(draw.edges.end(), own[size_t(b)].begin(), own[size_t(b)].end());
-            draw.edges.insert(draw.edges.end(), closing[size_t(b)].begin(), closing[size_t(b)].end());
-            draw.bands.push_back(band);
+            band.first = filled;
+            band.stroked = owns[size_t(b)];
+            band.count = n;
+            m_draws.back().bands.push_back(band);
+            filled += n;
+            drawOf[size_t(b)] = int(m_draws.size()) - 1;
+            nextOwn[size_t(b)] = band.first;
+            nextClosing[size_t(b)] = band.first + band.stroked;
         }
+        if (!m_draws.empty())
+            m_draws.back().edges.resize(size_t(filled));
+        for (const QVector4D& e : flat.own)
+            forEachBand(e, [&](size_t b) { m_draws[size_t(drawOf[b])].edges[size_t(nextOwn[b]++)] = e; });
+        for (const QVector4D& e : flat.closing)
+            forEachBand(e, [&](size_t b) { m_draws[size_t(drawOf[b])].edges[size_t(nextClosing[b]++)] = e; });
         return true;
     }
     return false;

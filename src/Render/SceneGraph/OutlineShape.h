@@ -72,7 +72,7 @@ private:
         std::vector<QVector4D> closing;
         bool finite = true;
     };
-    static Flat flatten(const QPainterPath& path, double pixelsPerUnit, bool closes);
+    static void flatten(const QPainterPath& path, double pixelsPerUnit, bool closes, Flat& flat);
     // Lists the edges band by band; false where a band's do not fit.
     bool divide(const Flat& flat);
 
