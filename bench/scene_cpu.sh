@@ -21,6 +21,11 @@
 #   KIVO_SCENE_PERF=FILE then records the scene-graph render thread for 20 s
 #   more with perf (DWARF call graphs) into FILE and splits its time
 #   (bench/render_thread_split.py) into Qt, Mesa and the presentation copy.
+#   KIVO_SCENE_VIDEO=FILE plays FILE beside the scene, looped by mpv with
+#   software decoding in an X server of its own of the same size, and
+#   measures mpv and that server over the same seconds: the two figures
+#   then share whatever load the machine carries. (bench/scene_vs_video.sh
+#   makes the clip and runs every scene so.)
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -58,6 +63,28 @@ cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
   "zelt.wallpaper.live": {"type": "string", "value": "$KIVO_SCENE"}}}
 JSON
 
+# The desktop's X server, taken before the video's own starts.
+server_pid="$(pgrep -n -x Xvfb || pgrep -n -x Xorg)"
+video_pid=""
+video_server_pid=""
+if [ -n "${KIVO_SCENE_VIDEO:-}" ]; then
+  [ -r "$KIVO_SCENE_VIDEO" ] || fail "no video at $KIVO_SCENE_VIDEO"
+  command -v mpv >/dev/null || fail "mpv is missing (scripts/setup --benchmarks installs it)"
+  screen_size="${KIVO_SCREEN_SIZE:-1920x1080}"
+  video_display_file="$E2E_HOME/video.display"
+  Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp >/dev/null 2>&1 3>"$video_display_file" &
+  video_server_pid=$!
+  for _ in $(seq 1 100); do [ -s "$video_display_file" ] && break; sleep 0.1; done
+  [ -s "$video_display_file" ] || fail "the video's X server did not start"
+  # A window the size of the screen and of the clip, without a window
+  # manager: the x11 output converts the colours and copies each frame to
+  # the server, as a player shows a video on a machine without a GPU.
+  DISPLAY=":$(tr -d '[:space:]' <"$video_display_file")" mpv --no-config --vo=x11 --hwdec=no --no-audio \
+    --loop-file=inf --geometry="${screen_size}+0+0" --no-border --no-osc --really-quiet "$KIVO_SCENE_VIDEO" &
+  video_pid=$!
+  trap 'stop_kivo; kill $video_pid $video_server_pid 2>/dev/null; rm -rf "$E2E_HOME"' EXIT
+fi
+
 # One log line per frame, stamped with the time since launch.
 export QT_LOGGING_RULES="kivo.wallpaper.frames.debug=true"
 export QT_MESSAGE_PATTERN="%{time process} %{category}: %{message}"
@@ -85,17 +112,38 @@ thread_ticks() {
   done
   echo "$main $render $llvmpipe $other"
 }
-server_pid="$(pgrep -n -x Xvfb || pgrep -n -x Xorg)"
 hz="$(getconf CLK_TCK)"
+# The main thread's own time in nanoseconds as well: its frames cost
+# about a millisecond, finer than a tick.
+main_ns() { awk '{print $1}' "/proc/$KIVO_PID/task/$KIVO_PID/schedstat" 2>/dev/null; }
 read -r m0 r0 l0 o0 <<<"$(thread_ticks)"
+mn0="$(main_ns)"
 x0="$(ticks_of "/proc/$server_pid/stat")"
+if [ -n "$video_pid" ]; then
+  kill -0 "$video_pid" 2>/dev/null || fail "mpv exited during start-up"
+  v0="$(ticks_of "/proc/$video_pid/stat")"
+  vx0="$(ticks_of "/proc/$video_server_pid/stat")"
+fi
 start_ns="$(date +%s%N)"
 f0="$(frames_so_far)"
+lines0="$(wc -l <"$KIVO_LOG")"
 sleep "$seconds"
 f1="$(frames_so_far)"
+lines1="$(wc -l <"$KIVO_LOG")"
 read -r m1 r1 l1 o1 <<<"$(thread_ticks)"
+mn1="$(main_ns)"
 x1="$(ticks_of "/proc/$server_pid/stat")"
+if [ -n "$video_pid" ]; then
+  v1="$(ticks_of "/proc/$video_pid/stat")"
+  vx1="$(ticks_of "/proc/$video_server_pid/stat")"
+fi
 end_ns="$(date +%s%N)"
+# On the scene graph, each frame's own work on the GUI thread (bringing the
+# scene forward, handing it over): the median of the frames in the window,
+# which leaves out the odd frame a timer of the program's landed in.
+frame_gui_ms="$(sed -n "$((lines0 + 1)),${lines1}p" "$KIVO_LOG" \
+  | sed -nE 's/.*kivo.wallpaper.frames: presented after ([0-9.e+-]+) ms of the GUI thread.*/\1/p' | sort -g \
+  | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print 0 }')"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during the measurement"
 rss_kb="$(awk '/^VmRSS/ {print $2}' "/proc/$KIVO_PID/status")"
 # Resident kB by what the mapping is: anonymous (the heap, malloc's arenas,
@@ -118,7 +166,7 @@ renderer="$(grep -m1 -o 'the wallpaper is drawn on the [A-Za-z]*' "$KIVO_LOG" 2>
 
 awk -v s="$KIVO_SCENE" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v r="${renderer:-?}" \
   -v m="$((m1 - m0))" -v rt="$((r1 - r0))" -v l="$((l1 - l0))" -v o="$((o1 - o0))" -v x="$((x1 - x0))" \
-  -v rss="$rss_kb" -v anon="$anon_kb" -v driver="$driver_kb" -v shared="$shared_kb" -v files="$files_kb" -v frames="$((f1 - f0))" -v first="${first_frame:-?}" 'BEGIN {
+  -v fg="${frame_gui_ms:-0}" -v rss="$rss_kb" -v anon="$anon_kb" -v driver="$driver_kb" -v shared="$shared_kb" -v files="$files_kb" -v frames="$((f1 - f0))" -v first="${first_frame:-?}" 'BEGIN {
   wall = ns / 1e9
   printf "%s (%s): %.2f %% of one core over %.1f s\n", s, r, 100 * (m + rt + l + o) / hz / wall, wall
   printf "  main %.2f %%, render thread %.2f %%, llvmpipe %.2f %%, other threads %.2f %%\n", \
@@ -133,7 +181,29 @@ awk -v s="$KIVO_SCENE" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v r="${render
     printf "  CPU ms per frame: main %.2f, render thread %.2f, program without llvmpipe %.2f, whole program %.2f\n", \
       m * perFrame, rt * perFrame, (m + rt + o) * perFrame, (m + rt + l + o) * perFrame
   }
+  if (fg > 0)
+    printf "  GUI thread per frame, from bringing the scene forward to handing it over: %.3f ms (median)\n", fg
   printf "  first frame %s s after launch\n", first
+}'
+if [ -n "$video_pid" ]; then
+  kill -0 "$video_pid" 2>/dev/null || fail "mpv exited during the measurement"
+  awk -v hz="$hz" -v ns="$((end_ns - start_ns))" -v v="$((v1 - v0))" -v vx="$((vx1 - vx0))" \
+    -v k="$((m1 - m0 + r1 - r0 + l1 - l0 + o1 - o0))" -v x="$((x1 - x0))" 'BEGIN {
+    wall = ns / 1e9
+    own = 100 * v / hz / wall; server = 100 * vx / hz / wall
+    kivo = 100 * (k + x) / hz / wall
+    printf "  mpv beside it: %.2f + X server %.2f = %.2f %% of one core; the scene costs %.2fx that\n", \
+      own, server, own + server, ((own + server) > 0 ? kivo / (own + server) : 0)
+  }'
+fi
+# One line for scripts to read: the figures above, unrounded.
+awk -v hz="$hz" -v ns="$((end_ns - start_ns))" -v s="$KIVO_SCENE" -v r="${renderer:-?}" -v frames="$((f1 - f0))" \
+  -v mn="$((${mn1:-0} - ${mn0:-0}))" -v k="$((m1 - m0 + r1 - r0 + l1 - l0 + o1 - o0))" -v x="$((x1 - x0))" \
+  -v v="${v1:-0}" -v v0="${v0:-0}" -v vx="${vx1:-0}" -v vx0="${vx0:-0}" -v fg="${frame_gui_ms:-0}" 'BEGIN {
+  wall = ns / 1e9
+  printf "result scene=%s renderer=%s own=%.3f server=%.3f video=%.3f video_server=%.3f fps=%.3f main_ms=%.4f frame_gui_ms=%s\n", \
+    s, r, 100 * k / hz / wall, 100 * x / hz / wall, 100 * (v - v0) / hz / wall, 100 * (vx - vx0) / hz / wall, \
+    frames / wall, (frames > 0 ? mn / 1e6 / frames : 0), fg
 }'
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 

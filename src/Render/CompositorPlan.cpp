@@ -22,6 +22,10 @@ constexpr double quarterPlaneExtent = 512;
 // Soft drawings narrower than this in their backing's pixels count as
 // sharp.
 constexpr double minSoftBacking = 24;
+// An outline at most this opaque is faint: one drawing filtered over it
+// as one picture with it differs from the two filtered apart by at most a
+// quarter of its value where both change within a pixel.
+constexpr double maxFaintAlpha = 0.25;
 
 bool fullyStatic(const CompositorPlan::LayerPlan& p)
 {
@@ -95,6 +99,29 @@ void CompositorPlan::analyse(const Layer& layer)
         p.soft = false;
     }
     p.leaf = children.empty() && !layer.mask();
+    // Drawings that can show through one another too strongly to be
+    // filtered as one picture: any but an outline in a faint colour.
+    p.strongDrawings = 0;
+    if (!content.isEmpty()) {
+        const auto* outline = dynamic_cast<const ShapeLayer*>(&layer);
+        const bool background = layer.backgroundColor().isValid() && layer.backgroundColor().alpha() > 0;
+        const double colour = outline ? std::max(outline->fillColor().isValid() ? outline->fillColor().alphaF() : 0.0,
+                                            outline->strokeColor().isValid() ? outline->strokeColor().alphaF() : 0.0)
+                                      : 1.0;
+        p.strongDrawings = !outline || background ? 2 : int(colour * layer.opacity() > maxFaintAlpha);
+    }
+    for (const auto& child : children)
+        p.strongDrawings += m_plans[child.get()].strongDrawings;
+    p.inPlaceScale = layer.contentsScale();
+    p.inPlace = !layer.mask() && !children.empty() && p.inPlaceScale > 0 && p.strongDrawings <= 1
+        && std::all_of(children.begin(), children.end(), [this, &p](const std::shared_ptr<Layer>& child) {
+               const LayerPlan& c = m_plans[child.get()];
+               const QTransform m = child->presentationAt(0.0).toParent();
+               const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-9; };
+               return (c.leaf || c.inPlace) && child->contentsScale() == p.inPlaceScale && !child->mask()
+                   && m.type() <= QTransform::TxTranslate && whole(m.dx() * p.inPlaceScale)
+                   && whole(m.dy() * p.inPlaceScale);
+           });
     p.several = !layer.mask() && (int(hasContent) + int(children.size()) * std::max(layer.instanceCount(), 0)) > 1;
     // Faded piece by piece: nothing below may be flattened into one picture
     // that would then be faded once.

@@ -4,6 +4,7 @@
 
 #include <QRectF>
 #include <QTransform>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -53,6 +54,15 @@ public:
         std::optional<Tiling> tiling;
         bool isUnit() const { return !innerDynamic && !contentChanges; }
         bool leaf = false; // no sublayers and no mask
+        // Everything below sits on the layer's own pixel grid: each
+        // sublayer placed by whole units, nothing turned or scaled inside,
+        // every backing at the same contents scale. Baked together at that
+        // scale, no drawing is resampled into the picture. And the
+        // drawings are outlines, all but one of them faint, so they show
+        // through one another about alike filtered apart or together (a
+        // ring's bright line over its faint body and shadow).
+        bool inPlace = false;
+        int strongDrawings = 0; // in the subtree: other content counts two
         // Baked as one picture. Under motion a subtree with sharp drawings
         // below it is not: baked together, each such drawing would be
         // resampled into the picture (at whatever fraction of a pixel it
@@ -61,6 +71,19 @@ public:
         // by one each is resampled once, as the plain picture does. The
         // price is a raster per drawing where there was one per group.
         bool bakedWhole(bool moving) const { return isUnit() && sprites.empty() && (!moving || soft || leaf); }
+        // The same for a unit shown at shown times the size it is baked at
+        // (scale device pixels per unit). One whose drawings sit in place
+        // is baked whole under motion too, its one picture resampled
+        // through the motion where each drawing was: that draws about the
+        // same while it is shown at least half its size. Reduced further,
+        // filtering the drawings together strays further from filtering
+        // each alone.
+        bool bakedWhole(bool moving, double scale, double shown) const
+        {
+            return bakedWhole(moving)
+                || (isUnit() && sprites.empty() && inPlace && shown >= 0.5 && std::abs(scale - inPlaceScale) < 1e-9);
+        }
+        double inPlaceScale = 0; // the shared contents scale, with inPlace
     };
 
     // Analyses the tree for drawing through device (scene points to device

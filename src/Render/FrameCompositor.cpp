@@ -282,7 +282,7 @@ void FrameCompositor::visit(const Layer& layer, const QTransform& parent, double
     if (p.tiling && !ctx.moving && ctx.topLevel
         && emitPattern(layer, *p.tiling, m, opacity * own, visibility * own, clip, instance, ctx, out))
         return;
-    if (p.bakedWhole(ctx.moving)) {
+    if (p.bakedWhole(ctx.moving, ctx.scale, ReferencePainter::scaleOf(m) / ctx.scale)) {
         // Nothing inside changes: the whole subtree is one raster.
         emitRaster(
             NodeKey {&layer, NodeKey::subtree, instance}, p.subtreeRect,

@@ -19,9 +19,6 @@
 
 namespace {
 
-// How far a flattened curve may stray from the true one, in device pixels:
-// well under what the coverage of a pixel can show.
-constexpr double flatness = 0.08;
 // Larger boxes get a buffer of their own rather than one kept per thread.
 constexpr size_t maxKeptMaskPixels = size_t(1) << 22;
 
@@ -127,7 +124,8 @@ quint32 sourcePixel(const QColor& color, double opacity)
 }
 
 // p0 by value: it is usually the last of points, which this appends to.
-void addCubic(std::vector<QPointF>& points, QPointF p0, const QPointF& p1, const QPointF& p2, const QPointF& p3)
+void addCubic(
+    std::vector<QPointF>& points, QPointF p0, const QPointF& p1, const QPointF& p2, const QPointF& p3, double flatness)
 {
     const QPointF a = p0 - 2 * p1 + p2;
     const QPointF b = p1 - 2 * p2 + p3;
@@ -141,29 +139,6 @@ void addCubic(std::vector<QPointF>& points, QPointF p0, const QPointF& p1, const
         const double s = 1 - t;
         points.push_back(s * s * s * p0 + 3 * s * s * t * p1 + 3 * s * t * t * p2 + t * t * t * p3);
     }
-}
-
-// The path as device-space polylines, one per subpath. A closed subpath
-// already ends on a line back to its start, so it needs nothing more.
-std::vector<std::vector<QPointF>> devicePolylines(const QPainterPath& path, const QTransform& m)
-{
-    std::vector<std::vector<QPointF>> lines;
-    const int count = path.elementCount();
-    for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        const QPointF p = m.map(QPointF(e.x, e.y));
-        if (e.type == QPainterPath::MoveToElement || lines.empty()) {
-            lines.push_back({p});
-        } else if (e.type == QPainterPath::LineToElement) {
-            lines.back().push_back(p);
-        } else if (e.type == QPainterPath::CurveToElement && i + 2 < count) {
-            const QPointF c = m.map(QPointF(path.elementAt(i + 1).x, path.elementAt(i + 1).y));
-            const QPointF end = m.map(QPointF(path.elementAt(i + 2).x, path.elementAt(i + 2).y));
-            addCubic(lines.back(), lines.back().back(), p, c, end);
-            i += 2;
-        }
-    }
-    return lines;
 }
 
 // Coverage of a pixel centred at squared distance d2 from the pen's centre
@@ -447,6 +422,30 @@ bool clipTo(const QRectF& area, QPointF& a, QPointF& b)
 
 } // namespace
 
+void StrokeRaster::polylines(const QPainterPath& path, const QTransform& m, double tolerance, Polylines& lines)
+{
+    // A closed subpath already ends on a line back to its start, so it
+    // needs nothing more.
+    lines.points.clear();
+    lines.starts.clear();
+    const int count = path.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p = m.map(QPointF(e.x, e.y));
+        if (e.type == QPainterPath::MoveToElement || lines.starts.empty()) {
+            lines.starts.push_back(lines.points.size());
+            lines.points.push_back(p);
+        } else if (e.type == QPainterPath::LineToElement) {
+            lines.points.push_back(p);
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < count) {
+            const QPointF c = m.map(QPointF(path.elementAt(i + 1).x, path.elementAt(i + 1).y));
+            const QPointF end = m.map(QPointF(path.elementAt(i + 2).x, path.elementAt(i + 2).y));
+            addCubic(lines.points, lines.points.back(), p, c, end, tolerance);
+            i += 2;
+        }
+    }
+}
+
 bool StrokeRaster::draw(QPainter& painter, const QPainterPath& path, const QPen& pen)
 {
     QImage* image = targetImage(painter);
@@ -460,23 +459,22 @@ bool StrokeRaster::draw(QPainter& painter, const QPainterPath& path, const QPen&
     if (!std::isfinite(r))
         return false;
 
-    const std::vector<std::vector<QPointF>> lines = devicePolylines(path, m);
+    thread_local Polylines lines;
+    polylines(path, m, flatness, lines);
     double left = INFINITY;
     double top = INFINITY;
     double right = -INFINITY;
     double bottom = -INFINITY;
-    for (const auto& line : lines) {
-        for (const QPointF& p : line) {
-            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
-                return false;
-            left = std::min(left, p.x());
-            top = std::min(top, p.y());
-            right = std::max(right, p.x());
-            bottom = std::max(bottom, p.y());
-        }
+    for (const QPointF& p : lines.points) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return false;
+        left = std::min(left, p.x());
+        top = std::min(top, p.y());
+        right = std::max(right, p.x());
+        bottom = std::max(bottom, p.y());
     }
     const quint32 source = sourcePixel(pen.color(), painter.opacity());
-    if (lines.empty() || source == 0)
+    if (lines.points.empty() || source == 0)
         return true;
     const double reach = r + 0.5;
     const QRectF bounds(QPointF(left - reach - 1, top - reach - 1), QPointF(right + reach + 1, bottom + reach + 1));
@@ -499,10 +497,10 @@ bool StrokeRaster::draw(QPainter& painter, const QPainterPath& path, const QPen&
 #endif
     const QPointF origin = box.topLeft();
     const QRectF near = QRectF(box).adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1).translated(-origin);
-    for (const auto& line : lines) {
-        for (size_t i = 1; i < line.size(); ++i) {
-            QPointF a = line[i - 1] - origin;
-            QPointF b = line[i] - origin;
+    for (size_t k = 0; k < lines.starts.size(); ++k) {
+        for (size_t i = lines.starts[k] + 1; i < lines.end(k); ++i) {
+            QPointF a = lines.points[i - 1] - origin;
+            QPointF b = lines.points[i] - origin;
             if (!clipTo(near, a, b))
                 continue;
             const Segment segment {float(a.x()), float(a.y()), float(b.x() - a.x()), float(b.y() - a.y())};

@@ -339,6 +339,58 @@ TEST(FrameCompositor, AGrowingOrTurningRingIsDrawnAgainOnlyAboutItsOutline)
     }
 }
 
+TEST(FrameCompositor, AGrowingRingOfFaintStrokesIsOnePicture)
+{
+    // A ring as a scene draws it: a bright line over a faint body and
+    // shadow, the three growing together. Drawn as one picture filtered
+    // through the growth it looks as the three filtered apart, and costs
+    // one; strokes that show strongly through one another, or a ring shown
+    // much smaller than its picture, are filtered apart.
+    struct Case {
+        const char* name;
+        std::vector<QColor> strokes; // bottom to top
+        double from; // its growth, to its full size
+        int pictures; // of the ring, as the frame ends
+    };
+    const Case cases[] = {
+        {"a bright line over faint strokes",
+            {QColor(0, 0, 0, 56), QColor(159, 227, 216, 26), QColor(212, 255, 246, 140)}, 0.7, 1},
+        {"two strong strokes", {QColor(20, 60, 200), QColor(212, 255, 246, 140)}, 0.7, 2},
+        {"faint strokes shown small", {QColor(0, 0, 0, 56), QColor(212, 255, 246, 140)}, 0.1, 2},
+    };
+    const QRectF box(32, 32, 704, 448);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = framed<Layer>(QRectF(0, 0, 768, 512));
+        root->setBackgroundColor(QColor(10, 30, 40));
+        auto group = std::make_shared<Layer>();
+        group->setFrame(box);
+        group->setContentsScale(1);
+        double inset = 12;
+        for (const QColor& colour : c.strokes) {
+            auto shape = framed<ShapeLayer>(QRectF(QPointF(), box.size()));
+            shape->setContentsScale(1);
+            QPainterPath ellipse;
+            ellipse.addEllipse(QRectF(QPointF(), box.size()).adjusted(inset, inset, -inset, -inset));
+            shape->setPath(ellipse);
+            shape->setFillColor(QColor());
+            shape->setStrokeColor(colour);
+            shape->setLineWidth(9 - inset / 2);
+            group->addSublayer(shape);
+            inset -= 4;
+        }
+        animate(*group, "transform.scale", c.from, c.from + 0.1, 3);
+        animate(*group, "opacity", 0.95, 0.55, 3);
+        root->addSublayer(group);
+
+        LayerRenderer renderer(root);
+        QImage frame(768, 512, QImage::Format_ARGB32_Premultiplied);
+        areaDrawn(renderer, frame, 85);
+        EXPECT_EQ(renderer.rasterCount(), 1 + c.pictures) << "the backdrop and the ring";
+        EXPECT_LE(maxChannelDifference(frame, treePicture(root, frame.size(), 85 / 30.0, false)), 2);
+    }
+}
+
 TEST(FrameCompositor, NothingBelowAnOpaquePieceIsDrawnAgain)
 {
     // Vectors that change every frame lie under an opaque sky; a small

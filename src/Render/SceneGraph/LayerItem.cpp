@@ -1,6 +1,7 @@
 #include "Render/SceneGraph/LayerItem.h"
 
 #include "Render/SceneGraph/LayerTransform.h"
+#include "Render/SceneGraph/OutlineNode.h"
 #include "Render/SceneGraph/TextureBank.h"
 
 #include <QQuickWindow>
@@ -41,8 +42,9 @@ void LayerItem::setMatrix(const QTransform& matrix)
 
 void LayerItem::setContent(qint64 key, const QImage& image, const QRectF& where, Rasteriser again)
 {
-    if (key == m_key && where == m_where)
+    if (key == m_key && where == m_where && !m_outline)
         return;
+    m_outline.reset();
     m_key = key;
     m_image = image;
     m_again = std::move(again);
@@ -54,12 +56,26 @@ void LayerItem::setContent(qint64 key, const QImage& image, const QRectF& where,
 
 void LayerItem::clearContent()
 {
-    if (m_key == 0)
+    if (m_key == 0 && !m_outline)
         return;
+    m_outline.reset();
     m_key = 0;
     m_image = QImage();
     m_again = nullptr;
     m_imageChanged = true;
+    update();
+}
+
+void LayerItem::setOutline(std::shared_ptr<const OutlineShape> outline)
+{
+    if (outline == m_outline)
+        return;
+    m_key = 0;
+    m_image = QImage();
+    m_again = nullptr;
+    m_outline = std::move(outline);
+    m_outlineChanged = true;
+    setFlag(ItemHasContents, true);
     update();
 }
 
@@ -92,7 +108,26 @@ QRectF LayerItem::clipRect() const
 
 QSGNode* LayerItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    auto* node = static_cast<TextureNode*>(old);
+    if (m_outline) {
+        auto* outline = dynamic_cast<OutlineNode*>(old);
+        if (!outline) {
+            // It showed a picture until now.
+            delete old;
+            outline = new OutlineNode;
+            m_outlineChanged = true;
+        }
+        if (m_outlineChanged) {
+            outline->setShape(m_outline);
+            m_outlineChanged = false;
+        }
+        return outline;
+    }
+    auto* node = dynamic_cast<TextureNode*>(old);
+    if (old && !node) {
+        // It showed an outline until now.
+        delete old;
+        m_imageChanged = true;
+    }
     if (m_key == 0 || !window()) {
         delete node;
         return nullptr;

@@ -9,6 +9,7 @@
 #include <optional>
 
 class LayerTransform;
+class OutlineShape;
 class TextureBank;
 
 // One layer of a scene in the scene graph. Its coordinates are the layer's
@@ -34,6 +35,8 @@ public:
     // the scene graph lose the texture.
     void setContent(qint64 key, const QImage& image, const QRectF& where, Rasteriser again);
     void clearContent();
+    // The content as an outline the GPU draws, instead of a picture.
+    void setOutline(std::shared_ptr<const OutlineShape> outline);
     // Draws the item and its children into an offscreen picture covering
     // area of the parent's coordinates at the given pixels, and shows that
     // picture faded by the item's opacity: the whole fades as one. The
@@ -56,5 +59,7 @@ private:
     Rasteriser m_again;
     QRectF m_where;
     bool m_imageChanged = false;
+    std::shared_ptr<const OutlineShape> m_outline;
+    bool m_outlineChanged = false;
     std::optional<QRectF> m_clip;
 };

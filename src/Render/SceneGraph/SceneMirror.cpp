@@ -4,6 +4,7 @@
 #include "Render/Layer.h"
 #include "Render/ReferencePainter.h"
 #include "Render/SceneGraph/LayerItem.h"
+#include "Render/SceneGraph/OutlineShape.h"
 #include "Render/SceneGraph/TextureBank.h"
 #include "Render/ShapeLayer.h"
 #include "Render/SpriteSplitter.h"
@@ -213,6 +214,7 @@ void SceneMirror::mirror(const Layer& layer, QQuickItem* parent, double scale)
     node.faded = node.placed;
     node.inside = node.placed;
     node.scale = scale * ReferencePainter::scaleOf(state.toParent());
+    node.outlined = drawsOutline(layer);
     const bool flat = (layer.mask() || (layer.masksToBounds() && layer.cornerRadius() > 0) || fadesAsGroup(layer))
         && stillInside(layer);
     if (!flat && fadesAsGroup(layer)) {
@@ -417,6 +419,13 @@ void SceneMirror::paint(const Node& node, const LayerPresentation& state, bool a
 {
     if (!node.content)
         return;
+    if (node.outlined) {
+        if (const auto& shape = outline(*node.layer, state, node.scale, again)) {
+            node.content->setOutline(shape);
+            return;
+        }
+        // More edges than the shader holds: a picture, as other content.
+    }
     const Raster& made = raster(*node.layer, state, node.scale, again);
     if (made.key == 0)
         node.content->clearContent();
@@ -462,6 +471,25 @@ const SceneMirror::Raster& SceneMirror::raster(
             padded.height() / pixelsPerUnit);
     }
     return *m_rasters.insert(&layer, std::move(made));
+}
+
+bool SceneMirror::drawsOutline(const Layer& layer)
+{
+    const auto* shape = dynamic_cast<const ShapeLayer*>(&layer);
+    return shape && shape->contentChanges() && OutlineShape::draws(*shape);
+}
+
+const std::shared_ptr<const OutlineShape>& SceneMirror::outline(
+    const Layer& layer, const LayerPresentation& state, double scale, bool again)
+{
+    auto found = m_outlines.find(&layer);
+    if (found != m_outlines.end() && (!again || found->path == state.path))
+        return found->shape;
+    // Worked out on the picture the layer's texture would have held.
+    const double pixelsPerUnit = layer.contentsScale() > 0 ? layer.contentsScale() : scale;
+    const auto& shape = static_cast<const ShapeLayer&>(layer);
+    Outline made {state.path, OutlineShape::make(shape, state.path.value_or(shape.path()), pixelsPerUnit)};
+    return m_outlines.insert(&layer, std::move(made))->shape;
 }
 
 void SceneMirror::advance(double t)

@@ -11,6 +11,7 @@
 
 class Layer;
 class LayerItem;
+class OutlineShape;
 class QQmlComponent;
 class QQmlEngine;
 class QQuickItem;
@@ -21,8 +22,11 @@ struct LayerPresentation;
 // A layer tree mirrored into Qt Quick items, so the scene graph composites
 // it on the GPU. Each layer becomes an item carrying its placement as one
 // matrix, its opacity and its content as a texture rasterised once; a frame
-// only sets the matrices and opacities of the layers that animate, and
-// rasterises again only content that itself changes (a morphing outline).
+// only sets the matrices and opacities of the layers that animate. Content
+// that itself changes (a morphing outline) is handed over as its edges,
+// which a shader fills and strokes: a frame then costs what the outline
+// has points, not what it covers pixels. One the shader cannot draw is
+// rasterised again.
 // Replicators become one item per copy. Where a layer fades as one picture
 // (group opacity over overlapping sublayers) it is drawn through an
 // offscreen texture, and a mask multiplies two offscreen pictures in a
@@ -56,6 +60,7 @@ private:
         LayerItem* inside = nullptr; // holds the content and the sublayers
         LayerItem* content = nullptr; // draws the layer's own content
         double scale = 1.0; // device pixels per layer unit
+        bool outlined = false; // its content is drawn from its outline
     };
     struct Raster {
         qint64 key = 0; // 0: nothing to draw
@@ -64,6 +69,10 @@ private:
         std::function<QImage()> again;
         QRectF where;
         std::optional<QPainterPath> path;
+    };
+    struct Outline {
+        std::optional<QPainterPath> path;
+        std::shared_ptr<const OutlineShape> shape;
     };
     struct Animated {
         const Layer* layer = nullptr;
@@ -80,6 +89,11 @@ private:
     // time; false where the layer is not such a shape.
     bool mirrorSprites(const Node& node);
     const Raster& raster(const Layer& layer, const LayerPresentation& state, double scale, bool again);
+    // The outline of a layer the shader draws (see OutlineShape::draws),
+    // made once a frame however many copies show it.
+    const std::shared_ptr<const OutlineShape>& outline(
+        const Layer& layer, const LayerPresentation& state, double scale, bool again);
+    static bool drawsOutline(const Layer& layer);
     LayerItem* newItem(QQuickItem* parent);
     QQmlComponent& maskComponent();
     bool fadesAsGroup(const Layer& layer) const;
@@ -106,6 +120,7 @@ private:
     std::vector<Animated> m_animated;
     QHash<const Layer*, size_t> m_animatedIndex;
     QHash<const Layer*, Raster> m_rasters;
+    QHash<const Layer*, Outline> m_outlines;
     qint64 m_lastKey = 0;
     // Stand-in masks for layers cut to rounded bounds.
     std::vector<std::shared_ptr<Layer>> m_madeMasks;

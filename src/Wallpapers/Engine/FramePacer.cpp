@@ -1,6 +1,7 @@
 #include "Wallpapers/Engine/FramePacer.h"
 
 #include <algorithm>
+#include <cmath>
 
 bool FramePacer::record(double costMs)
 {
@@ -12,14 +13,22 @@ bool FramePacer::record(double costMs)
     // nothing.
     auto middle = m_costs.begin() + window / 2;
     std::nth_element(m_costs.begin(), middle, m_costs.end());
-    const bool slow = m_slow ? *middle >= fastBelow : *middle > slowAbove;
-    const bool changed = slow != m_slow;
-    m_slow = slow;
-    return changed;
+    // The shortest whole interval that keeps within the budget.
+    const double fitting = std::isfinite(*middle) ? std::ceil(std::max(*middle, 0.0) / budget - 1e-6) : 1e9;
+    const auto wanted = std::chrono::milliseconds(
+        std::chrono::milliseconds::rep(std::clamp(fitting, double(fastInterval.count()), double(slowInterval.count()))));
+    // An eighth either way changes nothing (a scene about at a limit stays
+    // put), except to reach the limits themselves.
+    const auto apart = std::chrono::abs(wanted - m_interval);
+    const bool limit = wanted == fastInterval || wanted == slowInterval;
+    if (apart.count() == 0 || (!limit && apart * 8 < m_interval))
+        return false;
+    m_interval = wanted;
+    return true;
 }
 
 void FramePacer::reset()
 {
     m_count = 0;
-    m_slow = false;
+    m_interval = fastInterval;
 }

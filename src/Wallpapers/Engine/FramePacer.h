@@ -3,33 +3,35 @@
 #include <array>
 #include <chrono>
 
-// Picks the scene's frame rate within the range its animations ask for:
-// 30 frames per second while frames are cheap, 15 while drawing them would
-// take more than a tenth of a core at 30. The wallpaper is background
-// scenery; a heavy scene at half the rate moves as calmly and leaves the
-// processor to what the user is doing. The choice is made from the median
-// cost of a window of frames, with a margin between the two thresholds so
-// a scene near the limit does not switch back and forth.
+// Picks the scene's frame rate within the range its animations ask for: as
+// many frames a second, up to 30, as keep their work within a share of one
+// core, and at least 15 however much they cost. The wallpaper is background
+// scenery: a heavy scene at half the rate moves as calmly and leaves the
+// processor to what the user is doing, and a light one moves more smoothly
+// for the same share. The rate follows the median cost of a window of
+// frames, and changes only where the cost has moved by more than a little,
+// so a scene does not switch to and fro.
 class FramePacer
 {
 public:
-    static constexpr std::chrono::milliseconds fastInterval {33}; // 30 fps, preferred
+    static constexpr std::chrono::milliseconds fastInterval {33}; // 30 fps, the most
     static constexpr std::chrono::milliseconds slowInterval {66}; // 15 fps, the least
-    // Frames cost more than this (ms) at 30 fps: 15 fps.
-    static constexpr double slowAbove = 100.0 / 30.0;
-    // Frames cost less than this at 15 fps: 30 fps again.
-    static constexpr double fastBelow = slowAbove / 2;
+    // The share of one core the frames may take. A video played on the
+    // processor takes about two fifths of one at 1080p; the program with
+    // its frames, the X server showing them and its other work stays
+    // within half of that at this.
+    static constexpr double budget = 0.15;
     static constexpr int window = 15;
 
     // The work one frame took (bringing the scene forward and drawing it).
     // Returns whether the interval changed.
     bool record(double costMs);
-    std::chrono::milliseconds interval() const { return m_slow ? slowInterval : fastInterval; }
+    std::chrono::milliseconds interval() const { return m_interval; }
     // A new scene starts at the preferred rate and is measured afresh.
     void reset();
 
 private:
     std::array<double, window> m_costs {};
     int m_count = 0;
-    bool m_slow = false;
+    std::chrono::milliseconds m_interval = fastInterval;
 };

@@ -300,6 +300,12 @@ void LiveWallpaperView::tick()
         updateFrameDriver();
         update();
     }
+    if (m_surface) {
+        // The scene graph is paced by its render loop: the work is not
+        // measured (reading the process's clock sums every thread's).
+        refresh();
+        return;
+    }
     const qint64 start = m_env.workClockNs();
     refresh();
     m_frameWorkNs += m_env.workClockNs() - start;

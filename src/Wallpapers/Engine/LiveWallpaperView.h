@@ -24,8 +24,8 @@ class WindowCoverage;
 // and backing scale, cross-fades when the scene changes, stretches the old
 // tree at once on a resize and rebuilds 0.3 s after the last one, and runs
 // one scene clock for every animation:
-//   running - the view is shown and somebody can see it: frames at 30 fps,
-//             15 while they are costly (see FramePacer);
+//   running - the view is shown and somebody can see it: frames at up to
+//             30 fps, down to 15 while they are costly (see FramePacer);
 //   paused  - hidden, covered by a fullscreen or maximized window on its
 //             screen, screens blanked, or the session locked or switched
 //             away: the time stands still and no frame is scheduled;

@@ -13,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QWidget>
+#include <ctime>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -20,6 +21,15 @@
 namespace {
 
 Q_LOGGING_CATEGORY(lcSurface, "kivo.wallpaper.gpu")
+Q_LOGGING_CATEGORY(lcFrameCost, "kivo.wallpaper.frames", QtWarningMsg)
+
+// The processor time this thread has had so far.
+qint64 threadCpuNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 // The frame as it is shown, taken once into a texture over the scene.
 constexpr char frozenPictureSource[] = R"(import QtQuick
@@ -100,6 +110,11 @@ SceneGraphSurface::SceneGraphSurface(QWidget* view)
     connect(
         m_window, &QQuickWindow::afterFrameEnd, this,
         [this] {
+            // What a frame costs the GUI thread, from bringing the scene
+            // forward to handing it to the render thread (for benchmarks).
+            if (m_framePending && lcFrameCost().isDebugEnabled())
+                qCDebug(lcFrameCost) << "presented after" << double(threadCpuNs() - m_frameStartNs) / 1e6
+                                     << "ms of the GUI thread";
             m_framePending = false;
             if (m_trimAfterFrame) {
                 m_trimAfterFrame = false;
@@ -209,6 +224,8 @@ void SceneGraphSurface::advance(double t)
 {
     if (!m_scene)
         return;
+    if (lcFrameCost().isDebugEnabled())
+        m_frameStartNs = threadCpuNs();
     // Until the frozen picture is taken the scene shows the moment it keeps.
     if (!m_frozen || m_syncs.load() != m_frozenAtSync)
         m_scene->advance(t);

@@ -107,4 +107,5 @@ private:
     // The first frame of a scene just built has let its rasters go.
     bool m_trimAfterFrame = false;
     QElapsedTimer m_pendingSince;
+    qint64 m_frameStartNs = 0;
 };

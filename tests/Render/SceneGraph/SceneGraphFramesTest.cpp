@@ -6,6 +6,7 @@
 #include "Render/BasicAnimation.h"
 #include "Render/GradientLayer.h"
 #include "Render/ImageLayer.h"
+#include "Render/KeyframeAnimation.h"
 #include "Render/LayerRenderer.h"
 #include "Render/ReplicatorLayer.h"
 #include "Render/SceneGraph/SceneMirror.h"
@@ -127,6 +128,17 @@ template <typename T> std::shared_ptr<T> framed(const QRectF& frame)
     layer->setFrame(frame);
     layer->setContentsScale(1);
     return layer;
+}
+
+// A path animated through the given outlines, back and forth.
+void morph(ShapeLayer& shape, std::vector<QPainterPath> outlines, double seconds = 4)
+{
+    auto animation = std::make_shared<KeyframeAnimation>(KeyPath("path"));
+    std::vector<AnimationValue> values(outlines.begin(), outlines.end());
+    values.push_back(outlines.front());
+    animation->setValues(std::move(values));
+    animation->setDuration(seconds);
+    shape.addAnimation(animation, QStringLiteral("wp.morph"));
 }
 
 void drift(Layer& layer, KeyPath keyPath, double from, double to, double seconds = 7)
@@ -430,4 +442,138 @@ TEST_F(SceneGraphFrames, ASheetOfSmallFiguresIsUploadedFigureByFigure)
     EXPECT_EQ(mirror.textureUploads(), 24) << "one texture per mote";
     // A mote and its soft edge fit in 8 x 8 pixels; the sheet is 160 x 180.
     EXPECT_LE(mirror.uploadedPixels(), 24 * 8 * 8) << "each no larger than its mote";
+}
+
+TEST_F(SceneGraphFrames, MorphingOutlinesAreDrawnFromTheirEdges)
+{
+    // Outlines that change every frame reach the GPU as their edges, not
+    // as pictures: what they look like must still be what the reference
+    // draws, with fills and pens, turned, however many curves. Where more
+    // edges meet in one row than the shader holds, it is a picture again,
+    // drawn as finely.
+    const auto blob = [](double bulge, int lobes) {
+        QPainterPath path;
+        for (int k = 0; k <= 4 * lobes; ++k) {
+            const double a = 2 * M_PI * k / (4 * lobes);
+            const double r = 26 + (k % 2 ? bulge : -bulge);
+            const QPointF p(60 + r * std::cos(a), 45 + r * std::sin(a));
+            if (k == 0)
+                path.moveTo(p);
+            else
+                path.quadTo(QPointF(60 + 1.1 * r * std::cos(a - 0.1), 45 + 1.1 * r * std::sin(a - 0.1)), p);
+        }
+        return path;
+    };
+    const auto star = [](double turn) {
+        QPainterPath path;
+        for (int k = 0; k < 5; ++k) {
+            const double a = turn + 4 * M_PI * k / 5;
+            const QPointF p(80 + 38 * std::sin(a), 45 - 38 * std::cos(a));
+            if (k == 0)
+                path.moveTo(p);
+            else
+                path.lineTo(p);
+        }
+        return path; // left open: the fill closes it, the pen does not
+    };
+    const auto wave = [](double height) {
+        QPainterPath path;
+        for (int k = 0; k < 600; ++k) {
+            const double a = 2 * M_PI * k / 600;
+            const double r = 36 + height * std::sin(12 * a);
+            const QPointF p(80 + r * std::cos(a), 45 + r * std::sin(a));
+            if (k == 0)
+                path.moveTo(p);
+            else
+                path.lineTo(p);
+        }
+        path.closeSubpath();
+        return path;
+    };
+    const auto beads = [](double radius) {
+        QPainterPath path;
+        for (int i = 0; i < 60; ++i)
+            path.addEllipse(QPointF(5 + 2.5 * i, 45), radius, radius);
+        return path;
+    };
+    const auto strands = [](double sway) {
+        QPainterPath path;
+        for (int i = 0; i < 5; ++i) {
+            path.moveTo(30 + 20 * i, 10);
+            for (int k = 1; k <= 12; ++k)
+                path.lineTo(30 + 20 * i + sway * std::sin(0.6 * k + i), 10 + 6 * k);
+        }
+        return path;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Layer>()> build;
+        bool fromEdges = true;
+    };
+    const Case cases[] = {
+        {"a filled and stroked blob that breathes and turns",
+            [&] {
+                auto shape = framed<ShapeLayer>(QRectF(20, 0, 120, 90));
+                shape->setFillColor(QColor(168, 221, 247, 110));
+                shape->setStrokeColor(QColor(221, 244, 255, 150));
+                shape->setLineWidth(1.6);
+                shape->setLineCap(Qt::RoundCap);
+                shape->setLineJoin(Qt::RoundJoin);
+                morph(*shape, {blob(2, 6), blob(7, 6)});
+                drift(*shape, "transform.rotation.z", -0.3, 0.3);
+                return shape;
+            }},
+        {"an even-odd star whose open outline turns",
+            [&] {
+                auto shape = framed<ShapeLayer>(QRectF(0, 0, 160, 90));
+                shape->setFillColor(QColor(250, 200, 90));
+                shape->setFillRule(Qt::OddEvenFill);
+                morph(*shape, {star(0), star(0.5)});
+                return shape;
+            }},
+        {"strands swaying under a thin round pen",
+            [&] {
+                auto shape = framed<ShapeLayer>(QRectF(0, 0, 160, 90));
+                shape->setFillColor(QColor());
+                shape->setStrokeColor(QColor(191, 230, 255, 90));
+                shape->setLineWidth(1.1);
+                shape->setLineCap(Qt::RoundCap);
+                shape->setLineJoin(Qt::RoundJoin);
+                morph(*shape, {strands(3), strands(-5)});
+                drift(*shape, "position.x", 80, 83.5);
+                return shape;
+            }},
+        {"a wavy ring of more edges than one draw holds",
+            [&] {
+                auto shape = framed<ShapeLayer>(QRectF(0, 0, 160, 90));
+                shape->setFillColor(QColor(120, 200, 160));
+                morph(*shape, {wave(2), wave(5)});
+                return shape;
+            }},
+        {"a row of beads with more edges than the shader holds",
+            [&] {
+                auto shape = framed<ShapeLayer>(QRectF(0, 0, 160, 90));
+                shape->setFillColor(QColor(240, 220, 255, 200));
+                morph(*shape, {beads(1.1), beads(1.25)});
+                return shape;
+            },
+            false},
+    };
+    const QSize pixels(160, 90);
+    for (const Case& c : cases) {
+        auto root = framed<Layer>(QRectF(0, 0, 160, 90));
+        root->addSublayer(c.build());
+        for (const double t : {0.0, 1.3, 2.9})
+            expectMatchesReference(root, pixels, t, 0.0125, c.name);
+        OffscreenStage stage(pixels);
+        SceneMirror mirror(root, stage.root(), stage.engine(), 1.0, 0);
+        for (const double t : {0.4, 0.8, 1.2}) {
+            mirror.advance(t);
+            ASSERT_FALSE(stage.render().isNull()) << c.name;
+        }
+        if (c.fromEdges)
+            EXPECT_EQ(mirror.textureUploads(), 0) << c.name;
+        else
+            EXPECT_EQ(mirror.textureUploads(), 3) << c.name << ": a picture for each frame shown";
+    }
 }

@@ -26,10 +26,10 @@ std::vector<double> steady(double cost)
 
 } // namespace
 
-TEST(FramePacer, SlowsCostlyScenesToTheLeastRateAndComesBackWithAMargin)
+TEST(FramePacer, KeepsFramesWithinTheirShareOfACoreBetweenTheRates)
 {
-    const double slow = FramePacer::slowAbove;
-    const double fast = FramePacer::fastBelow;
+    // The cost (ms) at which frames every interval take the budget.
+    const auto fits = [](std::chrono::milliseconds interval) { return FramePacer::budget * double(interval.count()); };
     // Seven spikes in a window of fifteen: the median is still cheap.
     std::vector<double> spikes = steady(0.5);
     for (int i = 0; i < 7; ++i)
@@ -40,13 +40,16 @@ TEST(FramePacer, SlowsCostlyScenesToTheLeastRateAndComesBackWithAMargin)
         std::vector<std::chrono::milliseconds> intervals;
     };
     const Case cases[] = {
-        {"cheap frames keep the preferred rate", {steady(0.4), steady(2.0)}, {33ms, 33ms}},
-        {"costly frames halve it", {steady(8), steady(8)}, {66ms, 66ms}},
-        {"just over the budget slows", {steady(slow + 0.1)}, {66ms}},
-        {"spikes below the median do not", {spikes, spikes}, {33ms, 33ms}},
-        {"between the thresholds the rate stays as it is", {steady(8), steady((slow + fast) / 2), steady(0.5)},
-            {66ms, 66ms, 33ms}},
-        {"and it does not slow from there either", {steady((slow + fast) / 2)}, {33ms}},
+        {"cheap frames keep the preferred rate", {steady(0.4), steady(fits(33ms))}, {33ms, 33ms}},
+        {"costlier ones come as often as the budget allows", {steady(fits(50ms))}, {50ms}},
+        {"a little over it at the preferred rate stays there", {steady(fits(33ms) + 0.1)}, {33ms}},
+        {"very costly ones come at the least rate", {steady(fits(66ms) + 0.1), steady(40)}, {66ms, 66ms}},
+        {"spikes below the median change nothing", {spikes, spikes}, {33ms, 33ms}},
+        {"a cost that drifts by less than an eighth keeps the rate",
+            {steady(fits(48ms)), steady(fits(52ms)), steady(fits(45ms))}, {48ms, 48ms, 48ms}},
+        {"one that drifts further follows", {steady(fits(48ms)), steady(fits(60ms)), steady(fits(40ms))},
+            {48ms, 60ms, 40ms}},
+        {"cheap again, back to the preferred rate", {steady(40), steady(fits(35ms)), steady(0.4)}, {66ms, 35ms, 33ms}},
     };
     for (const Case& c : cases) {
         FramePacer pacer;
@@ -58,9 +61,9 @@ TEST(FramePacer, DecidesOnWholeWindowsAndStartsAfreshOnReset)
 {
     FramePacer pacer;
     for (int i = 0; i + 1 < FramePacer::window; ++i)
-        EXPECT_FALSE(pacer.record(10)) << "frame " << i;
+        EXPECT_FALSE(pacer.record(40)) << "frame " << i;
     EXPECT_EQ(pacer.interval(), FramePacer::fastInterval);
-    EXPECT_TRUE(pacer.record(10));
+    EXPECT_TRUE(pacer.record(40));
     EXPECT_EQ(pacer.interval(), FramePacer::slowInterval);
     // Half a window of cheap frames, then a reset: the next window counts
     // only what came after it.
@@ -69,7 +72,7 @@ TEST(FramePacer, DecidesOnWholeWindowsAndStartsAfreshOnReset)
     pacer.reset();
     EXPECT_EQ(pacer.interval(), FramePacer::fastInterval);
     for (int i = 0; i + 1 < FramePacer::window; ++i)
-        pacer.record(10);
+        pacer.record(40);
     EXPECT_EQ(pacer.interval(), FramePacer::fastInterval);
-    EXPECT_TRUE(pacer.record(10));
+    EXPECT_TRUE(pacer.record(40));
 }

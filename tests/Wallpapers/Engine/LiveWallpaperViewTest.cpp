@@ -114,13 +114,13 @@ TEST_F(LiveWallpaperViewTest, FramesAreDrawnOnlyWhileSomethingMoves)
     EXPECT_EQ(shown.pixelColor(20, 20), QColor(Qt::darkBlue));
 }
 
-TEST_F(LiveWallpaperViewTest, CostlyFramesComeAtFifteenPerSecondUntilTheSceneChanges)
+TEST_F(LiveWallpaperViewTest, CostlyFramesComeLessOftenUntilTheSceneChanges)
 {
     struct Case {
         qint64 costMs; // the work of each frame
         std::chrono::milliseconds interval;
     };
-    for (const Case& c : {Case {1, 33ms}, Case {5, 66ms}}) {
+    for (const Case& c : {Case {1, 33ms}, Case {6, 40ms}, Case {15, 66ms}}) {
         qint64 now = 0;
         // Every reading is the cost later than the one before: each
         // measured stretch of work takes the cost.
