@@ -177,6 +177,9 @@ int KivoApplication::run(int argc, char** argv)
         return 0;
     case SingleInstance::Role::Failed:
         qCWarning(lcApp).noquote() << instance.failureReason() << "- not starting";
+        // Started from a menu, nobody reads the log: with nothing of Kivo
+        // on screen yet, the desktop's notifications say why it is gone.
+        DesktopNotifier::system().notify(QStringLiteral("Kivo can't start"), instance.failureReason());
         return 1;
     case SingleInstance::Role::Primary:
         break;
