@@ -1,7 +1,7 @@
 // A media player for the end-to-end tests: owns org.mpris.MediaPlayer2.<name>
 // on the session bus and plays the track given on the command line until it
-// is stopped.
-//   tool_fake_mpris_player <name> <title> <artist>
+// is stopped, with the artwork at art-url when one is given.
+//   tool_fake_mpris_player <name> <title> <artist> [art-url]
 #include "support/FakeMprisPlayer.h"
 
 #include <QCoreApplication>
@@ -25,6 +25,8 @@ int main(int argc, char** argv)
     track.artists = {QString::fromLocal8Bit(argv[3])};
     track.album = QStringLiteral("Harbour Lights");
     track.lengthUs = 240'000'000;
+    if (argc > 4)
+        track.artUrl = QString::fromLocal8Bit(argv[4]);
     player.setTrackAndStatus(track, QStringLiteral("Playing"));
     std::printf("ready\n");
     std::fflush(stdout);
