@@ -135,6 +135,7 @@ QList<FileOutcome> CalendarReaderProcess::read(const QString& program, CalendarR
         bool malformed = false;
         QElapsedTimer fileTimer;
         QString failure;
+        bool overTime = false;
         for (;;) {
             if (cancel.load()) {
                 stop(process);
@@ -142,6 +143,7 @@ QList<FileOutcome> CalendarReaderProcess::read(const QString& program, CalendarR
             }
             if (current >= 0 && fileTimer.elapsed() > limits.wallTimePerFile.count()) {
                 failure = QStringLiteral("took longer than %1 s to read").arg(seconds(limits.wallTimePerFile));
+                overTime = true;
                 stop(process);
                 break;
             }
@@ -207,6 +209,7 @@ QList<FileOutcome> CalendarReaderProcess::read(const QString& program, CalendarR
             FileOutcome& refused = outcomes[next + current];
             refused.outcome = Outcome::refused;
             refused.reason = malformed ? QStringLiteral("made the calendar reader answer garbage") : failure;
+            refused.overTime = overTime && !malformed;
             if (progress.fileDone)
                 progress.fileDone(next + current, refused);
             next += current + 1;

@@ -47,6 +47,9 @@ public:
     struct FileOutcome {
         Outcome outcome = Outcome::notRead;
         QString reason; // why a file was refused or not read
+        // Refused at its wall-clock allowance: a longer one might still
+        // see it through.
+        bool overTime = false;
         QList<CalendarOccurrence> events;
         QList<CalendarTodo> todos;
     };

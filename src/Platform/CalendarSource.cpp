@@ -15,7 +15,9 @@
 #include <QSet>
 #include <algorithm>
 #include <mutex>
+#include <numeric>
 #include <optional>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcCalendar, "kivo.calendar")
 
@@ -63,6 +65,9 @@ struct CalendarSource::Job {
     quint64 generation = 0;
     QPointer<QObject> target;
     Completion<CalendarFetch> completion;
+    // The files an earlier read of this request put off: this read gives
+    // them the whole allowance. Empty for a request's first read.
+    QStringList slowFiles;
 };
 
 struct CalendarSource::Cache {
@@ -75,6 +80,11 @@ struct CalendarSource::Cache {
         QList<std::pair<QByteArray, QList<CalendarOccurrence>>> windows;
         QByteArray todosKey;
         QList<CalendarTodo> todos;
+        // A flood in this file was logged (once until the file changes).
+        bool floodReported = false;
+        // Over the first allowance: waits for a read with the whole one,
+        // and is not tried quickly again meanwhile.
+        bool putOff = false;
         // A calendar of the desktop's service: when its oldest answer here
         // was asked, and how many changes were known then.
         QDateTime askedAt;
@@ -198,6 +208,57 @@ std::unique_ptr<CalendarSource> CalendarSource::createForUser(Defaults& defaults
         desktop, clock);
 }
 
+QList<CalendarOccurrence> CalendarSource::withoutFloods(
+    const QList<CalendarOccurrence>& occurrences, const QTimeZone& zone, int* floodedDays)
+{
+    QHash<QDate, int> perDay;
+    for (const CalendarOccurrence& occurrence : occurrences)
+        ++perDay[occurrence.start.toTimeZone(zone).date()];
+    QSet<QDate> flooded;
+    for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
+        if (it.value() > maxOccurrencesPerDay)
+            flooded.insert(it.key());
+    }
+    if (floodedDays)
+        *floodedDays = int(flooded.size());
+    if (flooded.isEmpty())
+        return occurrences;
+    QList<CalendarOccurrence> kept;
+    for (const CalendarOccurrence& occurrence : occurrences) {
+        if (!flooded.contains(occurrence.start.toTimeZone(zone).date()))
+            kept.append(occurrence);
+    }
+    return kept;
+}
+
+QStringList CalendarSource::readingOrder(const QStringList& files)
+{
+    // Grouped by folder, in the order the folders first come up; an address
+    // of the desktop's service is a group of its own.
+    QList<QStringList> folders;
+    QHash<QString, qsizetype> indexOf;
+    for (const QString& file : files) {
+        const QString folder = DesktopSources::isAddress(file) ? file : QFileInfo(file).path();
+        auto it = indexOf.constFind(folder);
+        if (it == indexOf.constEnd()) {
+            it = indexOf.insert(folder, folders.size());
+            folders.append(QStringList());
+        }
+        folders[*it].append(file);
+    }
+    QStringList order;
+    order.reserve(files.size());
+    QList<qsizetype> taking(folders.size());
+    std::iota(taking.begin(), taking.end(), 0);
+    for (qsizetype turn = 0; !taking.isEmpty(); ++turn) {
+        for (const qsizetype folder : std::as_const(taking))
+            order.append(folders.at(folder).at(turn));
+        // A folder whose files are all taken leaves the turns.
+        taking.removeIf([&folders, turn](qsizetype folder) { return folders.at(folder).size() <= turn + 1; });
+    }
+    return order;
+}
+
 QStringList CalendarSource::calendarFiles(const QStringList& sources)
 {
     SourceFiles files({{QStringLiteral("ics")}, maxFolderDepth, maxFilesPerFolder, maxSubfolders});
@@ -239,7 +300,7 @@ void CalendarSource::start(const Request& request, QObject* context, Completion<
         stamped.asked = m_clock->now();
     stamped.desktopChanges = m_cache->desktopChanges;
     Job job {stamped, events ? ++m_cache->eventsRequested : ++m_cache->todosRequested, QPointer<QObject>(context),
-        std::move(completion)};
+        std::move(completion), {}};
     const std::lock_guard<std::mutex> lock(m_cache->mutex);
     // A request of the same asker still waiting is replaced by the newer
     // one: its answer would be stale on arrival anyway.
@@ -260,9 +321,16 @@ void CalendarSource::runJobs(const std::shared_ptr<Cache>& cache)
         std::optional<Job> job;
         {
             const std::lock_guard<std::mutex> lock(cache->mutex);
-            // Events first: what the day holds is on screen, to-dos wait.
-            const auto isEvents = [](const Job& waiting) { return waiting.request.kind == Request::Kind::events; };
-            auto next = std::find_if(cache->queued.begin(), cache->queued.end(), isEvents);
+            // Events first: what the day holds is on screen, to-dos wait;
+            // and every waiting request has its first read before a slow
+            // file gets its whole allowance.
+            const auto firstOfEvents = [](const Job& waiting) {
+                return waiting.slowFiles.isEmpty() && waiting.request.kind == Request::Kind::events;
+            };
+            const auto first = [](const Job& waiting) { return waiting.slowFiles.isEmpty(); };
+            auto next = std::find_if(cache->queued.begin(), cache->queued.end(), firstOfEvents);
+            if (next == cache->queued.end())
+                next = std::find_if(cache->queued.begin(), cache->queued.end(), first);
             if (next == cache->queued.end())
                 next = cache->queued.begin();
             if (next != cache->queued.end()) {
@@ -274,11 +342,26 @@ void CalendarSource::runJobs(const std::shared_ptr<Cache>& cache)
                 return;
             }
         }
+        QStringList putOff;
         const CalendarFetch fetch = perform(
-            *cache, job->request, [&cache, &job](const CalendarFetch& partial) { deliver(cache, *job, partial); });
+            *cache, job->request, job->slowFiles,
+            [&cache, &job](const CalendarFetch& partial) { deliver(cache, *job, partial); }, putOff);
         if (cache->cancelled)
             continue;
         deliver(cache, *job, fetch);
+        if (putOff.isEmpty())
+            continue;
+        // The answer above lists the files put off as pending; the rest of
+        // it comes once they had their whole allowance, unless the asker
+        // asked again meanwhile (its new read puts them off in turn).
+        const std::lock_guard<std::mutex> lock(cache->mutex);
+        const bool askedAgain = std::any_of(cache->queued.cbegin(), cache->queued.cend(), [&job](const Job& waiting) {
+            return waiting.request.kind == job->request.kind && waiting.target.data() == job->target.data();
+        });
+        if (!askedAgain) {
+            job->slowFiles = putOff;
+            cache->queued.append(std::move(*job));
+        }
     }
 }
 
@@ -303,7 +386,8 @@ void CalendarSource::deliver(const std::shared_ptr<Cache>& cache, const Job& job
         Qt::QueuedConnection);
 }
 
-CalendarFetch CalendarSource::perform(Cache& cache, const Request& request, const Partial& partial)
+CalendarFetch CalendarSource::perform(
+    Cache& cache, const Request& request, const QStringList& slowFiles, const Partial& partial, QStringList& putOff)
 {
     using State = Cache::Entry::State;
     const bool events = request.kind == Request::Kind::events;
@@ -363,11 +447,20 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request, cons
     QSet<QString> pending(toRead.begin(), toRead.end());
     const auto apply = [&](const QString& path, const CalendarReaderProcess::FileOutcome& outcome) {
         Cache::Entry& entry = cache.entries[path];
+        entry.putOff = false;
         switch (outcome.outcome) {
         case CalendarReaderProcess::Outcome::read:
             entry.state = State::read;
             if (events) {
-                entry.keepEvents(key, outcome.events);
+                int flooded = 0;
+                entry.keepEvents(key, withoutFloods(outcome.events, request.floatingZone, &flooded));
+                if (flooded > 0 && !std::exchange(entry.floodReported, true)) {
+                    qCWarning(lcCalendar).noquote()
+                        << QStringLiteral("calendar file holds more than %1 events a day; those days of it are "
+                                          "left out:")
+                               .arg(maxOccurrencesPerDay)
+                        << path;
+                }
             } else {
                 entry.todosKey = key;
                 entry.todos = outcome.todos;
@@ -435,17 +528,52 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request, cons
         reading.start = request.start;
         reading.end = request.end;
         reading.floatingZone = request.floatingZone;
-        reading.files = toRead;
         // A quick read answers once. One that a slow file holds up hands
         // over what it has, now and then, so the calendars already read show
         // while the reader is stuck.
         QElapsedTimer sinceAnswered;
         sinceAnswered.start();
         bool unanswered = false; // files read since the last answer
+        // A request's first read gives every file a short allowance, which
+        // ordinary calendars need a fraction of. A file that needs more (or
+        // that an earlier first read found so) is put off: the asker gets
+        // what the others hold, with it pending, and a later read of the
+        // request gives it the whole allowance once every waiting request
+        // had its first read. So a few slow or hostile files hold up no
+        // calendar beside them, nor another asker's answer.
+        const bool slowPass = !slowFiles.isEmpty();
+        CalendarReaderProcess::Limits passLimits = limits;
+        if (!slowPass)
+            passLimits.wallTimePerFile = std::min(limits.wallTimePerFile, firstReadAllowance);
+        const bool putsOff = passLimits.wallTimePerFile < limits.wallTimePerFile;
+        QStringList order;
+        if (slowPass) {
+            for (const QString& path : std::as_const(toRead)) {
+                if (slowFiles.contains(path))
+                    order.append(path);
+            }
+            for (const QString& path : std::as_const(toRead)) {
+                if (!slowFiles.contains(path))
+                    order.append(path);
+            }
+        } else {
+            const std::lock_guard<std::mutex> lock(cache.mutex);
+            for (const QString& path : readingOrder(toRead)) {
+                if (putsOff && cache.entries[path].putOff)
+                    putOff.append(path);
+                else
+                    order.append(path);
+            }
+        }
         CalendarReaderProcess::Progress progress;
         progress.fileDone = [&](int index, const CalendarReaderProcess::FileOutcome& outcome) {
             const std::lock_guard<std::mutex> lock(cache.mutex);
-            apply(toRead[index], outcome);
+            if (putsOff && outcome.overTime) {
+                cache.entries[order[index]].putOff = true;
+                putOff.append(order[index]);
+                return;
+            }
+            apply(order[index], outcome);
             unanswered = unanswered || outcome.outcome == CalendarReaderProcess::Outcome::read;
         };
         progress.tick = [&] {
@@ -463,13 +591,14 @@ CalendarFetch CalendarSource::perform(Cache& cache, const Request& request, cons
             unanswered = false;
             sinceAnswered.restart();
         };
+        reading.files = order;
         const QList<CalendarReaderProcess::FileOutcome> outcomes
-            = CalendarReaderProcess::read(program, reading, limits, cache.cancelled, progress);
+            = CalendarReaderProcess::read(program, reading, passLimits, cache.cancelled, progress);
         // The files the reader never reached were not reported one by one.
         const std::lock_guard<std::mutex> lock(cache.mutex);
         for (int i = 0; i < outcomes.size(); ++i) {
             if (outcomes[i].outcome == CalendarReaderProcess::Outcome::notRead)
-                apply(toRead[i], outcomes[i]);
+                apply(order[i], outcomes[i]);
         }
     }
 

@@ -31,7 +31,9 @@ class FolderWatcher;
 // (the agenda's day and the meeting line's hours share the cache), and
 // dropped when it disappears. A file that is not iCalendar, or that is refused, is logged
 // once with its name (and listed in CalendarFetch) and skipped; the others
-// still count. A read that takes long (a hostile file holds the reader for
+// still count. Folders take turns and every file first gets a short
+// allowance, so a flood of files or a few slow ones hold up no calendar
+// beside them. A read that takes long (a hostile file holds the reader for
 // seconds) hands over what it has read so far, with the files still being
 // read listed as pending, and answers again when it is done. Requests made while a read runs are merged per asker (the
 // context object): the newest of each kind and asker runs next, so several
@@ -85,6 +87,27 @@ public:
     // The reader and its limits; tests point them at small allowances.
     void setReader(const QString& program, const CalendarReaderProcess::Limits& limits);
 
+    // Most occurrences one calendar file may hold on one day: more is a
+    // flood (an event every few seconds, say), not a person's day. Such a
+    // day of that file is left out, with a log line naming the file, so it
+    // neither buries the agenda nor stands for the next meeting.
+    static constexpr int maxOccurrencesPerDay = 200;
+    // The occurrences of one file without its flooded days (by start, in
+    // zone); floodedDays, when given, receives how many days were dropped.
+    static QList<CalendarOccurrence> withoutFloods(
+        const QList<CalendarOccurrence>& occurrences, const QTimeZone& zone, int* floodedDays = nullptr);
+
+    // What each file is first given to be read in. An ordinary calendar
+    // takes a fraction of it even on a loaded machine; a file that needs
+    // more is read again, with the reader's whole allowance, once every
+    // other file and every waiting request has had its turn.
+    static constexpr std::chrono::milliseconds firstReadAllowance {1000};
+    // The order files are read in: the folders take turns, one file each,
+    // so a folder of thousands (an archive of one-event files) does not
+    // hold up the calendars in the folders beside it. Each folder's own
+    // files keep their order.
+    static QStringList readingOrder(const QStringList& files);
+
     // Most calendar files taken from one folder: each folder has its own
     // allowance, so one that holds a flood of files leaves the calendars in
     // the others their place.
@@ -104,7 +127,11 @@ private:
     static void runJobs(const std::shared_ptr<Cache>& cache);
     static void deliver(const std::shared_ptr<Cache>& cache, const Job& job, const CalendarFetch& fetch);
     // partial receives what a slow read has so far, on the reading thread.
-    static CalendarFetch perform(Cache& cache, const Request& request, const Partial& partial);
+    // A first read (no slowFiles) hands the files it put off to putOff; a
+    // later one reads slowFiles, which an earlier one put off, first and
+    // with the whole allowance.
+    static CalendarFetch perform(Cache& cache, const Request& request, const QStringList& slowFiles,
+        const Partial& partial, QStringList& putOff);
 
     SourcesProvider m_sources;
     Clock* m_clock;

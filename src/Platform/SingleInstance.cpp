@@ -223,6 +223,10 @@ SingleInstance::Role SingleInstance::start(const QStringList& arguments)
 {
     if (isPrimary())
         return Role::Primary;
+    if (const qsizetype ignored = arguments.size() - appUrls(arguments).size(); ignored > 0) {
+        qCInfo(lcPlatform).noquote()
+            << QStringLiteral("ignoring %1 of the arguments: Kivo opens only kivo:// URLs").arg(ignored);
+    }
 
     // Two launches at once must not both find no server, both clear the
     // name and both listen; the lock makes the second wait for the first.
@@ -289,7 +293,14 @@ bool SingleInstance::forward(QLocalSocket& socket, const QStringList& arguments)
 {
     Message message;
     message.urls = appUrls(arguments);
-    message.reopen = message.urls.isEmpty();
+    // Launched again as it is: the running one opens its window. Given
+    // only arguments that are not Kivo's (a web address, say), it is left
+    // alone: they were not meant for it.
+    message.reopen = arguments.isEmpty();
+    if (!message.reopen && message.urls.isEmpty()) {
+        socket.disconnectFromServer();
+        return true;
+    }
     socket.write(encodeMessage(message));
     if (!socket.waitForBytesWritten(kConnectTimeoutMs) && socket.bytesToWrite() > 0) {
         fail(QStringLiteral("could not reach the running Kivo on %1 (%2)").arg(m_serverName, socket.errorString()));

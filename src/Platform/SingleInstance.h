@@ -13,8 +13,8 @@ class QLocalSocket;
 class QTimer;
 
 // One running Kivo per user. The first launch listens on a per-user local
-// socket; a later launch hands its "kivo" URLs (or, with none, a request to
-// reopen) to that one and leaves. Only the same user may connect: the socket
+// socket; a later launch hands its "kivo" URLs (or, without arguments, a
+// request to reopen) to that one and leaves. Only the same user may connect: the socket
 // is owner-only and each side checks the other's user id, and a launch hands
 // its message only to a process running a program of its own name. A
 // socket file left by a process that died is removed and taken over; a file
@@ -72,8 +72,9 @@ public:
     // data does not follow the wire format.
     static std::optional<Message> decodeMessage(const QByteArray& data);
 
-    // Becomes the primary instance, or forwards arguments to the running one
-    // (their app URLs, or a reopen request when they hold none). Blocks for
+    // Becomes the primary instance, or forwards arguments to the running one:
+    // their app URLs, or a reopen request when there are no arguments at
+    // all; arguments that hold no app URL hand over nothing. Blocks for
     // at most about a second; meant for start-up, before the event loop.
     Role start(const QStringList& arguments);
 

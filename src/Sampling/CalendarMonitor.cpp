@@ -5,7 +5,19 @@
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
 
+#include <QTimer>
 #include <algorithm>
+
+namespace {
+
+// At start the permission comes from a search of the calendar folders and
+// the desktop's calendar service, which a loaded machine or a slow service
+// makes outlast the first ask: while it is undecided, the monitor asks again
+// this soon (a few times) rather than a slow tick, 45 s, later.
+constexpr int kUndecidedRetryMs = 2000;
+constexpr int kUndecidedRetries = 10;
+
+} // namespace
 
 CalendarMonitor::CalendarMonitor(
     CalendarSource& source, CalendarPermissionBackend& permission, Defaults& defaults, Clock& clock, QObject* parent)
@@ -43,7 +55,20 @@ CalendarSummary CalendarMonitor::summarize(
 
 void CalendarMonitor::sample()
 {
-    if (m_permission.status(CalendarPermissionBackend::Entity::events) != AuthorizationStatus::granted)
+    const AuthorizationStatus status = m_permission.status(CalendarPermissionBackend::Entity::events);
+    if (status == AuthorizationStatus::notDetermined && !m_decided) {
+        if (!m_retryQueued && m_undecidedRetries < kUndecidedRetries) {
+            ++m_undecidedRetries;
+            m_retryQueued = true;
+            QTimer::singleShot(kUndecidedRetryMs, this, [this] {
+                m_retryQueued = false;
+                sample();
+            });
+        }
+        return;
+    }
+    m_decided = true;
+    if (status != AuthorizationStatus::granted)
         return;
     m_includeTitles = includeTitlesSetting.read(m_defaults);
     const QDateTime now = m_clock.now();

@@ -19,7 +19,9 @@ class Defaults;
 // The calendar files are read in the background. sample() answers at once
 // from today's occurrences as last read (so the minutes count down on every
 // sample) and starts a new read; when that read arrives, the summary is
-// rebuilt and summaryChanged() is emitted.
+// rebuilt and summaryChanged() is emitted. A permission still undecided at
+// start (its search of the calendar folders takes a while) is asked again
+// within seconds, not at the next sample.
 class CalendarMonitor : public QObject
 {
     Q_OBJECT
@@ -53,4 +55,9 @@ private:
     bool m_includeTitles = false;
     QDate m_day; // the day m_today belongs to
     QList<CalendarOccurrence> m_today;
+    // The permission was once decided; until then an undecided one is asked
+    // again soon, at most a few times.
+    bool m_decided = false;
+    bool m_retryQueued = false;
+    int m_undecidedRetries = 0;
 };

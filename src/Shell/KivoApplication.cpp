@@ -42,6 +42,7 @@
 #include "Shell/MenuBarController.h"
 #include "Shell/ProductionFeatureHubs.h"
 #include "Shell/ProgramServices.h"
+#include "Shell/QuitDeadline.h"
 #include "Shell/SessionSupport.h"
 #include "Shell/SettingsWindowHost.h"
 #include "Shell/UserPictureView.h"
@@ -186,6 +187,9 @@ int KivoApplication::run(int argc, char** argv)
         return 0;
     case SingleInstance::Role::Failed:
         qCWarning(lcApp).noquote() << instance.failureReason() << "- not starting";
+        // Started from a menu, nobody reads the log: with nothing of Kivo
+        // on screen yet, the desktop's notifications say why it is gone.
+        DesktopNotifier::system().notify(QStringLiteral("Kivo can't start"), instance.failureReason());
         return 1;
     case SingleInstance::Role::Primary:
         break;
@@ -409,13 +413,21 @@ int KivoApplication::run(int argc, char** argv)
     saveRetry.start(kSaveRetryMs);
 
     const int status = app.exec();
-    // Reads still running hand their results to the application object:
-    // they finish while it exists (Qt does the same for its global pool).
-    BackgroundJobs::pool().waitForDone();
-    // Settings are written by a thread of the store's own; the last changes
-    // reach the disk before the program ends (and while logging still works,
-    // should the write fail).
+    // Settings first: whatever happens on the way out (a stuck read, a
+    // logout that kills the program), the last changes are on the disk.
+    // They are written by a thread of the store's own; flushed while logging
+    // still works, should the write fail.
     defaults.flush();
+    // Reads still running hand their results to objects destroyed below:
+    // they get a short while to finish (the wallpaper's frames in Qt's
+    // global pool too). One that is stuck is left behind, with the process.
+    QuitDeadline::leaveWithin(QuitDeadline::backgroundGrace + QuitDeadline::teardownLimit, status);
+    if (!QuitDeadline::waitForPools(
+            {&BackgroundJobs::pool(), QThreadPool::globalInstance()}, QuitDeadline::backgroundGrace)) {
+        qCWarning(lcApp).noquote() << "background work still runs" << QuitDeadline::backgroundGrace.count()
+                                   << "ms after quitting; leaving without it";
+        QuitDeadline::leaveNow(status);
+    }
     qCInfo(lcApp) << "Kivo quit";
     return status;
 }

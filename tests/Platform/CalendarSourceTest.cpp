@@ -340,38 +340,113 @@ TEST(CalendarSource, AHostileFileNeitherHangsTheReadNorHidesTheOtherCalendars)
     }
 }
 
-TEST(CalendarSource, ACalendarReadBeforeAHostileOneShowsWhileTheHostileOneIsRead)
+TEST(CalendarSource, ACalendarBesideAHostileOneShowsWhileTheHostileOneIsRead)
 {
-    // Folders are read in name order: the work calendar, then a file that
-    // holds the reader until its allowance runs out.
+    // Files are read in name order, the work calendar before or after a
+    // file that holds the reader until its allowance runs out: the hostile
+    // one is put off after a short first try, so the work calendar shows
+    // either way, and then given its whole allowance.
+    struct Case {
+        const char* name;
+        QString work;
+        QString hostile;
+    };
+    const Case cases[] = {
+        {"work first", QStringLiteral("a-work.ics"), QStringLiteral("b-never.ics")},
+        {"hostile first", QStringLiteral("b-work.ics"), QStringLiteral("a-never.ics")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString work = dir.filePath(c.work);
+        const QString hostile = dir.filePath(c.hostile);
+        ASSERT_TRUE(QFile::copy(monitorFixture(QStringLiteral("calendar/work.ics")), work));
+        ASSERT_TRUE(QFile::copy(monitorFixture(QStringLiteral("hostile/no-date-matches.ics")), hostile));
+
+        LogCapture log; // the hostile file is refused
+        CalendarSource source([&] { return QStringList {dir.path()}; });
+        source.setReader(CalendarReaderProcess::defaultProgram(), testLimits());
+        QObject context;
+        QList<CalendarFetch> answers;
+        const QDate day(2026, 3, 29);
+        source.fetchEvents(day.startOfDay(berlin), day.addDays(1).startOfDay(berlin), &context,
+            [&](const CalendarFetch& fetch) { answers.append(fetch); });
+        ASSERT_TRUE(waitUntil(
+            [&] { return !answers.isEmpty() && answers.constLast().pendingFiles.isEmpty(); }, harnessLimitMs));
+
+        ASSERT_GE(answers.size(), 2) << "the work calendar waited for the hostile file";
+        const CalendarFetch& first = answers.constFirst();
+        EXPECT_TRUE(titlesAndStarts(first.events).contains(QStringLiteral("Standup (moved)@2026-03-29T09:00:00Z")));
+        EXPECT_EQ(first.pendingFiles, QStringList {hostile});
+        EXPECT_TRUE(first.refusedFiles.isEmpty()) << "answered only after the hostile file was given up";
+        EXPECT_EQ(first.filesRead, 1);
+
+        const CalendarFetch& last = answers.constLast();
+        EXPECT_EQ(last.refusedFiles, QStringList {hostile});
+        EXPECT_EQ(titlesAndStarts(last.events), titlesAndStarts(first.events));
+        EXPECT_EQ(log.warnings().filter(QStringLiteral("calendar file refused")).size(), 1);
+        EXPECT_FALSE(log.warnings()
+                         .filter(QStringLiteral("calendar file refused"))
+                         .first()
+                         .contains(QStringLiteral("longer than 1 s")))
+            << "refused only after the whole allowance";
+    }
+}
+
+// Two askers (the meeting line and the wellbeing watch) share one reader:
+// the second one's answer does not wait for the first one's slow file.
+TEST(CalendarSource, AnotherAskerIsAnsweredBeforeASlowFileGetsItsWholeAllowance)
+{
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString work = dir.filePath(QStringLiteral("a-work.ics"));
-    const QString hostile = dir.filePath(QStringLiteral("b-never.ics"));
-    ASSERT_TRUE(QFile::copy(monitorFixture(QStringLiteral("calendar/work.ics")), work));
+    const QString hostile = dir.filePath(QStringLiteral("a-never.ics"));
+    ASSERT_TRUE(QFile::copy(monitorFixture(QStringLiteral("calendar/work.ics")), dir.filePath("b-work.ics")));
     ASSERT_TRUE(QFile::copy(monitorFixture(QStringLiteral("hostile/no-date-matches.ics")), hostile));
 
     LogCapture log; // the hostile file is refused
     CalendarSource source([&] { return QStringList {dir.path()}; });
     source.setReader(CalendarReaderProcess::defaultProgram(), testLimits());
-    QObject context;
-    QList<CalendarFetch> answers;
-    const QDate day(2026, 3, 29);
-    source.fetchEvents(day.startOfDay(berlin), day.addDays(1).startOfDay(berlin), &context,
-        [&](const CalendarFetch& fetch) { answers.append(fetch); });
-    ASSERT_TRUE(
-        waitUntil([&] { return !answers.isEmpty() && answers.constLast().pendingFiles.isEmpty(); }, harnessLimitMs));
+    QObject day;
+    QObject hours;
+    QList<CalendarFetch> dayAnswers;
+    QList<CalendarFetch> hourAnswers;
+    source.fetchEvents(QDate(2026, 3, 29).startOfDay(berlin), QDate(2026, 3, 30).startOfDay(berlin), &day,
+        [&](const CalendarFetch& fetch) { dayAnswers.append(fetch); });
+    source.fetchEvents(utc(2026, 3, 29, 8, 0), utc(2026, 3, 29, 12, 0), &hours,
+        [&](const CalendarFetch& fetch) { hourAnswers.append(fetch); });
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !dayAnswers.isEmpty() && dayAnswers.constLast().pendingFiles.isEmpty() && !hourAnswers.isEmpty()
+                && hourAnswers.constLast().pendingFiles.isEmpty();
+        },
+        harnessLimitMs));
+    ASSERT_GE(hourAnswers.size(), 2);
+    EXPECT_TRUE(titlesAndStarts(hourAnswers.constFirst().events)
+                    .contains(QStringLiteral("Standup (moved)@2026-03-29T09:00:00Z")));
+    EXPECT_EQ(hourAnswers.constFirst().pendingFiles, QStringList {hostile})
+        << "the second asker waited for the first one's slow file";
+    EXPECT_EQ(hourAnswers.constLast().refusedFiles, QStringList {hostile});
+    EXPECT_EQ(log.warnings().filter(QStringLiteral("calendar file refused")).size(), 1);
+}
 
-    ASSERT_GE(answers.size(), 2) << "the work calendar waited for the hostile file";
-    const CalendarFetch& first = answers.constFirst();
-    EXPECT_TRUE(titlesAndStarts(first.events).contains(QStringLiteral("Standup (moved)@2026-03-29T09:00:00Z")));
-    EXPECT_EQ(first.pendingFiles, QStringList {hostile});
-    EXPECT_TRUE(first.refusedFiles.isEmpty()) << "answered only after the hostile file was given up";
-    EXPECT_EQ(first.filesRead, 1);
-
-    const CalendarFetch& last = answers.constLast();
-    EXPECT_EQ(last.refusedFiles, QStringList {hostile});
-    EXPECT_EQ(titlesAndStarts(last.events), titlesAndStarts(first.events));
+TEST(CalendarSource, FoldersTakeTurnsWhenRead)
+{
+    struct Case {
+        const char* name;
+        QStringList files;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"a full folder beside a small one", {"/c/a/1.ics", "/c/a/2.ics", "/c/a/3.ics", "/c/b/1.ics", "/c/b/2.ics"},
+            {"/c/a/1.ics", "/c/b/1.ics", "/c/a/2.ics", "/c/b/2.ics", "/c/a/3.ics"}},
+        {"single files and a folder", {"/h/one.ics", "/c/a/1.ics", "/c/a/2.ics", "/h/two.ics"},
+            {"/h/one.ics", "/c/a/1.ics", "/h/two.ics", "/c/a/2.ics"}},
+        {"one folder", {"/c/a/2.ics", "/c/a/1.ics"}, {"/c/a/2.ics", "/c/a/1.ics"}},
+        {"nothing", {}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CalendarSource::readingOrder(c.files), c.order) << c.name;
 }
 
 TEST(CalendarSource, ACalendarsColourIsItsOwnElseItsVdirFolders)
@@ -431,18 +506,72 @@ TEST(CalendarSource, APerSecondSeriesFromLongAgoStillHasToday)
 {
     // Every seven seconds since 2020-01-01 10:00:03 UTC: the day starts at
     // 23:00:01 UTC (the first step of the grid after midnight in Berlin).
-    CalendarSource source(
-        [] { return QStringList {monitorFixture(QStringLiteral("hostile/every-seven-seconds-since-2020.ics"))}; });
-    source.setReader(CalendarReaderProcess::defaultProgram(), testLimits());
-    const std::optional<CalendarFetch> fetch = readDay(source, QDate(2026, 3, 29));
-    ASSERT_TRUE(fetch.has_value());
-    ASSERT_FALSE(fetch->events.isEmpty()) << "today's occurrences were not found";
+    // The reader finds all of the day's occurrences, quickly.
+    CalendarReaderProtocol::Request request;
+    request.kind = CalendarReaderProtocol::Kind::events;
+    request.start = QDate(2026, 3, 29).startOfDay(berlin);
+    request.end = QDate(2026, 3, 30).startOfDay(berlin);
+    request.floatingZone = berlin;
+    request.files = {monitorFixture(QStringLiteral("hostile/every-seven-seconds-since-2020.ics"))};
+    const std::atomic<bool> cancel {false};
+    const QList<CalendarReaderProcess::FileOutcome> outcomes
+        = CalendarReaderProcess::read(CalendarReaderProcess::defaultProgram(), request, testLimits(), cancel);
+    ASSERT_EQ(outcomes.size(), 1);
+    ASSERT_EQ(outcomes.first().outcome, CalendarReaderProcess::Outcome::read) << qPrintable(outcomes.first().reason);
     QList<QDateTime> starts;
-    for (const CalendarOccurrence& o : fetch->events)
+    for (const CalendarOccurrence& o : outcomes.first().events)
         starts.append(o.start);
     std::sort(starts.begin(), starts.end());
+    ASSERT_FALSE(starts.isEmpty()) << "today's occurrences were not found";
     EXPECT_EQ(starts.first(), utc(2026, 3, 28, 23, 0).addSecs(1));
     EXPECT_EQ(starts.size(), 82800 / 7 + 1) << "one every seven seconds through the 23-hour day";
+}
+
+// A calendar that floods a day (the series above) is left out of that day,
+// once logged by name; an ordinary calendar beside it keeps its meeting,
+// and so does a busy but ordinary day of one file.
+TEST(CalendarSource, AFloodedDayOfOneCalendarLeavesTheOthersTheirMeetings)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&dir](const QString& name, const QByteArray& events) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n" + events + "END:VCALENDAR\r\n");
+        return file.fileName();
+    };
+    const QString flood = monitorFixture(QStringLiteral("hostile/every-seven-seconds-since-2020.ics"));
+    write(QStringLiteral("work.ics"),
+        "BEGIN:VEVENT\r\nUID:standup\r\nDTSTAMP:20260301T000000Z\r\nDTSTART:20260329T080000Z\r\n"
+        "DTEND:20260329T081500Z\r\nSUMMARY:Standup\r\nEND:VEVENT\r\n");
+    // Every ten minutes through the day: busy, not a flood.
+    write(QStringLiteral("rooms.ics"),
+        "BEGIN:VEVENT\r\nUID:slot\r\nDTSTAMP:20260301T000000Z\r\nDTSTART:20260328T230000Z\r\n"
+        "DURATION:PT5M\r\nRRULE:FREQ=MINUTELY;INTERVAL=10;COUNT=138\r\nSUMMARY:Slot\r\nEND:VEVENT\r\n");
+    CalendarSource source([&] { return QStringList {flood, dir.path()}; });
+    source.setReader(CalendarReaderProcess::defaultProgram(), testLimits());
+    LogCapture log;
+    const std::optional<CalendarFetch> fetch = readDay(source, QDate(2026, 3, 29));
+    ASSERT_TRUE(fetch.has_value());
+    QStringList titles;
+    for (const CalendarOccurrence& o : fetch->events)
+        titles.append(o.title);
+    EXPECT_EQ(titles.count(QStringLiteral("Tick")), 0);
+    EXPECT_EQ(titles.count(QStringLiteral("Standup")), 1);
+    EXPECT_EQ(titles.count(QStringLiteral("Slot")), 138);
+    const auto floodLines = [&log] { return log.warnings().filter(QStringLiteral("more than 200 events a day")); };
+    ASSERT_EQ(floodLines().size(), 1);
+    EXPECT_TRUE(floodLines().first().contains(flood));
+
+    // The meeting line's window, asked next, finds the same: logged once.
+    std::optional<CalendarFetch> hours;
+    QObject context;
+    source.fetchEvents(utc(2026, 3, 29, 7, 0), utc(2026, 3, 29, 12, 0), &context,
+        [&](const CalendarFetch& answer) { keepLast(hours, answer); });
+    ASSERT_TRUE(waitUntil([&] { return hours.has_value(); }, harnessLimitMs));
+    EXPECT_EQ(titlesAndStarts(hours->events).filter(QStringLiteral("Tick")).size(), 0);
+    EXPECT_EQ(titlesAndStarts(hours->events).filter(QStringLiteral("Standup")).size(), 1);
+    EXPECT_EQ(floodLines().size(), 1);
 }
 
 TEST(CalendarSource, AnOverlongLineIsDroppedAndTheRestRead)

@@ -187,18 +187,24 @@ TEST_F(SingleInstanceRun, ASecondLaunchForwardsItsUrlsAndTheFirstEmitsThem)
     EXPECT_EQ(received.reopens, 0);
 }
 
-TEST_F(SingleInstanceRun, ALaunchWithoutUrlsAsksToReopen)
+// Only a launch without arguments reopens the running one; a launch given
+// nothing of Kivo's (a web address) leaves it alone.
+TEST_F(SingleInstanceRun, ALaunchWithoutArgumentsAsksToReopen)
 {
     SingleInstance first(name());
     Received received;
     record(first, received);
     ASSERT_EQ(first.start({}), SingleInstance::Role::Primary);
 
-    for (const QStringList& arguments : {QStringList {}, QStringList {QStringLiteral("https://example.org")}}) {
+    for (const QStringList& arguments : {QStringList {QStringLiteral("https://example.org")},
+             QStringList {QStringLiteral("--help"), QStringLiteral("notes.txt")}, QStringList {}}) {
         SingleInstance later(name());
         EXPECT_EQ(later.start(arguments), SingleInstance::Role::Secondary);
     }
-    ASSERT_TRUE(processUntil([&] { return received.reopens == 2; }));
+    // The launches are served in order: the last one's reopen comes after
+    // anything the others handed over.
+    ASSERT_TRUE(processUntil([&] { return received.reopens > 0; }));
+    EXPECT_EQ(received.reopens, 1);
     EXPECT_TRUE(received.urls.isEmpty());
 }
 

@@ -132,6 +132,23 @@ TEST(CalendarMonitor, WithoutAccessNothingChanges)
     EXPECT_FALSE(log.warnings().isEmpty());
 }
 
+// At start the permission is decided by a search that may outlast the
+// first sample: the monitor asks again by itself, without waiting for the
+// next sample (a slow tick, 45 s later), and reads today once it is granted.
+TEST(CalendarMonitor, APermissionUndecidedAtStartIsAskedAgainSoon)
+{
+    LogCapture log; // the fixture folder holds a broken file on purpose
+    CalendarRig rig;
+    rig.permission.events = AuthorizationStatus::notDetermined;
+    rig.monitor.sample();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.changes, 0);
+    rig.permission.events = AuthorizationStatus::granted;
+    ASSERT_TRUE(waitUntil([&] { return rig.changes > 0; }, 10000));
+    ASSERT_TRUE(rig.sourceDone());
+    EXPECT_EQ(rig.monitor.summary().eventsToday, 5);
+}
+
 TEST(RemindersMonitor, SummaryRules)
 {
     const QDateTime now(QDate(2026, 3, 29), QTime(10, 0), berlin);

@@ -287,6 +287,35 @@ clock_reads_now() {
   return 1
 }
 
+# Whether the program shows a desktop window (its wallpaper) yet.
+desktop_windows_up() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DESKTOP' && return 0
+  done
+  return 1
+}
+
+# Whether the settings window shows: titled "Kivo" like the desktop windows
+# and the tray icon, but neither a desktop window nor that small.
+settings_window_up() {
+  local w width
+  for w in $(xdotool search --onlyvisible --pid "$KIVO_PID" --name '^Kivo$' 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DESKTOP' && continue
+    width="$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')"
+    [ "${width:-0}" -ge 600 ] && return 0
+  done
+  return 1
+}
+
+# Fails unless the log holds exactly one line with $1, and it names file $2.
+one_log_line_naming() {
+  local count
+  count="$(grep -c "$1" "$KIVO_LOG")"
+  [ "$count" -eq 1 ] || fail "expected one log line with '$1', found $count"
+  grep "$1" "$KIVO_LOG" | grep -qF "$2" || fail "the log line with '$1' does not name $2"
+}
+
 # --- Calendar tests ---
 
 # Midday wherever the test runs, so an event two hours on is still today.

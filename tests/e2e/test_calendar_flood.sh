@@ -1,8 +1,11 @@
 # A calendar folder flooded with 200,000 files beside an ordinary calendar
-# in another folder: Kivo starts, and the other calendar's next event shows
-# in the meeting widget. How many files a folder gives is checked in
-# CalendarSourceTest; the time it takes is only printed here, as the tests
-# run side by side and a loaded machine makes any bound on it a guess.
+# in another folder, which also holds six hostile files named to be read
+# before it: Kivo starts, the hostile files are refused, and the ordinary
+# calendar's next event shows in the meeting widget. How many files a
+# folder gives, the order they are read in and how slow files are put off
+# are checked in CalendarSourceTest; the time it takes is only printed
+# here, as the tests run side by side and a loaded machine makes any bound
+# on it a guess.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 for tool in xwd convert tesseract python3; do
@@ -28,7 +31,22 @@ for i in range(200000):
                 "UID:old-%d@example.org\r\nDTSTAMP:20100101T000000Z\r\nDTSTART:20100101T100000Z\r\n"
                 "DTEND:20100101T110000Z\r\nSUMMARY:Old\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n" % i)
 PY
-write_dentist_calendar "$HOME/.calendars/b-work/dentist.ics"
+HOSTILE="$KIVO_SOURCE_DIR/tests/fixtures/monitors/hostile"
+WORK="$HOME/.calendars/b-work"
+cp "$HOSTILE/no-date-matches.ics" "$WORK/0-never.ics"
+cp "$HOSTILE/zone-changes-every-minute.ics" "$WORK/1-zones.ics"
+cp "$HOSTILE/nul-byte.ics" "$WORK/2-nul.ics"
+cp "$HOSTILE/every-seven-seconds-since-2020.ics" "$WORK/3-ticks.ics"
+python3 - "$WORK/4-long-line.ics" <<'PY'
+import sys
+with open(sys.argv[1], "wb") as f:
+    f.write(b"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:long\r\n"
+            b"DTSTAMP:20260301T000000Z\r\nDTSTART:20100329T100000Z\r\nSUMMARY:Long\r\nX-LONG;P=")
+    f.write(b'"a",' * (2 * 1024 * 1024))
+    f.write(b'"b":v\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n')
+PY
+mkfifo "$WORK/5-pipe.ics"
+write_dentist_calendar "$WORK/dentist.ics"
 
 start_kivo
 began=$SECONDS
@@ -40,6 +58,7 @@ echo "meeting widget after $((SECONDS - began)) s: $(grep -m1 Dentist "$SHOTS/me
 
 stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"
+KIVO_ALLOWED_WARNINGS="$KIVO_ALLOWED_WARNINGS|calendar file refused|not an iCalendar file|more than 200 events a day"
 check_log_clean
 [ -n "${KIVO_SHOTS_DIR:-}" ] || rm -rf "$E2E_HOME"
-echo "PASS: a folder flooded with files neither stalls Kivo nor hides the calendar beside it"
+echo "PASS: neither a folder flooded with files nor hostile files beside it hide the ordinary calendar"

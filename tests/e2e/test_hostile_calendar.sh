@@ -23,13 +23,21 @@ cp "$KIVO_SOURCE_DIR/tests/fixtures/monitors/hostile/no-date-matches.ics" "$HOST
 write_dentist_calendar "$HOME/.calendars/b-work/dentist.ics"
 
 reader_running() { pgrep -P "$KIVO_PID" -f kivo-ical-reader >/dev/null; }
+# A reader that has run for two seconds or more: one in the hostile file
+# with its whole allowance (a first, short try ends after a second).
+reader_held() {
+  local pid
+  for pid in $(pgrep -P "$KIVO_PID" -f kivo-ical-reader); do
+    [ "$(ps -o etimes= -p "$pid" 2>/dev/null | tr -d ' ')" -ge 2 ] 2>/dev/null && return 0
+  done
+  return 1
+}
 
 # --- First run: SIGTERM while the reader is inside the hostile file. ---
 start_kivo
 wait_until 'grep -q started "$KIVO_LOG"' 20 || fail "kivo did not start"
 wait_until reader_running 30 || fail "the calendar reader never started"
-sleep 1
-reader_running || fail "the reader was not kept busy by the hostile file"
+wait_until reader_held 30 || fail "the reader was not kept busy by the hostile file"
 READER_PIDS="$(pgrep -P "$KIVO_PID" -f kivo-ical-reader | tr '\n' ' ')"
 began=$(date +%s%N)
 kill -TERM "$KIVO_PID"
@@ -62,9 +70,7 @@ wait_until meeting_shown 90 || {
 }
 echo "meeting widget: $(grep -m1 Dentist "$SHOTS/meeting.txt")"
 
-refusals="$(grep -c 'calendar file refused' "$KIVO_LOG")"
-[ "$refusals" -eq 1 ] || fail "expected one log line refusing the hostile file, found $refusals"
-grep 'calendar file refused' "$KIVO_LOG" | grep -qF "$HOSTILE" || fail "the refusal does not name the file"
+one_log_line_naming 'calendar file refused' "$HOSTILE"
 
 stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"

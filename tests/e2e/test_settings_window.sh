@@ -39,13 +39,6 @@ screens="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g'
 first="$(echo "$screens" | head -n1)"
 IFS='x+' read -r fw fh fx fy <<<"$first"
 
-desktop_windows_up() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DESKTOP' && return 0
-  done
-  return 1
-}
 wait_until desktop_windows_up 20 || fail "the desktop windows did not appear"
 
 # Geometry WxH+X+Y of a window on the root.

@@ -42,11 +42,17 @@ chmod 700 "$XDG_DATA_HOME/Zelt"
 grep -q "nothing can be saved in $XDG_DATA_HOME/Zelt" "$KIVO_LOG" || fail "read-only data folder: not reported"
 [ "$(grep -c "nothing can be saved" "$KIVO_LOG")" -eq 1 ] || fail "read-only data folder: reported more than once"
 
-# A regular file where the instance socket goes.
+# A regular file where the instance socket goes; the desktop's
+# notification service says why Kivo did not start.
 make_private_home
 socket_path="$XDG_RUNTIME_DIR/kivo-test.socket"
 export KIVO_INSTANCE_NAME="$socket_path"
 echo "keep me" >"$socket_path"
+notices="$E2E_HOME/notices.log"
+"${KIVO_TOOLS_DIR:-$(dirname "$KIVO_BIN")/../tests}/tool_notification_service" >"$notices" 2>&1 &
+NOTICES_PID=$!
+trap 'kill "$NOTICES_PID" 2>/dev/null' EXIT
+wait_until 'grep -q ready "$notices"' 10 || fail "the notification service did not start"
 start_kivo
 wait_until '! kill -0 "$KIVO_PID"' 15 || { stop_kivo; fail "a file at the socket path: kivo started anyway"; }
 wait "$KIVO_PID"
@@ -54,5 +60,6 @@ status=$?
 [ "$status" -ne 0 ] || fail "a file at the socket path: kivo left with status 0"
 grep -q "not a socket" "$KIVO_LOG" || fail "a file at the socket path: no message says why"
 [ "$(cat "$socket_path")" = "keep me" ] || fail "a file at the socket path was changed or deleted"
+grep -q "^Kivo can't start|.*not a socket" "$notices" || fail "a file at the socket path: nothing on screen says why ($(cat "$notices"))"
 
-echo "PASS: kivo starts over leftover locks and a read-only data folder, and leaves a foreign file alone"
+echo "PASS: kivo starts over leftover locks and a read-only data folder, and leaves a foreign file alone, saying so"

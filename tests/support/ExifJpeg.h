@@ -33,14 +33,15 @@ struct ExifPhoto {
     std::optional<GeoCoordinate> where;
 };
 
-// A small JPEG carrying its capture date, and its place and rating when
-// given, written the way a camera or a photo manager writes them.
-inline void writeJpeg(const QString& path, const ExifPhoto& photo)
+// A small picture (a JPEG unless format says otherwise) carrying its
+// capture date, and its place and rating when given, written the way a
+// camera or a photo manager writes them.
+inline void writePhoto(const QString& path, const ExifPhoto& photo, const char* format)
 {
     QDir().mkpath(QFileInfo(path).path());
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(QColor::fromHsv(int(qHash(photo.name) % 360), 160, 200));
-    ASSERT_TRUE(image.save(path, "JPEG"));
+    ASSERT_TRUE(image.save(path, format));
     auto file = Exiv2::ImageFactory::open(path.toStdString());
     file->readMetadata();
     Exiv2::ExifData exif;
@@ -65,4 +66,9 @@ inline void writeJpeg(const QString& path, const ExifPhoto& photo)
         file->setXmpData(xmp);
     }
     file->writeMetadata();
+}
+
+inline void writeJpeg(const QString& path, const ExifPhoto& photo)
+{
+    writePhoto(path, photo, "JPEG");
 }

@@ -1,7 +1,7 @@
 // A media player for the end-to-end tests: owns org.mpris.MediaPlayer2.<name>
 // on the session bus and plays the track given on the command line until it
-// is stopped.
-//   tool_fake_mpris_player <name> <title> <artist> [<art address>]
+// is stopped, with the artwork at art-url when one is given.
+//   tool_fake_mpris_player <name> <title> <artist> [art-url]
 #include "support/FakeMprisPlayer.h"
 
 #include <QCoreApplication>

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSet>
 #include <QThreadPool>
 #include <algorithm>
 #include <utility>
@@ -107,6 +108,12 @@ void MemoriesStore::foldersChanged()
 
 std::optional<MemoriesStore::Pick> MemoriesStore::candidates(const PhotoLibrary& library, const QDate& day, int spread)
 {
+    const QList<Pick> order = candidateOrder(library, day, spread);
+    return order.isEmpty() ? std::nullopt : std::optional<Pick>(order.first());
+}
+
+QList<MemoriesStore::Pick> MemoriesStore::candidateOrder(const PhotoLibrary& library, const QDate& day, int spread)
+{
     QList<Pick> list;
     for (int years = 1; years <= 25; ++years) {
         const QDate past = day.addYears(-years);
@@ -117,18 +124,22 @@ std::optional<MemoriesStore::Pick> MemoriesStore::candidates(const PhotoLibrary&
         for (const PhotoLibrary::Asset& asset : library.assets(start, end, kFetchLimit))
             list.append(Pick {asset, years});
     }
-    if (list.isEmpty())
-        return std::nullopt;
-    QList<Pick> pool;
-    for (const Pick& pick : list) {
-        if (pick.asset.favourite)
-            pool.append(pick);
-    }
-    if (pool.isEmpty())
-        pool = list;
-    std::stable_sort(pool.begin(), pool.end(), [](const Pick& a, const Pick& b) { return a.asset.id < b.asset.id; });
+    QList<Pick> favourites;
+    QList<Pick> others;
+    for (const Pick& pick : list)
+        (pick.asset.favourite ? favourites : others).append(pick);
+    const auto byId = [](const Pick& a, const Pick& b) { return a.asset.id < b.asset.id; };
+    std::stable_sort(favourites.begin(), favourites.end(), byId);
+    std::stable_sort(others.begin(), others.end(), byId);
+    // The pick moves on by one each day: the pool starts at the day's
+    // place in it and wraps around.
     const qint64 ordinal = std::max<qint64>(day.toJulianDay(), 0);
-    return pool.at(qsizetype(ordinal % pool.size()));
+    const auto rotated = [ordinal](QList<Pick> pool) {
+        if (!pool.isEmpty())
+            std::rotate(pool.begin(), pool.begin() + qsizetype(ordinal % pool.size()), pool.end());
+        return pool;
+    };
+    return rotated(favourites) + rotated(others);
 }
 
 QImage MemoriesStore::render(const QString& path, int side)
@@ -159,12 +170,28 @@ void MemoriesStore::loadIfNeeded()
     BackgroundJobs::pool().start([self, library, folders, today] {
         library->update(folders);
         bool sameWeek = false;
-        auto pick = candidates(*library, today, 0);
-        if (!pick) {
-            pick = candidates(*library, today, 3);
-            sameWeek = pick.has_value();
+        std::optional<Pick> pick;
+        QImage image;
+        // The week around the day is searched only when the day itself
+        // gives no photo that can be shown.
+        QSet<QString> tried;
+        for (const int spread : {0, 3}) {
+            for (const Pick& candidate : candidateOrder(*library, today, spread)) {
+                if (tried.size() >= kMaxTries)
+                    break;
+                if (tried.contains(candidate.asset.id))
+                    continue;
+                tried.insert(candidate.asset.id);
+                image = render(candidate.asset.id, kImageSide);
+                if (!image.isNull()) {
+                    pick = candidate;
+                    sameWeek = spread != 0;
+                    break;
+                }
+            }
+            if (pick)
+                break;
         }
-        const QImage image = pick ? render(pick->asset.id, kImageSide) : QImage();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, pick, sameWeek, image, today] {

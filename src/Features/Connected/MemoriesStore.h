@@ -74,6 +74,13 @@ public:
     // The day's photo within `spread` days of the same calendar day in
     // the past 1 to 25 years.
     static std::optional<Pick> candidates(const PhotoLibrary& library, const QDate& day, int spread);
+    // The photos of that window in the order they stand in for the day's
+    // photo when it cannot be shown: the day's photo, the rest of its pool
+    // (favourites, when there are any) from there on, then the others.
+    static QList<Pick> candidateOrder(const PhotoLibrary& library, const QDate& day, int spread);
+    // Photos tried for one day's pick at most: one that cannot be decoded
+    // (damaged, or too large to decode) gives way to the next.
+    static constexpr int kMaxTries = 25;
     // The photo scaled to fill a square of `side` pixels, centred.
     static QImage render(const QString& path, int side);
 

@@ -1,5 +1,7 @@
 #include "Features/Connected/Sparkline.h"
 
+#include "Features/Connected/StockFormatting.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,10 +16,32 @@ struct Scale {
     double span = 1;
 };
 
-Scale scaleOf(const QList<double>& points, std::optional<double> baseline)
+// The values drawn. Values no market quotes would stretch the scale past
+// what a double holds and put the curve outside its frame: they are left
+// out.
+struct Values {
+    QList<double> points;
+    std::optional<double> baseline;
+};
+
+Values usableValues(const QList<double>& points, std::optional<double> baseline)
 {
+    Values values;
+    for (double point : points) {
+        if (StockFormatting::isUsable(point))
+            values.points.append(point);
+    }
+    if (baseline && StockFormatting::isUsable(*baseline))
+        values.baseline = baseline;
+    return values;
+}
+
+Scale scaleOf(const Values& values)
+{
+    const std::optional<double> baseline = values.baseline;
     Scale scale;
-    scale.series = points.size() >= 2 ? points : QList<double> {baseline.value_or(0), baseline.value_or(0)};
+    scale.series
+        = values.points.size() >= 2 ? values.points : QList<double> {baseline.value_or(0), baseline.value_or(0)};
     QList<double> all = scale.series;
     if (baseline)
         all.append(*baseline);
@@ -37,7 +61,7 @@ double yOf(double value, const Scale& scale, const QRectF& rect)
 
 QList<QPointF> Sparkline::curve(const QList<double>& points, std::optional<double> baseline, const QRectF& rect)
 {
-    const Scale scale = scaleOf(points, baseline);
+    const Scale scale = scaleOf(usableValues(points, baseline));
     const qsizetype n = scale.series.size();
     QList<QPointF> list;
     for (qsizetype i = 0; i < n; ++i) {
@@ -50,18 +74,19 @@ QList<QPointF> Sparkline::curve(const QList<double>& points, std::optional<doubl
 void Sparkline::paint(QPainter& painter, const QRectF& rect, const QList<double>& points,
     std::optional<double> baseline, const QColor& colour, const Palette& palette)
 {
-    const Scale scale = scaleOf(points, baseline);
+    const Values values = usableValues(points, baseline);
+    const Scale scale = scaleOf(values);
     const QList<QPointF> line = curve(points, baseline, rect);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
-    if (baseline) {
+    if (values.baseline) {
         QColor dash = palette.text;
         dash.setAlphaF(dash.alphaF() * 0.18f);
         QPen pen(dash, 0.8, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setDashPattern({1.5 / 0.8, 2.5 / 0.8});
         painter.setPen(pen);
-        const double y = yOf(*baseline, scale, rect);
+        const double y = yOf(*values.baseline, scale, rect);
         painter.drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
     }
 
@@ -86,7 +111,7 @@ void Sparkline::paint(QPainter& painter, const QRectF& rect, const QList<double>
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
 
-    if (points.size() > 1) {
+    if (values.points.size() > 1) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawEllipse(line.last(), 1.75, 1.75);

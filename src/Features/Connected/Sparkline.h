@@ -12,7 +12,8 @@ class QPainter;
 
 // The day's curve of a quote: the closes as a line with a soft fill below,
 // the previous close as a dashed line in the same scale, and a dot on the
-// last close. Fewer than two closes draw a flat line at the baseline.
+// last close. Fewer than two closes draw a flat line at the baseline;
+// values no market quotes (StockFormatting::isUsable) are left out.
 class Sparkline
 {
 public:

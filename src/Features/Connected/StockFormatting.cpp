@@ -17,8 +17,26 @@ QString StockFormatting::displaySymbol(const QString& symbol)
     return shown.remove(QStringLiteral("-USD"));
 }
 
+namespace {
+
+constexpr double kLargestUsable = 1e12;
+
+} // namespace
+
+bool StockFormatting::isUsable(double value)
+{
+    return std::isfinite(value) && std::abs(value) < kLargestUsable;
+}
+
+QString StockFormatting::unavailableText()
+{
+    return QString(QChar(0x2014));
+}
+
 QString StockFormatting::changeText(const StockQuote& quote)
 {
+    if (!hasUsablePrices(quote))
+        return unavailableText();
     const double percent
         = quote.previousClose != 0 ? (quote.price - quote.previousClose) / quote.previousClose * 100 : 0;
     const QString sign = percent >= 0 ? QStringLiteral("+") : QString(QChar(0x2212));

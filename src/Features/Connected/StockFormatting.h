@@ -17,6 +17,16 @@ public:
     // "^GSPC" -> "SPX", "^DJI" -> "DOW", other indices lose the caret,
     // coins lose "-USD".
     static QString displaySymbol(const QString& symbol);
+    // A price or close any market could quote: a number, below a
+    // trillion either way. An answer that holds another (1.7e308, say) is
+    // shown as unavailable, never as digits, a percentage or a curve.
+    static bool isUsable(double value);
+    static bool hasUsablePrices(const StockQuote& quote)
+    {
+        return isUsable(quote.price) && isUsable(quote.previousClose);
+    }
+    // What stands for a value that is not usable.
+    static QString unavailableText();
     // "+1.25%" or "\u22120.40%"; a previous close of 0 reads +0.00%.
     static QString changeText(const StockQuote& quote);
     static bool isUp(const StockQuote& quote) { return quote.price - quote.previousClose >= 0; }

@@ -2,6 +2,7 @@
 
 #include "Catalogue/WidgetKind.h"
 #include "Core/NotificationNames.h"
+#include "Features/Connected/StockFormatting.h"
 #include "Features/Connected/StocksFeed.h"
 #include "Platform/Clock.h"
 #include "Platform/NotificationCenter.h"
@@ -43,8 +44,11 @@ StocksStore::StocksStore(Defaults& defaults, NotificationCenter& center, const P
             allText = allText && value.isString();
             list.append(value.toString());
         }
+        // The settings window offers six; a longer stored list (another
+        // program wrote it) would open a request per symbol and run off the
+        // card, so only its first six are watched.
         if (allText)
-            m_symbols = list;
+            m_symbols = list.mid(0, kMaxSymbols);
     }
     if (const auto data = stocksCacheRow.stored(defaults)) {
         const QJsonDocument document = QJsonDocument::fromJson(*data);
@@ -121,7 +125,6 @@ void StocksStore::refresh()
     struct Round {
         int pending = 0;
         int failed = 0;
-        QList<std::pair<QString, StockQuote>> arrived;
     };
     auto round = std::make_shared<Round>();
     const QStringList symbols = m_symbols;
@@ -129,15 +132,20 @@ void StocksStore::refresh()
     QPointer<StocksStore> self(this);
     for (const QString& symbol : symbols) {
         m_feed.fetchQuote(symbol, [self, round, symbol](std::optional<StockQuote> quote) {
-            // A symbol the service never knew is expected to fail.
-            if (quote)
-                round->arrived.append({symbol, *quote});
-            else if (!self || !self->m_notFound.contains(symbol))
-                ++round->failed;
-            if (--round->pending > 0 || !self)
+            if (!self)
                 return;
-            for (const auto& [requested, arrived] : std::as_const(round->arrived))
-                self->apply(requested, arrived);
+            // Each quote shows as it comes: a slow symbol (its request may
+            // take half a minute) holds back no other.
+            if (quote) {
+                self->apply(symbol, *quote);
+                Q_EMIT self->quotesChanged();
+                self->persist();
+            } else if (!self->m_notFound.contains(symbol)) {
+                // A symbol the service never knew is expected to fail.
+                ++round->failed;
+            }
+            if (--round->pending > 0)
+                return;
             if (round->failed == 0) {
                 self->m_lastFetch = self->m_clock.now();
                 self->m_lastFailure.reset();
@@ -146,10 +154,6 @@ void StocksStore::refresh()
             }
             self->m_inFlight = false;
             Q_EMIT self->loadingChanged();
-            if (!round->arrived.isEmpty()) {
-                Q_EMIT self->quotesChanged();
-                self->persist();
-            }
         });
     }
 }
@@ -217,6 +221,8 @@ void StocksStore::move(const QString& symbol, int offset)
 
 QString StocksStore::formatPlainPrice(double price)
 {
+    if (!StockFormatting::isUsable(price))
+        return StockFormatting::unavailableText();
     const int digits = price >= 10000 ? 0 : price < 1 ? 4 : 2;
     const QString text = QLocale(QLocale::English, QLocale::UnitedStates).toString(price, 'f', digits);
     return text.isEmpty() ? QString::number(price, 'f', 2) : text;

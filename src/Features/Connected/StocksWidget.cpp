@@ -160,8 +160,10 @@ void StocksWidget::paintEvent(QPaintEvent*)
 void StocksWidget::paintRow(QPainter& painter, const QRectF& rect, const StockQuote& quote) const
 {
     const QRectF inner = rect.adjusted(kRowInsetX, kRowInsetY, -kRowInsetX, -kRowInsetY);
-    const bool up = StockFormatting::isUp(quote);
-    const QColor trend = StockFormatting::trendColour(up, m_palette);
+    // Unusable numbers have no direction: they are drawn in the name's grey.
+    const QColor trend = StockFormatting::hasUsablePrices(quote)
+        ? StockFormatting::trendColour(StockFormatting::isUp(quote), m_palette)
+        : ColorHelpers::faded(m_palette.text, 0.45);
 
     // Name column.
     const QFontMetricsF symbolMetrics(symbolFont());

@@ -1,4 +1,5 @@
 #include "ConnectedFixtures.h"
+#include "Features/Connected/Sparkline.h"
 #include "Features/Connected/SportsFeed.h"
 #include "Features/Connected/SportsStore.h"
 #include "Features/Connected/SportsWidget.h"
@@ -65,6 +66,32 @@ TEST(StocksWidget, WritesSymbolsAndChanges)
         const StockQuote q = quote("X", c.price, c.previousClose);
         EXPECT_EQ(StockFormatting::changeText(q), c.text);
         EXPECT_EQ(StockFormatting::isUp(q), c.up);
+    }
+}
+
+// An answer holding numbers no market quotes shows them as unavailable: no
+// digits, no percentage, and a curve inside its frame.
+TEST(StocksWidget, NumbersNoMarketQuotesShowAsUnavailable)
+{
+    const QString dash(QChar(0x2014));
+    struct Case {
+        const char* name;
+        double price, previousClose;
+        QList<double> points;
+    };
+    const Case cases[] = {
+        {"huge price", 1.7e308, 100, {100, 1.7e308}},
+        {"huge close", 100, 1.7e308, {1.7e308, -1.7e308, 100}},
+        {"below minus a trillion", -2e12, 100, {-2e12, 1.7e308, -1.7e308}},
+    };
+    const QRectF frame(10, 10, 92, 26);
+    for (const Case& c : cases) {
+        StockQuote q = quote("X", c.price, c.previousClose);
+        q.points = c.points;
+        EXPECT_EQ(StockFormatting::changeText(q), dash) << c.name;
+        EXPECT_FALSE(StockFormatting::hasUsablePrices(q)) << c.name;
+        for (const QPointF& point : Sparkline::curve(q.points, q.previousClose, frame))
+            EXPECT_TRUE(frame.contains(point)) << c.name << " " << point.x() << "," << point.y();
     }
 }
 

@@ -210,3 +210,74 @@ TEST(MemoriesStore, TakesTheDaysPlaceFromTheStoredPlaces)
         EXPECT_EQ(store.memory()->place, c.place) << c.name;
     }
 }
+
+namespace {
+
+// A PNG whose header claims 30000 x 30000 pixels, more than any picture
+// may take in memory: its metadata reads, the picture never decodes.
+void makeOversized(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.mid(12, 4), "IHDR");
+    for (const int offset : {16, 20}) {
+        const quint32 side = 30000;
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = char((side >> (24 - 8 * i)) & 0xff);
+    }
+    // The chunk's CRC-32 covers its type and data.
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes.mid(12, 17)) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xffffffffu;
+    for (int i = 0; i < 4; ++i)
+        bytes[29 + i] = char((crc >> (24 - 8 * i)) & 0xff);
+    file.seek(0);
+    file.write(bytes);
+}
+
+} // namespace
+
+// A photo that cannot be decoded never empties the day: the next candidate
+// takes its place, from the day itself before the week around it.
+TEST(MemoriesStore, APhotoThatCannotBeShownGivesWayToTheNext)
+{
+    struct Case {
+        const char* name;
+        QList<ExifPhoto> photos;
+        QString shown;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"an oversized favourite", {{"huge", yearsBack(2), true}, {"plain", yearsBack(3)}}, "plain", "3 years ago"},
+        {"the day's only photo", {{"huge", yearsBack(2)}, {"near", yearsBack(5, 2)}}, "near", "This week, 5 years ago"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir pictures;
+        QTemporaryDir cache;
+        for (const ExifPhoto& photo : c.photos) {
+            if (photo.name == "huge") {
+                writePhoto(pictures.filePath("huge.png"), photo, "PNG");
+                makeOversized(pictures.filePath("huge.png"));
+            } else {
+                writeJpeg(pictures.filePath(photo.name + ".jpg"), photo);
+            }
+        }
+        Exiv2PhotoLibrary library(cache.filePath("photos.sqlite"));
+        FeatureRig rig(QDateTime(kToday, QTime(10, 0)));
+        rig.defaults.setBool(MemoriesStore::accessKey, true);
+        rig.prefs.set(WidgetKind::memories, WidgetPlacement::always);
+        MemoriesStore store(rig.defaults, rig.prefs, rig.clock, rig.clock, rig.analytics,
+            {library, [&] { return QStringList {pictures.path()}; }, {}, {}});
+        store.preferencesChanged(false);
+        ASSERT_TRUE(waitUntil([&] { return store.builtForDay() == kToday; }));
+        ASSERT_TRUE(store.memory().has_value());
+        EXPECT_EQ(QFileInfo(store.memory()->assetID).baseName(), c.shown);
+        EXPECT_EQ(store.memory()->caption(), c.caption);
+    }
+}

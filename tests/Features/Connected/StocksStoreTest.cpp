@@ -146,6 +146,35 @@ TEST(StocksStore, AFailedFetchIsNotARefresh)
     EXPECT_EQ(rig.store->lastFetch(), rig.clock.now());
 }
 
+// Another program may store any list: only as many symbols as the
+// settings window offers are watched and asked for.
+TEST(StocksStore, WatchesAtMostSixOfAStoredList)
+{
+    QStringList stored;
+    for (int i = 0; i < 3000; ++i)
+        stored << QStringLiteral("S%1").arg(i);
+    StoreRig rig(stored);
+    EXPECT_EQ(rig.store->symbols(), stored.mid(0, StocksStore::kMaxSymbols));
+    rig.tick();
+    EXPECT_EQ(rig.server.requestCount(), StocksStore::kMaxSymbols);
+}
+
+TEST(StocksStore, EachQuoteShowsWithoutWaitingForASlowOne)
+{
+    StoreRig rig({"SLOW", "AAPL"});
+    HttpFixtureServer::Answer silent;
+    silent.never = true;
+    rig.server.on("GET", "/v8/finance/chart/SLOW", silent);
+    rig.answer("AAPL", chart("AAPL", 10, 9));
+    rig.store->tick();
+    ASSERT_TRUE(waitUntil([&] { return !rig.store->orderedQuotes().isEmpty(); }));
+    EXPECT_EQ(rig.store->orderedQuotes().first().symbol, "AAPL");
+    EXPECT_TRUE(rig.store->isLoading()) << "the slow symbol is still being fetched";
+    EXPECT_FALSE(rig.store->lastFetch()) << "a refresh counts once every symbol answered";
+    EXPECT_TRUE(rig.defaults.dataValue(StocksStore::cacheKey).value_or(QByteArray()).contains("AAPL"))
+        << "the quote that came is kept at once";
+}
+
 TEST(StocksStore, AQuoteStoredUnderTwoSpellingsIsRefreshedUnderBoth)
 {
     // The service answers "BRK.B" for the added "BRK-B"; both spellings are
@@ -222,8 +251,8 @@ TEST(StocksStore, CachedQuotesSurviveARestartAndLeaveWithTheirSymbol)
 
 TEST(StocksStore, WritesPricesPlainly)
 {
-    const std::pair<double, QString> cases[]
-        = {{12345.6, "12,346"}, {9999.999, "10,000.00"}, {187.5, "187.50"}, {0.5, "0.5000"}, {-3.25, "-3.2500"}};
+    const std::pair<double, QString> cases[] = {{12345.6, "12,346"}, {9999.999, "10,000.00"}, {187.5, "187.50"},
+        {0.5, "0.5000"}, {-3.25, "-3.2500"}, {1.7e308, QString(QChar(0x2014))}, {-1e12, QString(QChar(0x2014))}};
     for (const auto& [price, text] : cases)
         EXPECT_EQ(StocksStore::formatPlainPrice(price), text) << price;
 }

@@ -1,0 +1,48 @@
+#include "Shell/QuitDeadline.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
+#include <chrono>
+#include <cstdio>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+// A stuck worker costs the wait its grace and no more; once the work ends,
+// the wait says so.
+TEST(QuitDeadline, WaitsForThePoolsNoLongerThanTheGrace)
+{
+    QThreadPool idle;
+    QThreadPool stuck;
+    QSemaphore release;
+    idle.start([] {});
+    stuck.start([&release] { release.acquire(); });
+    EXPECT_FALSE(QuitDeadline::waitForPools({&idle, &stuck}, 100ms));
+    release.release();
+    EXPECT_TRUE(QuitDeadline::waitForPools({&idle, &stuck}, 60s));
+}
+
+// The way out ends with the status asked for, whatever still runs and
+// without the destructors that would wait for it.
+TEST(QuitDeadlineDeathTest, LeavesWithTheStatusWhateverStillRuns)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Waits {
+        ~Waits() { std::fputs("destroyed\n", stderr); }
+    };
+    EXPECT_EXIT(
+        {
+            Waits waits;
+            QuitDeadline::leaveNow(3);
+        },
+        testing::ExitedWithCode(3), testing::Not(testing::HasSubstr("destroyed")));
+    EXPECT_EXIT(
+        {
+            QuitDeadline::leaveWithin(50ms, 4);
+            for (;;)
+                std::this_thread::sleep_for(1s);
+        },
+        testing::ExitedWithCode(4), "leaving took too long");
+}
