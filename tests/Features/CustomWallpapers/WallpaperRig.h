@@ -49,7 +49,7 @@ struct WallpaperRig {
     QStringList urls;
     QString picked;
     LiveWallpaperView::Environment views {
-        &coverage, &activity, &rig.reduceMotion, &rig.clock, &rig.clock, {}, {}, false};
+        &coverage, &activity, &rig.reduceMotion, &rig.clock, &rig.clock, {}, {}, {}};
     CustomWallpapersModule module {
         CustomWallpapersModule::Services {folder.path(), views, backgrounds, resolver, files, nullptr,
             [this](const QString& url) {

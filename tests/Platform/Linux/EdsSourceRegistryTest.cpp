@@ -10,10 +10,12 @@
 #include "support/WaitUntil.h"
 
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -87,6 +89,14 @@ public:
             if (!daemon->waitForFinished(3000))
                 daemon->kill();
         }
+        m_bus.reset();
+        // Helpers the bus started on demand leave when it closes, but may
+        // still be writing their last files into the home as they go: a
+        // single removal then fails on a folder that is filling again.
+        m_home.setAutoRemove(false);
+        QDir home(m_home.path());
+        for (int attempt = 0; attempt < 40 && !home.removeRecursively(); ++attempt)
+            QThread::msleep(50);
     }
 
     QString home() const { return m_home.path(); }
