@@ -12,7 +12,7 @@ mkdir -p "$SHOTS" "$HOME/Pictures/2024"
 write_photo_taken_two_years_ago "$HOME/Pictures/2024/IMG_0001.jpg" || fail "cannot write the photo"
 
 hint_shown() {
-  screen_text hint 2
+  screen_text hint 4
   grep -q 'Permissions settings' "$SHOTS/hint.txt"
 }
 # Nothing drawn at the top left of the first screen, where the widget sits:
