@@ -70,16 +70,23 @@ cp "$KIVO_LOG" "$E2E_HOME/first-run.log"
 start_kivo
 # The notice drops from the notch at the start and stays a few seconds: the
 # screen under it is kept while it shows, and read afterwards (a busy
-# machine reads text slowly).
+# machine reads text slowly). The poll that finds the notice keeps the
+# first screen at once, as a loaded machine may take it away soon.
 toast_window() { xdotool search --onlyvisible --name '^Kivo toast$' 2>/dev/null | head -n1; }
-wait_until '[ -n "$(toast_window)" ]' 20 || fail "no notice appeared at the start after"
-geometry="$(xwininfo -id "$(toast_window)" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4}
-  /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}')"
-shots=0
-while [ -n "$(toast_window)" ] && [ "$shots" -lt 30 ]; do
-  xwd -root -silent | convert xwd:- -crop "$geometry" +repage "$SHOTS/toast-$shots.png" 2>/dev/null
+keep_toast() {
+  local window geometry
+  window="$(toast_window)"
+  [ -n "$window" ] && xwd -root -silent >"$SHOTS/screen.xwd" || return 1
+  geometry="$(xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2}
+    /Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {if (w) print w "x" h "+" x "+" y}')"
+  [ -n "$geometry" ] || return 1
+  convert "xwd:$SHOTS/screen.xwd" -crop "$geometry" +repage "$SHOTS/toast-$shots.png" 2>/dev/null || return 1
   shots=$((shots + 1))
-done
+}
+shots=0
+wait_until keep_toast 20 || fail "no notice appeared at the start after"
+while [ "$shots" -lt 30 ] && keep_toast; do :; done
+rm -f "$SHOTS/screen.xwd"
 wait_until "grep -q 'shows still' '$KIVO_LOG'" 20 || fail "the next start does not say the wallpaper shows still"
 wait_until "shows red" 20 || fail "the still picture does not show (the corner is $(corner))"
 python3 - "$LIBRARY" "$ID" <<'PY' || fail "the wallpaper's animation is still on in the library: $(cat "$LIBRARY")"

@@ -18,6 +18,9 @@
 #include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
 #include <ctime>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 CustomWallpaperView::CustomWallpaperView(CustomWallpaperStore& store, const CustomWallpaper& wallpaper, bool animate,
     LiveWallpaperView::Environment environment, QThreadPool& pool, QWidget* parent)
@@ -214,6 +217,12 @@ void CustomWallpaperView::playerPrepared(std::shared_ptr<SvgWallpaperPlayer> pla
     if (!player || !player->isAnimated())
         settleGuard();
     m_player = std::move(player);
+#ifdef __GLIBC__
+    // Reading and preparing the drawing on a worker freed up to a few
+    // hundred megabytes at once (its trees), which the allocator would
+    // otherwise keep for good.
+    malloc_trim(0);
+#endif
     updateFrames();
     update();
     Q_EMIT playerReady();

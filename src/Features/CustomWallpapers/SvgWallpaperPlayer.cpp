@@ -104,6 +104,10 @@ SvgWallpaperPlayer::SvgWallpaperPlayer(const QByteArray& svg)
     // Told before anything is measured: the work below grows with them.
     if (m_animations->targets().size() > kMaxAnimatedElements) {
         m_limit = Limit::tooManyMovingParts;
+        // A refused player may be kept a while to say why; the drawing's
+        // tree is most of what it would hold.
+        m_animations.reset();
+        m_tree = SvgTree();
         return;
     }
     // Layers are found by id in Qt's renderer; give the ones without one
@@ -329,6 +333,11 @@ qint64 SvgWallpaperPlayer::cachedBytes() const
     for (const auto& item : m_items)
         bytes += item->picture.sizeInBytes();
     return bytes;
+}
+
+qsizetype SvgWallpaperPlayer::heldElements() const
+{
+    return m_tree.root() ? m_tree.elements().size() : 0;
 }
 
 int SvgWallpaperPlayer::layerCount() const

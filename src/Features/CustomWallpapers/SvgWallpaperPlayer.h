@@ -69,6 +69,9 @@ public:
     // Pixels of the prepared pictures, for the benchmark's memory figure.
     qint64 cachedBytes() const;
     int layerCount() const;
+    // Elements of the drawing's tree still held, the larger part of its
+    // memory before it is prepared: none once prepared or refused.
+    qsizetype heldElements() const;
 
     // Draws the frame at t over (0, 0, size) where it meets clip.
     void paint(QPainter& painter, double t, const QRegion& clip) const;

@@ -185,7 +185,12 @@ TEST(SvgAnimationTest, DrawingsPastTheirBoundsAreNotPlayed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SvgWallpaperPlayer player(c.svg);
+        // Refused before it is prepared, it keeps none of the drawing.
+        if (player.limit() != Limit::none) {
+            EXPECT_EQ(player.heldElements(), 0);
+        }
         const bool prepared = player.prepare(c.size);
+        EXPECT_EQ(player.heldElements(), 0);
         EXPECT_EQ(player.limit(), c.limit);
         EXPECT_EQ(prepared, c.limit == Limit::none);
         EXPECT_EQ(player.isAnimated(), c.limit == Limit::none);
