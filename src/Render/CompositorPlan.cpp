@@ -106,7 +106,7 @@ void CompositorPlan::analyse(const Layer& layer)
         const auto* outline = dynamic_cast<const ShapeLayer*>(&layer);
         const bool background = layer.backgroundColor().isValid() && layer.backgroundColor().alpha() > 0;
         const double colour = outline ? std::max(outline->fillColor().isValid() ? outline->fillColor().alphaF() : 0.0,
-                                            outline->strokeColor().isValid() ? outline->strokeColor().alphaF() : 0.0)
+                                  outline->strokeColor().isValid() ? outline->strokeColor().alphaF() : 0.0)
                                       : 1.0;
         p.strongDrawings = !outline || background ? 2 : int(colour * layer.opacity() > maxFaintAlpha);
     }

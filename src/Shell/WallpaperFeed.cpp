@@ -18,8 +18,11 @@ namespace {
 // A changed choice shows this soon, so a burst of changes (a slider
 // dragged, a scene picked after another) gives one picture.
 constexpr std::chrono::milliseconds kSoon(1500);
-// Past the turn of the minute, so the clock's new minute is in the picture.
-constexpr qint64 kPastTheMinuteMs = 700;
+// Past the turn of the minute, so the clock's new minute is in the picture,
+// and past the second or so the clock's changed digits take to roll into
+// place: a picture taken during the roll keeps both minutes half-drawn for
+// a whole minute.
+constexpr qint64 kPastTheMinuteMs = 3000;
 
 QString fileStem(const QString& name)
 {

@@ -32,6 +32,29 @@ private:
     const QColor* m_colour;
 };
 
+// A desktop whose clock rolls its changed digits into place for the first
+// moments of each minute: red while they roll, the colour once they rest.
+class RollingView : public QWidget
+{
+public:
+    RollingView(const QColor* colour, const VirtualClock* clock)
+        : m_colour(colour)
+        , m_clock(clock)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool rolling = m_clock->now().time().msecsSinceStartOfDay() % 60000 < 1500;
+        QPainter(this).fillRect(rect(), rolling ? QColor(Qt::red) : *m_colour);
+    }
+
+private:
+    const QColor* m_colour;
+    const VirtualClock* m_clock;
+};
+
 class FeedFixture : public ::testing::Test
 {
 protected:
@@ -47,12 +70,17 @@ protected:
         screens.setScreens(list);
     }
 
-    std::unique_ptr<WallpaperFeed> makeFeed(bool onePicture = false)
+    std::unique_ptr<WallpaperFeed> makeFeed(bool onePicture = false, bool rolling = false)
     {
         auto fake = std::make_unique<FakeDesktopWallpaperSetting>(QStringLiteral("fake"), onePicture);
         setting = fake.get();
         return std::make_unique<WallpaperFeed>(
-            std::move(fake), screens, clock, clock, [this](const ScreenInfo&) { return new ColourView(&colour); },
+            std::move(fake), screens, clock, clock,
+            [this, rolling](const ScreenInfo&) -> QWidget* {
+                if (rolling)
+                    return new RollingView(&colour, &clock);
+                return new ColourView(&colour);
+            },
             folder(), record());
     }
     QString folder() const { return data.filePath(QStringLiteral("Desktop")); }
@@ -129,6 +157,21 @@ TEST_F(FeedFixture, ANewPictureGoesOutOnTheMinuteOnlyWhenAScreenChanged)
     feed->refreshSoon();
     pass(std::chrono::seconds(2));
     ASSERT_TRUE(waitForShown(3));
+    EXPECT_EQ(QImage(setting->shown.last().first().path).pixelColor(3, 3), colour);
+}
+
+TEST_F(FeedFixture, TheMinutesPictureWaitsForTheClocksDigitsToRest)
+{
+    auto feed = makeFeed(false, true);
+    feed->start();
+    pass(std::chrono::seconds(2));
+    ASSERT_TRUE(waitForShown(1));
+
+    // The picture stays up for a minute: one taken mid-roll would show
+    // half-drawn digits all that time.
+    colour = QColor(200, 100, 50);
+    pass(std::chrono::seconds(35));
+    ASSERT_TRUE(waitForShown(2));
     EXPECT_EQ(QImage(setting->shown.last().first().path).pixelColor(3, 3), colour);
 }
 

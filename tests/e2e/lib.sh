@@ -380,7 +380,7 @@ find_tray_icon() {
 # first enabled entry.
 open_tray_menu() {
   local before
-  [ -n "${TRAY:-}" ] || find_tray_icon || fail "no tray icon in the panel"
+  [ -n "${TRAY:-}" ] || wait_until find_tray_icon 20 || fail "no tray icon in the panel"
   before="$(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort)"
   xdotool mousemove --window "$TRAY" 12 12 click 1
   wait_until "comm -13 <(echo \"$before\") <(xdotool search --onlyvisible --pid $KIVO_PID 2>/dev/null | sort) | grep -q ." 10 \

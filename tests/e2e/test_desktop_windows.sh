@@ -43,13 +43,9 @@ xdotool mousemove 200 200 click 1
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo died on a desktop click"
 
 # The tray icon sits in the panel and opens its menu on a click.
-tray=""
-for w in $(xdotool search --pid "$KIVO_PID" 2>/dev/null); do
-  if xwininfo -id "$w" | grep -q 'Width: 24' && xwininfo -id "$w" | grep -q 'Height: 24'; then
-    tray="$w"
-  fi
-done
-[ -n "$tray" ] || fail "no tray icon in the panel"
+# The tray icon comes once the desktop has drawn its first frame.
+wait_until find_tray_icon 20 || fail "no tray icon in the panel"
+tray="$TRAY"
 before="$(xdotool search --onlyvisible --pid "$KIVO_PID" 2>/dev/null | sort)"
 xdotool mousemove --window "$tray" 12 12 click 1
 menu_opened() {

@@ -124,7 +124,7 @@ gone() { [ -z "$(window_named 'Welcome to Kivo')" ]; }
 wait_until gone 5 || fail "the wizard stayed open after its last step"
 wait_until "stored_is zelt.onboarded true" 5 || fail "zelt.onboarded was not stored"
 stored_is zelt.tour.version "$version" || fail "the tour version was not stored"
-find_tray_icon || fail "no tray icon after the wizard"
+wait_until find_tray_icon 20 || fail "no tray icon after the wizard"
 
 # (6) The desktop shows the moon widget over the chosen scene.
 screens="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g')"

@@ -58,7 +58,7 @@ changed_pixels() {
 wait_until "looks dunes 'r > b + 0.08'" 30 || fail "the dunes never showed (mean $(mean_rgb "$SHOTS/dunes.png"))"
 echo "dunes: mean colour $(mean_rgb "$SHOTS/dunes.png")"
 
-find_tray_icon || fail "no tray icon in the panel"
+wait_until find_tray_icon 20 || fail "no tray icon in the panel"
 
 # Opens the tray menu and picks scene $1 from the wallpaper list with the
 # keyboard: the first enabled item is the wallpaper submenu.

@@ -15,8 +15,8 @@ bool FramePacer::record(double costMs)
     std::nth_element(m_costs.begin(), middle, m_costs.end());
     // The shortest whole interval that keeps within the budget.
     const double fitting = std::isfinite(*middle) ? std::ceil(std::max(*middle, 0.0) / budget - 1e-6) : 1e9;
-    const auto wanted = std::chrono::milliseconds(
-        std::chrono::milliseconds::rep(std::clamp(fitting, double(fastInterval.count()), double(slowInterval.count()))));
+    const auto wanted = std::chrono::milliseconds(std::chrono::milliseconds::rep(
+        std::clamp(fitting, double(fastInterval.count()), double(slowInterval.count()))));
     // An eighth either way changes nothing (a scene about at a limit stays
     // put), except to reach the limits themselves.
     const auto apart = std::chrono::abs(wanted - m_interval);

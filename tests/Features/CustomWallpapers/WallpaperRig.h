@@ -48,8 +48,7 @@ struct WallpaperRig {
     WallpaperResolver resolver;
     QStringList urls;
     QString picked;
-    LiveWallpaperView::Environment views {
-        &coverage, &activity, &rig.reduceMotion, &rig.clock, &rig.clock, {}, {}, {}};
+    LiveWallpaperView::Environment views {&coverage, &activity, &rig.reduceMotion, &rig.clock, &rig.clock, {}, {}, {}};
     CustomWallpapersModule module {
         CustomWallpapersModule::Services {folder.path(), views, backgrounds, resolver, files, nullptr,
             [this](const QString& url) {
