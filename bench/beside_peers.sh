@@ -64,7 +64,8 @@ PEER_PID=""
 PEER_X_PID=""
 MOVER_PID=""
 cleanup() {
-  stop_kivo
+  # The start group launches Kivo through its own tool: no Kivo to stop.
+  [ -n "${KIVO_PID:-}" ] && stop_kivo
   [ -n "$MOVER_PID" ] && kill "$MOVER_PID" 2>/dev/null
   [ -n "$PEER_PID" ] && kill "$PEER_PID" 2>/dev/null
   [ -n "$PEER_X_PID" ] && kill "$PEER_X_PID" 2>/dev/null

@@ -155,6 +155,10 @@ void AppDelegate::finishLaunching()
     // 14. The tray menu can ask for the tour again.
     m_services.center.observe(
         NotificationNames::zeltShowTour, this, [this](const Notification&) { showOnboarding(true); });
+
+    // 15. What nothing on screen waits for.
+    if (m_services.afterStartup)
+        m_services.afterStartup();
 }
 
 void AppDelegate::syncNotchPanel()

@@ -68,6 +68,9 @@ public:
             makeOnboardingWindow;
         // Brings a window forward; shown and raised through Qt when empty.
         std::function<void(QWidget*)> bringForward;
+        // Work nothing on screen waits for, run last, once the desktop's
+        // first frame is out.
+        std::function<void()> afterStartup;
     };
 
     AppDelegate(AppState& state, Services services, QObject* parent = nullptr);

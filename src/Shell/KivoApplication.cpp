@@ -233,13 +233,19 @@ int KivoApplication::run(int argc, char** argv)
     AppState state;
     // The wallpaper is composited on the GPU where OpenGL runs on one. The
     // probe runs beside the start-up; only a live wallpaper waits for it.
+    // A still background never asks: the probe, a second copy of the program
+    // that costs about as much processor time to start as this one, then
+    // waits until the desktop is on screen instead of sharing the processor
+    // with its first frame.
     RendererProbe renderer;
     QObject::connect(&renderer, &RendererProbe::decided, [](const RendererChoice& choice) {
         qCInfo(lcApp).noquote() << (choice.sceneGraph ? "the wallpaper is drawn on the GPU:"
                                                       : "the wallpaper is drawn on the processor:")
                                 << choice.reason;
     });
-    renderer.start();
+    const BackgroundMode background = prefs.backgroundMode();
+    if (background != BackgroundMode::solid && background != BackgroundMode::transparent)
+        renderer.start();
     // Before the windows exist, so their first frame already shows the scene.
     LiveWallpaperProviders::install(prefs, state, WallpaperResolver::shared(), BackgroundProviders::shared(),
         LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(), &ReduceMotion::system(),
@@ -367,6 +373,7 @@ int KivoApplication::run(int argc, char** argv)
             return onboarding ? onboarding->makeWindow(tourOnly, std::move(onDone), std::move(onClosed)) : nullptr;
         },
         [](QWidget* window) { WindowActivation::system().bringForward(window); },
+        [&renderer] { renderer.start(); },
     };
     AppDelegate delegate(state, services);
 

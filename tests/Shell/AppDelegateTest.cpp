@@ -75,12 +75,13 @@ protected:
     std::unique_ptr<AppDelegate> makeDelegate(const QString& version = QStringLiteral("1.4.2"))
     {
         AppDelegate::Services services {defaults, prefs, center, analytics, policy, hubs, clock, nullptr, {}, {}, {},
-            {}, {}, {}, {}, QString(), {}, {}};
+            {}, {}, {}, {}, QString(), {}, {}, {}};
         services.makeMenuBar = [this](AppState&) { hubs.calls << QStringLiteral("menuBar"); };
         services.openSettings = [this] { ++settingsOpened; };
         services.applyDesktopIcons = [this] { hubs.calls << QStringLiteral("desktopIcons"); };
         services.enableLoginItemAtFirstLaunch = [this] { hubs.calls << QStringLiteral("loginItem"); };
         services.startUpdater = [this] { hubs.calls << QStringLiteral("updater"); };
+        services.afterStartup = [this] { hubs.calls << QStringLiteral("afterStartup"); };
         services.inputAccessGranted = [] { return true; };
         services.version = version;
         services.makeOnboardingWindow
@@ -143,7 +144,7 @@ TEST_F(StartupFixture, FirstLaunchRunsTheStepsInOrderAndOpensTheWizard)
 
     EXPECT_EQ(hubs.calls,
         (QStringList {"createCoordinator", "stopNotch", "menuBar", "startCoordinator", "features", "desktopIcons",
-            "loginItem", "updater"}));
+            "loginItem", "updater", "afterStartup"}));
     EXPECT_EQ(client.eventNames(), (QStringList {"app_installed", "app_started"}));
     EXPECT_EQ(client.events.value(1).properties.value(QStringLiteral("onboarded")), QStringLiteral("no"));
     EXPECT_EQ(policy.policy(), ActivationPolicy::Policy::Regular);

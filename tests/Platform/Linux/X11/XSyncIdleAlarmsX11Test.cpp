@@ -32,3 +32,27 @@ TEST_F(X11DesktopTest, IdleAlarmsSayWhenTheUserGoesAwayAndComesBack)
     ASSERT_TRUE(alarms.watch(100));
     ASSERT_TRUE(waitFor([&] { return alarms.isIdle(); }, 2000));
 }
+
+TEST_F(X11DesktopTest, IdleAlarmsSeeAUserAwayBeforeTheWatchComeBackAndLeaveAgain)
+{
+    // The user left before the program started (it starts into a quiet
+    // session): away at once, then back on the first input, then away
+    // again once the threshold passes.
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("1"), QStringLiteral("1")});
+    XSyncIdleAlarms probe(qgetenv("DISPLAY"));
+    ASSERT_TRUE(probe.watch(300));
+    ASSERT_TRUE(waitFor([&] { return probe.isIdle(); }));
+
+    XSyncIdleAlarms alarms(qgetenv("DISPLAY"));
+    QList<bool> said;
+    QObject::connect(&alarms, &XSyncIdleAlarms::idleChanged, [&said](bool idle) { said << idle; });
+    ASSERT_TRUE(alarms.watch(200));
+    ASSERT_TRUE(waitFor([&] { return alarms.isIdle(); }, 2000));
+
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("2"), QStringLiteral("0")});
+    ASSERT_TRUE(waitFor([&] { return !alarms.isIdle(); }));
+    ASSERT_TRUE(waitFor([&] { return alarms.isIdle(); }));
+    EXPECT_EQ(said, (QList<bool> {true, false, true}));
+}
