@@ -19,6 +19,9 @@ public:
     virtual quint64 changeCount() const = 0;
     // The latest drag offers files ("text/uri-list").
     virtual bool carriesFiles() const = 0;
+    // When the latest drag began, by the session's clock (milliseconds,
+    // wrapping, the pointer's clock too); 0 where the session does not say.
+    virtual quint32 latestDragTime() const { return 0; }
 
     // The session's probe (the XDND selection on X11); one that never sees
     // a drag where there is none.

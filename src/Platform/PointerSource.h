@@ -25,6 +25,9 @@ public:
     // of the session now.
     virtual QPointF position() const = 0;
     virtual bool leftButtonDown() const = 0;
+    // When the left button last went down, by the session's clock
+    // (milliseconds, wrapping); 0 where the session does not say.
+    virtual quint32 lastPressTime() const { return 0; }
 
     // How long movement may go unreported (milliseconds): an owner that
     // knows the pointer is far from anything it watches lets the reports

@@ -17,6 +17,7 @@ public:
     void stop() override { running = false; }
     quint64 changeCount() const override { return count; }
     bool carriesFiles() const override { return files; }
+    quint32 latestDragTime() const override { return time; }
 
     void beginDrag(bool withFiles)
     {
@@ -28,5 +29,6 @@ public:
 
     quint64 count = 0;
     bool files = false;
+    quint32 time = 0;
     bool running = false;
 };

@@ -19,6 +19,7 @@ public:
     bool isRunning() const override { return running; }
     QPointF position() const override { return at; }
     bool leftButtonDown() const override { return left; }
+    quint32 lastPressTime() const override { return time; }
     void setReportInterval(int ms) override { interval = ms; }
 
     // Moves the pointer and reports it, as a drag while the button is held.
@@ -43,6 +44,7 @@ public:
 
     QPointF at {-1000, -1000};
     bool left = false;
+    quint32 time = 0;
     bool running = false;
     int startCalls = 0;
     int interval = 0;

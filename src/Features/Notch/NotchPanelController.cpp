@@ -79,8 +79,14 @@ void NotchPanelController::start()
     m_pointerConnections = {
         connect(&pointer, &PointerSource::leftButtonPressed, this,
             [this] {
-                m_dragCountAtMouseDown = m_services.drags.changeCount();
+                // The drag and the pointer are heard on separate channels:
+                // on a busy machine a drag's start can be read before the
+                // press that began it. One that began after this press is
+                // this press's drag.
+                const quint64 count = m_services.drags.changeCount();
+                m_dragCountAtMouseDown = count > 0 && dragBeganSincePress() ? count - 1 : count;
                 m_fileDragActive = false;
+                detectFileDrag();
             }),
         connect(&pointer, &PointerSource::leftButtonReleased, this,
             [this] {
@@ -220,6 +226,14 @@ void NotchPanelController::cursorMoved()
         break;
     }
     }
+}
+
+bool NotchPanelController::dragBeganSincePress() const
+{
+    const quint32 pressed = m_services.pointer.lastPressTime();
+    const quint32 began = m_services.drags.latestDragTime();
+    // Both clocks wrap; a time unknown to either says nothing.
+    return pressed != 0 && began != 0 && qint32(began - pressed) >= 0;
 }
 
 void NotchPanelController::detectFileDrag()

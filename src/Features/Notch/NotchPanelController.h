@@ -91,6 +91,7 @@ private:
     void build();
     void preview();
     void updateActivePoll();
+    bool dragBeganSincePress() const;
     void detectFileDrag();
     void updateDragPoll();
     void peek();

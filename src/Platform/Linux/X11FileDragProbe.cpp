@@ -94,7 +94,7 @@ void X11FileDragProbe::readNow()
         if (event.type == m_fixesEventBase + XFixesSelectionNotify) {
             const auto* notify = reinterpret_cast<const XFixesSelectionNotifyEvent*>(&event);
             if (notify->selection == m_selection && notify->owner != None)
-                ownerChanged(notify->owner, notify->selection_timestamp);
+                ownerChanged(notify->owner, notify->selection_timestamp, notify->timestamp);
         } else if (event.type == SelectionNotify && event.xselection.requestor == m_window) {
             targetsArrived(event.xselection.property);
         }
@@ -124,8 +124,10 @@ std::optional<QList<unsigned long>> X11FileDragProbe::atomList(unsigned long win
     return atoms;
 }
 
-void X11FileDragProbe::ownerChanged(unsigned long owner, unsigned long timestamp)
+void X11FileDragProbe::ownerChanged(unsigned long owner, unsigned long timestamp, unsigned long seenAt)
 {
+    // The server's time of the change, the clock its pointer events carry.
+    m_pendingDragTime = quint32(seenAt);
     if (const auto types = atomList(owner, m_typeList)) {
         typesKnown(*types);
         return;
@@ -147,6 +149,7 @@ void X11FileDragProbe::targetsArrived(unsigned long property)
 void X11FileDragProbe::typesKnown(const QList<unsigned long>& types)
 {
     m_carriesFiles = types.contains(m_uriList);
+    m_latestDragTime = m_pendingDragTime;
     ++m_changeCount;
     Q_EMIT dragStarted();
 }

@@ -26,12 +26,13 @@ public:
     void stop() override;
     quint64 changeCount() const override { return m_changeCount; }
     bool carriesFiles() const override { return m_carriesFiles; }
+    quint32 latestDragTime() const override { return m_latestDragTime; }
 
     // Reads what is queued now (for tests that cannot wait for the loop).
     void readNow();
 
 private:
-    void ownerChanged(unsigned long owner, unsigned long timestamp);
+    void ownerChanged(unsigned long owner, unsigned long timestamp, unsigned long seenAt);
     void targetsArrived(unsigned long property);
     void typesKnown(const QList<unsigned long>& types);
     std::optional<QList<unsigned long>> atomList(unsigned long window, unsigned long property) const;
@@ -48,4 +49,6 @@ private:
     QSocketNotifier* m_notifier = nullptr;
     quint64 m_changeCount = 0;
     bool m_carriesFiles = false;
+    quint32 m_pendingDragTime = 0;
+    quint32 m_latestDragTime = 0;
 };

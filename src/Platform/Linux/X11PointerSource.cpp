@@ -108,6 +108,7 @@ void X11PointerSource::readNow()
         const auto* raw = reinterpret_cast<const xXIRawEvent*>(event);
         const int type = raw->evtype;
         const quint32 button = raw->detail;
+        const quint32 time = raw->time;
         std::free(event);
         if (type == XI_RawMotion) {
             m_moved = true;
@@ -118,10 +119,12 @@ void X11PointerSource::readNow()
         if (m_moved)
             reportMotion();
         m_queriedAt.invalidate();
-        if (type == XI_RawButtonPress)
+        if (type == XI_RawButtonPress) {
+            m_lastPressTime = time;
             Q_EMIT leftButtonPressed();
-        else
+        } else {
             Q_EMIT leftButtonReleased();
+        }
         if (!m_display)
             return; // a receiver stopped the source
     }

@@ -38,6 +38,7 @@ public:
     bool isRunning() const override { return m_display != nullptr; }
     QPointF position() const override;
     bool leftButtonDown() const override;
+    quint32 lastPressTime() const override { return m_lastPressTime; }
     void setReportInterval(int ms) override;
 
     quint64 rawEventsRead() const { return m_rawEventsRead; }
@@ -58,6 +59,7 @@ private:
     QSocketNotifier* m_notifier = nullptr;
     QTimer m_readTimer;
     bool m_moved = false;
+    quint32 m_lastPressTime = 0;
     quint64 m_rawEventsRead = 0;
     mutable QPointF m_position;
     mutable bool m_leftDown = false;

@@ -312,6 +312,42 @@ TEST(NotchPanelController, AFileDragThatComesToRestAtTheNotchUnreportedOpensIt)
     EXPECT_EQ(still.phase(), Phase::closed);
 }
 
+TEST(NotchPanelController, AFileDragReadBeforeItsPressStillOpensIt)
+{
+    // The drag and the pointer are heard on separate channels: on a busy
+    // machine the drag's start can be read before the press that began it.
+    // By the session's clock the drag began after that press, so it is that
+    // press's drag; a drag from before a press stays an old one.
+    struct Case {
+        const char* name;
+        quint32 pressTime;
+        quint32 dragTime;
+        Phase expected;
+    };
+    const Case cases[] = {
+        {"drag after the press", 1000, 1040, Phase::open},
+        {"drag at the press", 1000, 1000, Phase::open},
+        {"across the clock's wrap", 0xffff'fff0u, 0x10u, Phase::open},
+        {"drag before the press", 1000, 900, Phase::closed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelRig rig;
+        rig.hasContent = false;
+        rig.acceptsDrops = true;
+        rig.controller().start();
+        rig.moveTo(400, 500);
+        rig.pointer.left = true; // held, the press not read yet
+        rig.drags.time = c.dragTime;
+        rig.drags.beginDrag(true);
+        rig.pointer.time = c.pressTime;
+        rig.pointer.press();
+        rig.moveTo(420, 480);
+        rig.moveTo(960, rig.top() + 5);
+        EXPECT_EQ(rig.phase(), c.expected);
+    }
+}
+
 TEST(NotchPanelController, AfterTheButtonIsReleasedTheShortGraceApplies)
 {
     PanelRig rig;
