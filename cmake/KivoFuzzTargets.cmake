@@ -2,7 +2,7 @@
 # (fuzz/corpus/<name>) and test carry.
 set(KIVO_FUZZ_TARGETS
   settings icalendar reader_frames weather forecast air_quality locations instance_message http_body
-  clipboard_history mpris_metadata wallpaper_library svg_still svg_player)
+  clipboard_history mpris_metadata wallpaper_library svg_still svg_player stocks_answers sports_answers)
 set(KIVO_FUZZ_TARGET_settings Settings)
 set(KIVO_FUZZ_TARGET_icalendar ICalendar)
 set(KIVO_FUZZ_TARGET_reader_frames ReaderFrames)
@@ -17,3 +17,5 @@ set(KIVO_FUZZ_TARGET_mpris_metadata MprisMetadata)
 set(KIVO_FUZZ_TARGET_wallpaper_library WallpaperLibrary)
 set(KIVO_FUZZ_TARGET_svg_still SvgStill)
 set(KIVO_FUZZ_TARGET_svg_player SvgPlayer)
+set(KIVO_FUZZ_TARGET_stocks_answers StocksAnswers)
+set(KIVO_FUZZ_TARGET_sports_answers SportsAnswers)

@@ -22,6 +22,10 @@ public:
     virtual void requestWhenInUseAuthorization() = 0;
     // Asks for one location fix once access is granted.
     virtual void requestLocation() = 0;
+    // Whether the latest answer said this system has no location service
+    // to ask (not installed, or no bus to reach it): allowing cannot work
+    // until the user installs one.
+    virtual bool serviceMissing() const { return false; }
 
 Q_SIGNALS:
     void statusUpdated();

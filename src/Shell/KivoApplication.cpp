@@ -87,6 +87,8 @@
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+// The same signals for the watchdog that bounds the way out.
+int g_deadlinePipe[2] = {-1, -1};
 
 // How often settings that could not be written are tried again.
 constexpr int kSaveRetryMs = 60 * 1000;
@@ -124,6 +126,7 @@ void onTerminationSignal(int)
     const char byte = 1;
     // Only async-signal-safe work here; the event loop does the rest.
     [[maybe_unused]] auto written = ::write(g_signalPipe[1], &byte, 1);
+    [[maybe_unused]] auto told = ::write(g_deadlinePipe[1], &byte, 1);
 }
 
 // SIGTERM and SIGINT end the event loop normally, so quit-time work runs.
@@ -131,6 +134,11 @@ void installTerminationHandler(QApplication& app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
         return;
+    // The way out is bounded from the signal on: the main thread may be
+    // busy for a while (a window being built on a loaded machine) before
+    // it starts quitting, and a logout kills the program soon after.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_deadlinePipe) == 0)
+        QuitDeadline::leaveWithinOnceSignalled(g_deadlinePipe[0], QuitDeadline::wholeQuitLimit, 0);
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
         char byte = 0;
@@ -366,7 +374,12 @@ int KivoApplication::run(int argc, char** argv)
         &instance, &SingleInstance::urlReceived, &delegate, [&delegate](const QUrl& url) { delegate.openUrls({url}); });
     QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
         [&delegate] { delegate.applicationShouldHandleReopen(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate, &hubs, &host] {
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate, &hubs, &host, &defaults] {
+        // A logout kills the program a few seconds after SIGTERM: the
+        // settings go to the disk before anything on the way out can
+        // stall, and the whole way out is bounded from here.
+        defaults.flush();
+        QuitDeadline::leaveWithin(QuitDeadline::wholeQuitLimit, 0);
         // The user's own wallpaper goes back before anything else ends; a
         // desktop that does not answer is not waited for long.
         QEventLoop restoring;
@@ -413,10 +426,9 @@ int KivoApplication::run(int argc, char** argv)
     saveRetry.start(kSaveRetryMs);
 
     const int status = app.exec();
-    // Settings first: whatever happens on the way out (a stuck read, a
-    // logout that kills the program), the last changes are on the disk.
-    // They are written by a thread of the store's own; flushed while logging
-    // still works, should the write fail.
+    // Again, for what the features stored as they stopped. They are written
+    // by a thread of the store's own; flushed while logging still works,
+    // should the write fail.
     defaults.flush();
     // Reads still running hand their results to objects destroyed below:
     // they get a short while to finish (the wallpaper's frames in Qt's

@@ -4,6 +4,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -25,6 +26,20 @@ void QuitDeadline::leaveNow(int status)
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);
+}
+
+void QuitDeadline::leaveWithinOnceSignalled(int fd, std::chrono::milliseconds limit, int status)
+{
+    std::thread([fd, limit, status] {
+        char byte = 0;
+        ssize_t got = 0;
+        do
+            got = ::read(fd, &byte, 1);
+        while (got < 0 && errno == EINTR);
+        if (got != 1)
+            return;
+        leaveWithin(limit, status);
+    }).detach();
 }
 
 void QuitDeadline::leaveWithin(std::chrono::milliseconds limit, int status)

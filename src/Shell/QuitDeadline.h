@@ -22,6 +22,10 @@ public:
     // How long the destructors may take after that (some wait for their
     // own pools, which a stuck keyring or file read can hold).
     static constexpr std::chrono::milliseconds teardownLimit {2000};
+    // How long the whole way out may take from the moment quitting was
+    // asked for (the wallpaper handed back, the features stopped, the
+    // waits above), within the few seconds a logout gives.
+    static constexpr std::chrono::milliseconds wholeQuitLimit {4000};
 
     // Waits until every pool is idle or grace has passed; true when all
     // finished in time. The grace is shared, not given to each.
@@ -34,4 +38,8 @@ public:
     // From now on the process ends with status within limit, however the
     // rest of the way out fares.
     static void leaveWithin(std::chrono::milliseconds limit, int status);
+    // The same, counted from the moment a byte can be read from fd (a
+    // signal handler writes one): a thread of its own waits for it, so a
+    // main thread that is busy when the signal comes delays nothing.
+    static void leaveWithinOnceSignalled(int fd, std::chrono::milliseconds limit, int status);
 };

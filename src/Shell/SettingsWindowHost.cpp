@@ -60,6 +60,11 @@ void SettingsWindowHost::place(QWidget* window)
     else
         return;
     const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    // Made smaller where the whole window would not fit (its bottom went
+    // under a panel); resize() keeps it at least at its minimum size.
+    const QSize fitted = SettingsWindowPlacement::fittedContentSize(workArea, window->size(), frame);
+    if (fitted != window->size())
+        window->resize(fitted);
     // move() places the frame's corner, so the frame's size is what fits.
     window->move(SettingsWindowPlacement::topLeft(workArea, window->size().grownBy(frame)));
 }

@@ -12,3 +12,8 @@ QPoint SettingsWindowPlacement::topLeft(const QRect& workArea, const QSize& fram
     // push it under a panel, or off the screen where the decoration is.
     return QPoint(qMax(workArea.x(), x), qMax(workArea.y(), y));
 }
+
+QSize SettingsWindowPlacement::fittedContentSize(const QRect& workArea, const QSize& content, const QMargins& frame)
+{
+    return content.boundedTo(workArea.size().shrunkBy(frame));
+}

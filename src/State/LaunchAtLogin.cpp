@@ -19,7 +19,20 @@ bool LaunchAtLogin::isEnabled() const
     return m_item.status() == LoginItem::Status::Enabled;
 }
 
+QString LaunchAtLogin::unavailableReason() const
+{
+    if (m_item.canRegister())
+        return QString();
+    return QStringLiteral("Kivo can open at login once it is installed. This copy runs from a build folder.");
+}
+
 bool LaunchAtLogin::setEnabled(bool enabled)
+{
+    QString error;
+    return setEnabled(enabled, error);
+}
+
+bool LaunchAtLogin::setEnabled(bool enabled, QString& error)
 {
     const LoginItem::Status status = m_item.status();
     if (enabled && status == LoginItem::Status::Enabled)
@@ -29,7 +42,6 @@ bool LaunchAtLogin::setEnabled(bool enabled)
     if (!enabled && status == LoginItem::Status::NotRegistered)
         return true;
 
-    QString error;
     const bool ok = enabled ? m_item.registerItem(error) : m_item.unregisterItem(error);
     if (!ok) {
         qCWarning(lcLaunchAtLogin).noquote()

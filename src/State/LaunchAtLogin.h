@@ -21,8 +21,13 @@ public:
     // matches the wish; on failure logs "LaunchAtLogin: failed to enable: <error>"
     // (or "disable") and returns false.
     bool setEnabled(bool enabled);
+    // The same, with the reason of a failure in `error`.
+    bool setEnabled(bool enabled, QString& error);
     // For the settings switch: whether the app starts at login now.
     bool isEnabled() const;
+    // Empty where this copy can start at login; otherwise why it cannot (a
+    // copy run from a build folder is not installed).
+    QString unavailableReason() const;
 
     // Turns launching at login on once per user account. The flag under
     // didSetDefaultKey is written only after the registration succeeded, so a

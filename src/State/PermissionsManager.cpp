@@ -48,6 +48,11 @@ void PermissionsManager::setFlag(bool& flag, bool value, void (PermissionsManage
     Q_EMIT(this->*signal)();
 }
 
+bool PermissionsManager::locationServiceMissing() const
+{
+    return m_location.serviceMissing();
+}
+
 void PermissionsManager::refresh()
 {
     setFlag(m_accessibilityGranted, m_accessibility.isTrusted(), &PermissionsManager::accessibilityGrantedChanged);

@@ -52,6 +52,9 @@ public:
     bool locationGranted() const { return m_locationGranted; }
     bool calendarGranted() const { return m_calendarGranted; }
     bool remindersGranted() const { return m_remindersGranted; }
+    // Whether the location service's latest answer said it is not there at
+    // all (follows locationGrantedChanged).
+    bool locationServiceMissing() const;
 
     // Reads all four permissions again (location: asks again; see above).
     Q_INVOKABLE void refresh();

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -45,4 +46,27 @@ TEST(QuitDeadlineDeathTest, LeavesWithTheStatusWhateverStillRuns)
                 std::this_thread::sleep_for(1s);
         },
         testing::ExitedWithCode(4), "leaving took too long");
+}
+
+// Counted from the signal, not from when the busy main thread gets to
+// quitting: nothing happens before the byte, the end comes after it.
+TEST(QuitDeadlineDeathTest, LeavesWithinTheLimitOfTheSignalWhileTheMainThreadIsBusy)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int fds[2];
+            if (::pipe(fds) != 0)
+                std::_Exit(1);
+            QuitDeadline::leaveWithinOnceSignalled(fds[0], 50ms, 5);
+            // No byte yet: the process goes on.
+            std::this_thread::sleep_for(300ms);
+            std::fputs("still running\n", stderr);
+            const char byte = 1;
+            if (::write(fds[1], &byte, 1) != 1)
+                std::_Exit(1);
+            for (;;)
+                std::this_thread::sleep_for(1s);
+        },
+        testing::ExitedWithCode(5), "still running.*leaving took too long");
 }

@@ -64,3 +64,26 @@ TEST(SettingsWindowPlacement, StaysInsideTheWorkAreaOrAtItsTopLeftOnSmallAndScal
         }
     }
 }
+
+TEST(SettingsWindowPlacement, ShrinksToTheWorkAreaWithTheFrameAround)
+{
+    // A 4-pixel border and a 24-pixel title bar.
+    const QMargins frame(4, 24, 4, 4);
+    struct Case {
+        const char* name;
+        QRect workArea;
+        QSize fitted;
+    };
+    const Case cases[] = {
+        {"1920 x 1080 with a top panel", QRect(0, 25, 1920, 1055), QSize(980, 680)},
+        {"1280 x 720 with a 30-pixel panel", QRect(0, 0, 1280, 690), QSize(980, 662)},
+        {"a narrow portrait screen", QRect(0, 0, 900, 1600), QSize(892, 680)},
+    };
+    for (const Case& c : cases) {
+        const QSize fitted = SettingsWindowPlacement::fittedContentSize(c.workArea, QSize(980, 680), frame);
+        EXPECT_EQ(fitted, c.fitted) << c.name;
+        const QSize frameSize = fitted.grownBy(frame);
+        EXPECT_TRUE(c.workArea.contains(QRect(SettingsWindowPlacement::topLeft(c.workArea, frameSize), frameSize)))
+            << c.name << ": the whole window on the work area";
+    }
+}

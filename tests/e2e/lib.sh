@@ -296,16 +296,102 @@ desktop_windows_up() {
   return 1
 }
 
-# Whether the settings window shows: titled "Kivo" like the desktop windows
-# and the tray icon, but neither a desktop window nor that small.
-settings_window_up() {
+# Finds the settings window, in $settings: the window titled "Kivo" that is
+# neither a desktop window nor the tray icon (those carry no title of their
+# own and so show the program's name too).
+find_settings() {
   local w width
+  settings=""
   for w in $(xdotool search --onlyvisible --pid "$KIVO_PID" --name '^Kivo$' 2>/dev/null); do
     xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DESKTOP' && continue
     width="$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')"
-    [ "${width:-0}" -ge 600 ] && return 0
+    [ "${width:-0}" -ge 600 ] || continue
+    settings="$w"
+    return 0
   done
   return 1
+}
+
+# Geometry WxH+X+Y of a window on the root.
+geometry_of() {
+  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4}
+    /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}'
+}
+
+# $1: window, $2: name. Saves the window's picture as $2.png and the words
+# OCR finds in it, with their boxes, as $2.tsv (coordinates in the picture).
+read_window() {
+  local geometry
+  geometry="$(geometry_of "$1")" || return 1
+  xwd -root -silent | convert xwd:- -crop "$geometry" +repage "$SHOTS/$2.png" 2>/dev/null || return 1
+  convert "$SHOTS/$2.png" -colorspace Gray -resize 200% "$SHOTS/$2-ocr.png" 2>/dev/null || return 1
+  tesseract "$SHOTS/$2-ocr.png" "$SHOTS/$2" --psm 11 tsv >/dev/null 2>&1 || return 1
+  tesseract "$SHOTS/$2-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$2.txt"
+}
+
+# The centre, on the root, of the first word matching regex $3 in capture $2
+# of window $1; with $4, the last such word on the line (within 20 px) of
+# word $4: a control's row lies below the search fields and filters that may
+# repeat both words.
+word_at() {
+  local geometry w h x y
+  geometry="$(geometry_of "$1")"
+  IFS='x+' read -r w h x y <<<"$geometry"
+  awk -F'\t' -v want="$3" -v line="${4:-}" -v ox="$x" -v oy="$y" '
+    NR > 1 && $12 != "" {
+      n++; text[n] = $12; cx[n] = ($7 + $9 / 2) / 2; cy[n] = ($8 + $10 / 2) / 2
+    }
+    END {
+      # Any word matching $4 may mark the line (a name can show in the
+      # search field and the results as well as on its row).
+      found = 0
+      for (i = 1; i <= n; i++) {
+        if (text[i] !~ want) continue
+        ok = (line == "")
+        for (j = 1; j <= n && !ok; j++)
+          if (text[j] ~ line && cy[i] - cy[j] <= 20 && cy[j] - cy[i] <= 20) ok = 1
+        if (!ok) continue
+        if (!found || cy[i] > cy[found]) found = i
+        if (line == "") break
+      }
+      if (!found) exit 1
+      printf "%d %d\n", ox + cx[found], oy + cy[found]
+    }' "$SHOTS/$2.tsv"
+}
+
+# $1: a JPEG to write, whose EXIF block carries the capture date "2 years
+# ago" at noon, as a camera writes it.
+write_photo_taken_two_years_ago() {
+  local taken plain
+  taken="$(date -d '2 years ago' '+%Y:%m:%d 12:00:00')"
+  plain="$(mktemp "${TMPDIR:-/tmp}/kivo-e2e-plain.XXXXXX.jpg")"
+  convert -size 320x240 gradient:'#d08040-#4060a0' "$plain" || return 1
+  python3 - "$plain" "$1" "$taken" <<'PY'
+import struct, sys
+source, target, taken = sys.argv[1], sys.argv[2], sys.argv[3].encode() + b"\0"
+# Little-endian TIFF: IFD0 with one entry (the Exif IFD pointer), then the
+# Exif IFD with DateTimeOriginal (0x9003, ASCII, 20 bytes).
+ifd0 = 8
+exif = ifd0 + 2 + 12 + 4
+value = exif + 2 + 12 + 4
+tiff = b"II*\0" + struct.pack("<I", ifd0)
+tiff += struct.pack("<H", 1) + struct.pack("<HHII", 0x8769, 4, 1, exif) + struct.pack("<I", 0)
+tiff += struct.pack("<H", 1) + struct.pack("<HHII", 0x9003, 2, len(taken), value) + struct.pack("<I", 0)
+tiff += taken
+app1 = b"Exif\0\0" + tiff
+jpeg = open(source, "rb").read()
+assert jpeg[:2] == b"\xff\xd8"
+open(target, "wb").write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(app1) + 2) + app1 + jpeg[2:])
+PY
+  local written=$?
+  rm -f "$plain"
+  return $written
+}
+
+# Whether the memories widget shows a photo captioned "2 years ago".
+memory_shown() {
+  screen_text memory 2
+  grep -qi '2 years ago' "$SHOTS/memory.txt"
 }
 
 # Fails unless the log holds exactly one line with $1, and it names file $2.

@@ -43,7 +43,7 @@ use_svg_wallpaper() {
 quit_within_five_seconds() {
   local name="$1" began elapsed_ms
   QT_QPA_PLATFORM=xcb "$KIVO_BIN" "kivo://settings/about" >>"$KIVO_LOG" 2>&1 || fail "$name: the second launch failed"
-  wait_until settings_window_up 20 || fail "$name: the settings window did not open"
+  wait_until find_settings 20 || fail "$name: the settings window did not open"
   began=$(date +%s%N)
   kill -TERM "$KIVO_PID"
   for _ in $(seq 1 300); do

@@ -41,53 +41,6 @@ IFS='x+' read -r fw fh fx fy <<<"$first"
 
 wait_until desktop_windows_up 20 || fail "the desktop windows did not appear"
 
-# Geometry WxH+X+Y of a window on the root.
-geometry_of() {
-  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4}
-    /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}'
-}
-
-# $1: window, $2: name. Saves the window's picture as $2.png and the words
-# OCR finds in it, with their boxes, as $2.tsv (coordinates in the picture).
-read_window() {
-  local geometry
-  geometry="$(geometry_of "$1")" || return 1
-  xwd -root -silent | convert xwd:- -crop "$geometry" +repage "$SHOTS/$2.png" 2>/dev/null || return 1
-  convert "$SHOTS/$2.png" -colorspace Gray -resize 200% "$SHOTS/$2-ocr.png" 2>/dev/null || return 1
-  tesseract "$SHOTS/$2-ocr.png" "$SHOTS/$2" --psm 11 tsv >/dev/null 2>&1 || return 1
-  tesseract "$SHOTS/$2-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/$2.txt"
-}
-
-# The centre, on the root, of the first word matching regex $3 in capture $2
-# of window $1; with $4, the last such word on the line (within 20 px) of
-# word $4: a control's row lies below the search fields and filters that may
-# repeat both words.
-word_at() {
-  local geometry w h x y
-  geometry="$(geometry_of "$1")"
-  IFS='x+' read -r w h x y <<<"$geometry"
-  awk -F'\t' -v want="$3" -v line="${4:-}" -v ox="$x" -v oy="$y" '
-    NR > 1 && $12 != "" {
-      n++; text[n] = $12; cx[n] = ($7 + $9 / 2) / 2; cy[n] = ($8 + $10 / 2) / 2
-    }
-    END {
-      # Any word matching $4 may mark the line (a name can show in the
-      # search field and the results as well as on its row).
-      found = 0
-      for (i = 1; i <= n; i++) {
-        if (text[i] !~ want) continue
-        ok = (line == "")
-        for (j = 1; j <= n && !ok; j++)
-          if (text[j] ~ line && cy[i] - cy[j] <= 20 && cy[j] - cy[i] <= 20) ok = 1
-        if (!ok) continue
-        if (!found || cy[i] > cy[found]) found = i
-        if (line == "") break
-      }
-      if (!found) exit 1
-      printf "%d %d\n", ox + cx[found], oy + cy[found]
-    }' "$SHOTS/$2.tsv"
-}
-
 # (1) The tray menu's "Settings" item opens the window.
 # The tray icon comes once the desktop has drawn its first frame.
 wait_until find_tray_icon 20 || fail "no tray icon in the panel"
@@ -104,21 +57,6 @@ sleep 0.5
 read_window "$menu" menu || fail "no picture of the tray menu"
 point="$(word_at "$menu" menu '^Settings')" || fail "no Settings item in the tray menu: $(tr '\n' ' ' <"$SHOTS/menu.txt")"
 xdotool mousemove $point click 1
-settings=""
-# The window titled "Kivo" that is neither a desktop window nor the tray
-# icon: those carry no title of their own and so show the program's name too.
-find_settings() {
-  local w width
-  settings=""
-  for w in $(xdotool search --onlyvisible --pid "$KIVO_PID" --name '^Kivo$' 2>/dev/null); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DESKTOP' && continue
-    width="$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')"
-    [ "${width:-0}" -ge 600 ] || continue
-    settings="$w"
-    return 0
-  done
-  return 1
-}
 wait_until find_settings 10 || fail "the tray menu's Settings item opened no window"
 focused() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$settings" ]; }
 active_window() {

@@ -148,8 +148,10 @@ void ConnectedModule::registerMemories(FeatureContext& context)
     QObject::connect(folders, &PhotoFolders::changed, memories, &MemoriesStore::foldersChanged);
     // The permissions tab lists what Kivo may read; the photo folders are
     // one of those things.
-    context.panes.registerCard(SettingsAnchors::permPhotoFolders,
-        [folders](const SettingsPaneContext&) -> QWidget* { return new PhotoFoldersCard(*folders); });
+    context.panes.registerCard(
+        SettingsAnchors::permPhotoFolders, [folders, memories](const SettingsPaneContext&) -> QWidget* {
+            return new PhotoFoldersCard(*folders, memories);
+        });
     context.views.registerKind(
         WidgetKind::memories,
         [memories](const WidgetViewContext& view) { return new MemoriesWidget(view.palette, view.inNotch, *memories); },

@@ -69,14 +69,21 @@ void MemoriesStore::readAccess()
 
 void MemoriesStore::preferencesChanged(bool force)
 {
-    if (!isEnabled())
+    const bool placed = isEnabled();
+    const bool placedAgain = placed && m_wasPlaced == false;
+    m_wasPlaced = placed;
+    if (!placed)
         return;
     readAccess();
     if (m_access == Access::authorized) {
         loadIfNeeded();
         return;
     }
-    if (m_access == Access::denied || m_asking || !m_services.askAccess)
+    // Placing the widget again is asking for it: a refusal is asked about
+    // once more then (not when no picture folder can be read: answering
+    // again would change nothing).
+    const bool refused = memoriesAccessRow.stored(m_defaults) == false;
+    if ((m_access == Access::denied && !(refused && placedAgain)) || m_asking || !m_services.askAccess)
         return;
     if (!force && !PreferencesStore::onboarded.read(m_defaults))
         return;
@@ -93,6 +100,14 @@ void MemoriesStore::preferencesChanged(bool force)
                 self->m_access == Access::authorized ? QStringLiteral("yes") : QStringLiteral("no")}});
         self->loadIfNeeded();
     });
+}
+
+void MemoriesStore::allow()
+{
+    memoriesAccessRow.write(m_defaults, true);
+    readAccess();
+    if (isEnabled())
+        loadIfNeeded();
 }
 
 void MemoriesStore::foldersChanged()

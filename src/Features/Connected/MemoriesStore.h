@@ -21,7 +21,9 @@ class Scheduler;
 // same all day and moving on day by day. The library is the user's picture
 // folders; "access" means the user agreed in the app and a folder can be
 // read. Nothing happens while the widget is placed nowhere, and the user is
-// asked only after onboarding, or when the wizard asks at its end.
+// asked only after onboarding, or when the wizard asks at its end. A
+// refusal stands until the user places the widget again (which asks once
+// more) or allows the photos in the Permissions tab.
 //
 // The index update, the search and the rendering run off the main thread.
 class MemoriesStore : public ConnectedStore
@@ -66,6 +68,10 @@ public:
     // day's photo picked again (a photo of a removed folder goes), now or
     // right after a pick under way.
     void foldersChanged();
+    // The user allowed the photos where the permissions are listed: kept
+    // as their answer, and the day's photo is picked when the widget is
+    // placed.
+    void allow();
 
     struct Pick {
         PhotoLibrary::Asset asset;
@@ -105,4 +111,6 @@ private:
     bool m_loading = false;
     bool m_asking = false;
     bool m_reloadAfterLoad = false;
+    // Whether the widget was placed at the last call; unknown before it.
+    std::optional<bool> m_wasPlaced;
 };

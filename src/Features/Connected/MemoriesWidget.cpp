@@ -27,7 +27,7 @@ QColor whiteAt(double opacity)
 
 QString hintText()
 {
-    return QStringLiteral("Allow Kivo to read your Pictures folder to see memories");
+    return QStringLiteral("Allow Photos for Kivo in the Permissions settings to see memories");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Features/Connected/PhotoFoldersCard.h"
 
+#include "Features/Connected/MemoriesStore.h"
+#include "Surface/Settings/SettingPermissionRow.h"
 #include "Surface/Settings/SettingsButton.h"
 #include "Surface/Settings/SettingsDivider.h"
 #include "Surface/Settings/SettingsGroup.h"
@@ -23,9 +25,11 @@ QString shownName(const QString& folder)
 
 } // namespace
 
-PhotoFoldersCard::PhotoFoldersCard(PhotoFolders& folders, ChooseFolder chooseFolder, QWidget* parent)
+PhotoFoldersCard::PhotoFoldersCard(
+    PhotoFolders& folders, MemoriesStore* memories, ChooseFolder chooseFolder, QWidget* parent)
     : QWidget(parent)
     , m_folders(folders)
+    , m_memories(memories)
     , m_choose(std::move(chooseFolder))
     , m_group(new SettingsGroup(title(), footer()))
     , m_add(new SettingsButton(QStringLiteral("Add Folder\u2026")))
@@ -47,6 +51,8 @@ PhotoFoldersCard::PhotoFoldersCard(PhotoFolders& folders, ChooseFolder chooseFol
     addLayout->addWidget(m_add, 0, Qt::AlignVCenter);
     connect(m_add, &SettingsButton::clicked, this, &PhotoFoldersCard::chooseAndAdd);
     connect(&m_folders, &PhotoFolders::changed, this, &PhotoFoldersCard::rebuild);
+    if (m_memories)
+        connect(m_memories, &MemoriesStore::accessChanged, this, &PhotoFoldersCard::rebuild);
     rebuild();
 }
 
@@ -95,6 +101,16 @@ void PhotoFoldersCard::rebuild()
         delete item;
     }
     m_rows.clear();
+    m_permission = nullptr;
+    if (m_memories) {
+        MemoriesStore* memories = m_memories;
+        m_permission = new SettingPermissionRow(QStringLiteral("photo.on.rectangle"), QStringLiteral("Photos"),
+            QStringLiteral("to show a photo you took on this day in past years. It reads dates, places and ratings, "
+                           "on this computer only."),
+            memories->access() == MemoriesStore::Access::authorized, [memories] { memories->allow(); });
+        card->addWidget(m_permission);
+        card->addWidget(new SettingsDivider(50));
+    }
     const QStringList added = m_folders.added();
     QStringList folders;
     if (!m_folders.pictures().isEmpty())

@@ -18,6 +18,7 @@
 #include "Surface/Settings/SettingsServices.h"
 #include "Surface/Settings/SettingsText.h"
 #include "Surface/Settings/SettingsToggleRow.h"
+#include "Surface/Settings/ToggleSwitch.h"
 
 #include <QVBoxLayout>
 
@@ -48,14 +49,25 @@ GeneralPane::GeneralPane(const SettingsPaneContext& context, QWidget* parent)
 
     // Startup.
     auto* startup = new SettingsGroup(QStringLiteral("Startup"), QString());
-    m_login = new SettingsToggleRow(QStringLiteral("power"), rgb(0.3, 0.7, 0.48), QStringLiteral("Open at login"),
-        QStringLiteral("Kivo comes back on its own after a restart or logout."));
+    const QString loginDetail = QStringLiteral("Kivo comes back on its own after a restart or logout.");
+    m_login = new SettingsToggleRow(
+        QStringLiteral("power"), rgb(0.3, 0.7, 0.48), QStringLiteral("Open at login"), loginDetail);
     LaunchAtLogin& login = services.launchAtLogin;
     m_login->setOn(login.isEnabled());
+    // A copy that cannot start at login says why, with the switch off and
+    // unusable, rather than letting it flip back with no word.
+    if (const QString reason = login.unavailableReason(); !reason.isEmpty() && !login.isEnabled()) {
+        m_login->toggle()->setEnabled(false);
+        m_login->detailLabel()->setText(reason);
+    }
     // The switch ends on what the session reports, so a failed registration
-    // shows as off.
-    connect(m_login, &SettingsToggleRow::toggled, this, [this, &login](bool on) {
-        login.setEnabled(on);
+    // shows as off, with the reason under the title until a change works.
+    connect(m_login, &SettingsToggleRow::toggled, this, [this, &login, loginDetail](bool on) {
+        QString error;
+        if (login.setEnabled(on, error))
+            m_login->detailLabel()->setText(loginDetail);
+        else
+            m_login->detailLabel()->setErrorText(QStringLiteral("Could not change this: %1").arg(error));
         m_login->setOn(login.isEnabled());
     });
     SettingsAnchor::mark(m_login, A::generalLogin);

@@ -71,8 +71,9 @@ PermissionsPane::PermissionsPane(const SettingsPaneContext& context, QWidget* pa
             nullptr));
         m_explanation->addRow(new SettingsDivider(50));
         m_explanation->addRow(new SettingsRow(QStringLiteral("location.fill"), grey, QStringLiteral("Location"),
-            QStringLiteral("Comes from the GeoClue location service. Turn on location services in your desktop's "
-                           "settings, or run GeoClue's agent, then press Refresh."),
+            QStringLiteral("Comes from the GeoClue location service. Install it if it is missing (the package "
+                           "geoclue-2.0 on Debian and Ubuntu, geoclue2 elsewhere), turn on location services in your "
+                           "desktop's settings, or run GeoClue's agent, then press Refresh."),
             nullptr));
         m_explanation->addRow(new SettingsDivider(50));
         m_explanation->addRow(
@@ -144,8 +145,18 @@ void PermissionsPane::rebuildRows()
                     navigator->jump(A::permHelp);
             }},
         {A::permLocation, QStringLiteral("location.fill"), QStringLiteral("Location"),
-            QStringLiteral("for your local weather and accurate sunrise and sunset."), permissions.locationGranted(),
-            [&permissions] { permissions.requestLocation(); }},
+            permissions.locationServiceMissing()
+                ? QStringLiteral("needs the GeoClue location service, which is not installed: install the package "
+                                 "geoclue-2.0 (geoclue2 on some systems), then press Refresh.")
+                : QStringLiteral("for your local weather and accurate sunrise and sunset."),
+            permissions.locationGranted(),
+            [self, &permissions, navigator] {
+                // With no service to ask, asking again changes nothing:
+                // show what to install instead.
+                permissions.requestLocation();
+                if (self && permissions.locationServiceMissing())
+                    navigator->jump(A::permHelp);
+            }},
         {A::permCalendar, QStringLiteral("calendar"), QStringLiteral("Calendar"),
             QStringLiteral("to show your next meeting. It only reads timing, not contents."),
             permissions.calendarGranted(), [&permissions] { permissions.requestCalendar(); }},

@@ -89,7 +89,7 @@ void GeoClueLocationBackend::requestLocation()
         QMetaObject::invokeMethod(
             this,
             [this, generation] {
-                take(generation, AuthorizationStatus::restricted);
+                take(generation, AuthorizationStatus::restricted, true);
                 finishLocating(std::nullopt, QStringLiteral("No connection to the location service."));
             },
             Qt::QueuedConnection);
@@ -102,7 +102,7 @@ void GeoClueLocationBackend::requestLocation()
         finished->deleteLater();
         const QDBusMessage reply = finished->reply();
         const AuthorizationStatus answer = statusForReply(reply);
-        take(generation, answer);
+        take(generation, answer, serviceMissingFrom(reply));
         // The answer to a request already given up comes too late: its
         // client would run beside the one of the request now running.
         if (!m_locating || generation != m_locateGeneration)
@@ -214,9 +214,10 @@ void GeoClueLocationBackend::ask()
         QMetaObject::invokeMethod(
             this,
             [this, generation] {
-                take(generation,
-                    statusForReply(QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
-                        QStringLiteral("Not connected to the system bus"))));
+                const QDBusMessage reply
+                    = QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
+                        QStringLiteral("Not connected to the system bus"));
+                take(generation, statusForReply(reply), serviceMissingFrom(reply));
             },
             Qt::QueuedConnection);
         return;
@@ -226,18 +227,21 @@ void GeoClueLocationBackend::ask()
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
-        take(generation, statusForReply(finished->reply()));
+        const QDBusMessage reply = finished->reply();
+        take(generation, statusForReply(reply), serviceMissingFrom(reply));
     });
 }
 
-void GeoClueLocationBackend::take(quint64 generation, AuthorizationStatus answer)
+void GeoClueLocationBackend::take(quint64 generation, AuthorizationStatus answer, bool serviceMissing)
 {
     if (generation < m_lastTaken)
         return;
     m_lastTaken = generation;
     // A call that timed out tells nothing new; keep the last answer.
-    if (answer != AuthorizationStatus::notDetermined)
+    if (answer != AuthorizationStatus::notDetermined) {
         m_status = answer;
+        m_serviceMissing = serviceMissing;
+    }
     Q_EMIT statusUpdated();
 }
 
@@ -260,4 +264,13 @@ AuthorizationStatus GeoClueLocationBackend::statusForReply(const QDBusMessage& r
         || error == QLatin1String("org.freedesktop.DBus.Error.TimedOut"))
         return AuthorizationStatus::notDetermined;
     return AuthorizationStatus::restricted;
+}
+
+bool GeoClueLocationBackend::serviceMissingFrom(const QDBusMessage& reply)
+{
+    if (reply.type() != QDBusMessage::ErrorMessage)
+        return false;
+    const QString error = reply.errorName();
+    return error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
+        || error == QLatin1String("org.freedesktop.DBus.Error.Disconnected");
 }

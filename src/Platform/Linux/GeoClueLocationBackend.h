@@ -61,12 +61,16 @@ public:
     void refreshStatus() override;
     void requestWhenInUseAuthorization() override;
     void requestLocation() override;
+    bool serviceMissing() const override { return m_serviceMissing; }
 
     // The status a reply to GetClient stands for: a client object path is
     // access; AccessDenied is a refusal; a missing service, bus or method
     // means this system has no location service to ask; a reply that has not
     // come (time-out) decides nothing.
     static AuthorizationStatus statusForReply(const QDBusMessage& reply);
+    // Whether that reply says the service is not there at all: not
+    // installed (the bus cannot start it) or no bus.
+    static bool serviceMissingFrom(const QDBusMessage& reply);
 
 private Q_SLOTS:
     void takeLocationUpdate(const QDBusObjectPath& oldPath, const QDBusObjectPath& newPath);
@@ -74,7 +78,7 @@ private Q_SLOTS:
 
 private:
     void ask();
-    void take(quint64 generation, AuthorizationStatus answer);
+    void take(quint64 generation, AuthorizationStatus answer, bool serviceMissing);
     void startClient(const QString& clientPath);
     void setClientProperty(const QString& name, const QVariant& value);
     void finishLocating(const std::optional<GeoCoordinate>& fix, const QString& failure);
@@ -83,6 +87,7 @@ private:
 
     QDBusConnection m_bus;
     AuthorizationStatus m_status = AuthorizationStatus::notDetermined;
+    bool m_serviceMissing = false;
     quint64 m_lastAsked = 0;
     quint64 m_lastTaken = 0;
     bool m_locating = false;

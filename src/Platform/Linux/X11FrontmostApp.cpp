@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 
 X11FrontmostApp::X11FrontmostApp(X11Connection& x11, QObject* parent)
     : FrontmostApp(parent)
@@ -36,7 +37,7 @@ void X11FrontmostApp::readActiveWindow()
 {
     const auto active = m_x11.windows(m_x11.root(), "_NET_ACTIVE_WINDOW");
     const unsigned long window = active && !active->isEmpty() ? active->first() : 0;
-    if (window == m_activeWindow && m_activeApp && !m_activeApp->bundleID.isEmpty())
+    if (window == m_activeWindow && (!m_activeApp || !m_activeApp->bundleID.isEmpty()))
         return;
     m_activeWindow = window;
     if (window == 0) {
@@ -46,8 +47,21 @@ void X11FrontmostApp::readActiveWindow()
     m_activeApp = resolve(window);
 }
 
-RunningApp X11FrontmostApp::resolve(unsigned long window)
+bool X11FrontmostApp::isPartOfTheDesktop(unsigned long window) const
 {
+    const auto types = m_x11.atoms(window, "_NET_WM_WINDOW_TYPE");
+    if (!types)
+        return false;
+    const QList<X11Connection::XId> desktopTypes {
+        m_x11.atom("_NET_WM_WINDOW_TYPE_DESKTOP"), m_x11.atom("_NET_WM_WINDOW_TYPE_DOCK")};
+    return std::any_of(
+        types->begin(), types->end(), [&desktopTypes](X11Connection::XId type) { return desktopTypes.contains(type); });
+}
+
+std::optional<RunningApp> X11FrontmostApp::resolve(unsigned long window)
+{
+    if (isPartOfTheDesktop(window))
+        return std::nullopt;
     Display* display = m_x11.display();
     const QStringList gtkIds = m_x11.utf8Strings(window, "_GTK_APPLICATION_ID");
     const QString gtkId = gtkIds.isEmpty() ? QString() : gtkIds.first();
@@ -71,7 +85,7 @@ RunningApp X11FrontmostApp::resolve(unsigned long window)
 std::optional<RunningApp> X11FrontmostApp::frontmost()
 {
     // A window may name itself only after it became active.
-    if (m_activeWindow != 0 && (!m_activeApp || m_activeApp->bundleID.isEmpty()))
+    if (m_activeWindow != 0 && m_activeApp && m_activeApp->bundleID.isEmpty())
         m_activeApp = resolve(m_activeWindow);
     return m_activeApp;
 }

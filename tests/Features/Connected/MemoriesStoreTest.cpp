@@ -124,6 +124,49 @@ TEST(MemoriesStore, ARefusalShowsTheHintOnlyWhereTheWidgetIsPlaced)
     EXPECT_FALSE(MemoriesWidget::hasContent(store, rig.prefs));
 }
 
+// A refusal is not for good: placing the widget again asks once more, and
+// the Permissions tab's Allow undoes it; while the widget stays placed it
+// is not asked again at every change of the settings.
+TEST(MemoriesStore, ARefusalIsAskedAgainWhenPlacedAgainAndUndoneByAllow)
+{
+    QTemporaryDir pictures;
+    QTemporaryDir cache;
+    writeJpeg(pictures.filePath("lisbon.jpg"), {"lisbon", yearsBack(3), false, std::nullopt});
+    Exiv2PhotoLibrary library(cache.filePath("photos.sqlite"));
+    FeatureRig rig(QDateTime(kToday, QTime(10, 0)));
+    rig.defaults.setBool(PreferencesStore::onboardedKey, true);
+    rig.prefs.set(WidgetKind::memories, WidgetPlacement::always);
+    int asked = 0;
+    MemoriesStore store(rig.defaults, rig.prefs, rig.clock, rig.clock, rig.analytics,
+        {library, [&] { return QStringList {pictures.path()}; },
+            [&](std::function<void(bool)> answer) {
+                ++asked;
+                answer(false);
+            },
+            {}});
+    store.preferencesChanged(false);
+    ASSERT_EQ(asked, 1);
+    EXPECT_TRUE(store.isDenied());
+    store.preferencesChanged(false);
+    EXPECT_EQ(asked, 1) << "still placed: the refusal stands";
+
+    rig.prefs.set(WidgetKind::memories, WidgetPlacement::off);
+    store.preferencesChanged(false);
+    rig.prefs.set(WidgetKind::memories, WidgetPlacement::always);
+    store.preferencesChanged(false);
+    EXPECT_EQ(asked, 2) << "placed again: asked again";
+
+    int changes = 0;
+    QObject::connect(&store, &MemoriesStore::accessChanged, [&] { ++changes; });
+    store.allow();
+    EXPECT_FALSE(store.isDenied());
+    EXPECT_EQ(changes, 1) << "the Permissions row follows";
+    EXPECT_EQ(rig.defaults.boolValue(MemoriesStore::accessKey), true) << "kept as the user's answer";
+    ASSERT_TRUE(waitUntil([&] { return store.memory().has_value(); }));
+    store.preferencesChanged(false);
+    EXPECT_EQ(asked, 2);
+}
+
 // The answer to the photo question as users' files hold it: a Bool, absent
 // until the user answered; an agreement counts only while a folder can be
 // read.

@@ -113,7 +113,7 @@ TEST(PhotoFoldersCard, AddingAFolderIndexesItAndRemovingItDropsItsPhotos)
     ASSERT_TRUE(waitUntil([&] { return memories->builtForDay() == kPhotosToday && !memories->isLoading(); }));
     EXPECT_FALSE(memories->memory().has_value()) << "Pictures holds nothing";
 
-    PhotoFoldersCard card(*module.photoFolders(), [&chosen](QWidget*) { return chosen; });
+    PhotoFoldersCard card(*module.photoFolders(), nullptr, [&chosen](QWidget*) { return chosen; });
     EXPECT_EQ(card.listedFolders(), QStringList {pictures.path()});
     EXPECT_EQ(card.removeButton(pictures.path()), nullptr) << "Pictures stays";
 

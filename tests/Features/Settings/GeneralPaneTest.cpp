@@ -85,14 +85,18 @@ TEST(GeneralPane, OpenAtLoginEndsOnWhatTheSessionReports)
         bool shownAfter;
         int registers;
         int unregisters;
+        // What the row's second line says afterwards.
+        QString detail;
     };
+    const QString usual = QStringLiteral("Kivo comes back on its own after a restart or logout.");
     const Case cases[] = {
-        {"registering works", LoginItem::Status::NotRegistered, QString(), false, true, 1, 0},
-        {"a refused registration leaves the switch off", LoginItem::Status::NotRegistered, QStringLiteral("denied"),
-            false, false, 1, 0},
+        {"registering works", LoginItem::Status::NotRegistered, QString(), false, true, 1, 0, usual},
+        {"a refused registration leaves the switch off and says why", LoginItem::Status::NotRegistered,
+            QStringLiteral("cannot create /home/u/.config/autostart"), false, false, 1, 0,
+            QStringLiteral("Could not change this: cannot create /home/u/.config/autostart")},
         {"an entry switched off elsewhere reads as off and registers again", LoginItem::Status::Disabled, QString(),
-            false, true, 1, 0},
-        {"turning it off unregisters", LoginItem::Status::Enabled, QString(), true, false, 0, 1},
+            false, true, 1, 0, usual},
+        {"turning it off unregisters", LoginItem::Status::Enabled, QString(), true, false, 0, 1, usual},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,8 +109,21 @@ TEST(GeneralPane, OpenAtLoginEndsOnWhatTheSessionReports)
         EXPECT_EQ(f.pane->loginRow()->isOn(), c.shownAfter);
         EXPECT_EQ(f.rig.loginItem.registerCalls, c.registers);
         EXPECT_EQ(f.rig.loginItem.unregisterCalls, c.unregisters);
+        EXPECT_EQ(f.pane->loginRow()->detail(), c.detail);
     }
     EXPECT_FALSE(log.warnings().isEmpty());
+}
+
+TEST(GeneralPane, OpenAtLoginFromACopyNotInstalledIsOffUnusableAndSaysWhy)
+{
+    GeneralFixture f;
+    f.rig.loginItem.installed = false;
+    f.rig.loginItem.failure = QStringLiteral("Kivo is not installed");
+    f.build();
+    EXPECT_FALSE(f.pane->loginRow()->isOn());
+    EXPECT_FALSE(f.pane->loginRow()->toggle()->isEnabled()) << "a switch that can only flip back";
+    EXPECT_TRUE(f.pane->loginRow()->detail().contains(QStringLiteral("once it is installed")))
+        << qPrintable(f.pane->loginRow()->detail());
 }
 
 TEST(GeneralPane, HidingDesktopFilesStoresTheWishBeforeAskingTheDesktop)

@@ -8,6 +8,7 @@
 #include "Surface/Settings/SettingsToggleRow.h"
 #include "Surface/Settings/ToggleSwitch.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,35 @@ TEST(PermissionsPane, InputActivityThatStaysOffLeadsToTheExplanation)
     pane.rows().at(0)->allowButton()->click();
     EXPECT_EQ(rig.navigator.pendingAnchor(), SettingsAnchors::permHelp);
     ASSERT_NE(pane.explanation(), nullptr);
+}
+
+TEST(PermissionsPane, LocationWithoutItsServiceSaysWhatToInstall)
+{
+    SettingsRig rig;
+    rig.location.current = AuthorizationStatus::restricted;
+    rig.location.missing = true;
+    rig.permissions.refresh();
+    PermissionsPane pane(rig.context);
+    SettingsRig::settle();
+    SettingPermissionRow* row = pane.rows().at(1);
+    ASSERT_FALSE(row->isGranted());
+    QStringList texts;
+    for (const QLabel* label : row->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.join(u' ').contains(QStringLiteral("geoclue-2.0"))) << qPrintable(texts.join(u'|'));
+    row->allowButton()->click();
+    SettingsRig::settle();
+    EXPECT_EQ(rig.navigator.pendingAnchor(), SettingsAnchors::permHelp) << "Allow shows what to install";
+
+    // Installed later: Refresh brings the usual line back.
+    rig.location.missing = false;
+    rig.location.current = AuthorizationStatus::granted;
+    pane.refreshButton()->click();
+    SettingsRig::settle();
+    texts.clear();
+    for (const QLabel* label : pane.rows().at(1)->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_FALSE(texts.join(u' ').contains(QStringLiteral("geoclue"))) << qPrintable(texts.join(u'|'));
 }
 
 TEST(PermissionsPane, PrivacySettingsOpenTheDesktopsPageOrTheExplanation)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string_view>
 
 using S = AuthorizationStatus;
 
@@ -208,8 +209,13 @@ TEST(GeoClueLocationBackend, StatusForReply)
             S::notDetermined},
         {"not a reply at all", QDBusMessage(), S::notDetermined},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(GeoClueLocationBackend::statusForReply(c.reply), c.expected) << c.name;
+        // Only a service the bus cannot start, or no bus, is missing: a
+        // refusal or an old service is there to ask.
+        const bool missing = std::string_view(c.name) == "no service" || std::string_view(c.name) == "no bus";
+        EXPECT_EQ(GeoClueLocationBackend::serviceMissingFrom(c.reply), missing) << c.name;
+    }
 }
 
 TEST(GeoClueLocationBackend, WithoutABusAccessIsRestricted)
@@ -221,6 +227,7 @@ TEST(GeoClueLocationBackend, WithoutABusAccessIsRestricted)
     EXPECT_EQ(backend.status(), S::notDetermined) << "the answer never arrives inside the call";
     ASSERT_TRUE(waitUntil([&] { return updates == 1; }));
     EXPECT_EQ(backend.status(), S::restricted);
+    EXPECT_TRUE(backend.serviceMissing());
 }
 
 TEST(GeoClueLocationBackend, AsksTheServiceOnTheBus)
