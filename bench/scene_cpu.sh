@@ -63,8 +63,10 @@ cat >"$XDG_CONFIG_HOME/Zelt/defaults.json" <<JSON
   "zelt.wallpaper.live": {"type": "string", "value": "$KIVO_SCENE"}}}
 JSON
 
-# The desktop's X server, taken before the video's own starts.
-server_pid="$(pgrep -n -x Xvfb || pgrep -n -x Xorg)"
+# The desktop's X server, as with-desktop names it: the newest X server on
+# the machine may be another program's (a test's running beside), whose
+# work would then be counted, or which may end before the measurement does.
+server_pid="${KIVO_X_SERVER_PID:?with-desktop names its X server}"
 video_pid=""
 video_server_pid=""
 if [ -n "${KIVO_SCENE_VIDEO:-}" ]; then
