@@ -69,9 +69,18 @@ bool XSyncIdleAlarms::watch(std::int64_t milliseconds)
         m_resetAlarm = 0;
     }
     m_idle = false;
-    // A comparison alarm whose condition already holds fires at once, so a
-    // user who is away already is reported as such.
     setAlarm(m_idleAlarm, true, m_threshold);
+    // An alarm whose condition already holds should fire at once, but on
+    // the idle counter the server may not tell until the counter next
+    // moves, which for a user who is away already is never: ask it.
+    XSyncValue counter;
+    if (XSyncQueryCounter(m_display, m_idleCounter, &counter) && numberOf(counter) >= m_threshold) {
+        m_idle = true;
+        setAlarm(m_resetAlarm, false, std::max<std::int64_t>(numberOf(counter) - 1, 0));
+        XFlush(m_display);
+        emit idleChanged(true);
+        return true;
+    }
     XFlush(m_display);
     return true;
 }
