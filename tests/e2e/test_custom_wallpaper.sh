@@ -76,17 +76,6 @@ wait_until find_settings 10 || fail "no settings window"
 xdotool windowmove "$settings" $((fx + fw - 1000)) $((fy + 10))
 sleep 1
 
-geometry_of() {
-  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4}
-    /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}'
-}
-read_window() {
-  local geometry
-  geometry="$(geometry_of "$1")" || return 1
-  xwd -root -silent | convert xwd:- -crop "$geometry" +repage "$SHOTS/$2.png" 2>/dev/null || return 1
-  convert "$SHOTS/$2.png" -colorspace Gray -resize 200% "$SHOTS/$2-ocr.png" 2>/dev/null || return 1
-  tesseract "$SHOTS/$2-ocr.png" "$SHOTS/$2" --psm 11 tsv >/dev/null 2>&1 || return 1
-}
 # The centre on the root of the rightmost word matching $3 in capture $2 of
 # window $1: the pane lies right of the sidebar, whose search field and
 # results repeat the words searched for.

@@ -81,10 +81,6 @@ desktop_window() {
 }
 wait_until desktop_window 20 || fail "the desktop windows did not appear"
 
-geometry_of() {
-  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4}
-    /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}'
-}
 # $1: window, $2: name: a picture and the words OCR finds in it, with boxes.
 # $3 "negate": light text on a dark face (the editor's filled indigo button)
 # is read turned dark on light and enlarged more, which OCR needs to find a

@@ -41,11 +41,6 @@ stored_is() {
   [ "$(stored "${@:1:$#-1}" 2>/dev/null)" = "$expected" ]
 }
 
-geometry_of() {
-  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} /Absolute upper-left X:/ {x=$4}
-    /Absolute upper-left Y:/ {y=$4} END {print w "x" h "+" x "+" y}'
-}
-
 # The shown window titled $1 with the wizard's size (Qt also names smaller
 # helper windows of the program after the window they belong to).
 window_named() {
