@@ -59,18 +59,6 @@ magenta() {
 magenta && fail "the desktop is magenta before anything was imported"
 
 QT_QPA_PLATFORM=xcb "$KIVO_BIN" "kivo://settings" >>"$KIVO_LOG" 2>&1 || fail "the second launch failed"
-settings=""
-find_settings() {
-  local w width
-  for w in $(xdotool search --onlyvisible --pid "$KIVO_PID" --name '^Kivo$' 2>/dev/null); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DESKTOP' && continue
-    width="$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')"
-    [ "${width:-0}" -ge 600 ] || continue
-    settings="$w"
-    return 0
-  done
-  return 1
-}
 wait_until find_settings 10 || fail "no settings window"
 # Keep the window off the corner the test reads.
 xdotool windowmove "$settings" $((fx + fw - 1000)) $((fy + 10))

@@ -124,18 +124,6 @@ echo "quote: shown without any connection"
 
 # (2) The Integrations tab, the GitHub card, a new account.
 QT_QPA_PLATFORM=xcb "$KIVO_BIN" "kivo://settings/integrations" >>"$KIVO_LOG" 2>&1 || fail "the second launch failed"
-settings=""
-find_settings() {
-  local w width
-  for w in $(xdotool search --onlyvisible --pid "$KIVO_PID" --name '^Kivo$' 2>/dev/null); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DESKTOP' && continue
-    width="$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')"
-    [ "${width:-0}" -ge 600 ] || continue
-    settings="$w"
-    return 0
-  done
-  return 1
-}
 wait_until find_settings 10 || fail "no settings window opened"
 click_word() { # $1 capture name, $2 regex, $3 "negate" for light text on a dark face
   local point
