@@ -79,6 +79,9 @@ photos_row() {
   point="$(word_at "$settings" permissions '^Allow$' '^years')"
 }
 wait_until photos_row 20 || fail "no Photos row with Allow in the Permissions tab: $(tr '\n' ' ' <"$SHOTS/permissions.txt")"
+# The search's jump scrolls smoothly: read the place again once it stopped.
+sleep 1
+photos_row || fail "the Photos row went from sight: $(tr '\n' ' ' <"$SHOTS/permissions.txt")"
 xdotool mousemove $point click 1
 wait_until memory_shown 40 || fail "allowed in the Permissions tab, no memory shows; read: $(cat "$SHOTS/memory.txt")"
 echo "allowed from the Permissions tab: the memory shows"
