@@ -5,8 +5,6 @@
 
 #include "Core/BackgroundJobs.h"
 #include "Core/Log.h"
-#include "Features/Everyday/EverydayFeatureModule.h"
-#include "Features/Everyday/EverydaySettings.h"
 #include "Features/Integrations/ServiceWidgetViews.h"
 #include "Features/Onboarding/OnboardingModule.h"
 #include "Features/Pet/PetModule.h"
@@ -225,7 +223,8 @@ int KivoApplication::run(int argc, char** argv)
     PreferencesStore& prefs = PreferencesStore::shared();
     NotificationCenter& center = NotificationCenter::defaultCenter();
     Analytics& analytics = Analytics::shared();
-    // Settings another program writes while Kivo runs take effect at once.
+    // Settings another program writes while Kivo runs take effect at once,
+    // in the store and in every settings object of its registry.
     DefaultsWatcher defaultsWatcher(defaults);
     QObject::connect(&defaultsWatcher, &DefaultsWatcher::changed, &prefs,
         [&prefs](const QStringList& keys) { prefs.reloadFromDefaults(keys); });
@@ -267,12 +266,6 @@ int KivoApplication::run(int argc, char** argv)
     ProductionFeatureHubs hubs(FeatureModules::production(state, *calendars), prefs, *calendars);
     for (const auto& module : hubs.modules())
         module->registerWith(features);
-    // Settings another program writes while Kivo runs reach the everyday
-    // widgets' own keys too.
-    if (auto* everyday = FeatureModules::find<EverydayFeatureModule>(hubs.modules())) {
-        QObject::connect(
-            &defaultsWatcher, &DefaultsWatcher::changed, &everyday->settings(), &EverydaySettings::reloaded);
-    }
     ActivationPolicy policy;
     QtStatusItem statusItem;
     SettingsFeature& settings = *FeatureModules::find<SettingsFeature>(hubs.modules());

@@ -30,13 +30,6 @@ QString legacyEntry(WidgetKind kind)
     }
 }
 
-const PreferenceRowInfo* rowOf(const QString& key)
-{
-    const auto& all = PreferencesStore::rows();
-    const auto it = std::find_if(all.begin(), all.end(), [&](const PreferenceRowInfo& row) { return row.key == key; });
-    return it == all.end() ? nullptr : &*it;
-}
-
 } // namespace
 
 PreferencesStore::PreferencesStore(Defaults& defaults, NotificationCenter& center, QObject* parent)
@@ -51,6 +44,7 @@ PreferencesStore::PreferencesStore(
     , m_center(center)
     , m_locale(locale)
 {
+    m_ownRows = m_registry.add(*this);
     load();
 }
 
@@ -60,9 +54,10 @@ const PreferencesStore::Rows& PreferencesStore::table()
     return rows;
 }
 
-const std::vector<PreferenceRowInfo>& PreferencesStore::rows()
+const std::vector<SettingRowInfo>& PreferencesStore::rows()
 {
-    return table().all;
+    static const std::vector<SettingRowInfo> infos = table().all.infos();
+    return infos;
 }
 
 void PreferencesStore::load()
@@ -72,43 +67,35 @@ void PreferencesStore::load()
     // Two settings fall back on something other than their default while
     // nothing readable is stored.
     const BackgroundMode backgroundFallback
-        = onboarded.read(m_defaults) ? BackgroundMode::solid : table().backgroundModeRow.setting.defaultValue;
+        = onboarded.read(m_defaults) ? BackgroundMode::solid : table().backgroundModeRow.defaultValue;
     m_backgroundMode.hold(table().backgroundModeRow.stored(m_defaults).value_or(backgroundFallback));
     const UnitSystem unitFallback = m_locale.measurementSystem() == QLocale::ImperialUSSystem
         ? UnitSystem::imperial
-        : table().unitSystemRow.setting.defaultValue;
+        : table().unitSystemRow.defaultValue;
     m_unitSystem.hold(table().unitSystemRow.stored(m_defaults).value_or(unitFallback));
 }
 
-void PreferencesStore::reloadFromDefaults(const QStringList& keys)
+void PreferencesStore::reloadSettings(const QStringList& keys)
 {
-    QList<Signal> signalsToEmit;
-    QStringList notifications;
-    for (const QString& changedKey : keys) {
-        const PreferenceRowInfo* row = rowOf(changedKey);
-        if (!row)
-            continue;
-        if (!signalsToEmit.contains(row->signal))
-            signalsToEmit.append(row->signal);
-        if (!row->notification.isEmpty() && !notifications.contains(row->notification))
-            notifications.append(row->notification);
-    }
-    if (signalsToEmit.isEmpty())
+    const auto change = table().all.changeOf(keys);
+    if (!change.touched)
         return;
     const bool hadNotchWidgets = hasNotchWidgets();
     load();
-    for (const Signal signal : std::as_const(signalsToEmit))
+    for (const Signal signal : change.signalList)
         Q_EMIT(this->*signal)();
     Q_EMIT changed();
-    for (const QString& notification : std::as_const(notifications))
+    for (const QString& notification : change.notifications)
         m_center.post(notification);
-    if (signalsToEmit.contains(&PreferencesStore::placementsChanged) && (hadNotchWidgets || hasNotchWidgets()))
+    const auto& signalList = change.signalList;
+    if (std::find(signalList.begin(), signalList.end(), &PreferencesStore::placementsChanged) != signalList.end()
+        && (hadNotchWidgets || hasNotchWidgets()))
         m_center.post(NotificationNames::zeltNotchWidgetsChanged);
 }
 
-void PreferencesStore::announce(const PreferenceRowInfo& row)
+void PreferencesStore::announce(const SettingRowInfo& row, Signal signal)
 {
-    Q_EMIT(this->*row.signal)();
+    Q_EMIT(this->*signal)();
     Q_EMIT changed();
     if (!row.notification.isEmpty())
         m_center.post(row.notification);
@@ -165,8 +152,8 @@ void PreferencesStore::setSize(WidgetKind kind, WidgetSizeOption size)
 void PreferencesStore::resetCustomOrder()
 {
     m_customOrder.hold({});
-    table().customOrderRow.setting.clear(m_defaults);
-    announce(table().customOrderRow.info);
+    table().customOrderRow.clear(m_defaults);
+    announce(table().customOrderRow.info, table().customOrderRow.signal);
 }
 
 bool PreferencesStore::hasStoredBackgroundMode() const

@@ -14,8 +14,11 @@
 #include "Models/CountdownEvent.h"
 #include "Models/DesktopSelection.h"
 #include "Models/DisplaySelection.h"
-#include "State/PreferenceRow.h"
-#include "State/PreferenceValue.h"
+#include "State/PreferenceCodecs.h"
+#include "State/SettingRow.h"
+#include "State/SettingValue.h"
+#include "State/SettingsHolder.h"
+#include "State/SettingsRegistry.h"
 
 #include <QList>
 #include <QLocale>
@@ -28,6 +31,10 @@
 
 class Defaults;
 class NotificationCenter;
+class PreferencesStore;
+
+template <typename T> using PreferenceRow = SettingRow<PreferencesStore, T>;
+template <typename T> using PreferenceValue = SettingValue<PreferencesStore, T>;
 
 // The app's settings: widget placements and sizes, the desktop layout, the
 // pet, the background and wallpaper, units and formats, the screens and
@@ -52,7 +59,7 @@ class NotificationCenter;
 // resetCustomOrder).
 //
 // Main thread only.
-class PreferencesStore : public QObject
+class PreferencesStore : public QObject, public SettingsHolder
 {
     Q_OBJECT
     Q_PROPERTY(QMap<QString, WidgetPlacement> placements READ placements NOTIFY placementsChanged)
@@ -122,7 +129,7 @@ Q_SIGNALS:
 public:
     // Every row of the store, in declaration order: what a change of each key
     // announces and where the settings search lists it.
-    static const std::vector<PreferenceRowInfo>& rows();
+    static const std::vector<SettingRowInfo>& rows();
 
 private:
     using Store = PreferencesStore;
@@ -165,7 +172,7 @@ private:
     // themselves to `all`; keeping it in a nested type spares every source
     // that includes this header from building the rows' words itself.
     struct Rows {
-        std::vector<PreferenceRowInfo> all;
+        SettingsTable<PreferencesStore> all;
 
         // ---- Widgets ----
         PreferenceRow<QMap<QString, WidgetPlacement>> placementsRow {
@@ -359,11 +366,20 @@ public:
     // True when some widget kind's effective placement is the notch.
     bool hasNotchWidgets() const;
 
-    // Reads every setting again after another program changed the user
-    // defaults under the store (keys: the keys that changed), then emits the
+    // After another program changed the user defaults (keys: the keys that
+    // changed): every settings object of the registry whose rows those keys
+    // are, this store first, reads its settings again. The store emits the
     // change signals of the settings behind those keys and posts each of
     // their notifications once. Keys of no setting are ignored.
-    void reloadFromDefaults(const QStringList& keys);
+    void reloadFromDefaults(const QStringList& keys) { m_registry.reloadFromDefaults(keys); }
+
+    // Every settings object of the program: this store and those the
+    // features add (each for as long as its registration lasts).
+    SettingsRegistry& registry() { return m_registry; }
+    const SettingsRegistry& registry() const { return m_registry; }
+
+    std::vector<SettingRowInfo> settingRows() const override { return rows(); }
+    void reloadSettings(const QStringList& keys) override;
 
     // Assignment: write the key (or remove it for an empty optional) and post
     // the setting's notification.
@@ -395,16 +411,18 @@ private:
     {
         held.hold(value);
         held.row().write(m_defaults, value);
-        announce(held.row().info);
+        announce(held.row().info, held.row().signal);
     }
-    void announce(const PreferenceRowInfo& row);
+    void announce(const SettingRowInfo& row, void (PreferencesStore::*signal)());
 
     Defaults& m_defaults;
     NotificationCenter& m_center;
     QLocale m_locale;
 
+    SettingsRegistry m_registry;
+    SettingsRegistry::Registration m_ownRows;
     // Each held value below adds itself here; load() runs them all.
-    PreferenceLoaders m_loaders;
+    SettingLoaders m_loaders;
     PreferenceValue<QMap<QString, WidgetPlacement>> m_placements {m_loaders, table().placementsRow};
     PreferenceValue<QMap<QString, WidgetSizeOption>> m_sizes {m_loaders, table().sizesRow};
     PreferenceValue<WidgetLayoutMode> m_layoutMode {m_loaders, table().layoutModeRow};

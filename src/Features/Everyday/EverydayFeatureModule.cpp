@@ -23,6 +23,7 @@
 #include "Sampling/LocationManager.h"
 #include "State/Analytics.h"
 #include "State/NotchToast.h"
+#include "State/PreferencesStore.h"
 #include "Surface/CityOptions.h"
 #include "Surface/FeatureContext.h"
 #include "Surface/MenuProviders.h"
@@ -40,6 +41,7 @@ void EverydayFeatureModule::registerWith(FeatureContext& context)
 {
     m_context = &context;
     m_settings = std::make_unique<EverydaySettings>(context.defaults);
+    m_settingsRegistration = context.prefs.registry().add(*m_settings);
     // Access as the user's calendar and contact sources give it now; the
     // engine keeps it current once it runs.
     m_calendarAccess = std::make_unique<CalendarFilesPermissionBackend>(context.defaults, QString(), QString(),

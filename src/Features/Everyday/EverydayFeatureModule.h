@@ -1,5 +1,6 @@
 #pragma once
 
+#include "State/SettingsRegistry.h"
 #include "Surface/FeatureModule.h"
 
 #include <memory>
@@ -53,6 +54,8 @@ private:
     Services m_services;
     FeatureContext* m_context = nullptr;
     std::unique_ptr<EverydaySettings> m_settings;
+    // Brings outside edits of the settings file to m_settings; ends first.
+    SettingsRegistry::Registration m_settingsRegistration;
     std::unique_ptr<EverydayStore> m_store;
     std::unique_ptr<StickyNoteEditor> m_editor;
     std::unique_ptr<CalendarFilesPermissionBackend> m_calendarAccess;

@@ -8,11 +8,21 @@ EverydaySettings::EverydaySettings(Defaults& defaults, QObject* parent)
 {
 }
 
+const EverydaySettings::Rows& EverydaySettings::table()
+{
+    static const Rows rows;
+    return rows;
+}
+
 const QStringList& EverydaySettings::keys()
 {
-    static const QStringList all {clockFace.key, holidayGreetings.key, stickyText.key, stickyColor.key, stickyFont.key,
-        worldClocks.key, calendarTitles.key};
+    static const QStringList all = table().all.keys();
     return all;
+}
+
+std::vector<SettingRowInfo> EverydaySettings::settingRows() const
+{
+    return table().all.infos();
 }
 
 void EverydaySettings::reloaded(const QStringList& changedKeys)

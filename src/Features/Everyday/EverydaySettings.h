@@ -1,7 +1,8 @@
 #pragma once
 
 #include "Sampling/CalendarMonitor.h"
-#include "State/Setting.h"
+#include "State/SettingRow.h"
+#include "State/SettingsHolder.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -18,24 +19,43 @@ class Defaults;
 // program, reported by reloaded()) reaches all the others at once.
 //
 // Each setting is one row below: its key and the value it has while nothing
-// (or a value of another type) is stored. A new setting is a row here, its
-// entry in keys(), and the control that writes it.
+// (or a value of another type) is stored. A new setting is a row here and
+// the control that writes it.
 //
 // Main thread only.
-class EverydaySettings : public QObject
+class EverydaySettings : public QObject, public SettingsHolder
 {
     Q_OBJECT
+
+    template <typename T> using Row = SettingRow<EverydaySettings, T>;
+
+    // Every row, in declaration order, built once in EverydaySettings.cpp.
+    // The views are told which key changed, so no row has a signal of its
+    // own.
+    struct Rows {
+        SettingsTable<EverydaySettings> all;
+
+        Row<QString> clockFace {all, QStringLiteral("zelt.everyday.clockFace"), QStringLiteral("classic"), nullptr};
+        Row<bool> holidayGreetings {all, QStringLiteral("zelt.everyday.holidayGreetings"), true, nullptr};
+        Row<QString> stickyText {all, QStringLiteral("zelt.everyday.sticky.text"), QString(), nullptr};
+        Row<QString> stickyColor {all, QStringLiteral("zelt.everyday.sticky.color"), QStringLiteral("butter"), nullptr};
+        Row<QString> stickyFont {
+            all, QStringLiteral("zelt.everyday.sticky.font"), QStringLiteral("handwritten"), nullptr};
+        Row<QByteArray> worldClocks {all, QStringLiteral("zelt.everyday.worldClocks"), QByteArray(), nullptr};
+        // The calendar engine's own setting, which the agenda follows too.
+        Row<bool> calendarTitles {all, CalendarMonitor::includeTitlesSetting.key,
+            CalendarMonitor::includeTitlesSetting.defaultValue, nullptr};
+    };
+    static const Rows& table();
+
 public:
-    static inline const Setting<QString> clockFace {
-        QStringLiteral("zelt.everyday.clockFace"), QStringLiteral("classic")};
-    static inline const Setting<bool> holidayGreetings {QStringLiteral("zelt.everyday.holidayGreetings"), true};
-    static inline const Setting<QString> stickyText {QStringLiteral("zelt.everyday.sticky.text"), QString()};
-    static inline const Setting<QString> stickyColor {
-        QStringLiteral("zelt.everyday.sticky.color"), QStringLiteral("butter")};
-    static inline const Setting<QString> stickyFont {
-        QStringLiteral("zelt.everyday.sticky.font"), QStringLiteral("handwritten")};
-    static inline const Setting<QByteArray> worldClocks {QStringLiteral("zelt.everyday.worldClocks"), QByteArray()};
-    static inline const Setting<bool>& calendarTitles = CalendarMonitor::includeTitlesSetting;
+    static inline const Setting<QString>& clockFace = table().clockFace;
+    static inline const Setting<bool>& holidayGreetings = table().holidayGreetings;
+    static inline const Setting<QString>& stickyText = table().stickyText;
+    static inline const Setting<QString>& stickyColor = table().stickyColor;
+    static inline const Setting<QString>& stickyFont = table().stickyFont;
+    static inline const Setting<QByteArray>& worldClocks = table().worldClocks;
+    static inline const Setting<bool>& calendarTitles = table().calendarTitles;
 
     explicit EverydaySettings(Defaults& defaults, QObject* parent = nullptr);
 
@@ -59,6 +79,9 @@ public:
     // Another program changed these keys in the settings file (already
     // reloaded); announces those that are ours.
     void reloaded(const QStringList& changedKeys);
+
+    std::vector<SettingRowInfo> settingRows() const override;
+    void reloadSettings(const QStringList& keys) override { reloaded(keys); }
 
 Q_SIGNALS:
     void changed(const QString& key);

@@ -105,7 +105,7 @@ SettingsSearchEntry about(
 // The settings of the preferences store that the tab shows, from their rows.
 void appendPreferences(std::vector<SettingsSearchEntry>& list, SettingsTab tab)
 {
-    for (const PreferenceRowInfo& row : PreferencesStore::rows()) {
+    for (const SettingRowInfo& row : PreferencesStore::rows()) {
         if (!row.search || fromRawValue<SettingsTab>(row.search->tab) != tab)
             continue;
         const PreferenceSearch& search = *row.search;

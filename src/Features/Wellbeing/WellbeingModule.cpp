@@ -19,6 +19,7 @@
 #include "Platform/Sound.h"
 #include "Platform/WakeNotifier.h"
 #include "State/AppState.h"
+#include "State/PreferencesStore.h"
 #include "Surface/FeatureContext.h"
 #include "Surface/MenuProviders.h"
 #include "Surface/Settings/SettingsPaneRegistry.h"
@@ -37,6 +38,7 @@ void WellbeingModule::registerWith(FeatureContext& context)
     m_state = &context.state;
     m_store = std::make_unique<WBStore>(context.defaults);
     m_settings = std::make_unique<WellbeingSettings>(*m_store);
+    m_settingsRegistration = context.prefs.registry().add(*m_settings);
     std::function<void(float)> chime;
     if (Sound* sound = m_services.sound)
         chime = [sound](float volume) { sound->playSoft(volume); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "State/SettingsRegistry.h"
 #include "Surface/FeatureModule.h"
 
 #include <memory>
@@ -75,6 +76,8 @@ private:
     AppState* m_state = nullptr;
     std::unique_ptr<WBStore> m_store;
     std::unique_ptr<WellbeingSettings> m_settings;
+    // Brings outside edits of the settings file to m_settings; ends first.
+    SettingsRegistry::Registration m_settingsRegistration;
     std::unique_ptr<FocusSession> m_focus;
     std::unique_ptr<WaterLog> m_water;
     std::unique_ptr<MoodLog> m_mood;

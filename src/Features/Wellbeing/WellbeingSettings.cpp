@@ -5,59 +5,53 @@
 WellbeingSettings::WellbeingSettings(WBStore& store, QObject* parent)
     : QObject(parent)
     , m_store(store)
-    , m_calmWallpaper(calmWallpaperRow.read(store.defaults()))
-    , m_customFocus(readInt(customFocusRow))
-    , m_focusSound(focusSoundRow.read(store.defaults()))
-    , m_breaks(breaksRow.read(store.defaults()))
-    , m_breakInterval(readInt(breakIntervalRow))
-    , m_waterGoal(readInt(waterGoalRow))
-    , m_glassML(readInt(glassMLRow))
-    , m_glassOz(readInt(glassOzRow))
-    , m_waterInGlasses(waterInGlassesRow.read(store.defaults()))
-    , m_waterReminders(waterRemindersRow.read(store.defaults()))
-    , m_waterEvery(readInt(waterEveryRow))
-    , m_wakeStart(readInt(wakeStartRow))
-    , m_wakeEnd(readInt(wakeEndRow))
-    , m_appLimits(store.loadList<AppLimit>(appLimitsRow, &AppLimit::fromJson))
-    , m_bedtime(bedtimeRow.read(store.defaults()))
-    , m_bedtimeMinutes(readInt(bedtimeMinutesRow))
-    , m_showLine(showLineRow.read(store.defaults()))
-    , m_breatheChime(breatheChimeRow.read(store.defaults()))
 {
+    load(true);
 }
 
-int WellbeingSettings::readInt(const Setting<qint64>& row) const
+const WellbeingSettings::Rows& WellbeingSettings::table()
 {
-    // A stored number beyond an int is no minute count anyone set.
-    const qint64 value = row.read(m_store.defaults());
+    static const Rows rows;
+    return rows;
+}
+
+std::vector<SettingRowInfo> WellbeingSettings::settingRows() const
+{
+    return table().all.infos();
+}
+
+void WellbeingSettings::load(bool withAppLimits)
+{
+    for (const auto& loader : m_loaders)
+        loader(m_store.defaults());
+    // The list is read entry by entry; reading it again also sets aside
+    // what cannot be read, so only a change of its own key does.
+    if (withAppLimits)
+        m_appLimits = m_store.loadList<AppLimit>(table().appLimitsRow, &AppLimit::fromJson);
+}
+
+void WellbeingSettings::reloadSettings(const QStringList& keys)
+{
+    const auto change = table().all.changeOf(keys);
+    if (!change.touched)
+        return;
+    load(keys.contains(table().appLimitsRow.key));
+    Q_EMIT changed();
+    for (const auto signal : change.signalList)
+        Q_EMIT(this->*signal)();
+}
+
+int WellbeingSettings::minutes(const Value<qint64>& held)
+{
+    const qint64 value = held.value();
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return int(row.defaultValue);
+        return int(held.row().defaultValue);
     return int(value);
-}
-
-void WellbeingSettings::setCalmWallpaperWhileFocusing(bool value)
-{
-    assign(m_calmWallpaper, value, calmWallpaperRow);
-    Q_EMIT calmWallpaperChanged();
 }
 
 void WellbeingSettings::setAppLimits(const QList<AppLimit>& limits)
 {
     m_appLimits.items = limits;
-    m_store.saveList<AppLimit>(appLimitsRow, m_appLimits, &AppLimit::toJson);
-    Q_EMIT changed();
-}
-
-void WellbeingSettings::assign(bool& field, bool value, const Setting<bool>& row)
-{
-    field = value;
-    row.write(m_store.defaults(), value);
-    Q_EMIT changed();
-}
-
-void WellbeingSettings::assign(int& field, int value, const Setting<qint64>& row)
-{
-    field = value;
-    row.write(m_store.defaults(), value);
+    m_store.saveList<AppLimit>(table().appLimitsRow, m_appLimits, &AppLimit::toJson);
     Q_EMIT changed();
 }

@@ -186,3 +186,43 @@ TEST(WellbeingModule, SoftSoundsFollowTheirSwitches)
     rig.module.breathe()->finish(true);
     EXPECT_EQ(rig.sound.plays, (QList<float> {0.35f, 0.12f}));
 }
+
+// Another program (a settings tool, the user's editor) changed wellbeing
+// settings in the file while the program runs: once the file is read again
+// and the changed keys reach the preferences store, as the Shell's watcher
+// hands them on, the wellbeing settings hold the new values and announce
+// them, like every other setting does.
+TEST(WellbeingModule, PicksUpAnOutsideEditOfTheSettingsFile)
+{
+    ModuleRig rig;
+    WellbeingSettings& settings = *rig.module.settings();
+    ASSERT_TRUE(settings.breaksEnabled());
+    ASSERT_TRUE(settings.calmWallpaperWhileFocusing());
+    int changes = 0;
+    int calmChanges = 0;
+    QObject::connect(&settings, &WellbeingSettings::changed, [&changes] { ++changes; });
+    QObject::connect(&settings, &WellbeingSettings::calmWallpaperChanged, [&calmChanges] { ++calmChanges; });
+
+    // What the file's reload leaves in the defaults.
+    rig.defaults.setBool(WellbeingSettings::breaksRow.key, false);
+    rig.defaults.setInt(WellbeingSettings::breakIntervalRow.key, 35);
+    rig.defaults.setData(WellbeingSettings::appLimitsRow.key,
+        QByteArrayLiteral(R"([{"bundleID":"org.example.Chat","name":"Chat","minutes":30}])"));
+    rig.prefs.reloadFromDefaults({WellbeingSettings::breaksRow.key, WellbeingSettings::breakIntervalRow.key,
+        WellbeingSettings::appLimitsRow.key, QStringLiteral("zelt.unrelated")});
+
+    EXPECT_FALSE(settings.breaksEnabled());
+    EXPECT_EQ(settings.breakIntervalMinutes(), 35);
+    EXPECT_EQ(settings.appLimits(), (QList<AppLimit> {{"org.example.Chat", "Chat", 30}}));
+    EXPECT_EQ(changes, 1) << "one burst of outside changes announces once";
+    EXPECT_EQ(calmChanges, 0);
+
+    rig.defaults.setBool(WellbeingSettings::calmWallpaperRow.key, false);
+    rig.prefs.reloadFromDefaults({WellbeingSettings::calmWallpaperRow.key});
+    EXPECT_FALSE(settings.calmWallpaperWhileFocusing());
+    EXPECT_EQ(calmChanges, 1) << "the focus session re-announces the scene";
+
+    // Keys of no wellbeing setting leave it alone.
+    rig.prefs.reloadFromDefaults({QStringLiteral("zelt.unrelated")});
+    EXPECT_EQ(changes, 2);
+}
