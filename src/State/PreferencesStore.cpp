@@ -95,7 +95,8 @@ void PreferencesStore::reloadSettings(const QStringList& keys)
 
 void PreferencesStore::announce(const SettingRowInfo& row, Signal signal)
 {
-    Q_EMIT(this->*signal)();
+    if (signal)
+        Q_EMIT(this->*signal)();
     Q_EMIT changed();
     if (!row.notification.isEmpty())
         m_center.post(row.notification);

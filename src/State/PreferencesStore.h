@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class Defaults;
@@ -166,7 +167,7 @@ public:
     // the store reads it for the background's fallback.
     static inline const Setting<bool> onboarded {onboardedKey, false};
 
-private:
+public:
     // Every setting's row, in the order the settings search lists them. The
     // table is built once, in PreferencesStore.cpp, where its rows add
     // themselves to `all`; keeping it in a nested type spares every source
@@ -365,6 +366,20 @@ public:
     bool hasStoredBackgroundMode() const;
     // True when some widget kind's effective placement is the notch.
     bool hasNotchWidgets() const;
+
+    // A setting by its row: the stored value, or the row's default while
+    // nothing readable is stored (the background mode and the unit system
+    // have fallbacks of their own: read them through their properties).
+    template <typename T> T value(const PreferenceRow<T>& row) const { return row.read(m_defaults); }
+    // Writes the row's key, reads the held values again and announces the
+    // row like an assignment: a setting that needs no property of its own
+    // is a row of the table and the control that calls this.
+    template <typename T> void setValue(const PreferenceRow<T>& row, const std::type_identity_t<T>& value)
+    {
+        row.write(m_defaults, value);
+        load();
+        announce(row.info, row.signal);
+    }
 
     // After another program changed the user defaults (keys: the keys that
     // changed): every settings object of the registry whose rows those keys

@@ -638,3 +638,26 @@ TEST_F(PreferencesStoreTest, CountdownsWithoutADateAreLeftOutOfTheStoredList)
 }
 
 } // namespace
+
+// A setting written by its row alone, as a control of a setting without a
+// property of its own does: the held value follows (so the property, where
+// there is one, never disagrees with the file), and the row's signal,
+// changed() and its notification are announced as by the setter.
+TEST_F(PreferencesStoreTest, ARowWrittenByItselfIsHeldAndAnnouncedLikeItsSetter)
+{
+    auto store = makeStore();
+    int petSignals = 0;
+    int changes = 0;
+    QObject::connect(store.get(), &Store::petDisplaySelectionChanged, [&petSignals] { ++petSignals; });
+    QObject::connect(store.get(), &Store::changed, [&changes] { ++changes; });
+    const auto& row = Store::table().petDisplaySelectionRow;
+
+    store->setValue(row, DisplaySelection::screen(QStringLiteral("EDID-7")));
+
+    EXPECT_EQ(store->petDisplaySelection(), DisplaySelection::screen(QStringLiteral("EDID-7")));
+    EXPECT_EQ(store->value(row), DisplaySelection::screen(QStringLiteral("EDID-7")));
+    EXPECT_TRUE(row.isStored(m_defaults));
+    EXPECT_EQ(petSignals, 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(takePosted(), QStringList {Names::zeltPetDisplaySelectionChanged});
+}

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QObject>
+#include <type_traits>
 
 class Defaults;
 
@@ -17,7 +18,9 @@ class Defaults;
 // written back at once on every change. Values are kept as stored: the
 // readers apply their own floors.
 //
-// A setting is one row below, its held value, and its getter and setter.
+// A setting is one row of the table below and the control that reads and
+// writes it through value() and setValue(); those the feature's objects
+// read often also have a held value, a getter and a setter.
 //
 // Main thread only.
 class WellbeingSettings : public QObject, public SettingsHolder
@@ -31,7 +34,7 @@ Q_SIGNALS:
     // The calm-wallpaper choice was assigned; the focus session re-announces.
     void calmWallpaperChanged();
 
-private:
+public:
     using Self = WellbeingSettings;
     template <typename T> using Row = SettingRow<WellbeingSettings, T>;
     template <typename T> using Value = SettingValue<WellbeingSettings, T>;
@@ -125,6 +128,19 @@ public:
     void setBedtimeMinutes(int value) { assign(m_bedtimeMinutes, qint64(value)); }
     void setShowLineOnDesktop(bool value) { assign(m_showLine, value); }
     void setBreatheChime(bool value) { assign(m_breatheChime, value); }
+
+    // A setting by its row, for those with no getter and setter of their
+    // own: a new setting is a row of the table and the control that calls
+    // these.
+    template <typename T> T value(const Row<T>& row) const { return row.read(m_store.defaults()); }
+    template <typename T> void setValue(const Row<T>& row, const std::type_identity_t<T>& value)
+    {
+        row.write(m_store.defaults(), value);
+        load(false);
+        Q_EMIT changed();
+        if (row.signal)
+            Q_EMIT(this->*row.signal)();
+    }
 
     std::vector<SettingRowInfo> settingRows() const override;
     void reloadSettings(const QStringList& keys) override;

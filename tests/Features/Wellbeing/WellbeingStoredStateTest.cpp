@@ -68,6 +68,29 @@ TEST(WellbeingSettings, AValueOfAnotherTypeReadsAsTheDefault)
     EXPECT_EQ(rig.settings->bedtimeMinutes(), 1380);
 }
 
+// A setting written by its row alone, as a control of a setting without a
+// setter of its own does: the getter follows and the change is announced,
+// the calm-wallpaper switch with its own signal too.
+TEST(WellbeingSettings, ARowWrittenByItselfIsHeldAndAnnounced)
+{
+    WellbeingRig rig;
+    rig.make();
+    WellbeingSettings& settings = *rig.settings;
+    int changes = 0;
+    int calmChanges = 0;
+    QObject::connect(&settings, &WellbeingSettings::changed, [&changes] { ++changes; });
+    QObject::connect(&settings, &WellbeingSettings::calmWallpaperChanged, [&calmChanges] { ++calmChanges; });
+
+    settings.setValue(WellbeingSettings::table().waterEveryRow, qint64(45));
+    EXPECT_EQ(settings.waterEveryMinutes(), 45);
+    EXPECT_EQ(settings.value(WellbeingSettings::table().waterEveryRow), 45);
+    EXPECT_EQ(rig.defaults.intValue(WellbeingSettings::waterEveryRow.key), 45);
+    settings.setValue(WellbeingSettings::table().calmWallpaperRow, false);
+    EXPECT_FALSE(settings.calmWallpaperWhileFocusing());
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(calmChanges, 1);
+}
+
 TEST(WellbeingSettings, OneDamagedAppLimitCostsNeitherTheOthersNorItself)
 {
     WellbeingRig rig;
