@@ -20,6 +20,7 @@ struct PreferenceSearch {
     static constexpr Tint blue {0.36, 0.42, 0.95};
     static constexpr Tint teal {0.2, 0.62, 0.7};
     static constexpr Tint orange {0.95, 0.55, 0.22};
+    static constexpr Tint green {0.3, 0.7, 0.48};
 
     QString tab;
     QString anchor;
@@ -48,6 +49,13 @@ struct PreferenceSearch {
         const QString& anchor, const QString& title, const QString& symbol, const QStringList& keywords)
     {
         return {QStringLiteral("pet"), anchor, title, symbol, orange, keywords};
+    }
+    // A wellbeing entry is also found as a wellbeing reminder.
+    static PreferenceSearch wellbeing(
+        const QString& anchor, const QString& title, const QString& symbol, QStringList keywords)
+    {
+        keywords << QStringLiteral("wellbeing") << QStringLiteral("reminder");
+        return {QStringLiteral("wellbeing"), anchor, title, symbol, green, keywords};
     }
     static PreferenceSearch general(
         const QString& anchor, const QString& title, const QString& symbol, Tint tint, const QStringList& keywords)

@@ -110,7 +110,7 @@ bool SearchResultsList::showsEmptyState() const
 
 void SearchResultsList::setQuery(const QString& query)
 {
-    m_entries = SettingsSearchIndex::search(query, m_offered);
+    m_entries = m_index ? m_index->search(query, m_offered) : QList<SettingsSearchEntry>();
     for (SearchResultRow* row : std::as_const(m_rows)) {
         m_layout->removeWidget(row);
         row->hide();

@@ -37,8 +37,9 @@ class SearchResultsList : public QWidget
 public:
     explicit SearchResultsList(QWidget* parent = nullptr);
 
-    // Which entries the window offers (all when empty); applies from the
-    // next query.
+    // The index searched (none: nothing is found) and which of its entries
+    // the window offers (all when empty); both apply from the next query.
+    void setIndex(const SettingsSearchIndex* index) { m_index = index; }
     void setOffered(SettingsSearchIndex::Offered offered) { m_offered = std::move(offered); }
     // Searches the index afresh for the query.
     void setQuery(const QString& query);
@@ -54,5 +55,6 @@ private:
     QWidget* m_empty;
     QList<SearchResultRow*> m_rows;
     QList<SettingsSearchEntry> m_entries;
+    const SettingsSearchIndex* m_index = nullptr;
     SettingsSearchIndex::Offered m_offered;
 };

@@ -4,7 +4,7 @@
 #include "Catalogue/WidgetSection.h"
 #include "Core/LiveWallpaperID.h"
 #include "Core/PetKind.h"
-#include "State/PreferencesStore.h"
+#include "State/SettingRow.h"
 #include "Surface/Settings/SettingsAnchors.h"
 
 #include <algorithm>
@@ -20,7 +20,6 @@ const QColor kGrey = tileColour(0.45, 0.48, 0.55);
 const QColor kBlue = tileColour(0.36, 0.42, 0.95);
 const QColor kTeal = tileColour(0.2, 0.62, 0.7);
 const QColor kOrange = tileColour(0.95, 0.55, 0.22);
-const QColor kTileGreen = tileColour(0.3, 0.7, 0.48);
 const QColor kRed = tileColour(0.95, 0.33, 0.3);
 const QColor kIntegrationGreen = tileColour(0.26, 0.65, 0.48);
 const QColor kPermissionRed = tileColour(0.9, 0.36, 0.36);
@@ -77,12 +76,6 @@ SettingsSearchEntry fixed(const QString& id, const QString& title, const QString
     return SettingsSearchEntry {id, title, location, symbol, color, tab, anchor, keywords};
 }
 
-SettingsSearchEntry wellbeing(const QString& anchor, const QString& title, const QString& symbol, QStringList words)
-{
-    words << QStringLiteral("wellbeing") << QStringLiteral("reminder");
-    return fixed(anchor, title, QStringLiteral("Wellbeing"), symbol, kTileGreen, SettingsTab::wellbeing, anchor, words);
-}
-
 SettingsSearchEntry general(const QString& anchor, const QString& title, const QString& symbol, const QColor& color,
     const QStringList& keywords)
 {
@@ -102,10 +95,10 @@ SettingsSearchEntry about(
     return fixed(anchor, title, QStringLiteral("About"), symbol, kGrey, SettingsTab::about, anchor, keywords);
 }
 
-// The settings of the preferences store that the tab shows, from their rows.
-void appendPreferences(std::vector<SettingsSearchEntry>& list, SettingsTab tab)
+// The settings that the tab shows, from their rows.
+void appendRows(std::vector<SettingsSearchEntry>& list, const std::vector<SettingRowInfo>& rows, SettingsTab tab)
 {
-    for (const SettingRowInfo& row : PreferencesStore::rows()) {
+    for (const SettingRowInfo& row : rows) {
         if (!row.search || fromRawValue<SettingsTab>(row.search->tab) != tab)
             continue;
         const PreferenceSearch& search = *row.search;
@@ -114,7 +107,7 @@ void appendPreferences(std::vector<SettingsSearchEntry>& list, SettingsTab tab)
     }
 }
 
-std::vector<SettingsSearchEntry> buildEntries()
+std::vector<SettingsSearchEntry> buildEntries(const std::vector<SettingRowInfo>& rows)
 {
     namespace A = SettingsAnchors;
     std::vector<SettingsSearchEntry> list;
@@ -139,8 +132,8 @@ std::vector<SettingsSearchEntry> buildEntries()
         QStringLiteral("person.crop.circle.badge.checkmark"), kBlue, SettingsTab::display, A::widgetsPersona,
         {QStringLiteral("persona"), QStringLiteral("student"), QStringLiteral("creative"), QStringLiteral("developer"),
             QStringLiteral("founder"), QStringLiteral("calm"), QStringLiteral("setup")}));
-    appendPreferences(list, SettingsTab::display);
-    appendPreferences(list, SettingsTab::wallpaper);
+    appendRows(list, rows, SettingsTab::display);
+    appendRows(list, rows, SettingsTab::wallpaper);
 
     for (const LiveWallpaperID scene : allCasesOf<LiveWallpaperID>()) {
         list.push_back(fixed(QStringLiteral("scene.") + rawValue(scene), title(scene),
@@ -148,32 +141,17 @@ std::vector<SettingsSearchEntry> buildEntries()
             A::wallpaperGallery, {moodOf(scene), QStringLiteral("wallpaper"), QStringLiteral("scene")}));
     }
 
-    appendPreferences(list, SettingsTab::pet);
+    appendRows(list, rows, SettingsTab::pet);
     for (const PetKind kind : allCasesOf<PetKind>()) {
         list.push_back(fixed(QStringLiteral("pet.kind.") + rawValue(kind), nameOf(kind),
             QStringLiteral("Desktop Pet · Animals"), QStringLiteral("pawprint"), kOrange, SettingsTab::pet,
             A::petAnimal, {QStringLiteral("pet"), QStringLiteral("animal")}));
     }
-    list.push_back(wellbeing(A::wellbeingFocus, QStringLiteral("Focus timer"), QStringLiteral("scope"),
-        {QStringLiteral("pomodoro"), QStringLiteral("deep work"), QStringLiteral("calm wallpaper")}));
-    list.push_back(wellbeing(A::wellbeingBreaks, QStringLiteral("Break reminders"), QStringLiteral("figure.walk"),
-        {QStringLiteral("20-20-20"), QStringLiteral("eyes"), QStringLiteral("eye strain"), QStringLiteral("stretch"),
-            QStringLiteral("rest")}));
-    list.push_back(wellbeing(A::wellbeingWater, QStringLiteral("Water reminders"), QStringLiteral("drop.fill"),
-        {QStringLiteral("hydration"), QStringLiteral("drink"), QStringLiteral("glasses"), QStringLiteral("goal")}));
-    list.push_back(wellbeing(A::wellbeingScreenTime, QStringLiteral("Screen time and app limits"),
-        QStringLiteral("hourglass"), {QStringLiteral("usage"), QStringLiteral("limits"), QStringLiteral("apps")}));
-    list.push_back(wellbeing(A::wellbeingBedtime, QStringLiteral("Bedtime wind-down"), QStringLiteral("moon.zzz"),
-        {QStringLiteral("sleep"), QStringLiteral("evening"), QStringLiteral("night"), QStringLiteral("warm")}));
-    list.push_back(wellbeing(A::wellbeingCheckIn, QStringLiteral("Mood and gratitude"), QStringLiteral("face.smiling"),
-        {QStringLiteral("journal"), QStringLiteral("check-in"), QStringLiteral("feelings")}));
-    list.push_back(wellbeing(A::wellbeingBreathe, QStringLiteral("Breathe for a minute"), QStringLiteral("wind"),
-        {QStringLiteral("breathing"), QStringLiteral("calm"), QStringLiteral("relax"), QStringLiteral("stress"),
-            QStringLiteral("meditate")}));
+    appendRows(list, rows, SettingsTab::wellbeing);
 
     list.push_back(general(A::generalLogin, QStringLiteral("Open at login"), QStringLiteral("power"), kGrey,
         {QStringLiteral("startup"), QStringLiteral("launch"), QStringLiteral("boot")}));
-    appendPreferences(list, SettingsTab::general);
+    appendRows(list, rows, SettingsTab::general);
     list.push_back(
         general(A::generalHideFiles, QStringLiteral("Hide Desktop files"), QStringLiteral("eye.slash"), kGrey,
             {QStringLiteral("icons"), QStringLiteral("clean desktop"), QStringLiteral("finder"),
@@ -246,11 +224,9 @@ bool aWordStartsWith(const QString& title, const QString& query)
 
 } // namespace
 
-const std::vector<SettingsSearchEntry>& SettingsSearchIndex::entries()
+SettingsSearchIndex::SettingsSearchIndex(const std::vector<SettingRowInfo>& rows)
+    : m_entries(buildEntries(rows))
 {
-    // A function-local static: C++ makes its one-time construction thread-safe.
-    static const std::vector<SettingsSearchEntry> list = buildEntries();
-    return list;
 }
 
 QString SettingsSearchIndex::normalise(const QString& query)
@@ -294,7 +270,7 @@ int SettingsSearchIndex::score(const SettingsSearchEntry& entry, const QString& 
     return 0;
 }
 
-QList<SettingsSearchEntry> SettingsSearchIndex::search(const QString& query, const Offered& offered)
+QList<SettingsSearchEntry> SettingsSearchIndex::search(const QString& query, const Offered& offered) const
 {
     const QString normalised = normalise(query);
     if (normalised.isEmpty())
@@ -304,7 +280,7 @@ QList<SettingsSearchEntry> SettingsSearchIndex::search(const QString& query, con
         const SettingsSearchEntry* entry;
     };
     std::vector<Hit> hits;
-    for (const SettingsSearchEntry& entry : entries()) {
+    for (const SettingsSearchEntry& entry : m_entries) {
         if (offered && !offered(entry))
             continue;
         if (const int points = score(entry, normalised); points > 0)

@@ -7,10 +7,12 @@
 #include <functional>
 #include <vector>
 
-// The fixed list behind the settings search, built once from constants, the
-// widget catalogue, the scene list and the rows of the preferences store that
-// carry search terms (so a setting's entry is written beside its row), and a
-// scoring search over it.
+struct SettingRowInfo;
+
+// The list behind the settings search, built from constants, the widget
+// catalogue, the scene list and the settings rows that carry search terms
+// (every settings object's, as the registry lists them, so a setting's entry
+// is written beside its row), and a scoring search over it.
 //
 // A query is trimmed of spaces and tabs and lower-cased, never split into
 // words. Each entry scores by the first test that holds: title equal (100),
@@ -23,8 +25,10 @@ class SettingsSearchIndex
 public:
     static constexpr int maxResults = 14;
 
-    // Built on first use (thread-safe) and never changed afterwards.
-    static const std::vector<SettingsSearchEntry>& entries();
+    // rows: the rows of every settings object (SettingsRegistry::rows()).
+    explicit SettingsSearchIndex(const std::vector<SettingRowInfo>& rows);
+
+    const std::vector<SettingsSearchEntry>& entries() const { return m_entries; }
 
     // Which entries may be shown: the window offers only what its registry
     // holds (SettingsPaneRegistry::offers).
@@ -33,10 +37,13 @@ public:
     // The best hits among the offered entries (all of them when `offered` is
     // empty); the cap applies after the filter, so a missing pane never
     // crowds out a hit that can be shown.
-    static QList<SettingsSearchEntry> search(const QString& query, const Offered& offered = {});
+    QList<SettingsSearchEntry> search(const QString& query, const Offered& offered = {}) const;
     // The score of one entry for an already normalised query; 0 when it is
     // no hit.
     static int score(const SettingsSearchEntry& entry, const QString& normalisedQuery);
     // Trimmed of spaces and tabs at both ends, then lower-cased.
     static QString normalise(const QString& query);
+
+private:
+    std::vector<SettingsSearchEntry> m_entries;
 };

@@ -9,6 +9,7 @@
 #include "Features/Settings/SidebarTabList.h"
 #include "State/Analytics.h"
 #include "State/PermissionsManager.h"
+#include "State/PreferencesStore.h"
 #include "Surface/Settings/SettingsNavigator.h"
 #include "Surface/Settings/SettingsPaneRegistry.h"
 #include "Surface/Settings/SettingsServices.h"
@@ -24,6 +25,7 @@ SettingsView::SettingsView(SettingsServices& services, const SettingsPaneRegistr
     , m_tabState(std::make_unique<SettingsTabState>(
           services.defaults, services.analytics, [&services] { services.permissions.refresh(); }))
     , m_context {services, *m_navigator, registry, [this](SettingsTab tab) { m_tabState->select(tab, false); }}
+    , m_searchIndex(services.prefs.registry().rows())
     , m_sidebar(new SettingsSidebar)
     , m_detail(new SettingsDetailArea(*m_navigator, services.scheduler))
 {
@@ -48,6 +50,7 @@ SettingsView::SettingsView(SettingsServices& services, const SettingsPaneRegistr
     // Only what the registry holds is offered: a tab without a pane is
     // neither listed nor found, and names no tab when stored or asked for.
     m_tabState->setOffered([&registry](SettingsTab tab) { return registry.hasPane(tab); });
+    m_sidebar->results()->setIndex(&m_searchIndex);
     m_sidebar->results()->setOffered([&registry](const SettingsSearchEntry& entry) { return registry.offers(entry); });
     m_sidebar->tabList()->setGroups(m_registry.offeredGroups());
     m_sidebar->tabList()->setCurrent(m_tabState->tab(), false);
@@ -109,8 +112,8 @@ void SettingsView::jump(const SettingsSearchEntry& entry)
 
 void SettingsView::submitSearch()
 {
-    const QList<SettingsSearchEntry> hits = SettingsSearchIndex::search(
-        query(), [this](const SettingsSearchEntry& entry) { return m_registry.offers(entry); });
+    const QList<SettingsSearchEntry> hits
+        = m_searchIndex.search(query(), [this](const SettingsSearchEntry& entry) { return m_registry.offers(entry); });
     if (!hits.isEmpty())
         jump(hits.first());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Settings/SettingsSearchIndex.h"
 #include "Surface/Settings/SettingsPaneContext.h"
 #include "Surface/Settings/SettingsSearchEntry.h"
 #include "Surface/Settings/SettingsTab.h"
@@ -53,6 +54,8 @@ private:
     SettingsNavigator* m_navigator;
     std::unique_ptr<SettingsTabState> m_tabState;
     SettingsPaneContext m_context;
+    // Built with the window, once every feature has joined the registry.
+    SettingsSearchIndex m_searchIndex;
     SettingsSidebar* m_sidebar;
     SettingsDetailArea* m_detail;
 };

@@ -5,6 +5,7 @@
 #include "State/SettingRow.h"
 #include "State/SettingValue.h"
 #include "State/SettingsHolder.h"
+#include "Surface/Settings/SettingsAnchors.h"
 
 #include <QList>
 #include <QObject>
@@ -36,34 +37,60 @@ Q_SIGNALS:
 
 public:
     using Self = WellbeingSettings;
+    using Search = PreferenceSearch;
     template <typename T> using Row = SettingRow<WellbeingSettings, T>;
     template <typename T> using Value = SettingValue<WellbeingSettings, T>;
 
     // Every row, in declaration order, built once in WellbeingSettings.cpp.
+    // The first switch of each section of the pane carries the section's
+    // entry of the settings search.
     struct Rows {
         SettingsTable<WellbeingSettings> all;
 
-        Row<bool> calmWallpaperRow {
-            all, QStringLiteral("zelt.wb.focus.calmWallpaper"), true, &Self::calmWallpaperChanged};
+        Row<bool> calmWallpaperRow {all, QStringLiteral("zelt.wb.focus.calmWallpaper"), true,
+            &Self::calmWallpaperChanged, QString(),
+            Search::wellbeing(SettingsAnchors::wellbeingFocus, QStringLiteral("Focus timer"), QStringLiteral("scope"),
+                {QStringLiteral("pomodoro"), QStringLiteral("deep work"), QStringLiteral("calm wallpaper")})};
         Row<qint64> customFocusRow {all, QStringLiteral("zelt.wb.focus.customMinutes"), 15, nullptr};
         Row<bool> focusSoundRow {all, QStringLiteral("zelt.wb.focus.sound"), true, nullptr};
-        Row<bool> breaksRow {all, QStringLiteral("zelt.wb.breaks.enabled"), true, nullptr};
+        Row<bool> breaksRow {all, QStringLiteral("zelt.wb.breaks.enabled"), true, nullptr, QString(),
+            Search::wellbeing(SettingsAnchors::wellbeingBreaks, QStringLiteral("Break reminders"),
+                QStringLiteral("figure.walk"),
+                {QStringLiteral("20-20-20"), QStringLiteral("eyes"), QStringLiteral("eye strain"),
+                    QStringLiteral("stretch"), QStringLiteral("rest")})};
         Row<qint64> breakIntervalRow {all, QStringLiteral("zelt.wb.breaks.intervalMinutes"), 20, nullptr};
         Row<qint64> waterGoalRow {all, QStringLiteral("zelt.wb.water.goalGlasses"), 8, nullptr};
         Row<qint64> glassMLRow {all, QStringLiteral("zelt.wb.water.glassML"), 250, nullptr};
         Row<qint64> glassOzRow {all, QStringLiteral("zelt.wb.water.glassOz"), 8, nullptr};
         Row<bool> waterInGlassesRow {all, QStringLiteral("zelt.wb.water.countGlasses"), true, nullptr};
-        Row<bool> waterRemindersRow {all, QStringLiteral("zelt.wb.water.reminders"), true, nullptr};
+        Row<bool> waterRemindersRow {all, QStringLiteral("zelt.wb.water.reminders"), true, nullptr, QString(),
+            Search::wellbeing(SettingsAnchors::wellbeingWater, QStringLiteral("Water reminders"),
+                QStringLiteral("drop.fill"),
+                {QStringLiteral("hydration"), QStringLiteral("drink"), QStringLiteral("glasses"),
+                    QStringLiteral("goal")})};
         Row<qint64> waterEveryRow {all, QStringLiteral("zelt.wb.water.everyMinutes"), 60, nullptr};
         Row<qint64> wakeStartRow {all, QStringLiteral("zelt.wb.water.wakeStart"), 540, nullptr};
         Row<qint64> wakeEndRow {all, QStringLiteral("zelt.wb.water.wakeEnd"), 1260, nullptr};
         // Read and written through the wellbeing store, which keeps entries
         // it cannot read (see load()).
-        Row<QByteArray> appLimitsRow {all, QStringLiteral("zelt.wb.screen.limits"), {}, nullptr};
-        Row<bool> bedtimeRow {all, QStringLiteral("zelt.wb.bedtime.enabled"), false, nullptr};
+        Row<QByteArray> appLimitsRow {all, QStringLiteral("zelt.wb.screen.limits"), {}, nullptr, QString(),
+            Search::wellbeing(SettingsAnchors::wellbeingScreenTime, QStringLiteral("Screen time and app limits"),
+                QStringLiteral("hourglass"),
+                {QStringLiteral("usage"), QStringLiteral("limits"), QStringLiteral("apps")})};
+        Row<bool> bedtimeRow {all, QStringLiteral("zelt.wb.bedtime.enabled"), false, nullptr, QString(),
+            Search::wellbeing(SettingsAnchors::wellbeingBedtime, QStringLiteral("Bedtime wind-down"),
+                QStringLiteral("moon.zzz"),
+                {QStringLiteral("sleep"), QStringLiteral("evening"), QStringLiteral("night"), QStringLiteral("warm")})};
         Row<qint64> bedtimeMinutesRow {all, QStringLiteral("zelt.wb.bedtime.minutes"), 1380, nullptr};
-        Row<bool> showLineRow {all, QStringLiteral("zelt.wb.mood.showLineOnDesktop"), true, nullptr};
-        Row<bool> breatheChimeRow {all, QStringLiteral("zelt.wb.breathe.chime"), false, nullptr};
+        Row<bool> showLineRow {all, QStringLiteral("zelt.wb.mood.showLineOnDesktop"), true, nullptr, QString(),
+            Search::wellbeing(SettingsAnchors::wellbeingCheckIn, QStringLiteral("Mood and gratitude"),
+                QStringLiteral("face.smiling"),
+                {QStringLiteral("journal"), QStringLiteral("check-in"), QStringLiteral("feelings")})};
+        Row<bool> breatheChimeRow {all, QStringLiteral("zelt.wb.breathe.chime"), false, nullptr, QString(),
+            Search::wellbeing(SettingsAnchors::wellbeingBreathe, QStringLiteral("Breathe for a minute"),
+                QStringLiteral("wind"),
+                {QStringLiteral("breathing"), QStringLiteral("calm"), QStringLiteral("relax"), QStringLiteral("stress"),
+                    QStringLiteral("meditate")})};
     };
     static const Rows& table();
 

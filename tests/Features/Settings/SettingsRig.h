@@ -4,6 +4,8 @@
 #include "Features/Settings/DisplayPane.h"
 #include "Features/Settings/GeneralPane.h"
 #include "Features/Settings/PermissionsPane.h"
+#include "Features/Wellbeing/WBStore.h"
+#include "Features/Wellbeing/WellbeingSettings.h"
 #include "Platform/Defaults.h"
 #include "Platform/DesktopIcons.h"
 #include "Platform/DesktopSettingsPages.h"
@@ -79,6 +81,11 @@ struct SettingsRig {
     Defaults defaults {QString()};
     NotificationCenter center;
     PreferencesStore prefs {defaults, center, QLocale(QLocale::English, QLocale::UnitedStates)};
+    // Wellbeing's settings join the registry as in the program, so the
+    // window's search holds their rows.
+    WBStore wellbeingStore {defaults};
+    WellbeingSettings wellbeingSettings {wellbeingStore};
+    SettingsRegistry::Registration wellbeingRows = prefs.registry().add(wellbeingSettings);
     AppState state {QDateTime(QDate(2026, 3, 4), QTime(10, 30))};
     VirtualClock clock {QDateTime(QDate(2026, 3, 4), QTime(10, 30))};
     FakeAnalyticsClient analyticsClient;

@@ -1,11 +1,13 @@
 #include "Features/Settings/SettingsSearchIndex.h"
 #include "Catalogue/WidgetSection.h"
+#include "ProgramSearchIndex.h"
 #include "Render/Icons.h"
 #include "SettingsRig.h"
 #include "Surface/Settings/SettingsAnchor.h"
 #include "support/WaitUntil.h"
 
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,7 +22,7 @@ QStringList ids(const QList<SettingsSearchEntry>& entries)
 
 const SettingsSearchEntry& entry(const QString& id)
 {
-    for (const SettingsSearchEntry& e : SettingsSearchIndex::entries()) {
+    for (const SettingsSearchEntry& e : programSearchIndex().entries()) {
         if (e.id == id)
             return e;
     }
@@ -36,7 +38,7 @@ int scoreOf(const QString& id, const QString& query)
 
 TEST(SettingsSearchIndex, HoldsEveryEntryOnceInItsOrder)
 {
-    const auto& entries = SettingsSearchIndex::entries();
+    const auto& entries = programSearchIndex().entries();
     EXPECT_EQ(entries.size(), 134u);
     QSet<QString> seen;
     for (const SettingsSearchEntry& e : entries) {
@@ -95,7 +97,7 @@ TEST(SettingsSearchIndex, RanksByScoreThenTitleThenPlace)
         {" \t ", {}, 0},
     };
     for (const RankCase& c : cases) {
-        const QList<SettingsSearchEntry> results = SettingsSearchIndex::search(QString::fromUtf8(c.query));
+        const QList<SettingsSearchEntry> results = programSearchIndex().search(QString::fromUtf8(c.query));
         const QStringList got = ids(results).mid(0, c.firstIds.size());
         EXPECT_EQ(got, c.firstIds) << c.query;
         if (c.resultCount >= 0) {
@@ -132,8 +134,8 @@ TEST(SettingsSearchIndex, ScoresByTheFirstTestThatHolds)
 
 TEST(SettingsSearchIndex, CaseAndTwoWordQueries)
 {
-    EXPECT_EQ(ids(SettingsSearchIndex::search(QStringLiteral("WATER"))),
-        ids(SettingsSearchIndex::search(QStringLiteral("water"))));
+    EXPECT_EQ(ids(programSearchIndex().search(QStringLiteral("WATER"))),
+        ids(programSearchIndex().search(QStringLiteral("water"))));
     // Two words match only the same words with the one space between them.
     EXPECT_EQ(scoreOf(QStringLiteral("wellbeing.focus"), QStringLiteral("deep work")), 30);
     EXPECT_EQ(scoreOf(QStringLiteral("wellbeing.focus"), QStringLiteral("deep  work")), 0);
@@ -159,7 +161,7 @@ TEST(SettingsSearchIndex, EveryAnchorIsPlacedByItsPane)
         }
         placed.insert(tab, SettingsAnchor::all(pane.get()));
     }
-    for (const SettingsSearchEntry& e : SettingsSearchIndex::entries()) {
+    for (const SettingsSearchEntry& e : programSearchIndex().entries()) {
         if (!e.anchor)
             continue;
         if (rig.registry.hasPane(e.tab)) {
@@ -175,10 +177,36 @@ TEST(SettingsSearchIndex, EveryAnchorIsPlacedByItsPane)
 
 TEST(SettingsSearchIndex, EverySymbolItDrawsIsBundled)
 {
-    for (const SettingsSearchEntry& e : SettingsSearchIndex::entries())
+    for (const SettingsSearchEntry& e : programSearchIndex().entries())
         EXPECT_TRUE(Icons::isMapped(e.symbol)) << e.id.toStdString() << ": " << e.symbol.toStdString();
     for (const SettingsTab tab : allCasesOf<SettingsTab>())
         EXPECT_TRUE(Icons::isMapped(SettingsTabs::symbol(tab))) << SettingsTabs::symbol(tab).toStdString();
 }
 
 } // namespace
+
+// A row of any settings object that carries search words is listed on its
+// tab; rows without search words, and rows of objects the index was not
+// given, are not.
+TEST(SettingsSearchIndex, ListsTheSearchRowsOfTheObjectsItIsGiven)
+{
+    const PreferenceSearch search = PreferenceSearch::wellbeing(QStringLiteral("wellbeing.focus"),
+        QStringLiteral("Posture check"), QStringLiteral("figure.walk"), {QStringLiteral("slouch")});
+    const std::vector<SettingRowInfo> rows {
+        {QStringLiteral("zelt.wb.posture"), QString(), search},
+        {QStringLiteral("zelt.wb.unlisted"), QString(), std::nullopt},
+    };
+    const SettingsSearchIndex index(rows);
+    const auto& entries = index.entries();
+    const auto posture = std::find_if(entries.begin(), entries.end(),
+        [](const SettingsSearchEntry& e) { return e.title == QStringLiteral("Posture check"); });
+    ASSERT_NE(posture, entries.end());
+    EXPECT_EQ(posture->tab, SettingsTab::wellbeing);
+    EXPECT_EQ(posture->location, QStringLiteral("Wellbeing"));
+    EXPECT_TRUE(posture->keywords.contains(QStringLiteral("slouch")));
+    EXPECT_TRUE(posture->keywords.contains(QStringLiteral("reminder")));
+    EXPECT_EQ(ids(index.search(QStringLiteral("slouch"))), QStringList {QStringLiteral("wellbeing.focus")});
+    // Only the given rows: none of the store's or wellbeing's own.
+    EXPECT_FALSE(ids(index.search(QStringLiteral("Break reminders"))).contains(QStringLiteral("wellbeing.breaks")));
+    EXPECT_FALSE(ids(index.search(QStringLiteral("Live wallpaper"))).contains(QStringLiteral("wallpaper.now")));
+}

@@ -9,6 +9,7 @@
 #include "Features/Settings/SettingsView.h"
 #include "Features/Settings/SidebarTabList.h"
 #include "Features/Settings/WidgetPlacementRow.h"
+#include "ProgramSearchIndex.h"
 #include "Render/Icons.h"
 #include "SettingsRig.h"
 #include "Surface/Settings/ChoiceRow.h"
@@ -115,7 +116,7 @@ TEST(SettingsWindow, OffersOnlyTheTabsAndCardsThatAreRegistered)
     EXPECT_NE(tabs->row(SettingsTab::general), nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
-        ASSERT_TRUE(ids(SettingsSearchIndex::search(QString::fromUtf8(c.query))).contains(c.hiddenId));
+        ASSERT_TRUE(ids(programSearchIndex().search(QString::fromUtf8(c.query))).contains(c.hiddenId));
         f.type(QString::fromUtf8(c.query));
         const QList<SettingsSearchEntry> shown = f.view()->sidebar()->results()->entries();
         EXPECT_FALSE(ids(shown).contains(c.hiddenId));
@@ -207,7 +208,7 @@ TEST(SettingsWindow, ReturnJumpsToTheFirstHitScrollsItIntoViewAndRingsIt)
 TEST(SettingsWindow, AJumpToAWidgetFiltersTheChooserToIt)
 {
     WindowFixture f(QStringLiteral("about"));
-    const SettingsSearchEntry water = SettingsSearchIndex::search(QStringLiteral("Water")).value(0);
+    const SettingsSearchEntry water = programSearchIndex().search(QStringLiteral("Water")).value(0);
     ASSERT_EQ(water.id, QStringLiteral("widget.water"));
     f.view()->jump(water);
     SettingsRig::settle();
