@@ -49,11 +49,17 @@ template <typename T> using PreferenceValue = SettingValue<PreferencesStore, T>;
 // bursts themselves. Reading never writes: a key is first written when its
 // setting is first assigned.
 //
-// A setting is declared here and nowhere else: its property, change signal,
-// row (key, type, default, notification and, where the settings window
-// shows it, its search title and words), held value, getter and setter.
-// Loading, assigning, reloading and the settings search all go through the
-// rows.
+// A setting is declared here and nowhere else, as one row of the table
+// below (key, type, default, signal, notification and, where the settings
+// window shows it, its search title and words); its control reads and
+// writes it with value() and setValue(). The settings that many parts of
+// the program read also have a property: its change signal, held value,
+// getter and setter. Loading, assigning, reloading and the settings search
+// all go through the rows.
+//
+// The store also keeps the registry of every settings object of the
+// program (registry()): the features' settings join it, so an outside edit
+// of the settings file and the settings search reach their rows too.
 //
 // placements, sizes, layoutMode and customOrder change only through the
 // operations below (set, setSize, setLayoutMode, setCustomOrder,

@@ -20,13 +20,15 @@ class Defaults;
 //
 // Each setting is one row below: its key and the value it has while nothing
 // (or a value of another type) is stored. A new setting is a row here and
-// the control that writes it.
+// the control that reads and writes it through value() and set(); the
+// settings of many views also have a name of their own below.
 //
 // Main thread only.
 class EverydaySettings : public QObject, public SettingsHolder
 {
     Q_OBJECT
 
+public:
     template <typename T> using Row = SettingRow<EverydaySettings, T>;
 
     // Every row, in declaration order, built once in EverydaySettings.cpp.
@@ -48,7 +50,6 @@ class EverydaySettings : public QObject, public SettingsHolder
     };
     static const Rows& table();
 
-public:
     static inline const Setting<QString>& clockFace = table().clockFace;
     static inline const Setting<bool>& holidayGreetings = table().holidayGreetings;
     static inline const Setting<QString>& stickyText = table().stickyText;
