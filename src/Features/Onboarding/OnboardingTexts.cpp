@@ -1,5 +1,7 @@
 #include "Features/Onboarding/OnboardingTexts.h"
 
+#include "Catalogue/WidgetKindInfo.h"
+
 #include <QHash>
 
 namespace OnboardingTexts {
@@ -55,8 +57,8 @@ QString personaSummary(Persona persona)
 
 std::vector<WidgetKind> illustrationDesktop(std::optional<Persona> persona)
 {
-    const std::vector<WidgetKind> fallback = {WidgetKind::clock, WidgetKind::weather, WidgetKind::meeting};
-    const std::vector<WidgetKind>& all = persona ? Personas::desktopKinds(*persona) : fallback;
+    const std::vector<WidgetKind> all
+        = persona ? Personas::desktopKinds(*persona) : WidgetKindInfo::sampleDeskKinds(WidgetPlacement::always);
     std::vector<WidgetKind> shown;
     for (const WidgetKind kind : all) {
         if (kind != WidgetKind::clock && shown.size() < 3)
@@ -67,8 +69,8 @@ std::vector<WidgetKind> illustrationDesktop(std::optional<Persona> persona)
 
 std::vector<WidgetKind> illustrationNotch(std::optional<Persona> persona)
 {
-    const std::vector<WidgetKind> fallback = {WidgetKind::nowPlaying, WidgetKind::timers};
-    const std::vector<WidgetKind>& all = persona ? Personas::notchKinds(*persona) : fallback;
+    const std::vector<WidgetKind> all
+        = persona ? Personas::notchKinds(*persona) : WidgetKindInfo::sampleDeskKinds(WidgetPlacement::notch);
     return std::vector<WidgetKind>(all.begin(), all.begin() + std::min<std::ptrdiff_t>(3, std::ssize(all)));
 }
 

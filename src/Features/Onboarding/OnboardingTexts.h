@@ -27,6 +27,7 @@ QString personaSummary(Persona persona);
 
 // The widgets of the notch page's drawing: the persona's desktop set
 // without the clock, at most three; and its notch set, at most three.
+// Before a persona is chosen, the catalogue's sample desk stands in.
 std::vector<WidgetKind> illustrationDesktop(std::optional<Persona> persona);
 std::vector<WidgetKind> illustrationNotch(std::optional<Persona> persona);
 
