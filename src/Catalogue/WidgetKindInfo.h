@@ -80,10 +80,16 @@ struct WidgetKindInfo {
         bool glance = false;
         // Where each persona preset puts the kind, by Persona.
         std::array<PresetSlot, kPersonaCount> personas {};
-        // The first-run everyday page: the chip's position (-1: no chip) and
-        // its label where it differs from the title.
+        // The first-run everyday page: the chip's position (-1: no chip),
+        // its label where it differs from the title, how far the preview
+        // shrinks the widget, and what the preview says where the widget
+        // waits for something to show (null: the general line).
         int everydayOrder = -1;
         const char* everydayLabel = nullptr;
+        double everydayScale = 0.8;
+        const char* everydayWaiting = nullptr;
+        // The wizard's short name of the kind, where the title is too long.
+        const char* shortTitle = nullptr;
         // The first-run surfaces picture before a persona is chosen.
         PresetSlot sampleDesk {};
     };

@@ -84,10 +84,18 @@ TEST(WidgetKindInfo, EachRowsFactsAgreeWithOneAnother)
             EXPECT_TRUE(sizes.empty()) << info.rawValue;
             EXPECT_FALSE(info.traits.glance) << info.rawValue;
         }
-        if (info.traits.everydayOrder >= 0)
+        // The everyday page's facts belong to kinds with a chip there; the
+        // preview shrinks a widget, never grows it.
+        if (info.traits.everydayOrder >= 0) {
             everyday.push_back(info.traits.everydayOrder);
-        else
+        } else {
+            const WidgetKindInfo::Traits none;
             EXPECT_EQ(info.traits.everydayLabel, nullptr) << info.rawValue << " labels a chip it does not have";
+            EXPECT_EQ(info.traits.everydayWaiting, nullptr) << info.rawValue;
+            EXPECT_EQ(info.traits.everydayScale, none.everydayScale) << info.rawValue;
+        }
+        EXPECT_GT(info.traits.everydayScale, 0.0) << info.rawValue;
+        EXPECT_LE(info.traits.everydayScale, 1.0) << info.rawValue;
         sample.push_back(info.traits.sampleDesk);
         for (std::size_t p = 0; p < personas.size(); ++p)
             personas[p].push_back(info.traits.personas[p]);

@@ -2,8 +2,6 @@
 
 #include "Catalogue/WidgetKindInfo.h"
 
-#include <QHash>
-
 namespace OnboardingTexts {
 
 QColor accent(std::optional<Persona> persona)
@@ -13,20 +11,8 @@ QColor accent(std::optional<Persona> persona)
 
 QString shortTitle(WidgetKind kind)
 {
-    static const QHash<WidgetKind, QString> titles = {
-        {WidgetKind::meeting, QStringLiteral("Meetings")},
-        {WidgetKind::revenue, QStringLiteral("Revenue")},
-        {WidgetKind::analytics, QStringLiteral("Analytics")},
-        {WidgetKind::onThisDay, QStringLiteral("On this day")},
-        {WidgetKind::focus, QStringLiteral("Focus")},
-        {WidgetKind::screenTime, QStringLiteral("Screen time")},
-        {WidgetKind::mood, QStringLiteral("Mood")},
-        {WidgetKind::agenda, QStringLiteral("Agenda")},
-        {WidgetKind::hourly, QStringLiteral("Hourly")},
-        {WidgetKind::moon, QStringLiteral("Moon")},
-        {WidgetKind::memories, QStringLiteral("Memories")},
-    };
-    return titles.value(kind, WidgetKinds::title(kind));
+    const char* title = WidgetKindInfo::of(kind).traits.shortTitle;
+    return title ? QString::fromUtf8(title) : WidgetKinds::title(kind);
 }
 
 const std::vector<WidgetKind>& highlights(Persona persona)
