@@ -23,15 +23,17 @@ constexpr unsigned kOneSize = WidgetKindInfo::kOneSize;
 // One row per kind, in the order widgets are laid out (the clock last): the
 // rows are the render order. Nothing starts in the notch, so a fresh install
 // runs no notch panel.
-// The persona slots run student, creative, developer, founder, calm; desk(n)
-// and notch(n) are the kind's position in that persona's desktop or notch list.
+// The persona slots and highlights run student, creative, developer,
+// founder, calm; desk(n) and notch(n) are the kind's position in that
+// persona's desktop or notch list.
 // clang-format off
 constexpr WidgetKindInfo kKinds[] = {
     {WidgetKind::memories, "memories", "Photo memories", "photo.on.rectangle", {0.93, 0.36, 0.62},
         "A photo you took on this day in past years.",
         "photos|on this day|pictures",
         WidgetSectionId::Everyday, 4, WidgetPlacement::off, WidgetSizeOption::medium,
-        {.personas = {no, desk(2), no, no, no}, .everydayOrder = 13, .everydayScale = 0.7, .shortTitle = "Memories"}},
+        {.personas = {no, desk(2), no, no, no}, .highlights = {-1, 0, -1, -1, -1}, .everydayOrder = 13,
+            .everydayScale = 0.7, .shortTitle = "Memories"}},
     {WidgetKind::nasa, "nasa", "Picture of the day", "moon.stars", {0.33, 0.33, 0.55},
         "NASA's astronomy picture of the day.",
         "",
@@ -57,7 +59,7 @@ constexpr WidgetKindInfo kKinds[] = {
         "Something that happened on this date in history.",
         "",
         WidgetSectionId::Inspiration, 1, WidgetPlacement::always, WidgetSizeOption::medium,
-        {.personas = {no, desk(5), no, no, no}, .shortTitle = "On this day"}},
+        {.personas = {no, desk(5), no, no, no}, .highlights = {-1, 2, -1, -1, -1}, .shortTitle = "On this day"}},
     {WidgetKind::iss, "iss", "Space station", "globe.americas", {0.33, 0.33, 0.55},
         "Where the International Space Station is now.",
         "",
@@ -67,7 +69,7 @@ constexpr WidgetKindInfo kKinds[] = {
         "Stripe sales, MRR and customers today.",
         "stripe|sales|mrr|money",
         WidgetSectionId::Revenue, 0, WidgetPlacement::always, WidgetSizeOption::medium,
-        {.personas = {no, no, no, desk(4), no}, .shortTitle = "Revenue"}},
+        {.personas = {no, no, no, desk(4), no}, .highlights = {-1, -1, -1, 0, -1}, .shortTitle = "Revenue"}},
     {WidgetKind::chartmogul, "chartmogul", "ChartMogul", "chart.line.uptrend.xyaxis", {0.26, 0.65, 0.48},
         "MRR, ARR and customers from ChartMogul.",
         "",
@@ -107,7 +109,7 @@ constexpr WidgetKindInfo kKinds[] = {
         "Visitors and pageviews from Plausible.",
         "plausible|visitors",
         WidgetSectionId::none, 0, WidgetPlacement::always, WidgetSizeOption::medium,
-        {.personas = {no, no, no, desk(11), no}, .shortTitle = "Analytics"}},
+        {.personas = {no, no, no, desk(11), no}, .highlights = {-1, -1, -1, 2, -1}, .shortTitle = "Analytics"}},
     {WidgetKind::vercel, "vercel", "Vercel", "triangle", {0.3, 0.32, 0.38},
         "Your latest Vercel deployments.",
         "",
@@ -162,7 +164,7 @@ constexpr WidgetKindInfo kKinds[] = {
         "Stars, followers and open pull requests.",
         "",
         WidgetSectionId::Developer, 0, WidgetPlacement::always, WidgetSizeOption::medium,
-        {.personas = {no, no, desk(7), desk(12), no}}},
+        {.personas = {no, no, desk(7), desk(12), no}, .highlights = {-1, -1, 1, 3, -1}}},
     {WidgetKind::githubGraph, "githubGraph", "GitHub contributions", "square.grid.3x3.fill", {0.3, 0.32, 0.38},
         "Your GitHub contribution graph.",
         "",
@@ -197,7 +199,7 @@ constexpr WidgetKindInfo kKinds[] = {
         "Typing pace, app switches and mouse travel.",
         "typing|keyboard|mouse",
         WidgetSectionId::FocusAndApps, 3, WidgetPlacement::always, WidgetSizeOption::small,
-        {.personas = {no, no, desk(5), no, no}}},
+        {.personas = {no, no, desk(5), no, no}, .highlights = {-1, -1, 3, -1, -1}}},
     {WidgetKind::desktop, "desktop", "Desktop tidiness", "menubar.dock.rectangle", {0.42, 0.48, 0.56},
         "How tidy your Desktop folder is.",
         "",
@@ -207,8 +209,8 @@ constexpr WidgetKindInfo kKinds[] = {
         "Battery, CPU, memory, disk, Wi-Fi and uptime.",
         "battery|cpu|memory|disk|wifi|uptime",
         WidgetSectionId::System, 0, WidgetPlacement::always, WidgetSizeOption::medium,
-        {.personas = {no, no, desk(6), no, no}, .everydayOrder = 14, .everydayLabel = "Your computer's vitals",
-            .everydayScale = 0.55}},
+        {.personas = {no, no, desk(6), no, no}, .highlights = {-1, -1, 2, -1, -1}, .everydayOrder = 14,
+            .everydayLabel = "Your computer's vitals", .everydayScale = 0.55}},
     {WidgetKind::storage, "storage", "Computer storage", "internaldrive", {0.42, 0.48, 0.56},
         "Free space on your computer and any drives, and how it changed.",
         "disk|space|free space|drive|ssd|external|usb|eject|gb",
@@ -243,23 +245,23 @@ constexpr WidgetKindInfo kKinds[] = {
         "Active time today and your top apps.",
         "usage|app limits|time spent",
         WidgetSectionId::Wellbeing, 2, WidgetPlacement::off, WidgetSizeOption::medium,
-        {.personas = {no, no, no, no, desk(5)}, .shortTitle = "Screen time"}},
+        {.personas = {no, no, no, no, desk(5)}, .highlights = {-1, -1, -1, -1, 3}, .shortTitle = "Screen time"}},
     {WidgetKind::mood, "mood", "Mood & gratitude", "face.smiling", {0.55, 0.4, 0.92},
         "Today's mood, your streak and a line of gratitude.",
         "journal|gratitude|check-in|feelings",
         WidgetSectionId::Wellbeing, 3, WidgetPlacement::off, WidgetSizeOption::medium,
-        {.personas = {no, desk(4), no, no, desk(4)}, .shortTitle = "Mood"}},
+        {.personas = {no, desk(4), no, no, desk(4)}, .highlights = {-1, 1, -1, -1, 2}, .shortTitle = "Mood"}},
     {WidgetKind::water, "water", "Water", "drop", {0.16, 0.7, 0.86},
         "Glasses today, your goal and your streak.",
         "hydration|drink|reminder",
         WidgetSectionId::Wellbeing, 1, WidgetPlacement::off, WidgetSizeOption::medium,
-        {.personas = {desk(5), no, no, no, desk(3)}, .everydayOrder = 8}},
+        {.personas = {desk(5), no, no, no, desk(3)}, .highlights = {2, -1, -1, -1, 1}, .everydayOrder = 8}},
     {WidgetKind::focus, "focus", "Focus timer", "scope", {0.55, 0.4, 0.92},
         "A focus timer with a calm countdown ring.",
         "pomodoro|timer|deep work|concentrate",
         WidgetSectionId::Wellbeing, 0, WidgetPlacement::off, WidgetSizeOption::medium,
-        {.personas = {desk(4), no, desk(3), no, desk(2)}, .everydayOrder = 7, .everydayLabel = "Focus timer",
-            .shortTitle = "Focus"}},
+        {.personas = {desk(4), no, desk(3), no, desk(2)}, .highlights = {1, -1, 0, -1, 0}, .everydayOrder = 7,
+            .everydayLabel = "Focus timer", .shortTitle = "Focus"}},
     {WidgetKind::clipboard, "clipboard", "Clipboard history", "doc.on.clipboard", {0.4, 0.45, 0.52},
         "Things you copied recently, one click to copy again.",
         "copy|paste|history|pasteboard",
@@ -291,19 +293,20 @@ constexpr WidgetKindInfo kKinds[] = {
         "The rest of today's events as a timeline.",
         "calendar|schedule|events|today",
         WidgetSectionId::Essentials, 7, WidgetPlacement::off, WidgetSizeOption::medium,
-        {.personas = {desk(3), notch(2), desk(2), notch(1), no}, .everydayOrder = 3, .everydayLabel = "Agenda",
-            .everydayScale = 0.55, .shortTitle = "Agenda"}},
+        {.personas = {desk(3), notch(2), desk(2), notch(1), no}, .highlights = {0, -1, -1, -1, -1},
+            .everydayOrder = 3, .everydayLabel = "Agenda", .everydayScale = 0.55, .shortTitle = "Agenda"}},
     {WidgetKind::moon, "moon", "Moon phase", "moonphase.waxing.gibbous", {0.33, 0.33, 0.55},
         "Tonight's moon and the next full moon.",
         "full moon|lunar",
         WidgetSectionId::Essentials, 4, WidgetPlacement::off, WidgetSizeOption::medium,
-        {.personas = {no, desk(3), no, no, desk(7)}, .everydayOrder = 11, .shortTitle = "Moon"}},
+        {.personas = {no, desk(3), no, no, desk(7)}, .highlights = {-1, 3, -1, -1, -1}, .everydayOrder = 11,
+            .shortTitle = "Moon"}},
     {WidgetKind::hourly, "hourly", "Hourly forecast", "cloud.rain", {0.25, 0.62, 0.95},
         "The next 12 hours, with a heads-up before rain.",
         "rain|forecast|umbrella|hourly weather",
         WidgetSectionId::Essentials, 2, WidgetPlacement::off, WidgetSizeOption::medium,
-        {.options = OptionsPanel::standard, .personas = {desk(2), no, no, no, no}, .everydayOrder = 2,
-            .everydayLabel = "Hourly forecast", .everydayScale = 0.55, .shortTitle = "Hourly"}},
+        {.options = OptionsPanel::standard, .personas = {desk(2), no, no, no, no}, .highlights = {3, -1, -1, -1, -1},
+            .everydayOrder = 2, .everydayLabel = "Hourly forecast", .everydayScale = 0.55, .shortTitle = "Hourly"}},
     {WidgetKind::topApp, "topApp", "App you live in", "star", {0.45, 0.36, 0.85},
         "The app you've spent most time in today.",
         "",
@@ -318,7 +321,8 @@ constexpr WidgetKindInfo kKinds[] = {
         "Your next meeting and how soon it starts.",
         "calendar|next meeting|event",
         WidgetSectionId::Essentials, 6, WidgetPlacement::always, WidgetSizeOption::medium,
-        {.glance = true, .personas = {no, no, no, desk(2), no}, .shortTitle = "Meetings", .sampleDesk = desk(2)}},
+        {.glance = true, .personas = {no, no, no, desk(2), no}, .highlights = {-1, -1, -1, 1, -1},
+            .shortTitle = "Meetings", .sampleDesk = desk(2)}},
     {WidgetKind::sun, "sun", "Sunset countdown", "sunset", {0.98, 0.62, 0.2},
         "Time until sunset or sunrise.",
         "sunset|sunrise|golden hour",
@@ -445,6 +449,16 @@ std::vector<WidgetKind> WidgetKindInfo::personaKinds(Persona persona, WidgetPlac
 std::vector<WidgetKind> WidgetKindInfo::sampleDeskKinds(WidgetPlacement placement)
 {
     return kindsInOrder([](const WidgetKindInfo& info) { return info.traits.sampleDesk; }, placement);
+}
+
+std::vector<WidgetKind> WidgetKindInfo::personaHighlights(Persona persona)
+{
+    return kindsInOrder(
+        [persona](const WidgetKindInfo& info) {
+            const int order = info.traits.highlights[std::size_t(persona)];
+            return order < 0 ? no : desk(order);
+        },
+        WidgetPlacement::always);
 }
 
 std::vector<WidgetKind> WidgetKindInfo::everydayKinds()

@@ -78,8 +78,11 @@ struct WidgetKindInfo {
         // Shares the notch panel's one glance tile with the other glance
         // kinds.
         bool glance = false;
-        // Where each persona preset puts the kind, by Persona.
+        // Where each persona preset puts the kind, by Persona; and the
+        // kind's place among the four the wizard's finish screen names for
+        // the persona (-1: not among them).
         std::array<PresetSlot, kPersonaCount> personas {};
+        std::array<int, kPersonaCount> highlights {-1, -1, -1, -1, -1};
         // The first-run everyday page: the chip's position (-1: no chip),
         // its label where it differs from the title, how far the preview
         // shrinks the widget, and what the preview says where the widget
@@ -114,6 +117,8 @@ struct WidgetKindInfo {
     // the list's order.
     static std::vector<WidgetKind> personaKinds(Persona persona, WidgetPlacement placement);
     static std::vector<WidgetKind> sampleDeskKinds(WidgetPlacement placement);
+    // The kinds the finish screen names for the persona, in order.
+    static std::vector<WidgetKind> personaHighlights(Persona persona);
     // The chips of the first-run everyday page, in order.
     static std::vector<WidgetKind> everydayKinds();
 };

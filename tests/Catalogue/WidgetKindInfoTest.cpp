@@ -73,6 +73,7 @@ TEST(WidgetKindInfo, EachRowsFactsAgreeWithOneAnother)
     std::vector<int> everyday;
     std::vector<PresetSlot> sample;
     std::array<std::vector<PresetSlot>, kPersonaCount> personas;
+    std::array<std::vector<int>, kPersonaCount> highlights;
     for (const WidgetKindInfo& info : WidgetKindInfo::all()) {
         const std::vector<WidgetSizeOption> sizes = info.sizes();
         if (!sizes.empty()) {
@@ -97,13 +98,22 @@ TEST(WidgetKindInfo, EachRowsFactsAgreeWithOneAnother)
         EXPECT_GT(info.traits.everydayScale, 0.0) << info.rawValue;
         EXPECT_LE(info.traits.everydayScale, 1.0) << info.rawValue;
         sample.push_back(info.traits.sampleDesk);
-        for (std::size_t p = 0; p < personas.size(); ++p)
+        for (std::size_t p = 0; p < personas.size(); ++p) {
             personas[p].push_back(info.traits.personas[p]);
+            // The finish screen names only what the persona puts out.
+            if (info.traits.highlights[p] >= 0) {
+                highlights[p].push_back(info.traits.highlights[p]);
+                EXPECT_NE(info.traits.personas[p].placement, WidgetPlacement::off)
+                    << info.rawValue << " is a highlight of persona " << p << " that does not place it";
+            }
+        }
     }
     expectOrdersRunFromZero(everyday, "the everyday page");
     expectPresetList(sample, "the sample desk");
-    for (std::size_t p = 0; p < personas.size(); ++p)
+    for (std::size_t p = 0; p < personas.size(); ++p) {
         expectPresetList(personas[p], "persona " + std::to_string(p));
+        expectOrdersRunFromZero(highlights[p], "highlights of persona " + std::to_string(p));
+    }
 }
 
 TEST(WidgetKindInfo, PresetListsFollowTheirOrderNotTheCatalogues)

@@ -17,14 +17,12 @@ QString shortTitle(WidgetKind kind)
 
 const std::vector<WidgetKind>& highlights(Persona persona)
 {
-    using K = WidgetKind;
-    static const std::vector<std::vector<WidgetKind>> table = {
-        {K::agenda, K::focus, K::water, K::hourly},
-        {K::memories, K::mood, K::onThisDay, K::moon},
-        {K::focus, K::github, K::machine, K::rhythm},
-        {K::revenue, K::meeting, K::analytics, K::github},
-        {K::focus, K::water, K::mood, K::screenTime},
-    };
+    static const std::vector<std::vector<WidgetKind>> table = [] {
+        std::vector<std::vector<WidgetKind>> lists;
+        for (const Persona each : allCasesOf<Persona>())
+            lists.push_back(WidgetKindInfo::personaHighlights(each));
+        return lists;
+    }();
     return table[std::size_t(persona)];
 }
 

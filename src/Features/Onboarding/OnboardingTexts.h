@@ -20,7 +20,8 @@ QColor accent(std::optional<Persona> persona);
 // The wizard's short label of a widget; the catalogue title for kinds
 // without one.
 QString shortTitle(WidgetKind kind);
-// Four kinds per persona, the ones the finish screen shows as chips.
+// Four kinds per persona, the ones the finish screen shows as chips, as
+// the kinds' catalogue rows name them.
 const std::vector<WidgetKind>& highlights(Persona persona);
 // "Agenda, Focus, Water and more · Lumen wallpaper · a pet".
 QString personaSummary(Persona persona);
