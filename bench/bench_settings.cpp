@@ -10,6 +10,8 @@
 #include "Features/Settings/SettingsTabState.h"
 #include "Features/Settings/SettingsView.h"
 #include "Features/Settings/SettingsWindow.h"
+#include "Features/Wellbeing/WBStore.h"
+#include "Features/Wellbeing/WellbeingSettings.h"
 #include "Platform/AccessibilityPermissionBackend.h"
 #include "Platform/AnalyticsClient.h"
 #include "Platform/CalendarPermissionBackend.h"
@@ -179,10 +181,18 @@ const QStringList kTyped = {QStringLiteral("w"), QStringLiteral("wa"), QStringLi
 
 void BM_SettingsSearchIndex(benchmark::State& bench)
 {
-    SettingsSearchIndex::entries();
+    // The index over the same rows as the program's: the store's and
+    // wellbeing's.
+    Defaults defaults;
+    NotificationCenter center;
+    PreferencesStore prefs(defaults, center, QLocale::c());
+    WBStore wellbeingStore(defaults);
+    WellbeingSettings wellbeing(wellbeingStore);
+    const auto registration = prefs.registry().add(wellbeing);
+    const SettingsSearchIndex index(prefs.registry().rows());
     qsizetype i = 0;
     for (auto _ : bench)
-        benchmark::DoNotOptimize(SettingsSearchIndex::search(kTyped.at(i++ % kTyped.size())));
+        benchmark::DoNotOptimize(index.search(kTyped.at(i++ % kTyped.size())));
 }
 BENCHMARK(BM_SettingsSearchIndex)->Unit(benchmark::kMicrosecond);
 
