@@ -10,8 +10,6 @@
 #include "Features/Settings/SettingsTabState.h"
 #include "Features/Settings/SettingsView.h"
 #include "Features/Settings/SettingsWindow.h"
-#include "Features/Wellbeing/WBStore.h"
-#include "Features/Wellbeing/WellbeingSettings.h"
 #include "Platform/AccessibilityPermissionBackend.h"
 #include "Platform/AnalyticsClient.h"
 #include "Platform/CalendarPermissionBackend.h"
@@ -36,6 +34,7 @@
 #include "State/SpacesManager.h"
 #include "Surface/Settings/SettingsPaneRegistry.h"
 #include "Surface/WidgetContentTests.h"
+#include "support/ProgramSearchIndex.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -181,15 +180,8 @@ const QStringList kTyped = {QStringLiteral("w"), QStringLiteral("wa"), QStringLi
 
 void BM_SettingsSearchIndex(benchmark::State& bench)
 {
-    // The index over the same rows as the program's: the store's and
-    // wellbeing's.
-    Defaults defaults;
-    NotificationCenter center;
-    PreferencesStore prefs(defaults, center, QLocale::c());
-    WBStore wellbeingStore(defaults);
-    WellbeingSettings wellbeing(wellbeingStore);
-    const auto registration = prefs.registry().add(wellbeing);
-    const SettingsSearchIndex index(prefs.registry().rows());
+    // The index over the same rows as the program's.
+    const SettingsSearchIndex& index = programSearchIndex();
     qsizetype i = 0;
     for (auto _ : bench)
         benchmark::DoNotOptimize(index.search(kTyped.at(i++ % kTyped.size())));

@@ -1,9 +1,9 @@
 #include "Features/Settings/SettingsSearchIndex.h"
 #include "Catalogue/WidgetSection.h"
-#include "ProgramSearchIndex.h"
 #include "Render/Icons.h"
 #include "SettingsRig.h"
 #include "Surface/Settings/SettingsAnchor.h"
+#include "support/ProgramSearchIndex.h"
 #include "support/WaitUntil.h"
 
 #include <QSet>

@@ -9,7 +9,6 @@
 #include "Features/Settings/SettingsView.h"
 #include "Features/Settings/SidebarTabList.h"
 #include "Features/Settings/WidgetPlacementRow.h"
-#include "ProgramSearchIndex.h"
 #include "Render/Icons.h"
 #include "SettingsRig.h"
 #include "Surface/Settings/ChoiceRow.h"
@@ -17,6 +16,7 @@
 #include "Surface/Settings/IconTile.h"
 #include "Surface/Settings/SettingsAnchors.h"
 #include "Surface/Settings/SymbolView.h"
+#include "support/ProgramSearchIndex.h"
 #include "support/WaitUntil.h"
 
 #include <QKeyEvent>
