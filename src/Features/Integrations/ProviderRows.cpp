@@ -1,0 +1,331 @@
+#include "Features/Integrations/ProviderRows.h"
+
+#include "Features/Integrations/AhrefsService.h"
+#include "Features/Integrations/BlueskyService.h"
+#include "Features/Integrations/ChartMogulService.h"
+#include "Features/Integrations/CoinGeckoService.h"
+#include "Features/Integrations/CurrencyService.h"
+#include "Features/Integrations/DodoService.h"
+#include "Features/Integrations/GitHubService.h"
+#include "Features/Integrations/GumroadService.h"
+#include "Features/Integrations/HackerNewsService.h"
+#include "Features/Integrations/LemonSqueezyService.h"
+#include "Features/Integrations/NetlifyService.h"
+#include "Features/Integrations/PlausibleService.h"
+#include "Features/Integrations/PolarService.h"
+#include "Features/Integrations/ProductHuntService.h"
+#include "Features/Integrations/RSSService.h"
+#include "Features/Integrations/RedditService.h"
+#include "Features/Integrations/StripeService.h"
+#include "Features/Integrations/TrustMRRService.h"
+#include "Features/Integrations/VercelService.h"
+#include "Net/ServiceEndpoints.h"
+
+namespace {
+
+using Row = ProviderDescriptor;
+using Field = Row::Field;
+using Role = Field::Role;
+using Request = ProviderRequest;
+using Simple = SimpleIntegrationStats;
+template <typename Record> using Reply = IntegrationServices::Reply<Record>;
+
+Field key(const char* placeholder, bool optional = false)
+{
+    return Field {Role::key, QString(), QString::fromUtf8(placeholder), true, optional};
+}
+
+Field extra(const char* label, const char* placeholder, bool optional = false)
+{
+    return Field {Role::extra, QString::fromUtf8(label), QString::fromUtf8(placeholder), false, optional};
+}
+
+// Services called with the key alone, the extra alone, or both.
+template <typename Service, typename Record> Row::Fetcher byKey(const ProviderEnvironment& environment)
+{
+    return Row::serve<Service, Record>(environment,
+        [](Service& service, const Request& request, Reply<Record> reply) { service.fetch(*request.key, reply); });
+}
+
+template <typename Service> Row::Fetcher byExtra(const ProviderEnvironment& environment)
+{
+    return Row::serve<Service, Simple>(environment,
+        [](Service& service, const Request& request, Reply<Simple> reply) { service.fetch(request.extra, reply); });
+}
+
+template <typename Service, typename Record> Row::Fetcher byKeyAndExtra(const ProviderEnvironment& environment)
+{
+    return Row::serve<Service, Record>(environment, [](Service& service, const Request& request, Reply<Record> reply) {
+        service.fetch(*request.key, request.extra, reply);
+    });
+}
+
+Row::Fetcher github(const ProviderEnvironment& environment)
+{
+    return Row::serve<GitHubService, GitHubStats>(
+        environment, [](GitHubService& service, const Request& request, Reply<GitHubStats> reply) {
+            service.fetch(request.extra, request.key, reply);
+        });
+}
+
+Row::Fetcher rss(const ProviderEnvironment& environment)
+{
+    return Row::serve<RSSService, Simple>(
+        environment, [](RSSService& service, const Request& request, Reply<Simple> reply) {
+            service.fetch(request.extra, request.count, reply);
+        });
+}
+
+QList<Row> table()
+{
+    using F = ProviderFamily;
+    using C = Row::Card;
+    using S = Row::Status;
+    const auto url = [](const char* text) { return QUrl(QString::fromLatin1(text)); };
+    return {
+        {.id = "stripe",
+            .title = "Stripe",
+            .icon = "creditcard",
+            .blurb = "Revenue, MRR, customers",
+            .fields = {key("Read-only key (rk_live_\u2026 or sk_live_\u2026)")},
+            .endpoint = ServiceEndpoints::stripe,
+            .family = F::stripe,
+            .fetcher = byKey<StripeService, StripeStats>,
+            .cardKinds = {"revenue"},
+            .status = S::stripe,
+            .keyHelp = url("https://dashboard.stripe.com/apikeys"),
+            .hintKind = "revenue"},
+        {.id = "github",
+            .title = "GitHub",
+            .icon = "chevron.left.forwardslash.chevron.right",
+            .blurb = "Stars, followers, open PRs",
+            .fields = {extra("", "Username (required)"), key("Personal access token (optional)", true)},
+            .endpoint = ServiceEndpoints::github,
+            .family = F::github,
+            .fetcher = github,
+            .cardKinds = {"github", "githubGraph"},
+            .status = S::github,
+            .keyHelp = url("https://github.com/settings/tokens"),
+            .hintKind = "github"},
+        {.id = "chartmogul",
+            .title = "ChartMogul",
+            .icon = "chart.line.uptrend.xyaxis",
+            .blurb = "MRR, ARR, customers",
+            .subtitle = "Subscription analytics on your wallpaper. Use a read-only API key (ChartMogul \u2192 Profile "
+                        "\u2192 API keys).",
+            .fields = {key("ChartMogul API key")},
+            .endpoint = ServiceEndpoints::chartmogul,
+            .family = F::revenue,
+            .fetcher = byKey<ChartMogulService, RevenueStats>,
+            .cardKinds = {"chartmogul"},
+            .status = S::revenue,
+            .keyHelp = url("https://app.chartmogul.com/#/admin/api"),
+            .hintKind = "chartmogul"},
+        {.id = "lemonsqueezy",
+            .title = "Lemon Squeezy",
+            .icon = "cart",
+            .blurb = "MRR, revenue, trials",
+            .subtitle = "Store revenue and subscriptions. Create an API key in Settings \u2192 API.",
+            .fields = {key("Lemon Squeezy API key")},
+            .endpoint = ServiceEndpoints::lemonsqueezy,
+            .family = F::revenue,
+            .fetcher = byKey<LemonSqueezyService, RevenueStats>,
+            .cardKinds = {"lemonsqueezy"},
+            .status = S::revenue,
+            .keyHelp = url("https://app.lemonsqueezy.com/settings/api"),
+            .hintKind = "lemonsqueezy"},
+        {.id = "dodo",
+            .title = "Dodo Payments",
+            .icon = "creditcard.circle",
+            .blurb = "MRR, revenue, customers",
+            .subtitle = "Subscriptions and payments. Use a read-only key (Dashboard \u2192 Developer \u2192 API Keys). "
+                        "Leave Brand empty to combine all brands.",
+            .fields = {extra("Brand ID (optional)", "brand_\u2026 (Dashboard \u2192 Brands)", true),
+                key("Dodo Payments API key")},
+            .endpoint = ServiceEndpoints::dodo,
+            .family = F::revenue,
+            .fetcher = byKeyAndExtra<DodoService, RevenueStats>,
+            .cardKinds = {"dodo"},
+            .status = S::revenue,
+            .keyHelp = url("https://app.dodopayments.com/"),
+            .hintKind = "dodo"},
+        {.id = "plausible",
+            .title = "Plausible",
+            .icon = "chart.xyaxis.line",
+            .fields = {extra("Site", "example.com"), key("API key")},
+            .endpoint = ServiceEndpoints::plausible,
+            .family = F::analytics,
+            .fetcher = byKeyAndExtra<PlausibleService, AnalyticsStats>,
+            .cardKinds = {"analytics"},
+            .keyHelp = url("https://plausible.io/settings#api-keys")},
+        {.id = "trustmrr",
+            .title = "TrustMRR",
+            .icon = "building.2",
+            .blurb = "Verified startup MRR & revenue",
+            .subtitle = "Verified startup revenue from TrustMRR. Create an API key in the developer dashboard.",
+            .fields = {extra("Startup slug", "my-startup"), key("TrustMRR API key (tmrr_\u2026)")},
+            .endpoint = ServiceEndpoints::trustmrr,
+            .fetcher = byKeyAndExtra<TrustMRRService, Simple>,
+            .cardKinds = {"trustmrr"},
+            .status = S::firstChips,
+            .keyHelp = url("https://trustmrr.com/"),
+            .hintKind = "trustmrr"},
+        {.id = "ahrefs",
+            .title = "Ahrefs",
+            .icon = "link",
+            .blurb = "Domain Rating at a glance",
+            .subtitle = "Domain Rating lookup, free with any Ahrefs account. Ahrefs now requires an API key; create a "
+                        "free one at Account \u2192 API keys. Calls Ahrefs directly from your computer.",
+            .fields = {extra("Domain", "example.com"), key("Ahrefs API key")},
+            .endpoint = ServiceEndpoints::ahrefs,
+            .fetcher = byKeyAndExtra<AhrefsService, Simple>,
+            .cardKinds = {"ahrefs"},
+            .card = C::rating,
+            .status = S::firstChips,
+            .keyHelp = url("https://app.ahrefs.com/account/api-keys"),
+            .attributionToggle = true,
+            .hintKind = "ahrefs"},
+        {.id = "coingecko",
+            .title = "Crypto",
+            .icon = "bitcoinsign.circle",
+            .blurb = "Coin price & 24h change",
+            .subtitle = "Track any coin from CoinGecko (e.g. bitcoin, solana). No key needed.",
+            .fields = {extra("Coin id", "bitcoin")},
+            .endpoint = ServiceEndpoints::coingecko,
+            .fetcher = byExtra<CoinGeckoService>,
+            .cardKinds = {"coingecko"},
+            .card = C::crypto,
+            .status = S::firstChips,
+            .extraHelp = Row::Link {"Find your coin id", url("https://www.coingecko.com/")},
+            .hintKind = "coingecko"},
+        {.id = "hackernews",
+            .title = "Hacker News",
+            .icon = "flame",
+            .blurb = "Your HN karma",
+            .subtitle = "Karma for any Hacker News username. No key needed.",
+            .fields = {extra("Username", "pg")},
+            .endpoint = ServiceEndpoints::hackernews,
+            .fetcher = byExtra<HackerNewsService>,
+            .cardKinds = {"hackernews"},
+            .card = C::summary,
+            .status = S::firstChips,
+            .hintKind = "hackernews"},
+        {.id = "reddit",
+            .title = "Reddit",
+            .icon = "bubble.left.and.bubble.right",
+            .blurb = "Your karma & followers",
+            .subtitle = "Karma and followers for any Reddit username. No key needed.",
+            .fields = {extra("Username", "spez")},
+            .endpoint = ServiceEndpoints::reddit,
+            .fetcher = byExtra<RedditService>,
+            .cardKinds = {"reddit"},
+            .card = C::summary,
+            .status = S::firstChips,
+            .hintKind = "reddit"},
+        {.id = "producthunt",
+            .title = "Product Hunt",
+            .icon = "p.circle",
+            .blurb = "Your follower count",
+            .subtitle = "Follower count for any Product Hunt username, read from your public profile. No key needed.",
+            .fields = {extra("Username", "rrhoover")},
+            .endpoint = ServiceEndpoints::producthunt,
+            .fetcher = byExtra<ProductHuntService>,
+            .cardKinds = {"producthunt"},
+            .card = C::summary,
+            .hintKind = "producthunt"},
+        {.id = "bluesky",
+            .title = "Bluesky",
+            .icon = "cloud",
+            .blurb = "Followers, following & posts",
+            .subtitle = "Public Bluesky profile stats for any handle. No key needed.",
+            .fields = {extra("Handle", "alice.bsky.social")},
+            .endpoint = ServiceEndpoints::bluesky,
+            .fetcher = byExtra<BlueskyService>,
+            .cardKinds = {"bluesky"},
+            .card = C::summary,
+            .hintKind = "bluesky"},
+        {.id = "currency",
+            .title = "Exchange rate",
+            .icon = "arrow.left.arrow.right",
+            .blurb = "Live FX between two currencies",
+            .subtitle = "Live exchange rate from the European Central Bank (Frankfurter). No key needed.",
+            .fields = {extra("Pair", "USD/INR")},
+            .endpoint = ServiceEndpoints::frankfurter,
+            .fetcher = byExtra<CurrencyService>,
+            .cardKinds = {"currency"},
+            .card = C::summary,
+            .extraHelp = Row::Link {"Supported currency codes", url("https://www.frankfurter.app/docs")},
+            .hintKind = "currency"},
+        {.id = "rss",
+            .title = "RSS feed",
+            .icon = "dot.radiowaves.up.forward",
+            .blurb = "Latest headlines from any feed",
+            .subtitle = "Show the latest items from any RSS or Atom feed: a blog, changelog, or news. No key needed.",
+            .fields = {extra("Feed URL", "https://example.com/feed.xml")},
+            .fetcher = rss,
+            .cardKinds = {"rss"},
+            .itemCount = true,
+            .hintKind = "rss"},
+        {.id = "gumroad",
+            .title = "Gumroad",
+            .icon = "bag",
+            .blurb = "Today's sales & revenue",
+            .subtitle = "Sales and revenue today from Gumroad. Create an access token in Settings \u2192 Advanced "
+                        "\u2192 Applications.",
+            .fields = {key("Gumroad access token")},
+            .endpoint = ServiceEndpoints::gumroad,
+            .fetcher = byKey<GumroadService, Simple>,
+            .cardKinds = {"gumroad"},
+            .card = C::summaryUntitled,
+            .keyHelp = url("https://app.gumroad.com/settings/advanced"),
+            .hintKind = "gumroad"},
+        {.id = "polar",
+            .title = "Polar",
+            .icon = "bolt.circle",
+            .blurb = "MRR, revenue & subscriptions",
+            .subtitle = "Month-to-date metrics from Polar. Create an Organization Access Token (polar_oat_\u2026) in "
+                        "the Polar dashboard.",
+            .fields = {key("Polar access token")},
+            .endpoint = ServiceEndpoints::polar,
+            .fetcher = byKey<PolarService, Simple>,
+            .cardKinds = {"polar"},
+            .card = C::summaryUntitled,
+            .keyHelp = url("https://polar.sh/settings"),
+            .hintKind = "polar"},
+        {.id = "vercel",
+            .title = "Vercel",
+            .icon = "triangle",
+            .fields = {key("API key")},
+            .endpoint = ServiceEndpoints::vercel,
+            .fetcher = byKey<VercelService, Simple>,
+            .cardKinds = {"vercel"},
+            .card = C::summaryUntitled,
+            .keyHelp = url("https://vercel.com/account/tokens")},
+        {.id = "netlify",
+            .title = "Netlify",
+            .icon = "globe",
+            .fields = {key("API key")},
+            .endpoint = ServiceEndpoints::netlify,
+            .fetcher = byKey<NetlifyService, Simple>,
+            .cardKinds = {"netlify"},
+            .card = C::summaryUntitled,
+            .keyHelp = url("https://app.netlify.com/user/applications#personal-access-tokens")},
+    };
+}
+
+} // namespace
+
+const QList<ProviderDescriptor>& ProviderRows::all()
+{
+    static const QList<ProviderDescriptor> rows = table();
+    return rows;
+}
+
+const ProviderDescriptor* ProviderRows::find(const QString& id)
+{
+    for (const ProviderDescriptor& row : all()) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Features/Integrations/ProviderDescriptor.h"
+
+#include <QList>
+#include <QString>
+
+// The one table of integration providers, one ProviderDescriptor row each.
+class ProviderRows
+{
+public:
+    ProviderRows() = delete;
+
+    static const QList<ProviderDescriptor>& all();
+    // Null for an id no row describes (a removed provider's connection).
+    static const ProviderDescriptor* find(const QString& id);
+};
