@@ -329,3 +329,12 @@ const ProviderDescriptor* ProviderRows::find(const QString& id)
     }
     return nullptr;
 }
+
+const ProviderDescriptor* ProviderRows::feeding(const QString& kind)
+{
+    for (const ProviderDescriptor& row : all()) {
+        if (row.cardKinds.contains(kind))
+            return &row;
+    }
+    return nullptr;
+}

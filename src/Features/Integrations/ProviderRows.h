@@ -14,4 +14,7 @@ public:
     static const QList<ProviderDescriptor>& all();
     // Null for an id no row describes (a removed provider's connection).
     static const ProviderDescriptor* find(const QString& id);
+    // The row whose records a widget kind (by raw value) shows; null when
+    // no provider feeds it.
+    static const ProviderDescriptor* feeding(const QString& kind);
 };

@@ -7,6 +7,7 @@
 #include "Features/Integrations/IssWidget.h"
 #include "Features/Integrations/NasaWidget.h"
 #include "Features/Integrations/OnThisDayWidget.h"
+#include "Features/Integrations/ProviderRows.h"
 #include "Features/Integrations/QuoteWidget.h"
 #include "Features/Integrations/RssWidget.h"
 #include "Features/Integrations/SimpleIntegrationWidget.h"
@@ -18,13 +19,22 @@
 
 namespace {
 
-// The kinds shown as one card per account, with the provider identifier the
-// results are matched by (the kind's raw value).
+// The kinds shown as one card per account: those whose provider row draws
+// its records as cards. Results are matched by the kind's raw value.
 const std::vector<WidgetKind>& cardWidgetKinds()
 {
-    static const std::vector<WidgetKind> kinds = {WidgetKind::ahrefs, WidgetKind::coingecko, WidgetKind::hackernews,
-        WidgetKind::reddit, WidgetKind::producthunt, WidgetKind::bluesky, WidgetKind::currency, WidgetKind::gumroad,
-        WidgetKind::polar, WidgetKind::vercel, WidgetKind::netlify};
+    static const std::vector<WidgetKind> kinds = [] {
+        std::vector<WidgetKind> list;
+        for (const ProviderDescriptor& row : ProviderRows::all()) {
+            if (row.card == ProviderDescriptor::Card::none)
+                continue;
+            for (const QString& raw : row.cardKinds) {
+                if (const std::optional<WidgetKind> kind = WidgetKinds::fromRawValue(raw))
+                    list.push_back(*kind);
+            }
+        }
+        return list;
+    }();
     return kinds;
 }
 
