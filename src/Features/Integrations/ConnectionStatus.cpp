@@ -17,6 +17,19 @@ template <typename Record, typename IdOf> const Record* find(const QList<Record>
     return nullptr;
 }
 
+// A record's failure, else the description of a fetched record.
+template <typename Record, typename Describe>
+std::optional<ConnectionStatus::Line> lineOf(const Record* stats, Describe describe)
+{
+    if (!stats)
+        return std::nullopt;
+    if (stats->error)
+        return ConnectionStatus::Line {*stats->error, true};
+    if (!stats->updated)
+        return std::nullopt;
+    return ConnectionStatus::Line {connected + describe(*stats)};
+}
+
 } // namespace
 
 std::optional<ConnectionStatus::Line> ConnectionStatus::of(
@@ -48,44 +61,36 @@ std::optional<ConnectionStatus::Line> ConnectionStatus::of(
     const SimpleIntegrationStats* simple = find(state.simpleStats(), connection.id, [](const auto& s) { return s.id; });
     if (simple && simple->error)
         return Line {*simple->error, true};
-    if (status != ProviderDescriptor::Status::firstChips || !simple || !simple->updated)
+    if (status != ProviderDescriptor::Status::firstChips)
         return std::nullopt;
-    QStringList texts;
-    for (const auto& chip : simple->chips.mid(0, 2))
-        texts << chip.text;
-    return Line {connected + texts.join(QStringLiteral(", "))};
+    return lineOf(simple, [](const SimpleIntegrationStats& stats) {
+        QStringList texts;
+        for (const auto& chip : stats.chips.mid(0, 2))
+            texts << chip.text;
+        return texts.join(QStringLiteral(", "));
+    });
 }
 
 std::optional<ConnectionStatus::Line> ConnectionStatus::stripeLine(
     const IntegrationConnection& connection, const AppState& state, const FramingSettings& framing)
 {
     const StripeStats* stats = find(state.stripeStats(), connection.id, [](const auto& s) { return s.connectionId; });
-    if (!stats)
-        return std::nullopt;
-    if (stats->error)
-        return Line {*stats->error, true};
-    if (!stats->updated)
-        return std::nullopt;
-    return Line {connected + StatFraming::money(stats->todayRevenueCents, stats->currency, framing)
-        + QStringLiteral(" today, ") + StatFraming::money(stats->mrrCents, stats->currency, framing)
-        + QStringLiteral(" MRR")};
+    return lineOf(stats, [&framing](const StripeStats& record) {
+        return StatFraming::money(record.todayRevenueCents, record.currency, framing) + QStringLiteral(" today, ")
+            + StatFraming::money(record.mrrCents, record.currency, framing) + QStringLiteral(" MRR");
+    });
 }
 
 std::optional<ConnectionStatus::Line> ConnectionStatus::githubLine(
     const IntegrationConnection& connection, const AppState& state)
 {
     const GitHubStats* stats = find(state.githubStats(), connection.id, [](const auto& s) { return s.connectionId; });
-    if (!stats)
-        return std::nullopt;
-    if (stats->error)
-        return Line {*stats->error, true};
-    if (!stats->updated)
-        return std::nullopt;
-    return Line {connected
-        + QStringLiteral("%1 stars, %2 followers, %3 open PRs")
-              .arg(stats->totalStars)
-              .arg(stats->followers)
-              .arg(stats->openPRs)};
+    return lineOf(stats, [](const GitHubStats& record) {
+        return QStringLiteral("%1 stars, %2 followers, %3 open PRs")
+            .arg(record.totalStars)
+            .arg(record.followers)
+            .arg(record.openPRs);
+    });
 }
 
 std::optional<ConnectionStatus::Line> ConnectionStatus::revenueLine(
