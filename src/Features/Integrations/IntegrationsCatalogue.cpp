@@ -8,17 +8,37 @@
 
 const QList<IntegrationsCatalogue::Group>& IntegrationsCatalogue::groups()
 {
-    static const QList<Group> table {
-        {QStringLiteral("Revenue & payments"), QStringLiteral("Sales, MRR, and customers on your wallpaper"),
-            {"stripe", "chartmogul", "lemonsqueezy", "dodo", "gumroad", "polar", "trustmrr"}, false},
-        {QStringLiteral("SEO"), QStringLiteral("Domain authority on your wallpaper"), {"ahrefs"}, false},
-        {QStringLiteral("Developer"), QStringLiteral("Code, feeds, and any endpoint"), {"github", "rss"}, true},
-        {QStringLiteral("Audience & social"), QStringLiteral("Followers and karma across platforms"),
-            {"reddit", "bluesky", "producthunt", "hackernews"}, false},
-        {QStringLiteral("Markets & money"), QStringLiteral("Crypto prices and live currency rates"),
-            {"coingecko", "currency"}, false},
-        {QStringLiteral("Daily delight"), QStringLiteral("A little something every day"), {"quote"}, false},
-    };
+    // Each group lists its providers in row order; the quote of the day is
+    // no provider and closes the last group.
+    using G = ProviderDescriptor::Group;
+    static const QList<Group> table = [] {
+        const std::pair<G, Group> shelves[] {
+            {G::revenue,
+                {QStringLiteral("Revenue & payments"), QStringLiteral("Sales, MRR, and customers on your wallpaper"),
+                    {}, false}},
+            {G::seo, {QStringLiteral("SEO"), QStringLiteral("Domain authority on your wallpaper"), {}, false}},
+            {G::developer, {QStringLiteral("Developer"), QStringLiteral("Code, feeds, and any endpoint"), {}, true}},
+            {G::audience,
+                {QStringLiteral("Audience & social"), QStringLiteral("Followers and karma across platforms"), {},
+                    false}},
+            {G::markets,
+                {QStringLiteral("Markets & money"), QStringLiteral("Crypto prices and live currency rates"), {},
+                    false}},
+            {G::unlisted,
+                {QStringLiteral("Daily delight"), QStringLiteral("A little something every day"), {"quote"}, false}},
+        };
+        QList<Group> groups;
+        for (auto [shelf, group] : shelves) {
+            QStringList ids;
+            for (const ProviderDescriptor& row : ProviderRows::all()) {
+                if (shelf != G::unlisted && row.group == shelf)
+                    ids.append(row.id);
+            }
+            group.ids = ids + group.ids;
+            groups.append(group);
+        }
+        return groups;
+    }();
     return table;
 }
 

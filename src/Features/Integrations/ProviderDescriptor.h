@@ -57,7 +57,12 @@ struct ProviderDescriptor {
     using Fetcher = std::variant<Fetch<StripeStats>, Fetch<GitHubStats>, Fetch<RevenueStats>, Fetch<AnalyticsStats>,
         Fetch<SimpleIntegrationStats>>;
 
+    // The catalogue group that lists the provider; `unlisted` ones are only
+    // reached from their widget or an older connection.
+    enum class Group : std::uint8_t { unlisted, revenue, seo, developer, audience, markets };
+
     QString id {}; // the connections' provider, and the raw value of its widget kind where it has one
+    Group group = Group::unlisted; // listed in row order within its group
     QString title {};
     QString icon {};
     QString blurb {}; // on the catalogue card
