@@ -314,7 +314,7 @@ void IntegrationFetcher::startGitHub(const std::shared_ptr<Pass>& pass)
 namespace {
 
 // Revenue, analytics and simple records carry their connection the same way.
-template <typename Record> void stampRecord(Record& record, const IntegrationConnection& connection)
+template <typename Record> void stampWithConnection(Record& record, const IntegrationConnection& connection)
 {
     record.id = connection.id;
     record.label = connection.name;
@@ -326,7 +326,7 @@ void IntegrationFetcher::startRevenue(const std::shared_ptr<Pass>& pass)
 {
     const auto idOf = [](const RevenueStats& s) { return s.id; };
     startFamily<RevenueStats>(pass, ProviderFamily::revenue,
-        writer(pass->generation, revenueList, &AppState::setRevenueStats, idOf), &stampRecord<RevenueStats>,
+        writer(pass->generation, revenueList, &AppState::setRevenueStats, idOf), &stampWithConnection<RevenueStats>,
         [this](const IntegrationConnection&, const ProviderRequest& request, Services::Reply<RevenueStats> reply) {
             m_services.fetchRevenue(request, std::move(reply));
         });
@@ -336,7 +336,8 @@ void IntegrationFetcher::startAnalytics(const std::shared_ptr<Pass>& pass)
 {
     const auto idOf = [](const AnalyticsStats& s) { return s.id; };
     startFamily<AnalyticsStats>(pass, ProviderFamily::analytics,
-        writer(pass->generation, analyticsList, &AppState::setAnalyticsStats, idOf), &stampRecord<AnalyticsStats>,
+        writer(pass->generation, analyticsList, &AppState::setAnalyticsStats, idOf),
+        &stampWithConnection<AnalyticsStats>,
         [this](const IntegrationConnection&, const ProviderRequest& request, Services::Reply<AnalyticsStats> reply) {
             m_services.fetchAnalytics(request, std::move(reply));
         });
@@ -346,7 +347,8 @@ void IntegrationFetcher::startSimple(const std::shared_ptr<Pass>& pass)
 {
     const auto idOf = [](const SimpleIntegrationStats& s) { return s.id; };
     startFamily<SimpleIntegrationStats>(pass, ProviderFamily::simple,
-        writer(pass->generation, simpleList, &AppState::setSimpleStats, idOf), &stampRecord<SimpleIntegrationStats>,
+        writer(pass->generation, simpleList, &AppState::setSimpleStats, idOf),
+        &stampWithConnection<SimpleIntegrationStats>,
         [this](const IntegrationConnection&, const ProviderRequest& request,
             Services::Reply<SimpleIntegrationStats> reply) { m_services.fetchSimple(request, std::move(reply)); });
 }

@@ -19,7 +19,7 @@ template <typename Record, typename IdOf> const Record* find(const QList<Record>
 
 // A record's failure, else the description of a fetched record.
 template <typename Record, typename Describe>
-std::optional<ConnectionStatus::Line> lineOf(const Record* stats, Describe describe)
+std::optional<ConnectionStatus::Line> statusLineOf(const Record* stats, Describe describe)
 {
     if (!stats)
         return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<ConnectionStatus::Line> ConnectionStatus::of(
         return Line {*simple->error, true};
     if (status != ProviderDescriptor::Status::firstChips)
         return std::nullopt;
-    return lineOf(simple, [](const SimpleIntegrationStats& stats) {
+    return statusLineOf(simple, [](const SimpleIntegrationStats& stats) {
         QStringList texts;
         for (const auto& chip : stats.chips.mid(0, 2))
             texts << chip.text;
@@ -75,7 +75,7 @@ std::optional<ConnectionStatus::Line> ConnectionStatus::stripeLine(
     const IntegrationConnection& connection, const AppState& state, const FramingSettings& framing)
 {
     const StripeStats* stats = find(state.stripeStats(), connection.id, [](const auto& s) { return s.connectionId; });
-    return lineOf(stats, [&framing](const StripeStats& record) {
+    return statusLineOf(stats, [&framing](const StripeStats& record) {
         return StatFraming::money(record.todayRevenueCents, record.currency, framing) + QStringLiteral(" today, ")
             + StatFraming::money(record.mrrCents, record.currency, framing) + QStringLiteral(" MRR");
     });
@@ -85,7 +85,7 @@ std::optional<ConnectionStatus::Line> ConnectionStatus::githubLine(
     const IntegrationConnection& connection, const AppState& state)
 {
     const GitHubStats* stats = find(state.githubStats(), connection.id, [](const auto& s) { return s.connectionId; });
-    return lineOf(stats, [](const GitHubStats& record) {
+    return statusLineOf(stats, [](const GitHubStats& record) {
         return QStringLiteral("%1 stars, %2 followers, %3 open PRs")
             .arg(record.totalStars)
             .arg(record.followers)

@@ -2,7 +2,7 @@
 
 namespace {
 
-const ProviderDescriptor::Field* fieldOf(
+const ProviderDescriptor::Field* descriptorFieldOf(
     const QList<ProviderDescriptor::Field>& fields, ProviderDescriptor::Field::Role role)
 {
     for (const ProviderDescriptor::Field& field : fields) {
@@ -16,12 +16,12 @@ const ProviderDescriptor::Field* fieldOf(
 
 const ProviderDescriptor::Field* ProviderDescriptor::keyField() const
 {
-    return fieldOf(fields, Field::Role::key);
+    return descriptorFieldOf(fields, Field::Role::key);
 }
 
 const ProviderDescriptor::Field* ProviderDescriptor::extraField() const
 {
-    return fieldOf(fields, Field::Role::extra);
+    return descriptorFieldOf(fields, Field::Role::extra);
 }
 
 bool ProviderDescriptor::needsExtra() const

@@ -23,65 +23,70 @@
 
 namespace {
 
-using Row = ProviderDescriptor;
-using Field = Row::Field;
-using Role = Field::Role;
-using Request = ProviderRequest;
-using Simple = SimpleIntegrationStats;
-template <typename Record> using Reply = IntegrationServices::Reply<Record>;
+using RowField = ProviderDescriptor::Field;
+using RowRequest = ProviderRequest;
+using SimpleRecord = SimpleIntegrationStats;
+template <typename Record> using RowReply = IntegrationServices::Reply<Record>;
 
-Field key(const char* placeholder, bool optional = false)
+RowField keyOfRow(const char* placeholder, bool optional = false)
 {
-    return Field {Role::key, QString(), QString::fromUtf8(placeholder), true, optional};
+    return RowField {RowField::Role::key, QString(), QString::fromUtf8(placeholder), true, optional};
 }
 
-Field extra(const char* label, const char* placeholder, bool optional = false)
+RowField extraOfRow(const char* label, const char* placeholder, bool optional = false)
 {
-    return Field {Role::extra, QString::fromUtf8(label), QString::fromUtf8(placeholder), false, optional};
+    return RowField {RowField::Role::extra, QString::fromUtf8(label), QString::fromUtf8(placeholder), false, optional};
 }
 
 // Services called with the key alone, the extra alone, or both.
-template <typename Service, typename Record> Row::Fetcher byKey(const ProviderEnvironment& environment)
+template <typename Service, typename Record>
+ProviderDescriptor::Fetcher fetchByKey(const ProviderEnvironment& environment)
 {
-    return Row::serve<Service, Record>(environment,
-        [](Service& service, const Request& request, Reply<Record> reply) { service.fetch(*request.key, reply); });
+    return ProviderDescriptor::serve<Service, Record>(
+        environment, [](Service& service, const RowRequest& request, RowReply<Record> reply) {
+            service.fetch(*request.key, reply);
+        });
 }
 
-template <typename Service> Row::Fetcher byExtra(const ProviderEnvironment& environment)
+template <typename Service> ProviderDescriptor::Fetcher fetchByExtra(const ProviderEnvironment& environment)
 {
-    return Row::serve<Service, Simple>(environment,
-        [](Service& service, const Request& request, Reply<Simple> reply) { service.fetch(request.extra, reply); });
+    return ProviderDescriptor::serve<Service, SimpleRecord>(
+        environment, [](Service& service, const RowRequest& request, RowReply<SimpleRecord> reply) {
+            service.fetch(request.extra, reply);
+        });
 }
 
-template <typename Service, typename Record> Row::Fetcher byKeyAndExtra(const ProviderEnvironment& environment)
+template <typename Service, typename Record>
+ProviderDescriptor::Fetcher fetchByKeyAndExtra(const ProviderEnvironment& environment)
 {
-    return Row::serve<Service, Record>(environment, [](Service& service, const Request& request, Reply<Record> reply) {
-        service.fetch(*request.key, request.extra, reply);
-    });
+    return ProviderDescriptor::serve<Service, Record>(
+        environment, [](Service& service, const RowRequest& request, RowReply<Record> reply) {
+            service.fetch(*request.key, request.extra, reply);
+        });
 }
 
-Row::Fetcher github(const ProviderEnvironment& environment)
+ProviderDescriptor::Fetcher fetchGitHub(const ProviderEnvironment& environment)
 {
-    return Row::serve<GitHubService, GitHubStats>(
-        environment, [](GitHubService& service, const Request& request, Reply<GitHubStats> reply) {
+    return ProviderDescriptor::serve<GitHubService, GitHubStats>(
+        environment, [](GitHubService& service, const RowRequest& request, RowReply<GitHubStats> reply) {
             service.fetch(request.extra, request.key, reply);
         });
 }
 
-Row::Fetcher rss(const ProviderEnvironment& environment)
+ProviderDescriptor::Fetcher fetchFeed(const ProviderEnvironment& environment)
 {
-    return Row::serve<RSSService, Simple>(
-        environment, [](RSSService& service, const Request& request, Reply<Simple> reply) {
+    return ProviderDescriptor::serve<RSSService, SimpleRecord>(
+        environment, [](RSSService& service, const RowRequest& request, RowReply<SimpleRecord> reply) {
             service.fetch(request.extra, request.count, reply);
         });
 }
 
-QList<Row> table()
+QList<ProviderDescriptor> providerTable()
 {
     using F = ProviderFamily;
-    using C = Row::Card;
-    using S = Row::Status;
-    using G = Row::Group;
+    using C = ProviderDescriptor::Card;
+    using S = ProviderDescriptor::Status;
+    using G = ProviderDescriptor::Group;
     const auto url = [](const char* text) { return QUrl(QString::fromLatin1(text)); };
     return {
         {.id = "stripe",
@@ -89,10 +94,10 @@ QList<Row> table()
             .title = "Stripe",
             .icon = "creditcard",
             .blurb = "Revenue, MRR, customers",
-            .fields = {key("Read-only key (rk_live_\u2026 or sk_live_\u2026)")},
+            .fields = {keyOfRow("Read-only key (rk_live_\u2026 or sk_live_\u2026)")},
             .endpoint = ServiceEndpoints::stripe,
             .family = F::stripe,
-            .fetcher = byKey<StripeService, StripeStats>,
+            .fetcher = fetchByKey<StripeService, StripeStats>,
             .cardKinds = {"revenue"},
             .status = S::stripe,
             .keyHelp = url("https://dashboard.stripe.com/apikeys"),
@@ -104,10 +109,10 @@ QList<Row> table()
             .blurb = "MRR, ARR, customers",
             .subtitle = "Subscription analytics on your wallpaper. Use a read-only API key (ChartMogul \u2192 Profile "
                         "\u2192 API keys).",
-            .fields = {key("ChartMogul API key")},
+            .fields = {keyOfRow("ChartMogul API key")},
             .endpoint = ServiceEndpoints::chartmogul,
             .family = F::revenue,
-            .fetcher = byKey<ChartMogulService, RevenueStats>,
+            .fetcher = fetchByKey<ChartMogulService, RevenueStats>,
             .cardKinds = {"chartmogul"},
             .status = S::revenue,
             .keyHelp = url("https://app.chartmogul.com/#/admin/api"),
@@ -118,10 +123,10 @@ QList<Row> table()
             .icon = "cart",
             .blurb = "MRR, revenue, trials",
             .subtitle = "Store revenue and subscriptions. Create an API key in Settings \u2192 API.",
-            .fields = {key("Lemon Squeezy API key")},
+            .fields = {keyOfRow("Lemon Squeezy API key")},
             .endpoint = ServiceEndpoints::lemonsqueezy,
             .family = F::revenue,
-            .fetcher = byKey<LemonSqueezyService, RevenueStats>,
+            .fetcher = fetchByKey<LemonSqueezyService, RevenueStats>,
             .cardKinds = {"lemonsqueezy"},
             .status = S::revenue,
             .keyHelp = url("https://app.lemonsqueezy.com/settings/api"),
@@ -133,11 +138,11 @@ QList<Row> table()
             .blurb = "MRR, revenue, customers",
             .subtitle = "Subscriptions and payments. Use a read-only key (Dashboard \u2192 Developer \u2192 API Keys). "
                         "Leave Brand empty to combine all brands.",
-            .fields = {extra("Brand ID (optional)", "brand_\u2026 (Dashboard \u2192 Brands)", true),
-                key("Dodo Payments API key")},
+            .fields = {extraOfRow("Brand ID (optional)", "brand_\u2026 (Dashboard \u2192 Brands)", true),
+                keyOfRow("Dodo Payments API key")},
             .endpoint = ServiceEndpoints::dodo,
             .family = F::revenue,
-            .fetcher = byKeyAndExtra<DodoService, RevenueStats>,
+            .fetcher = fetchByKeyAndExtra<DodoService, RevenueStats>,
             .cardKinds = {"dodo"},
             .status = S::revenue,
             .keyHelp = url("https://app.dodopayments.com/"),
@@ -149,9 +154,9 @@ QList<Row> table()
             .blurb = "Today's sales & revenue",
             .subtitle = "Sales and revenue today from Gumroad. Create an access token in Settings \u2192 Advanced "
                         "\u2192 Applications.",
-            .fields = {key("Gumroad access token")},
+            .fields = {keyOfRow("Gumroad access token")},
             .endpoint = ServiceEndpoints::gumroad,
-            .fetcher = byKey<GumroadService, Simple>,
+            .fetcher = fetchByKey<GumroadService, SimpleRecord>,
             .cardKinds = {"gumroad"},
             .card = C::summaryUntitled,
             .keyHelp = url("https://app.gumroad.com/settings/advanced"),
@@ -163,9 +168,9 @@ QList<Row> table()
             .blurb = "MRR, revenue & subscriptions",
             .subtitle = "Month-to-date metrics from Polar. Create an Organization Access Token (polar_oat_\u2026) in "
                         "the Polar dashboard.",
-            .fields = {key("Polar access token")},
+            .fields = {keyOfRow("Polar access token")},
             .endpoint = ServiceEndpoints::polar,
-            .fetcher = byKey<PolarService, Simple>,
+            .fetcher = fetchByKey<PolarService, SimpleRecord>,
             .cardKinds = {"polar"},
             .card = C::summaryUntitled,
             .keyHelp = url("https://polar.sh/settings"),
@@ -176,9 +181,9 @@ QList<Row> table()
             .icon = "building.2",
             .blurb = "Verified startup MRR & revenue",
             .subtitle = "Verified startup revenue from TrustMRR. Create an API key in the developer dashboard.",
-            .fields = {extra("Startup slug", "my-startup"), key("TrustMRR API key (tmrr_\u2026)")},
+            .fields = {extraOfRow("Startup slug", "my-startup"), keyOfRow("TrustMRR API key (tmrr_\u2026)")},
             .endpoint = ServiceEndpoints::trustmrr,
-            .fetcher = byKeyAndExtra<TrustMRRService, Simple>,
+            .fetcher = fetchByKeyAndExtra<TrustMRRService, SimpleRecord>,
             .cardKinds = {"trustmrr"},
             .status = S::firstChips,
             .keyHelp = url("https://trustmrr.com/"),
@@ -190,9 +195,9 @@ QList<Row> table()
             .blurb = "Domain Rating at a glance",
             .subtitle = "Domain Rating lookup, free with any Ahrefs account. Ahrefs now requires an API key; create a "
                         "free one at Account \u2192 API keys. Calls Ahrefs directly from your computer.",
-            .fields = {extra("Domain", "example.com"), key("Ahrefs API key")},
+            .fields = {extraOfRow("Domain", "example.com"), keyOfRow("Ahrefs API key")},
             .endpoint = ServiceEndpoints::ahrefs,
-            .fetcher = byKeyAndExtra<AhrefsService, Simple>,
+            .fetcher = fetchByKeyAndExtra<AhrefsService, SimpleRecord>,
             .cardKinds = {"ahrefs"},
             .card = C::rating,
             .status = S::firstChips,
@@ -204,10 +209,10 @@ QList<Row> table()
             .title = "GitHub",
             .icon = "chevron.left.forwardslash.chevron.right",
             .blurb = "Stars, followers, open PRs",
-            .fields = {extra("", "Username (required)"), key("Personal access token (optional)", true)},
+            .fields = {extraOfRow("", "Username (required)"), keyOfRow("Personal access token (optional)", true)},
             .endpoint = ServiceEndpoints::github,
             .family = F::github,
-            .fetcher = github,
+            .fetcher = fetchGitHub,
             .cardKinds = {"github", "githubGraph"},
             .status = S::github,
             .keyHelp = url("https://github.com/settings/tokens"),
@@ -218,8 +223,8 @@ QList<Row> table()
             .icon = "dot.radiowaves.up.forward",
             .blurb = "Latest headlines from any feed",
             .subtitle = "Show the latest items from any RSS or Atom feed: a blog, changelog, or news. No key needed.",
-            .fields = {extra("Feed URL", "https://example.com/feed.xml")},
-            .fetcher = rss,
+            .fields = {extraOfRow("Feed URL", "https://example.com/feed.xml")},
+            .fetcher = fetchFeed,
             .cardKinds = {"rss"},
             .itemCount = true,
             .hintKind = "rss"},
@@ -229,9 +234,9 @@ QList<Row> table()
             .icon = "bubble.left.and.bubble.right",
             .blurb = "Your karma & followers",
             .subtitle = "Karma and followers for any Reddit username. No key needed.",
-            .fields = {extra("Username", "spez")},
+            .fields = {extraOfRow("Username", "spez")},
             .endpoint = ServiceEndpoints::reddit,
-            .fetcher = byExtra<RedditService>,
+            .fetcher = fetchByExtra<RedditService>,
             .cardKinds = {"reddit"},
             .card = C::summary,
             .status = S::firstChips,
@@ -242,9 +247,9 @@ QList<Row> table()
             .icon = "cloud",
             .blurb = "Followers, following & posts",
             .subtitle = "Public Bluesky profile stats for any handle. No key needed.",
-            .fields = {extra("Handle", "alice.bsky.social")},
+            .fields = {extraOfRow("Handle", "alice.bsky.social")},
             .endpoint = ServiceEndpoints::bluesky,
-            .fetcher = byExtra<BlueskyService>,
+            .fetcher = fetchByExtra<BlueskyService>,
             .cardKinds = {"bluesky"},
             .card = C::summary,
             .hintKind = "bluesky"},
@@ -254,9 +259,9 @@ QList<Row> table()
             .icon = "p.circle",
             .blurb = "Your follower count",
             .subtitle = "Follower count for any Product Hunt username, read from your public profile. No key needed.",
-            .fields = {extra("Username", "rrhoover")},
+            .fields = {extraOfRow("Username", "rrhoover")},
             .endpoint = ServiceEndpoints::producthunt,
-            .fetcher = byExtra<ProductHuntService>,
+            .fetcher = fetchByExtra<ProductHuntService>,
             .cardKinds = {"producthunt"},
             .card = C::summary,
             .hintKind = "producthunt"},
@@ -266,9 +271,9 @@ QList<Row> table()
             .icon = "flame",
             .blurb = "Your HN karma",
             .subtitle = "Karma for any Hacker News username. No key needed.",
-            .fields = {extra("Username", "pg")},
+            .fields = {extraOfRow("Username", "pg")},
             .endpoint = ServiceEndpoints::hackernews,
-            .fetcher = byExtra<HackerNewsService>,
+            .fetcher = fetchByExtra<HackerNewsService>,
             .cardKinds = {"hackernews"},
             .card = C::summary,
             .status = S::firstChips,
@@ -279,13 +284,13 @@ QList<Row> table()
             .icon = "bitcoinsign.circle",
             .blurb = "Coin price & 24h change",
             .subtitle = "Track any coin from CoinGecko (e.g. bitcoin, solana). No key needed.",
-            .fields = {extra("Coin id", "bitcoin")},
+            .fields = {extraOfRow("Coin id", "bitcoin")},
             .endpoint = ServiceEndpoints::coingecko,
-            .fetcher = byExtra<CoinGeckoService>,
+            .fetcher = fetchByExtra<CoinGeckoService>,
             .cardKinds = {"coingecko"},
             .card = C::crypto,
             .status = S::firstChips,
-            .extraHelp = Row::Link {"Find your coin id", url("https://www.coingecko.com/")},
+            .extraHelp = ProviderDescriptor::Link {"Find your coin id", url("https://www.coingecko.com/")},
             .hintKind = "coingecko"},
         {.id = "currency",
             .group = G::markets,
@@ -293,37 +298,37 @@ QList<Row> table()
             .icon = "arrow.left.arrow.right",
             .blurb = "Live FX between two currencies",
             .subtitle = "Live exchange rate from the European Central Bank (Frankfurter). No key needed.",
-            .fields = {extra("Pair", "USD/INR")},
+            .fields = {extraOfRow("Pair", "USD/INR")},
             .endpoint = ServiceEndpoints::frankfurter,
-            .fetcher = byExtra<CurrencyService>,
+            .fetcher = fetchByExtra<CurrencyService>,
             .cardKinds = {"currency"},
             .card = C::summary,
-            .extraHelp = Row::Link {"Supported currency codes", url("https://www.frankfurter.app/docs")},
+            .extraHelp = ProviderDescriptor::Link {"Supported currency codes", url("https://www.frankfurter.app/docs")},
             .hintKind = "currency"},
         {.id = "plausible",
             .title = "Plausible",
             .icon = "chart.xyaxis.line",
-            .fields = {extra("Site", "example.com"), key("API key")},
+            .fields = {extraOfRow("Site", "example.com"), keyOfRow("API key")},
             .endpoint = ServiceEndpoints::plausible,
             .family = F::analytics,
-            .fetcher = byKeyAndExtra<PlausibleService, AnalyticsStats>,
+            .fetcher = fetchByKeyAndExtra<PlausibleService, AnalyticsStats>,
             .cardKinds = {"analytics"},
             .keyHelp = url("https://plausible.io/settings#api-keys")},
         {.id = "vercel",
             .title = "Vercel",
             .icon = "triangle",
-            .fields = {key("API key")},
+            .fields = {keyOfRow("API key")},
             .endpoint = ServiceEndpoints::vercel,
-            .fetcher = byKey<VercelService, Simple>,
+            .fetcher = fetchByKey<VercelService, SimpleRecord>,
             .cardKinds = {"vercel"},
             .card = C::summaryUntitled,
             .keyHelp = url("https://vercel.com/account/tokens")},
         {.id = "netlify",
             .title = "Netlify",
             .icon = "globe",
-            .fields = {key("API key")},
+            .fields = {keyOfRow("API key")},
             .endpoint = ServiceEndpoints::netlify,
-            .fetcher = byKey<NetlifyService, Simple>,
+            .fetcher = fetchByKey<NetlifyService, SimpleRecord>,
             .cardKinds = {"netlify"},
             .card = C::summaryUntitled,
             .keyHelp = url("https://app.netlify.com/user/applications#personal-access-tokens")},
@@ -334,7 +339,7 @@ QList<Row> table()
 
 const QList<ProviderDescriptor>& ProviderRows::all()
 {
-    static const QList<ProviderDescriptor> rows = table();
+    static const QList<ProviderDescriptor> rows = providerTable();
     return rows;
 }
 
