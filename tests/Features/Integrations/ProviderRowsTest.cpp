@@ -1,5 +1,6 @@
 #include "Features/Integrations/ProviderRows.h"
 #include "Catalogue/WidgetKind.h"
+#include "Catalogue/WidgetKindInfo.h"
 #include "PaneRig.h"
 #include "ProviderFixture.h"
 
@@ -143,6 +144,18 @@ TEST(ProviderRows, EveryRowNamesKindsEndpointsAndFieldsThatExist)
 
         ASSERT_NE(row.fetcher, nullptr);
         EXPECT_EQ(row.fetcher(fixture.environment).index(), std::size_t(row.family)) << "fetch of its own family";
+    }
+}
+
+// The catalogue lays a kind out as a summary card exactly when a provider
+// row draws that kind's records as cards.
+TEST(ProviderRows, CardKindsAgreeWithTheCatalogue)
+{
+    for (const WidgetKindInfo& info : WidgetKindInfo::all()) {
+        const QString raw = WidgetKinds::rawValue(info.kind);
+        const ProviderDescriptor* row = ProviderRows::feeding(raw);
+        const bool drawnAsCard = row && row->card != ProviderDescriptor::Card::none;
+        EXPECT_EQ(info.traits.card, drawnAsCard) << raw.toStdString();
     }
 }
 
