@@ -268,7 +268,7 @@ struct EdsSourceRegistry::Shared {
     }
 };
 
-EdsSourceRegistry::EdsSourceRegistry(QObject* parent)
+EdsSourceRegistry::EdsSourceRegistry(Start when, QObject* parent)
     : DesktopSources(parent)
     , m_shared(std::make_shared<Shared>())
 {
@@ -276,7 +276,14 @@ EdsSourceRegistry::EdsSourceRegistry(QObject* parent)
     m_shared->context = g_main_context_new();
     m_shared->loop = g_main_loop_new(m_shared->context, FALSE);
     m_shared->cancellable = g_cancellable_new();
-    m_thread = std::thread([shared = m_shared] { shared->run(); });
+    if (when == Start::now)
+        start();
+}
+
+void EdsSourceRegistry::start()
+{
+    if (!m_thread.joinable())
+        m_thread = std::thread([shared = m_shared] { shared->run(); });
 }
 
 EdsSourceRegistry::~EdsSourceRegistry()
@@ -291,7 +298,8 @@ EdsSourceRegistry::~EdsSourceRegistry()
             return G_SOURCE_REMOVE;
         },
         m_shared->loop);
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
     g_main_loop_unref(m_shared->loop);
     g_main_context_unref(m_shared->context);
     g_object_unref(m_shared->cancellable);
