@@ -41,8 +41,10 @@ ConnectedModule::ConnectedModule(Services services)
 
 ConnectedModule::~ConnectedModule()
 {
-    WidgetOptions::unregisterPanel(WidgetKind::stocks);
-    WidgetOptions::unregisterPanel(WidgetKind::sports);
+    if (m_context) {
+        m_context->panes.options().unregisterPanel(WidgetKind::stocks);
+        m_context->panes.options().unregisterPanel(WidgetKind::sports);
+    }
 }
 
 void ConnectedModule::registerWith(FeatureContext& context)
@@ -77,10 +79,11 @@ void ConnectedModule::registerWith(FeatureContext& context)
     const StocksFeed* stocksFeed = m_stocksFeed.get();
     Scheduler* scheduler = &context.scheduler;
     Analytics* analytics = &context.analytics;
-    WidgetOptions::registerPanel(WidgetKind::stocks, [stocks, stocksFeed, scheduler, analytics] {
+    WidgetOptions& options = context.panes.options();
+    options.registerPanel(WidgetKind::stocks, [stocks, stocksFeed, scheduler, analytics] {
         return new StocksOptions(*stocks, *stocksFeed, *scheduler, *analytics);
     });
-    WidgetOptions::registerPanel(WidgetKind::sports, [sports, logos] { return new SportsOptions(*sports, *logos); });
+    options.registerPanel(WidgetKind::sports, [sports, logos] { return new SportsOptions(*sports, *logos); });
 
     registerMemories(context);
 

@@ -26,6 +26,7 @@
 #include "Surface/CityOptions.h"
 #include "Surface/FeatureContext.h"
 #include "Surface/MenuProviders.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
 #include "Surface/WidgetOptions.h"
 #include "Surface/WidgetViewFactory.h"
 
@@ -100,13 +101,13 @@ void EverydayFeatureModule::registerViews(FeatureContext& feature)
 
     PreferencesStore& prefs = feature.prefs;
     Defaults& defaults = feature.defaults;
-    WidgetOptions::registerPanel(WidgetKind::clock,
+    WidgetOptions& options = feature.panes.options();
+    options.registerPanel(WidgetKind::clock,
         [&settings, &prefs] { return new ClockFaceOptions(settings, prefs, WidgetOptions::clockPreviewPalette()); });
-    WidgetOptions::registerPanel(
+    options.registerPanel(
         WidgetKind::worldClocks, [&settings, &prefs] { return new WorldClocksOptions(settings, prefs); });
-    WidgetOptions::registerPanel(WidgetKind::stickyNote, [&settings] { return new StickyNoteOptions(settings); });
-    WidgetOptions::registerPanel(
-        WidgetKind::hourly, [&location, &defaults] { return new CityOptions(location, defaults); });
+    options.registerPanel(WidgetKind::stickyNote, [&settings] { return new StickyNoteOptions(settings); });
+    options.registerPanel(WidgetKind::hourly, [&location, &defaults] { return new CityOptions(location, defaults); });
 }
 
 void EverydayFeatureModule::start()

@@ -73,7 +73,7 @@ void SettingsFeature::registerPanes(SettingsPaneRegistry& registry)
     m_registry->setPlacementRow([](WidgetKind kind, const SettingsPaneContext& c) -> QWidget* {
         return new WidgetPlacementRow(kind, c.services.prefs, c.services.center, c.registry, false);
     });
-    WidgetOptions::registerPanel(WidgetKind::countdowns, [this] {
+    m_registry->options().registerPanel(WidgetKind::countdowns, [this] {
         SettingsServices& services = this->services();
         return new EventCountdownsCard(services.prefs, services.clock);
     });
@@ -84,7 +84,7 @@ void SettingsFeature::stop()
     if (!m_started)
         return;
     m_started = false;
-    WidgetOptions::unregisterPanel(WidgetKind::countdowns);
+    m_registry->options().unregisterPanel(WidgetKind::countdowns);
     m_registry->setPlacementRow({});
     for (const SettingsTab tab :
         {SettingsTab::display, SettingsTab::general, SettingsTab::permissions, SettingsTab::about})
