@@ -373,7 +373,10 @@ int KivoApplication::run(int argc, char** argv)
             return onboarding ? onboarding->makeWindow(tourOnly, std::move(onDone), std::move(onClosed)) : nullptr;
         },
         [](QWidget* window) { WindowActivation::system().bringForward(window); },
-        [&renderer] { renderer.start(); },
+        [&renderer] {
+            renderer.start();
+            DesktopSources::system().start();
+        },
     };
     AppDelegate delegate(state, services);
 
