@@ -46,7 +46,7 @@ void MediaModule::registerWith(FeatureContext& context)
     registerClipboard(context);
     registerFileShelf(context);
     // Files dropped on the notch panel go onto the shelf.
-    context.notchDrops.target = &m_dropTarget;
+    m_registrations += context.notchDrops.place(&m_dropTarget);
 }
 
 void MediaModule::registerFileShelf(FeatureContext& context)
@@ -56,7 +56,7 @@ void MediaModule::registerFileShelf(FeatureContext& context)
         [this] { refreshLayout(); }, nullptr, m_services.shelfSearchPlaces);
     FileShelfStore* store = m_fileShelf.get();
     m_dropTarget.attach(store);
-    context.views.registerKind(
+    m_registrations += context.views.registerKind(
         WidgetKind::fileShelf,
         [store](const WidgetViewContext& view) {
             // Four tiles a row, on both surfaces.
@@ -76,14 +76,14 @@ void MediaModule::registerClipboard(FeatureContext& context)
         m_services.clipboardFolder, [this] { refreshLayout(); }, m_services.clipboardReader);
     ClipboardStore* store = m_clipboard.get();
     Clock* clock = &context.clock;
-    context.views.registerKind(
+    m_registrations += context.views.registerKind(
         WidgetKind::clipboard,
         [store, clock](
             const WidgetViewContext& view) { return new ClipboardWidget(view.palette, view.inNotch, *store, *clock); },
         [store](const AppState&, const PreferencesStore& preferences) {
             return ClipboardWidget::hasContent(*store, preferences);
         });
-    WidgetOptions::registerPanel(WidgetKind::clipboard, [store] { return new ClipboardOptions(*store); });
+    m_registrations += registerOptions(WidgetKind::clipboard, [store] { return new ClipboardOptions(*store); });
 }
 
 void MediaModule::registerNowPlaying(FeatureContext& context)
@@ -96,7 +96,7 @@ void MediaModule::registerNowPlaying(FeatureContext& context)
     Clock* clock = &context.clock;
     Scheduler* scheduler = &context.scheduler;
     ReduceMotion* motion = &context.reduceMotion;
-    context.views.registerKind(
+    m_registrations += context.views.registerKind(
         WidgetKind::nowPlaying,
         [store, clock, scheduler, motion](const WidgetViewContext& view) -> QWidget* {
             // The notch panel puts now playing as a bar across its top,
@@ -106,7 +106,7 @@ void MediaModule::registerNowPlaying(FeatureContext& context)
             return new NowPlayingWidget(view.palette, *store, *clock, *scheduler);
         },
         [store](const AppState&, const PreferencesStore&) { return store->isVisible(); });
-    WidgetOptions::registerPanel(WidgetKind::nowPlaying, [players] { return new NowPlayingOptions(*players); });
+    m_registrations += registerOptions(WidgetKind::nowPlaying, [players] { return new NowPlayingOptions(*players); });
 }
 
 void MediaModule::registerTimers(FeatureContext& context)
@@ -119,7 +119,7 @@ void MediaModule::registerTimers(FeatureContext& context)
     PreferencesStore* prefs = &context.prefs;
     Analytics* analytics = &context.analytics;
 
-    context.views.registerKind(
+    m_registrations += context.views.registerKind(
         WidgetKind::timers,
         [store, clock, scheduler](const WidgetViewContext& view) {
             return new TimersWidget(view.palette, view.inNotch, *store, *clock, *scheduler);
@@ -127,7 +127,7 @@ void MediaModule::registerTimers(FeatureContext& context)
         [store](const AppState&, const PreferencesStore& preferences) {
             return TimersWidget::hasContent(*store, preferences);
         });
-    WidgetOptions::registerPanel(WidgetKind::timers, [store, prefs, analytics, clock, scheduler] {
+    m_registrations += registerOptions(WidgetKind::timers, [store, prefs, analytics, clock, scheduler] {
         return new TimersOptions(*store, *prefs, *analytics, *clock, *scheduler, WidgetOptions::kTimersCustomMinutes);
     });
 
@@ -142,7 +142,7 @@ void MediaModule::registerTimers(FeatureContext& context)
     menu.addMinute = [store](const QUuid& id) { store->addMinute(id); };
     menu.cancel = [store](const QUuid& id) { store->cancel(id); };
     menu.askForCustom = [store, analytics] { TimerPresets::askForCustom(*store, *analytics); };
-    context.menus.timers = menu;
+    m_registrations += context.menus.provide(&MenuProviders::timers, menu);
 }
 
 void MediaModule::start()
@@ -157,7 +157,7 @@ void MediaModule::start()
         m_fileShelf->startOnce();
 }
 
-void MediaModule::stop()
+void MediaModule::stopping()
 {
     if (m_clipboard)
         m_clipboard->stop();
