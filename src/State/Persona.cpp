@@ -1,14 +1,11 @@
 #include "State/Persona.h"
 
+#include "Catalogue/WidgetKindInfo.h"
 #include "Platform/Defaults.h"
 #include "State/Analytics.h"
 #include "State/PreferencesStore.h"
 
-#include <algorithm>
-
 namespace {
-
-using K = WidgetKind;
 
 struct PersonaRow {
     Persona persona;
@@ -21,37 +18,21 @@ struct PersonaRow {
     double blue;
     LiveWallpaperID scene;
     bool showsPet;
-    std::vector<WidgetKind> desktop;
-    std::vector<WidgetKind> notch;
 };
 
 const std::vector<PersonaRow>& rows()
 {
     static const std::vector<PersonaRow> table = {
         {Persona::student, "student", "Student", "Classes, focus sessions and a little company", "graduationcap.fill",
-            0.42, 0.62, 1.0, LiveWallpaperID::lumen, true,
-            {K::clock, K::weather, K::hourly, K::agenda, K::focus, K::water, K::wordOfDay, K::progress},
-            {K::nowPlaying, K::timers}},
+            0.42, 0.62, 1.0, LiveWallpaperID::lumen, true},
         {Persona::creative, "creative", "Creative", "Inspiration, memories and music close by",
-            "paintbrush.pointed.fill", 0.98, 0.52, 0.68, LiveWallpaperID::bloom, true,
-            {K::clock, K::weather, K::memories, K::moon, K::mood, K::onThisDay, K::stickyNote},
-            {K::nowPlaying, K::fileShelf, K::agenda}},
+            "paintbrush.pointed.fill", 0.98, 0.52, 0.68, LiveWallpaperID::bloom, true},
         {Persona::developer, "developer", "Developer", "Deep work, your machine and your commits",
-            "chevron.left.forwardslash.chevron.right", 0.45, 0.88, 0.72, LiveWallpaperID::aurora, false,
-            {K::clock, K::weather, K::agenda, K::focus, K::currentApp, K::rhythm, K::machine, K::github,
-                K::githubGraph},
-            {K::nowPlaying, K::clipboard, K::timers}},
+            "chevron.left.forwardslash.chevron.right", 0.45, 0.88, 0.72, LiveWallpaperID::aurora, false},
         {Persona::founder, "founder", "Founder", "Revenue, meetings and the numbers that matter",
-            "chart.line.uptrend.xyaxis", 1.0, 0.74, 0.4, LiveWallpaperID::nightfall, false,
-            {K::clock, K::weather, K::meeting, K::topApp, K::revenue, K::chartmogul, K::lemonsqueezy, K::dodo,
-                K::gumroad, K::polar, K::trustmrr, K::analytics, K::github, K::openai, K::claude, K::countdowns,
-                K::customAPIs, K::rss, K::ahrefs, K::coingecko, K::currency, K::producthunt, K::bluesky, K::hackernews,
-                K::reddit, K::vercel, K::netlify},
-            {K::nowPlaying, K::agenda, K::timers}},
+            "chart.line.uptrend.xyaxis", 1.0, 0.74, 0.4, LiveWallpaperID::nightfall, false},
         {Persona::calm, "calm", "Calm & focused", "A quiet desk, gentle breaks and water", "leaf.fill", 0.62, 0.84, 0.8,
-            LiveWallpaperID::breathe, false,
-            {K::clock, K::weather, K::focus, K::water, K::mood, K::screenTime, K::sun, K::moon},
-            {K::nowPlaying, K::timers}},
+            LiveWallpaperID::breathe, false},
     };
     return table;
 }
@@ -61,9 +42,24 @@ const PersonaRow& rowOf(Persona persona)
     return rows()[std::size_t(persona)];
 }
 
-bool contains(const std::vector<WidgetKind>& kinds, WidgetKind kind)
+// Each kind's catalogue row says where every persona puts it; the lists are
+// gathered once.
+struct PersonaKinds {
+    std::vector<WidgetKind> desktop;
+    std::vector<WidgetKind> notch;
+};
+
+const PersonaKinds& kindsOf(Persona persona)
 {
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    static const std::vector<PersonaKinds> lists = [] {
+        std::vector<PersonaKinds> all;
+        for (const Persona each : allCasesOf<Persona>()) {
+            all.push_back({WidgetKindInfo::personaKinds(each, WidgetPlacement::always),
+                WidgetKindInfo::personaKinds(each, WidgetPlacement::notch)});
+        }
+        return all;
+    }();
+    return lists[std::size_t(persona)];
 }
 
 } // namespace
@@ -120,12 +116,12 @@ bool showsPet(Persona persona)
 
 const std::vector<WidgetKind>& desktopKinds(Persona persona)
 {
-    return rowOf(persona).desktop;
+    return kindsOf(persona).desktop;
 }
 
 const std::vector<WidgetKind>& notchKinds(Persona persona)
 {
-    return rowOf(persona).notch;
+    return kindsOf(persona).notch;
 }
 
 std::optional<Persona> stored(const Defaults& defaults)
@@ -139,9 +135,7 @@ void apply(Persona persona, PreferencesStore& prefs, Defaults& defaults, Analyti
     const PersonaRow& row = rowOf(persona);
     const QMap<QString, WidgetPlacement> explicitEntries = prefs.placements();
     for (const WidgetKind kind : WidgetKinds::allCases()) {
-        const WidgetPlacement target = contains(row.desktop, kind) ? WidgetPlacement::always
-            : contains(row.notch, kind)                            ? WidgetPlacement::notch
-                                                                   : WidgetPlacement::off;
+        const WidgetPlacement target = WidgetKindInfo::of(kind).traits.personas[std::size_t(persona)].placement;
         // A placement that only came from the built-in defaults is written
         // out, so a later change of those defaults leaves the persona's desk
         // as it was set up.

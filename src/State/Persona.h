@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Catalogue/Persona.h"
 #include "Catalogue/WidgetKind.h"
 #include "Core/LiveWallpaperID.h"
 #include "Core/RawValue.h"
@@ -13,11 +14,10 @@ class Analytics;
 class Defaults;
 class PreferencesStore;
 
-// A ready-made desk: widgets on the desktop and in the notch, a live scene
-// and the pet on or off. The raw value of each case is its name; the last
-// one applied is remembered under "zelt.persona".
-enum class Persona { student, creative, developer, founder, calm };
-
+// A ready-made desk: widgets on the desktop and in the notch (each kind's
+// catalogue row says where every persona puts it), a live scene and the pet
+// on or off. The raw value of each case is its name; the last one applied is
+// remembered under "zelt.persona".
 QString rawValue(Persona persona);
 template <> std::optional<Persona> fromRawValue<Persona>(const QString& text);
 template <> const std::vector<Persona>& allCasesOf<Persona>();

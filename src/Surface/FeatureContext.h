@@ -42,7 +42,7 @@ struct FeatureContext {
     // The registries a feature fills: widget views with their content tests,
     // the content tests of kinds drawn elsewhere, tray menu entries, the
     // settings window's panes and cards, and the notch panel's drop target.
-    // Options panels go to WidgetOptions.
+    // Options panels go to the panes' options registry.
     WidgetViewFactory& views;
     WidgetContentTests& contentTests;
     MenuProviders& menus;

@@ -2,9 +2,9 @@
 
 #include "Surface/WidgetOptions.h"
 
-Registration FeatureModule::registerOptions(WidgetKind kind, std::function<QWidget*()> builder)
+Registration FeatureModule::registerOptions(WidgetOptions& options, WidgetKind kind, std::function<QWidget*()> builder)
 {
-    if (!WidgetOptions::registerPanel(kind, std::move(builder)))
+    if (!options.registerPanel(kind, std::move(builder)))
         return {};
-    return Registration([kind] { WidgetOptions::unregisterPanel(kind); });
+    return Registration([&options, kind] { options.unregisterPanel(kind); });
 }

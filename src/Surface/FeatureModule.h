@@ -7,6 +7,7 @@
 #include <functional>
 
 class QWidget;
+class WidgetOptions;
 
 struct FeatureContext;
 
@@ -42,7 +43,7 @@ protected:
 
     // Registers the kind's options panel for the settings window's widget
     // list; the handle takes it out again.
-    static Registration registerOptions(WidgetKind kind, std::function<QWidget*()> builder);
+    static Registration registerOptions(WidgetOptions& options, WidgetKind kind, std::function<QWidget*()> builder);
 
     // What registerWith put into the context's registries.
     Registration m_registrations;

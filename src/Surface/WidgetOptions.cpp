@@ -1,37 +1,18 @@
 #include "Surface/WidgetOptions.h"
 
-#include "Platform/Defaults.h"
+#include "Catalogue/WidgetKindInfo.h"
 
-#include <QHash>
 #include <QWidget>
-#include <algorithm>
 
 namespace {
-
-QHash<WidgetKind, WidgetOptions::PanelBuilder>& builders()
-{
-    static QHash<WidgetKind, WidgetOptions::PanelBuilder> table;
-    return table;
-}
 
 constexpr double kPreviewDaylight = 0.35;
 
 } // namespace
 
-const std::vector<WidgetKind>& WidgetOptions::kindsWithOptions()
-{
-    // The weather and the hourly forecast take the city to use where no
-    // location service answers.
-    static const std::vector<WidgetKind> kinds {WidgetKind::clock, WidgetKind::countdowns, WidgetKind::nowPlaying,
-        WidgetKind::timers, WidgetKind::clipboard, WidgetKind::worldClocks, WidgetKind::stickyNote, WidgetKind::stocks,
-        WidgetKind::sports, WidgetKind::weather, WidgetKind::hourly};
-    return kinds;
-}
-
 bool WidgetOptions::hasOptions(WidgetKind kind)
 {
-    const auto& kinds = kindsWithOptions();
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    return WidgetKindInfo::of(kind).traits.options != OptionsPanel::none;
 }
 
 bool WidgetOptions::registerPanel(WidgetKind kind, PanelBuilder builder)
@@ -39,26 +20,26 @@ bool WidgetOptions::registerPanel(WidgetKind kind, PanelBuilder builder)
     if (!hasOptions(kind))
         return false;
     if (!builder)
-        builders().remove(kind);
+        m_builders.remove(kind);
     else
-        builders().insert(kind, std::move(builder));
+        m_builders.insert(kind, std::move(builder));
     return true;
 }
 
 void WidgetOptions::unregisterPanel(WidgetKind kind)
 {
-    builders().remove(kind);
+    m_builders.remove(kind);
 }
 
-bool WidgetOptions::hasPanel(WidgetKind kind)
+bool WidgetOptions::hasPanel(WidgetKind kind) const
 {
-    return builders().contains(kind);
+    return m_builders.contains(kind);
 }
 
-QWidget* WidgetOptions::view(WidgetKind kind, QWidget* parent)
+QWidget* WidgetOptions::view(WidgetKind kind, QWidget* parent) const
 {
-    const auto it = builders().constFind(kind);
-    if (it != builders().constEnd()) {
+    const auto it = m_builders.constFind(kind);
+    if (it != m_builders.constEnd()) {
         if (QWidget* panel = (*it)()) {
             if (parent)
                 panel->setParent(parent);
@@ -70,7 +51,7 @@ QWidget* WidgetOptions::view(WidgetKind kind, QWidget* parent)
 
 int WidgetOptions::panelWidth(WidgetKind kind)
 {
-    return kind == WidgetKind::countdowns ? kWidePanelWidth : kPanelWidth;
+    return WidgetKindInfo::of(kind).traits.options == OptionsPanel::wide ? kWidePanelWidth : kPanelWidth;
 }
 
 Palette WidgetOptions::clockPreviewPalette()

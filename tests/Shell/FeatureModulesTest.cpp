@@ -17,7 +17,6 @@
 #include "support/FeatureRig.h"
 #include "support/ProcessSession.h"
 
-#include <QCoreApplication>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -75,7 +74,7 @@ QStringList registries(const FeatureRig& rig)
             held << QStringLiteral("view ") + kind;
         if (rig.contentTests.hasTest(info.kind))
             held << QStringLiteral("content test ") + kind;
-        if (WidgetOptions::hasPanel(info.kind))
+        if (rig.panes.options().hasPanel(info.kind))
             held << QStringLiteral("options panel ") + kind;
         if (rig.panes.needsConnectionHint(info.kind))
             held << QStringLiteral("connection hint ") + kind;
@@ -113,13 +112,11 @@ QStringList registries(const FeatureRig& rig)
 
 // A module that is stopped takes back all it registered, so the program can
 // stop a feature and build it again without stale views, panes or menu
-// entries that point into a module's freed stores.
+// entries that point into a module's freed stores. The modules are
+// registered and stopped twice but not started: starting sends web requests
+// whose answers would arrive during later tests.
 TEST(FeatureModules, StoppingEveryModuleLeavesTheRegistriesAsTheyWere)
 {
-    // Earlier tests of this program leave their panels in the process-wide
-    // options table; it starts empty here, as at start-up.
-    for (const WidgetKindInfo& info : WidgetKindInfo::all())
-        WidgetOptions::unregisterPanel(info.kind);
     FeatureRig rig;
     CalendarSource calendar {[] { return QStringList(); }};
     const QStringList before = registries(rig);
@@ -134,14 +131,8 @@ TEST(FeatureModules, StoppingEveryModuleLeavesTheRegistriesAsTheyWere)
             registered = now;
         else
             EXPECT_EQ(now, registered) << "registering again gives what the first round gave";
-        for (const auto& module : modules)
-            module->start();
         for (auto it = modules.rbegin(); it != modules.rend(); ++it)
             (*it)->stop();
         EXPECT_EQ(registries(rig), before) << "round " << round << ": stopping left registrations behind";
     }
-    // What the started modules queued runs while they still exist.
-    QCoreApplication::processEvents();
-    modules.clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -9,15 +9,12 @@ namespace {
 
 using K = WidgetKind;
 
-// Panels registered by one test never leak into the next.
+// Each test fills a registry of its own.
 class Options : public testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        for (const WidgetKind kind : WidgetKinds::allCases())
-            WidgetOptions::unregisterPanel(kind);
-    }
+    WidgetOptions options;
+
     static bool isEmptyPanel(QWidget* panel)
     {
         return panel && std::string(panel->metaObject()->className()) == "QWidget" && panel->children().isEmpty();
@@ -29,9 +26,9 @@ TEST_F(Options, KindsWithoutOptionsGetAnEmptyViewAndTakeNoPanel)
     const WidgetKind withoutOptions[] = {K::storage, K::agenda, K::github, K::githubGraph, K::revenue, K::rss,
         K::coingecko, K::hackernews, K::customAPIs, K::analytics, K::openai};
     for (const WidgetKind kind : withoutOptions) {
-        EXPECT_FALSE(WidgetOptions::registerPanel(kind, [] { return new QLabel(QStringLiteral("panel")); }))
+        EXPECT_FALSE(options.registerPanel(kind, [] { return new QLabel(QStringLiteral("panel")); }))
             << WidgetKinds::rawValue(kind).toStdString();
-        std::unique_ptr<QWidget> panel(WidgetOptions::view(kind));
+        std::unique_ptr<QWidget> panel(options.view(kind));
         EXPECT_TRUE(isEmptyPanel(panel.get())) << WidgetKinds::rawValue(kind).toStdString();
     }
     int withOptions = 0;
@@ -42,31 +39,31 @@ TEST_F(Options, KindsWithoutOptionsGetAnEmptyViewAndTakeNoPanel)
 
 TEST_F(Options, AnUnregisteredPanelIsEmptyTooAndARegisteredOneIsBuiltFreshEachTime)
 {
-    std::unique_ptr<QWidget> before(WidgetOptions::view(K::clock));
+    std::unique_ptr<QWidget> before(options.view(K::clock));
     EXPECT_TRUE(isEmptyPanel(before.get()));
 
     int built = 0;
-    ASSERT_TRUE(WidgetOptions::registerPanel(K::clock, [&built] {
+    ASSERT_TRUE(options.registerPanel(K::clock, [&built] {
         ++built;
         return new QLabel(QStringLiteral("faces"));
     }));
     QWidget parent;
-    QWidget* first = WidgetOptions::view(K::clock, &parent);
-    QWidget* second = WidgetOptions::view(K::clock, &parent);
+    QWidget* first = options.view(K::clock, &parent);
+    QWidget* second = options.view(K::clock, &parent);
     EXPECT_NE(first, second);
     EXPECT_EQ(built, 2);
     EXPECT_EQ(first->parent(), &parent);
     ASSERT_NE(qobject_cast<QLabel*>(first), nullptr);
 
-    WidgetOptions::registerPanel(K::clock, {});
-    std::unique_ptr<QWidget> after(WidgetOptions::view(K::clock));
+    options.registerPanel(K::clock, {});
+    std::unique_ptr<QWidget> after(options.view(K::clock));
     EXPECT_TRUE(isEmptyPanel(after.get()));
 }
 
 TEST_F(Options, ABuilderThatGivesNothingStillYieldsAView)
 {
-    WidgetOptions::registerPanel(K::sports, [] { return nullptr; });
-    std::unique_ptr<QWidget> panel(WidgetOptions::view(K::sports));
+    options.registerPanel(K::sports, [] { return nullptr; });
+    std::unique_ptr<QWidget> panel(options.view(K::sports));
     EXPECT_TRUE(isEmptyPanel(panel.get()));
 }
 

@@ -438,10 +438,18 @@ write_dentist_calendar() {
 # Whether the meeting widget on the first screen names the dentist; the
 # screen and its text are kept in $SHOTS/meeting.*.
 meeting_shown() {
+  local shown=1
+  xwd -root -silent >"$SHOTS/meeting.xwd" 2>/dev/null && meeting_shown_in "$SHOTS/meeting.xwd" && shown=0
+  rm -f "$SHOTS/meeting.xwd"
+  return "$shown"
+}
+
+# The same for a screenshot taken earlier (an xwd file).
+meeting_shown_in() {
   local first
   first="$(xrandr --listmonitors | awk 'NR>1 {print $3}' | sed -E 's#/[0-9]+##g' | head -n1)"
   [ -n "$first" ] || return 1
-  xwd -root -silent | convert xwd:- -crop "$first" +repage "$SHOTS/meeting.png" 2>/dev/null || return 1
+  convert "xwd:$1" -crop "$first" +repage "$SHOTS/meeting.png" 2>/dev/null || return 1
   convert "$SHOTS/meeting.png" -colorspace Gray -negate -resize 200% "$SHOTS/meeting-ocr.png" 2>/dev/null || return 1
   tesseract "$SHOTS/meeting-ocr.png" - --psm 11 2>/dev/null >"$SHOTS/meeting.txt"
   grep -q "Dentist" "$SHOTS/meeting.txt"

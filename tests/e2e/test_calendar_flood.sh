@@ -48,13 +48,38 @@ PY
 mkfifo "$WORK/5-pipe.ics"
 write_dentist_calendar "$WORK/dentist.ics"
 
+# Reading a screenshot takes seconds on a loaded machine, far longer than
+# taking one. So screenshots are taken apart from the reading, about twice a
+# second, and once the event is read on one, the earlier ones are searched
+# for the first that shows it: its time is the one printed.
 start_kivo
-began=$SECONDS
+launched="$(date +%s.%N)"
+mkdir -p "$SHOTS/series"
+(
+  while kill -0 "$KIVO_PID" 2>/dev/null; do
+    at="$(date +%s.%N)"
+    xwd -root -silent >"$SHOTS/series/$at.xwd" 2>/dev/null || rm -f "$SHOTS/series/$at.xwd"
+    sleep 0.5
+  done
+) &
+shooter=$!
 wait_until meeting_shown 30 || {
   cat "$SHOTS/meeting.txt" >&2
   fail "the work calendar's next event does not show within $((30 * E2E_PATIENCE)) s (screenshot in $SHOTS/meeting.png)"
 }
-echo "meeting widget after $((SECONDS - began)) s: $(grep -m1 Dentist "$SHOTS/meeting.txt")"
+found="$(grep -m1 Dentist "$SHOTS/meeting.txt")"
+kill "$shooter" 2>/dev/null
+wait "$shooter" 2>/dev/null
+mapfile -t series < <(ls "$SHOTS/series" | sort -n)
+low=0 high=${#series[@]}
+while [ "$low" -lt "$high" ]; do
+  mid=$(((low + high) / 2))
+  if meeting_shown_in "$SHOTS/series/${series[$mid]}"; then high=$mid; else low=$((mid + 1)); fi
+done
+if [ "$low" -lt "${#series[@]}" ]; then
+  echo "meeting widget on screen $(awk -v a="$launched" -v b="${series[$low]%.xwd}" 'BEGIN { printf "%.1f", b - a }') s after launch: $found"
+fi
+rm -rf "$SHOTS/series"
 
 stop_kivo
 [ "$KIVO_STATUS" -eq 0 ] || fail "kivo exited with status $KIVO_STATUS"

@@ -41,8 +41,10 @@ ConnectedModule::ConnectedModule(Services services)
 
 ConnectedModule::~ConnectedModule()
 {
-    WidgetOptions::unregisterPanel(WidgetKind::stocks);
-    WidgetOptions::unregisterPanel(WidgetKind::sports);
+    if (m_context) {
+        m_context->panes.options().unregisterPanel(WidgetKind::stocks);
+        m_context->panes.options().unregisterPanel(WidgetKind::sports);
+    }
 }
 
 void ConnectedModule::registerWith(FeatureContext& context)
@@ -77,11 +79,12 @@ void ConnectedModule::registerWith(FeatureContext& context)
     const StocksFeed* stocksFeed = m_stocksFeed.get();
     Scheduler* scheduler = &context.scheduler;
     Analytics* analytics = &context.analytics;
-    m_registrations += registerOptions(WidgetKind::stocks, [stocks, stocksFeed, scheduler, analytics] {
-        return new StocksOptions(*stocks, *stocksFeed, *scheduler, *analytics);
-    });
     m_registrations
-        += registerOptions(WidgetKind::sports, [sports, logos] { return new SportsOptions(*sports, *logos); });
+        += registerOptions(context.panes.options(), WidgetKind::stocks, [stocks, stocksFeed, scheduler, analytics] {
+               return new StocksOptions(*stocks, *stocksFeed, *scheduler, *analytics);
+           });
+    m_registrations += registerOptions(
+        context.panes.options(), WidgetKind::sports, [sports, logos] { return new SportsOptions(*sports, *logos); });
 
     registerMemories(context);
 

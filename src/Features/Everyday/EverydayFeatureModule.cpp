@@ -26,6 +26,7 @@
 #include "Surface/CityOptions.h"
 #include "Surface/FeatureContext.h"
 #include "Surface/MenuProviders.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
 #include "Surface/WidgetOptions.h"
 #include "Surface/WidgetViewFactory.h"
 
@@ -107,13 +108,14 @@ void EverydayFeatureModule::registerViews(FeatureContext& feature)
 
     PreferencesStore& prefs = feature.prefs;
     Defaults& defaults = feature.defaults;
-    m_registrations += registerOptions(WidgetKind::clock,
+    m_registrations += registerOptions(feature.panes.options(), WidgetKind::clock,
         [&settings, &prefs] { return new ClockFaceOptions(settings, prefs, WidgetOptions::clockPreviewPalette()); });
+    m_registrations += registerOptions(feature.panes.options(), WidgetKind::worldClocks,
+        [&settings, &prefs] { return new WorldClocksOptions(settings, prefs); });
     m_registrations += registerOptions(
-        WidgetKind::worldClocks, [&settings, &prefs] { return new WorldClocksOptions(settings, prefs); });
-    m_registrations += registerOptions(WidgetKind::stickyNote, [&settings] { return new StickyNoteOptions(settings); });
-    m_registrations
-        += registerOptions(WidgetKind::hourly, [&location, &defaults] { return new CityOptions(location, defaults); });
+        feature.panes.options(), WidgetKind::stickyNote, [&settings] { return new StickyNoteOptions(settings); });
+    m_registrations += registerOptions(feature.panes.options(), WidgetKind::hourly,
+        [&location, &defaults] { return new CityOptions(location, defaults); });
 }
 
 void EverydayFeatureModule::start()

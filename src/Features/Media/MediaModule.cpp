@@ -17,6 +17,7 @@
 #include "Surface/FeatureContext.h"
 #include "Surface/MenuProviders.h"
 #include "Surface/NotchDropTarget.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
 #include "Surface/WidgetOptions.h"
 #include "Surface/WidgetViewFactory.h"
 
@@ -29,9 +30,11 @@ MediaModule::MediaModule(AppState& state, Services services)
 MediaModule::~MediaModule()
 {
     m_dropTarget.attach(nullptr);
-    WidgetOptions::unregisterPanel(WidgetKind::timers);
-    WidgetOptions::unregisterPanel(WidgetKind::nowPlaying);
-    WidgetOptions::unregisterPanel(WidgetKind::clipboard);
+    if (m_options) {
+        m_options->unregisterPanel(WidgetKind::timers);
+        m_options->unregisterPanel(WidgetKind::nowPlaying);
+        m_options->unregisterPanel(WidgetKind::clipboard);
+    }
 }
 
 void MediaModule::refreshLayout()
@@ -41,6 +44,7 @@ void MediaModule::refreshLayout()
 
 void MediaModule::registerWith(FeatureContext& context)
 {
+    m_options = &context.panes.options();
     registerTimers(context);
     registerNowPlaying(context);
     registerClipboard(context);
@@ -83,7 +87,8 @@ void MediaModule::registerClipboard(FeatureContext& context)
         [store](const AppState&, const PreferencesStore& preferences) {
             return ClipboardWidget::hasContent(*store, preferences);
         });
-    m_registrations += registerOptions(WidgetKind::clipboard, [store] { return new ClipboardOptions(*store); });
+    m_registrations
+        += registerOptions(*m_options, WidgetKind::clipboard, [store] { return new ClipboardOptions(*store); });
 }
 
 void MediaModule::registerNowPlaying(FeatureContext& context)
@@ -106,7 +111,8 @@ void MediaModule::registerNowPlaying(FeatureContext& context)
             return new NowPlayingWidget(view.palette, *store, *clock, *scheduler);
         },
         [store](const AppState&, const PreferencesStore&) { return store->isVisible(); });
-    m_registrations += registerOptions(WidgetKind::nowPlaying, [players] { return new NowPlayingOptions(*players); });
+    m_registrations
+        += registerOptions(*m_options, WidgetKind::nowPlaying, [players] { return new NowPlayingOptions(*players); });
 }
 
 void MediaModule::registerTimers(FeatureContext& context)
@@ -127,7 +133,7 @@ void MediaModule::registerTimers(FeatureContext& context)
         [store](const AppState&, const PreferencesStore& preferences) {
             return TimersWidget::hasContent(*store, preferences);
         });
-    m_registrations += registerOptions(WidgetKind::timers, [store, prefs, analytics, clock, scheduler] {
+    m_registrations += registerOptions(*m_options, WidgetKind::timers, [store, prefs, analytics, clock, scheduler] {
         return new TimersOptions(*store, *prefs, *analytics, *clock, *scheduler, WidgetOptions::kTimersCustomMinutes);
     });
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class WidgetOptions;
 class AppState;
 class ClipboardReader;
 class ClipboardStore;
@@ -80,4 +81,7 @@ private:
     std::unique_ptr<ClipboardStore> m_clipboard;
     std::unique_ptr<FileShelfStore> m_fileShelf;
     FileShelfDropTarget m_dropTarget;
+    // Where the panels went, so they go when the module does; set by
+    // registerWith.
+    WidgetOptions* m_options = nullptr;
 };

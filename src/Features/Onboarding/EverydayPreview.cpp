@@ -1,5 +1,6 @@
 #include "Features/Onboarding/EverydayPreview.h"
 
+#include "Catalogue/WidgetKindInfo.h"
 #include "Features/Onboarding/OnboardingStyle.h"
 #include "Render/Icons.h"
 #include "State/AppState.h"
@@ -24,33 +25,13 @@ constexpr QSize kRoom(560, 400);
 
 double EverydayPreview::previewScale(WidgetKind kind)
 {
-    switch (kind) {
-    case WidgetKind::clock:
-        return 0.62;
-    case WidgetKind::machine:
-    case WidgetKind::agenda:
-    case WidgetKind::hourly:
-        return 0.55;
-    case WidgetKind::worldClocks:
-    case WidgetKind::birthdays:
-    case WidgetKind::stickyNote:
-    case WidgetKind::memories:
-        return 0.7;
-    default:
-        return 0.8;
-    }
+    return WidgetKindInfo::of(kind).traits.everydayScale;
 }
 
 QString EverydayPreview::waitingText(WidgetKind kind)
 {
-    switch (kind) {
-    case WidgetKind::nowPlaying:
-        return QStringLiteral("Appears while music plays");
-    case WidgetKind::timers:
-        return QStringLiteral("Appears while a timer runs");
-    default:
-        return QStringLiteral("Appears once it has something to show");
-    }
+    const char* text = WidgetKindInfo::of(kind).traits.everydayWaiting;
+    return text ? QString::fromUtf8(text) : QStringLiteral("Appears once it has something to show");
 }
 
 EverydayPreview::EverydayPreview(Services services, QWidget* parent)

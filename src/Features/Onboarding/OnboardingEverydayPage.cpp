@@ -1,5 +1,6 @@
 #include "Features/Onboarding/OnboardingEverydayPage.h"
 
+#include "Catalogue/WidgetKindInfo.h"
 #include "Features/Onboarding/FlowChips.h"
 #include "Features/Onboarding/OnboardingChip.h"
 #include "Features/Onboarding/OnboardingStyle.h"
@@ -10,31 +11,14 @@
 
 const std::vector<WidgetKind>& OnboardingEverydayPage::kinds()
 {
-    using K = WidgetKind;
-    static const std::vector<WidgetKind> list
-        = {K::clock, K::weather, K::hourly, K::agenda, K::worldClocks, K::nowPlaying, K::timers, K::focus, K::water,
-            K::birthdays, K::stickyNote, K::moon, K::wordOfDay, K::memories, K::machine, K::storage, K::progress};
+    static const std::vector<WidgetKind> list = WidgetKindInfo::everydayKinds();
     return list;
 }
 
 QString OnboardingEverydayPage::chipLabel(WidgetKind kind)
 {
-    switch (kind) {
-    case WidgetKind::clock:
-        return QStringLiteral("Clock");
-    case WidgetKind::hourly:
-        return QStringLiteral("Hourly forecast");
-    case WidgetKind::agenda:
-        return QStringLiteral("Agenda");
-    case WidgetKind::focus:
-        return QStringLiteral("Focus timer");
-    case WidgetKind::machine:
-        return QStringLiteral("Your computer's vitals");
-    case WidgetKind::progress:
-        return QStringLiteral("Month & year");
-    default:
-        return WidgetKinds::title(kind);
-    }
+    const char* label = WidgetKindInfo::of(kind).traits.everydayLabel;
+    return label ? QString::fromUtf8(label) : WidgetKinds::title(kind);
 }
 
 OnboardingEverydayPage::OnboardingEverydayPage(const QColor& tint, EverydayPreview::Services services, QWidget* parent)

@@ -17,6 +17,7 @@ class OnboardingEverydayPage : public QWidget
 {
     Q_OBJECT
 public:
+    // The kinds whose catalogue row gives them a chip, in the rows' chip order.
     static const std::vector<WidgetKind>& kinds();
     static QString chipLabel(WidgetKind kind);
 

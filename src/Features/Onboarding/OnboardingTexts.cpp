@@ -1,6 +1,6 @@
 #include "Features/Onboarding/OnboardingTexts.h"
 
-#include <QHash>
+#include "Catalogue/WidgetKindInfo.h"
 
 namespace OnboardingTexts {
 
@@ -11,32 +11,18 @@ QColor accent(std::optional<Persona> persona)
 
 QString shortTitle(WidgetKind kind)
 {
-    static const QHash<WidgetKind, QString> titles = {
-        {WidgetKind::meeting, QStringLiteral("Meetings")},
-        {WidgetKind::revenue, QStringLiteral("Revenue")},
-        {WidgetKind::analytics, QStringLiteral("Analytics")},
-        {WidgetKind::onThisDay, QStringLiteral("On this day")},
-        {WidgetKind::focus, QStringLiteral("Focus")},
-        {WidgetKind::screenTime, QStringLiteral("Screen time")},
-        {WidgetKind::mood, QStringLiteral("Mood")},
-        {WidgetKind::agenda, QStringLiteral("Agenda")},
-        {WidgetKind::hourly, QStringLiteral("Hourly")},
-        {WidgetKind::moon, QStringLiteral("Moon")},
-        {WidgetKind::memories, QStringLiteral("Memories")},
-    };
-    return titles.value(kind, WidgetKinds::title(kind));
+    const char* title = WidgetKindInfo::of(kind).traits.shortTitle;
+    return title ? QString::fromUtf8(title) : WidgetKinds::title(kind);
 }
 
 const std::vector<WidgetKind>& highlights(Persona persona)
 {
-    using K = WidgetKind;
-    static const std::vector<std::vector<WidgetKind>> table = {
-        {K::agenda, K::focus, K::water, K::hourly},
-        {K::memories, K::mood, K::onThisDay, K::moon},
-        {K::focus, K::github, K::machine, K::rhythm},
-        {K::revenue, K::meeting, K::analytics, K::github},
-        {K::focus, K::water, K::mood, K::screenTime},
-    };
+    static const std::vector<std::vector<WidgetKind>> table = [] {
+        std::vector<std::vector<WidgetKind>> lists;
+        for (const Persona each : allCasesOf<Persona>())
+            lists.push_back(WidgetKindInfo::personaHighlights(each));
+        return lists;
+    }();
     return table[std::size_t(persona)];
 }
 
@@ -55,8 +41,8 @@ QString personaSummary(Persona persona)
 
 std::vector<WidgetKind> illustrationDesktop(std::optional<Persona> persona)
 {
-    const std::vector<WidgetKind> fallback = {WidgetKind::clock, WidgetKind::weather, WidgetKind::meeting};
-    const std::vector<WidgetKind>& all = persona ? Personas::desktopKinds(*persona) : fallback;
+    const std::vector<WidgetKind> all
+        = persona ? Personas::desktopKinds(*persona) : WidgetKindInfo::sampleDeskKinds(WidgetPlacement::always);
     std::vector<WidgetKind> shown;
     for (const WidgetKind kind : all) {
         if (kind != WidgetKind::clock && shown.size() < 3)
@@ -67,8 +53,8 @@ std::vector<WidgetKind> illustrationDesktop(std::optional<Persona> persona)
 
 std::vector<WidgetKind> illustrationNotch(std::optional<Persona> persona)
 {
-    const std::vector<WidgetKind> fallback = {WidgetKind::nowPlaying, WidgetKind::timers};
-    const std::vector<WidgetKind>& all = persona ? Personas::notchKinds(*persona) : fallback;
+    const std::vector<WidgetKind> all
+        = persona ? Personas::notchKinds(*persona) : WidgetKindInfo::sampleDeskKinds(WidgetPlacement::notch);
     return std::vector<WidgetKind>(all.begin(), all.begin() + std::min<std::ptrdiff_t>(3, std::ssize(all)));
 }
 

@@ -20,13 +20,15 @@ QColor accent(std::optional<Persona> persona);
 // The wizard's short label of a widget; the catalogue title for kinds
 // without one.
 QString shortTitle(WidgetKind kind);
-// Four kinds per persona, the ones the finish screen shows as chips.
+// Four kinds per persona, the ones the finish screen shows as chips, as
+// the kinds' catalogue rows name them.
 const std::vector<WidgetKind>& highlights(Persona persona);
 // "Agenda, Focus, Water and more · Lumen wallpaper · a pet".
 QString personaSummary(Persona persona);
 
 // The widgets of the notch page's drawing: the persona's desktop set
 // without the clock, at most three; and its notch set, at most three.
+// Before a persona is chosen, the catalogue's sample desk stands in.
 std::vector<WidgetKind> illustrationDesktop(std::optional<Persona> persona);
 std::vector<WidgetKind> illustrationNotch(std::optional<Persona> persona);
 

@@ -76,7 +76,7 @@ void SettingsFeature::registerPanes(SettingsPaneRegistry& registry)
     m_registrations += m_registry->setPlacementRow([](WidgetKind kind, const SettingsPaneContext& c) -> QWidget* {
         return new WidgetPlacementRow(kind, c.services.prefs, c.services.center, c.registry, false);
     });
-    m_registrations += registerOptions(WidgetKind::countdowns, [this] {
+    m_registrations += registerOptions(m_registry->options(), WidgetKind::countdowns, [this] {
         SettingsServices& services = this->services();
         return new EventCountdownsCard(services.prefs, services.clock);
     });

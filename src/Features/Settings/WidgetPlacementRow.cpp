@@ -1,5 +1,6 @@
 #include "Features/Settings/WidgetPlacementRow.h"
 
+#include "Catalogue/WidgetKindInfo.h"
 #include "Core/NotificationNames.h"
 #include "Platform/NotificationCenter.h"
 #include "State/PreferencesStore.h"
@@ -26,6 +27,19 @@ QColor hintOrange()
     QColor orange(255, 149, 0);
     orange.setAlphaF(0.9f);
     return orange;
+}
+
+QString sizeLetter(WidgetSizeOption size)
+{
+    switch (size) {
+    case WidgetSizeOption::small:
+        return QStringLiteral("S");
+    case WidgetSizeOption::medium:
+        return QStringLiteral("M");
+    case WidgetSizeOption::large:
+        return QStringLiteral("L");
+    }
+    return QString();
 }
 
 } // namespace
@@ -86,15 +100,18 @@ WidgetPlacementRow::WidgetPlacementRow(WidgetKind kind, PreferencesStore& prefs,
     layout->addLayout(texts, 1);
     layout->addSpacing(10);
 
-    if (hasSizes(kind)) {
-        m_sizes = new CompactSegments({{int(WidgetSizeOption::small), QStringLiteral("S")},
-            {int(WidgetSizeOption::medium), QStringLiteral("M")}, {int(WidgetSizeOption::large), QStringLiteral("L")}});
+    const std::vector<WidgetSizeOption> sizes = WidgetKindInfo::of(kind).sizes();
+    if (!sizes.empty()) {
+        QList<CompactSegments::Option> segments;
+        for (const WidgetSizeOption size : sizes)
+            segments.push_back({int(size), sizeLetter(size)});
+        m_sizes = new CompactSegments(segments);
         m_sizes->setToolTip(QStringLiteral("Size: small, medium or large"));
         connect(m_sizes, &CompactSegments::selected, this,
             [this](const QVariant& value) { m_prefs.setSize(m_kind, WidgetSizeOption(value.toInt())); });
         layout->addWidget(m_sizes, 0, Qt::AlignVCenter);
     }
-    if (WidgetOptions::hasOptions(kind) && WidgetOptions::hasPanel(kind)) {
+    if (WidgetOptions::hasOptions(kind) && m_registry.options().hasPanel(kind)) {
         m_options = new SymbolButton(QStringLiteral("slider.horizontal.3"), 12, 22);
         m_options->setToolTip(QStringLiteral("Options for ") + WidgetKinds::title(kind));
         m_options->setAccessibleName(QStringLiteral("Options for ") + WidgetKinds::title(kind));
@@ -121,27 +138,6 @@ WidgetPlacementRow::WidgetPlacementRow(WidgetKind kind, PreferencesStore& prefs,
     connect(&m_prefs, &PreferencesStore::sizesChanged, this, &WidgetPlacementRow::refresh);
     center.observe(NotificationNames::zeltIntegrationsChanged, this, [this](const Notification&) { refresh(); });
     refresh();
-}
-
-bool WidgetPlacementRow::hasSizes(WidgetKind kind)
-{
-    switch (kind) {
-    case WidgetKind::trustmrr:
-    case WidgetKind::ahrefs:
-    case WidgetKind::coingecko:
-    case WidgetKind::hackernews:
-    case WidgetKind::reddit:
-    case WidgetKind::producthunt:
-    case WidgetKind::bluesky:
-    case WidgetKind::currency:
-    case WidgetKind::gumroad:
-    case WidgetKind::polar:
-    case WidgetKind::vercel:
-    case WidgetKind::netlify:
-        return false;
-    default:
-        return true;
-    }
 }
 
 QString WidgetPlacementRow::connectionHintText()
@@ -185,7 +181,7 @@ void WidgetPlacementRow::showOptions()
     auto* popup = new SettingsPopover(this);
     popup->setObjectName(QStringLiteral("widgetOptionsPopup"));
     popup->setContent(
-        WidgetOptions::view(m_kind, popup), WidgetOptions::kPanelInset, WidgetOptions::panelWidth(m_kind));
+        m_registry.options().view(m_kind, popup), WidgetOptions::kPanelInset, WidgetOptions::panelWidth(m_kind));
     m_popup = popup;
     popup->showPointingAt(m_options ? static_cast<QWidget*>(m_options) : this);
 }

@@ -36,8 +36,6 @@ public:
         const SettingsPaneRegistry& registry, bool grouped, QWidget* parent = nullptr);
 
     WidgetKind kind() const { return m_kind; }
-    // The kinds that never offer a size (their widget has one size).
-    static bool hasSizes(WidgetKind kind);
     static QString connectionHintText();
     static QString unavailableText();
 

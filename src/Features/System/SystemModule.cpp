@@ -5,6 +5,7 @@
 #include "Sampling/LocationManager.h"
 #include "Surface/CityOptions.h"
 #include "Surface/FeatureContext.h"
+#include "Surface/Settings/SettingsPaneRegistry.h"
 #include "Surface/WidgetOptions.h"
 
 SystemModule::SystemModule(SystemWidgetViews::Services services, LocationManager& location)
@@ -17,6 +18,6 @@ void SystemModule::registerWith(FeatureContext& context)
 {
     m_registrations += BuiltInWidgetViews::registerAll(context.views);
     m_registrations += SystemWidgetViews::registerAll(context.views, m_services);
-    m_registrations += registerOptions(WidgetKind::weather,
+    m_registrations += registerOptions(context.panes.options(), WidgetKind::weather,
         [location = m_location, &defaults = context.defaults] { return new CityOptions(*location, defaults); });
 }

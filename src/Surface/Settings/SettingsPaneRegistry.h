@@ -4,6 +4,7 @@
 #include "Core/Registration.h"
 #include "Surface/Settings/SettingsSearchEntry.h"
 #include "Surface/Settings/SettingsTab.h"
+#include "Surface/WidgetOptions.h"
 
 #include <QHash>
 #include <QString>
@@ -73,6 +74,11 @@ public:
     QWidget* buildPlacementRow(WidgetKind kind, const SettingsPaneContext& context) const;
     bool hasPlacementRow() const { return static_cast<bool>(m_placementRow); }
 
+    // The widgets' options panels, which the kinds' features register and
+    // the placement rows open.
+    WidgetOptions& options() { return m_options; }
+    const WidgetOptions& options() const { return m_options; }
+
     // Anchors that panes and cards not registered yet will place.
     static QStringList anchorsToCome(SettingsTab tab);
     // The anchors of the cards other features add to this feature's panes.
@@ -88,4 +94,5 @@ private:
     QHash<QString, CardBuilder> m_cards;
     ConnectionHint m_connectionHint;
     PlacementRowBuilder m_placementRow;
+    WidgetOptions m_options;
 };

@@ -1,5 +1,6 @@
 #include "Ui/Layouts/WidgetFlow.h"
 
+#include "Catalogue/WidgetKindInfo.h"
 #include "Core/DateCoding.h"
 
 QString FlowRow::identifier() const
@@ -24,20 +25,19 @@ QString PanelItem::identifier() const
     return QString();
 }
 
-const QSet<WidgetKind>& WidgetFlow::integrationCardKinds()
+namespace {
+
+bool isCard(WidgetKind kind)
 {
-    static const QSet<WidgetKind> kinds = {WidgetKind::ahrefs, WidgetKind::coingecko, WidgetKind::hackernews,
-        WidgetKind::reddit, WidgetKind::producthunt, WidgetKind::bluesky, WidgetKind::currency, WidgetKind::gumroad,
-        WidgetKind::polar, WidgetKind::vercel, WidgetKind::netlify};
-    return kinds;
+    return WidgetKindInfo::of(kind).traits.card;
 }
 
-const QSet<WidgetKind>& WidgetFlow::glanceKinds()
+bool isGlance(WidgetKind kind)
 {
-    static const QSet<WidgetKind> kinds = {WidgetKind::currentApp, WidgetKind::topApp, WidgetKind::weather,
-        WidgetKind::sun, WidgetKind::airQuality, WidgetKind::meeting};
-    return kinds;
+    return WidgetKindInfo::of(kind).traits.glance;
 }
+
+} // namespace
 
 QList<FlowRow> WidgetFlow::flowRows(const std::vector<WidgetKind>& kinds)
 {
@@ -48,7 +48,7 @@ QList<FlowRow> WidgetFlow::flowRows(const std::vector<WidgetKind>& kinds)
             rows.append(FlowRow {FlowRow::Type::integrationCards, std::exchange(pending, {})});
     };
     for (const WidgetKind kind : kinds) {
-        if (integrationCardKinds().contains(kind)) {
+        if (isCard(kind)) {
             pending.push_back(kind);
             continue;
         }
@@ -64,12 +64,12 @@ QList<PanelItem> WidgetFlow::panelItems(const std::vector<WidgetKind>& kinds, co
     QList<PanelItem> items;
     std::vector<WidgetKind> glance;
     for (const WidgetKind kind : kinds) {
-        if (glanceKinds().contains(kind))
+        if (isGlance(kind))
             glance.push_back(kind);
     }
     bool glanceEmitted = false;
     for (const WidgetKind kind : kinds) {
-        if (glanceKinds().contains(kind)) {
+        if (isGlance(kind)) {
             if (glanceEmitted)
                 continue;
             glanceEmitted = true;
@@ -77,7 +77,7 @@ QList<PanelItem> WidgetFlow::panelItems(const std::vector<WidgetKind>& kinds, co
                 items.append(PanelItem {PanelItem::Type::widget, {kind}, std::nullopt});
             else
                 items.append(PanelItem {PanelItem::Type::glance, glance, std::nullopt});
-        } else if (integrationCardKinds().contains(kind)) {
+        } else if (isCard(kind)) {
             if (!cardStats)
                 continue;
             for (const SimpleIntegrationStats& stats : cardStats(kind))

@@ -4,18 +4,13 @@
 #include "Ui/Layouts/PanelItem.h"
 
 #include <QList>
-#include <QSet>
 #include <functional>
 #include <vector>
 
 // How the placed kinds group into the rows of the desktop column and the
-// items of the notch panel.
+// items of the notch panel. Which kinds are summary cards and which share
+// the glance tile is in their catalogue rows.
 namespace WidgetFlow {
-
-// Kinds drawn as compact summary cards instead of full widgets (11 kinds).
-const QSet<WidgetKind>& integrationCardKinds();
-// Kinds that share one glance tile in the notch panel (6 kinds).
-const QSet<WidgetKind>& glanceKinds();
 
 // Consecutive card kinds collect into one card block; every other kind is a
 // row of its own. Order is kept.

@@ -186,7 +186,7 @@ TEST(ClipboardStore, AReadOnlyHistoryIsReportedAndWrittenOnceItCanBe)
             EXPECT_EQ(toasts.items.first().title, QStringLiteral("Clipboard history isn't being saved"));
             EXPECT_EQ(toasts.items.first().detail, QStringLiteral("history.json is read-only"));
             EXPECT_EQ(log.warnings().size(), 1);
-            std::unique_ptr<QWidget> panel(WidgetOptions::view(WidgetKind::clipboard));
+            std::unique_ptr<QWidget> panel(rig.panes.options().view(WidgetKind::clipboard));
             auto* options = qobject_cast<ClipboardOptions*>(panel.get());
             ASSERT_NE(options, nullptr);
             EXPECT_FALSE(options->problemLabel()->isHidden());

@@ -313,7 +313,7 @@ TEST(ClipboardStore, OnlyListensWhileOnAndPlaced)
     EXPECT_TRUE(rig.store().items().isEmpty());
     EXPECT_TRUE(rig.views.hasContent(WidgetKind::clipboard, rig.state, rig.prefs)); // the notch shows the hint
 
-    std::unique_ptr<QWidget> panel(WidgetOptions::view(WidgetKind::clipboard));
+    std::unique_ptr<QWidget> panel(rig.panes.options().view(WidgetKind::clipboard));
     auto* options = qobject_cast<ClipboardOptions*>(panel.get());
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->countLabel()->text(), QStringLiteral("Nothing saved"));
@@ -336,7 +336,7 @@ TEST(ClipboardStore, LoweringTheLimitDropsTheOldestAndTheirImages)
         rig.clipboard->setMimeData(textCopy(QStringLiteral("text %1").arg(i)));
     ASSERT_EQ(rig.store().items().size(), 15);
 
-    std::unique_ptr<QWidget> panel(WidgetOptions::view(WidgetKind::clipboard));
+    std::unique_ptr<QWidget> panel(rig.panes.options().view(WidgetKind::clipboard));
     auto* options = qobject_cast<ClipboardOptions*>(panel.get());
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->limitPicker()->currentData().toInt(), 25);

@@ -122,8 +122,8 @@ TEST(TimersOptions, StartingTurnsTheWidgetOnAndRespectsTheLimit)
 {
     MediaRig rig;
     rig.analytics.start();
-    ASSERT_TRUE(WidgetOptions::hasPanel(WidgetKind::timers));
-    std::unique_ptr<QWidget> panel(WidgetOptions::view(WidgetKind::timers));
+    ASSERT_TRUE(rig.panes.options().hasPanel(WidgetKind::timers));
+    std::unique_ptr<QWidget> panel(rig.panes.options().view(WidgetKind::timers));
     auto* options = qobject_cast<TimersOptions*>(panel.get());
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->customField()->value(), 20);
@@ -163,7 +163,7 @@ TEST(TimersOptions, EveryLineShowsWholeAndReads)
         QApplication::setPalette(theme.palette);
         QWidget owner;
         auto* popover = new SettingsPopover(&owner);
-        popover->setContent(WidgetOptions::view(WidgetKind::timers, popover), WidgetOptions::kPanelInset,
+        popover->setContent(rig.panes.options().view(WidgetKind::timers, popover), WidgetOptions::kPanelInset,
             WidgetOptions::panelWidth(WidgetKind::timers));
         popover->showPointingAt(&owner);
         int lines = 0;

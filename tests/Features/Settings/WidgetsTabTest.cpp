@@ -1,3 +1,4 @@
+#include "Catalogue/WidgetKindInfo.h"
 #include "Core/NotificationNames.h"
 #include "Features/Settings/ArrangeWidgetsView.h"
 #include "Features/Settings/DisplayPane.h"
@@ -46,11 +47,15 @@ struct WidgetsFixture {
     SettingsRig rig;
     std::unique_ptr<DisplayPane> pane;
 
-    WidgetsFixture()
+    // registerPanels fills the rig's options registry before the rows are
+    // built.
+    explicit WidgetsFixture(const std::function<void(WidgetOptions&)>& registerPanels = {})
     {
         // A known start: nothing placed anywhere.
         for (const WidgetKind kind : WidgetKinds::allCases())
             rig.prefs.set(kind, WidgetPlacement::off);
+        if (registerPanels)
+            registerPanels(rig.registry.options());
         pane = std::make_unique<DisplayPane>(rig.context);
         // The rows come a section per event-loop turn.
         EXPECT_TRUE(waitUntil([this] { return pane->isComplete(); }, 5000));
@@ -123,14 +128,38 @@ TEST(WidgetPlacementRow, SizesShowForPlacedWidgetsThatHaveThem)
     }
 }
 
+TEST(WidgetPlacementRow, EveryKindOffersTheSizesAndOptionsOfItsCatalogueRow)
+{
+    SettingsRig rig;
+    for (const WidgetKindInfo& info : WidgetKindInfo::all()) {
+        if (info.traits.options != OptionsPanel::none)
+            rig.registry.options().registerPanel(info.kind, [] { return new QWidget; });
+    }
+    for (const WidgetKindInfo& info : WidgetKindInfo::all()) {
+        SCOPED_TRACE(info.rawValue);
+        const WidgetPlacementRow row(info.kind, rig.prefs, rig.center, rig.registry, false);
+        QList<QVariant> offered;
+        if (row.sizeControl()) {
+            for (const CompactSegments::Option& option : row.sizeControl()->options())
+                offered << option.value;
+        }
+        QList<QVariant> expected;
+        for (const WidgetSizeOption size : info.sizes())
+            expected << QVariant(int(size));
+        EXPECT_EQ(offered, expected);
+        EXPECT_EQ(row.optionsButton() != nullptr, info.traits.options != OptionsPanel::none);
+    }
+}
+
 TEST(WidgetPlacementRow, OptionsOpenTheRegisteredPanelAtItsWidth)
 {
-    WidgetOptions::registerPanel(WidgetKind::stickyNote, [] {
-        auto* panel = new QWidget;
-        panel->setObjectName(QStringLiteral("stickyPanel"));
-        return panel;
+    WidgetsFixture f([](WidgetOptions& options) {
+        options.registerPanel(WidgetKind::stickyNote, [] {
+            auto* panel = new QWidget;
+            panel->setObjectName(QStringLiteral("stickyPanel"));
+            return panel;
+        });
     });
-    WidgetsFixture f;
     WidgetPlacementRow* sticky = f.pane->row(WidgetKind::stickyNote);
     ASSERT_NE(sticky->optionsButton(), nullptr);
     // Kinds with options whose panel is not there yet offer no button.
@@ -145,7 +174,6 @@ TEST(WidgetPlacementRow, OptionsOpenTheRegisteredPanelAtItsWidth)
     QPointer<QWidget> popup = sticky->optionsPopup();
     f.pane.reset();
     EXPECT_TRUE(popup.isNull());
-    WidgetOptions::unregisterPanel(WidgetKind::stickyNote);
 }
 
 TEST(ArrangeWidgetsView, TheModeSwitchStoresTheModeAndShowsTheEditorInCustomMode)

@@ -1,4 +1,5 @@
 #include "Ui/Layouts/WidgetFlow.h"
+#include "Catalogue/WidgetKindInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -31,9 +32,15 @@ TEST(FlowRows, EmptyAndAllCards)
 
 TEST(FlowRows, TheElevenCardKindsAndTheSixGlanceKinds)
 {
-    EXPECT_EQ(WidgetFlow::integrationCardKinds().size(), 11);
-    EXPECT_FALSE(WidgetFlow::integrationCardKinds().contains(K::rss));
-    EXPECT_EQ(WidgetFlow::glanceKinds().size(), 6);
+    int cards = 0;
+    int glances = 0;
+    for (const WidgetKindInfo& info : WidgetKindInfo::all()) {
+        cards += info.traits.card ? 1 : 0;
+        glances += info.traits.glance ? 1 : 0;
+    }
+    EXPECT_EQ(cards, 11);
+    EXPECT_FALSE(WidgetKindInfo::of(K::rss).traits.card);
+    EXPECT_EQ(glances, 6);
 }
 
 SimpleIntegrationStats stats(const char* uuid)
