@@ -73,20 +73,22 @@ bool hasCustomValues(const AppState& state, const PreferencesStore&)
 
 } // namespace
 
-void ServiceWidgetViews::registerAll(WidgetViewFactory& factory, const IntegrationConnectionsSource& connections)
+Registration ServiceWidgetViews::registerAll(
+    WidgetViewFactory& factory, const IntegrationConnectionsSource& connections)
 {
-    factory.registerKind(
+    Registration all;
+    all += factory.registerKind(
         WidgetKind::analytics,
         [](const WidgetViewContext& context) {
             return new AnalyticsWidget(context.palette, context.state, context.prefs);
         },
         &hasAnalytics);
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::customAPIs,
         [](const WidgetViewContext& context) { return new CustomAPIsWidget(context.palette, context.state); },
         &hasCustomValues);
     for (const WidgetKind kind : cardWidgetKinds()) {
-        factory.registerKind(
+        all += factory.registerKind(
             kind,
             [kind, &connections](const WidgetViewContext& context) {
                 return new SimpleIntegrationWidget(
@@ -98,30 +100,32 @@ void ServiceWidgetViews::registerAll(WidgetViewFactory& factory, const Integrati
     // The quote's content test belongs to the subsystem that fetches it; a
     // test it registered first is kept.
     const bool quoteTested = factory.contentTests().hasTest(WidgetKind::quote);
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::quote,
         [](const WidgetViewContext& context) { return new QuoteWidget(context.palette, context.state); },
         quoteTested ? WidgetViewFactory::ContentTest() : WidgetViewFactory::ContentTest(&QuoteWidget::hasContent));
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::rss, [](const WidgetViewContext& context) { return new RssWidget(context.palette, context.state); },
         freshResultFor(WidgetKind::rss));
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::nasa,
         [](const WidgetViewContext& context) { return new NasaWidget(context.palette, context.state); },
         [](const AppState& state, const PreferencesStore&) { return state.apod().has_value(); });
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::iss,
         [](const WidgetViewContext& context) { return new IssWidget(context.palette, context.state, context.prefs); },
         [](const AppState& state, const PreferencesStore&) { return state.iss().has_value(); });
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::onThisDay,
         [](const WidgetViewContext& context) { return new OnThisDayWidget(context.palette, context.state); },
         [](const AppState& state, const PreferencesStore&) { return state.onThisDay().has_value(); });
+    return all;
 }
 
-void ServiceWidgetViews::registerIntegrationCards(
+Registration ServiceWidgetViews::registerIntegrationCards(
     WidgetViewFactory& factory, const AppState& state, const IntegrationConnectionsSource& connections)
 {
+    Registration all;
     WidgetFlow::CardStats stats = [&state](WidgetKind kind) {
         QList<SimpleIntegrationStats> result;
         for (const IntegrationCardItem& item : IntegrationCards::integrationCardStats(state.simpleStats(), {kind}))
@@ -132,5 +136,6 @@ void ServiceWidgetViews::registerIntegrationCards(
         = [&connections](const SimpleIntegrationStats& item, WidgetKind kind, const WidgetViewContext& context) {
               return IntegrationCards::followingCard(item, kind, context.palette, context.state, connections);
           };
-    factory.setIntegrationCards(std::move(stats), std::move(creator));
+    all += factory.setIntegrationCards(std::move(stats), std::move(creator));
+    return all;
 }
