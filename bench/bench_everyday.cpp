@@ -162,7 +162,7 @@ struct EverydayDesktop {
             forecast.hours.append(
                 HourlyForecast::Hour {state.now().addSecs(h * 3600), 4.0 + h % 5, h * 7 % 100, 61, true});
         store.setForecast(forecast);
-        root = std::make_unique<RootWallpaperView>(state, prefs, program->views, BackgroundProviders::shared());
+        root = std::make_unique<RootWallpaperView>(state, prefs, program->views, processSession().backgrounds());
         root->resize(1920, 1080);
         root->reevaluate();
         settle();

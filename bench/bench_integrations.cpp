@@ -12,6 +12,7 @@
 // Read the medians:
 //   bench_integrations --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "Features/Integrations/IntegrationProviders.h"
+#include "Features/Integrations/RSSService.h"
 #include "Net/IntegrationSource.h"
 #include "Net/ServiceEndpoints.h"
 #include "Platform/Clock.h"

@@ -28,7 +28,7 @@ struct Desktop {
     PreferencesStore& prefs = program.rig.prefs;
     AppState& state = program.rig.state;
     WidgetViewFactory& views = program.views;
-    RootWallpaperView root {state, prefs, views, BackgroundProviders::shared()};
+    RootWallpaperView root {state, prefs, views, processSession().backgrounds()};
 
     Desktop()
     {

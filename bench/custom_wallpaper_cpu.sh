@@ -78,7 +78,10 @@ kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during start-up"
 ticks_of() {
   sed -E 's/^.*\) //' "$1" 2>/dev/null | awk '{print $12 + $13}'
 }
-server_pid="$(pgrep -n -x Xvfb || pgrep -n -x Xorg)"
+# The desktop's X server, as with-desktop names it: the newest X server on
+# the machine may be another program's (a test's running beside), whose
+# work would then be counted, or which may end before the measurement does.
+server_pid="${KIVO_X_SERVER_PID:?with-desktop names its X server}"
 hz="$(getconf CLK_TCK)"
 p0="$(ticks_of "/proc/$KIVO_PID/stat")"
 x0="$(ticks_of "/proc/$server_pid/stat")"

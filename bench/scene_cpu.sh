@@ -18,6 +18,7 @@
 #   on a machine without one).
 #   KIVO_SCENE_SMAPS=FILE keeps the program's memory map (/proc/PID/smaps)
 #   as it was at the end.
+#   KIVO_SCENE_LOG=FILE keeps the program's log (a line per tick and frame).
 #   KIVO_SCENE_PERF=FILE then records the scene-graph render thread for 20 s
 #   more with perf (DWARF call graphs) into FILE and splits its time
 #   (bench/render_thread_split.py) into Qt, Mesa and the presentation copy.
@@ -91,6 +92,8 @@ fi
 export QT_LOGGING_RULES="kivo.wallpaper.frames.debug=true"
 export QT_MESSAGE_PATTERN="%{time process} %{category}: %{message}"
 frames_so_far() { grep -c 'kivo.wallpaper.frames: frame' "$KIVO_LOG" 2>/dev/null; }
+# The frame timer's firings: a tick whose scene moved no pixel draws no frame.
+ticks_so_far() { grep -c 'kivo.wallpaper.frames: tick' "$KIVO_LOG" 2>/dev/null; }
 start_kivo
 sleep "$settle"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during start-up"
@@ -101,18 +104,21 @@ ticks_of() {
 }
 # Ticks per kind of thread: main, render (the scene-graph thread), llvmpipe,
 # other.
+# One pass over the threads' stat files, so the reading takes a moment,
+# not the seconds a few programs per thread took on two loaded cores. The
+# name is the one in parentheses (as in comm, at most 15 characters).
 thread_ticks() {
-  local main=0 render=0 llvmpipe=0 other=0 task name ticks
-  for task in /proc/"$KIVO_PID"/task/*; do
-    name="$(cat "$task/comm" 2>/dev/null)"
-    ticks="$(ticks_of "$task/stat")"
-    [ -n "$ticks" ] || continue
-    if [ "${task##*/}" = "$KIVO_PID" ]; then main=$((main + ticks))
-    elif [[ "$name" == QSGRenderThread* ]]; then render=$((render + ticks))
-    elif [[ "$name" == llvmpipe-* ]]; then llvmpipe=$((llvmpipe + ticks))
-    else other=$((other + ticks)); fi
-  done
-  echo "$main $render $llvmpipe $other"
+  awk -v main="$KIVO_PID" '
+    {
+      name = $0; sub(/^[^(]*\(/, "", name); sub(/\) [^)]*$/, "", name)
+      rest = $0; sub(/^.*\) /, "", rest); split(rest, f, " ")
+      ticks = f[12] + f[13]
+      if ($1 == main) m += ticks
+      else if (name ~ /^QSGRenderThread/) r += ticks
+      else if (name ~ /^llvmpipe-/) l += ticks
+      else o += ticks
+    }
+    END { print m + 0, r + 0, l + 0, o + 0 }' /proc/"$KIVO_PID"/task/*/stat 2>/dev/null
 }
 hz="$(getconf CLK_TCK)"
 # The main thread's own time in nanoseconds as well: its frames cost
@@ -127,10 +133,17 @@ if [ -n "$video_pid" ]; then
   vx0="$(ticks_of "/proc/$video_server_pid/stat")"
 fi
 start_ns="$(date +%s%N)"
+# The frames are counted over their own seconds: dividing them by the
+# whole window would count the reading of every figure at its end as time
+# without frames.
 f0="$(frames_so_far)"
+t0="$(ticks_so_far)"
+frames_start_ns="$(date +%s%N)"
 lines0="$(wc -l <"$KIVO_LOG")"
 sleep "$seconds"
+frames_end_ns="$(date +%s%N)"
 f1="$(frames_so_far)"
+t1="$(ticks_so_far)"
 lines1="$(wc -l <"$KIVO_LOG")"
 read -r m1 r1 l1 o1 <<<"$(thread_ticks)"
 mn1="$(main_ns)"
@@ -146,6 +159,16 @@ end_ns="$(date +%s%N)"
 frame_gui_ms="$(sed -n "$((lines0 + 1)),${lines1}p" "$KIVO_LOG" \
   | sed -nE 's/.*kivo.wallpaper.frames: presented after ([0-9.e+-]+) ms of the GUI thread.*/\1/p' | sort -g \
   | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print 0 }')"
+# The gaps between ticks: the median (the pacer's interval) and how many
+# came more than half an interval late, which is where a rate falls short.
+tick_gaps="$(sed -n "$((lines0 + 1)),${lines1}p" "$KIVO_LOG" | awk '/kivo.wallpaper.frames: tick/ { print $1 }' \
+  | awk 'NR > 1 { printf "%.1f\n", 1000 * ($1 - last) } { last = $1 }' | sort -g \
+  | awk '{ v[NR] = $1 } END {
+      if (!NR) { print "0 0 0"; exit }
+      m = v[int((NR + 1) / 2)]; late = 0
+      for (i = 1; i <= NR; ++i) if (v[i] > 1.5 * m) ++late
+      print m, late, v[NR] }')"
+read -r gap_median gaps_late gap_longest <<<"$tick_gaps"
 kill -0 "$KIVO_PID" 2>/dev/null || fail "kivo exited during the measurement"
 rss_kb="$(awk '/^VmRSS/ {print $2}' "/proc/$KIVO_PID/status")"
 # Resident kB by what the mapping is: anonymous (the heap, malloc's arenas,
@@ -163,12 +186,13 @@ rss_split="$(awk '
   END { printf "%d %d %d %d", kb["anonymous"], kb["driver"], kb["shared"], kb["files"] }' "/proc/$KIVO_PID/smaps" 2>/dev/null)"
 read -r anon_kb driver_kb shared_kb files_kb <<<"${rss_split:-0 0 0 0}"
 [ -z "${KIVO_SCENE_SMAPS:-}" ] || cp "/proc/$KIVO_PID/smaps" "$KIVO_SCENE_SMAPS"
+[ -z "${KIVO_SCENE_LOG:-}" ] || cp "$KIVO_LOG" "$KIVO_SCENE_LOG"
 first_frame="$(grep -m1 'kivo.wallpaper.frames: frame' "$KIVO_LOG" | awk '{print $1}')"
 renderer="$(grep -m1 -o 'the wallpaper is drawn on the [A-Za-z]*' "$KIVO_LOG" 2>/dev/null | awk '{print $NF}')"
 
 awk -v s="$KIVO_SCENE" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v r="${renderer:-?}" \
   -v m="$((m1 - m0))" -v rt="$((r1 - r0))" -v l="$((l1 - l0))" -v o="$((o1 - o0))" -v x="$((x1 - x0))" \
-  -v fg="${frame_gui_ms:-0}" -v rss="$rss_kb" -v anon="$anon_kb" -v driver="$driver_kb" -v shared="$shared_kb" -v files="$files_kb" -v frames="$((f1 - f0))" -v first="${first_frame:-?}" 'BEGIN {
+  -v fg="${frame_gui_ms:-0}" -v rss="$rss_kb" -v anon="$anon_kb" -v driver="$driver_kb" -v shared="$shared_kb" -v files="$files_kb" -v frames="$((f1 - f0))" -v ticks="$((t1 - t0))" -v fns="$((frames_end_ns - frames_start_ns))" -v gm="$gap_median" -v gl="$gaps_late" -v gx="$gap_longest" -v first="${first_frame:-?}" 'BEGIN {
   wall = ns / 1e9
   printf "%s (%s): %.2f %% of one core over %.1f s\n", s, r, 100 * (m + rt + l + o) / hz / wall, wall
   printf "  main %.2f %%, render thread %.2f %%, llvmpipe %.2f %%, other threads %.2f %%\n", \
@@ -177,7 +201,10 @@ awk -v s="$KIVO_SCENE" -v hz="$hz" -v ns="$((end_ns - start_ns))" -v r="${render
     100 * (m + rt + o) / hz / wall, 100 * x / hz / wall, 100 * (m + rt + l + o + x) / hz / wall
   printf "  resident memory %.1f MB: anonymous %.1f, OpenGL driver %.1f, shared with X %.1f, other files %.1f\n", \
     rss / 1024, anon / 1024, driver / 1024, shared / 1024, files / 1024
-  printf "  %.1f frames per second\n", frames / wall
+  printf "  %.1f frames per second drawn, %.1f ticks per second\n", frames / (fns / 1e9), ticks / (fns / 1e9)
+  if (ticks > 1)
+    printf "  ticks %s ms apart (median), %d of them more than half of that late, the longest gap %s ms\n", \
+      gm, gl, gx
   if (frames > 0) {
     perFrame = 1000 / hz / frames
     printf "  CPU ms per frame: main %.2f, render thread %.2f, program without llvmpipe %.2f, whole program %.2f\n", \
@@ -199,13 +226,13 @@ if [ -n "$video_pid" ]; then
   }'
 fi
 # One line for scripts to read: the figures above, unrounded.
-awk -v hz="$hz" -v ns="$((end_ns - start_ns))" -v s="$KIVO_SCENE" -v r="${renderer:-?}" -v frames="$((f1 - f0))" \
+awk -v hz="$hz" -v ns="$((end_ns - start_ns))" -v s="$KIVO_SCENE" -v r="${renderer:-?}" -v frames="$((f1 - f0))" -v ticks="$((t1 - t0))" -v fns="$((frames_end_ns - frames_start_ns))" \
   -v mn="$((${mn1:-0} - ${mn0:-0}))" -v k="$((m1 - m0 + r1 - r0 + l1 - l0 + o1 - o0))" -v x="$((x1 - x0))" \
   -v v="${v1:-0}" -v v0="${v0:-0}" -v vx="${vx1:-0}" -v vx0="${vx0:-0}" -v fg="${frame_gui_ms:-0}" 'BEGIN {
   wall = ns / 1e9
-  printf "result scene=%s renderer=%s own=%.3f server=%.3f video=%.3f video_server=%.3f fps=%.3f main_ms=%.4f frame_gui_ms=%s\n", \
+  printf "result scene=%s renderer=%s own=%.3f server=%.3f video=%.3f video_server=%.3f fps=%.3f tps=%.3f main_ms=%.4f frame_gui_ms=%s\n", \
     s, r, 100 * k / hz / wall, 100 * x / hz / wall, 100 * (v - v0) / hz / wall, 100 * (vx - vx0) / hz / wall, \
-    frames / wall, (frames > 0 ? mn / 1e6 / frames : 0), fg
+    frames / (fns / 1e9), ticks / (fns / 1e9), (frames > 0 ? mn / 1e6 / frames : 0), fg
 }'
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 

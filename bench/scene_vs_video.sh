@@ -5,8 +5,9 @@
 # an X server of its own over the same seconds, so load on the machine
 # weighs on both alike. Prints, per scene, path and size:
 #   - the processor's compositor: Kivo's CPU (the program and its X server)
-#     against mpv's (the player and its X server), their ratio, and the
-#     frames per second the scene settled at;
+#     against mpv's (the player and its X server), their ratio, the
+#     frames per second the scene drew and the ticks per second its frame
+#     timer fired at (a tick where nothing moved a pixel draws nothing);
 #   - the scene graph: the GUI thread's CPU per frame (the part that must
 #     not grow with the screen: the median frame's, from bringing the scene
 #     forward to handing it to the render thread), and the ratio of the
@@ -105,15 +106,15 @@ def number(row, key):
 cpu = [r for r in rows if r["path"] == "cpu"]
 if cpu:
     print("\nProcessor's compositor: CPU as % of one core, Kivo (own + X) against mpv (own + X), same run")
-    print("| scene | screen | Kivo own + X | mpv own + X | ratio | fps |")
-    print("|---|---|---|---|---|---|")
+    print("| scene | screen | Kivo own + X | mpv own + X | ratio | fps drawn | ticks a second |")
+    print("|---|---|---|---|---|---|---|")
     for r in cpu:
         kivo = number(r, "own") + number(r, "server")
         video = number(r, "video") + number(r, "video_server")
         ratio = kivo / video if video > 0 else float("nan")
         print(f"| {r['scene']} | {r['size']} | {number(r, 'own'):.1f} + {number(r, 'server'):.1f} = {kivo:.1f} | "
               f"{number(r, 'video'):.1f} + {number(r, 'video_server'):.1f} = {video:.1f} | {ratio:.2f}x | "
-              f"{number(r, 'fps'):.1f} |")
+              f"{number(r, 'fps'):.1f} | {number(r, 'tps'):.1f} |")
 
 gpu = [r for r in rows if r["path"] == "gpu"]
 if gpu:

@@ -56,11 +56,6 @@ public:
     // The built-in addresses only.
     ServiceEndpoints();
 
-    // The process-wide table: the built-in addresses with the file named by
-    // KIVO_ENDPOINTS applied once, on first use. A file that cannot be read is
-    // reported once on the log and changes nothing.
-    static ServiceEndpoints& shared();
-
     // Applies an override object. Unknown names, values that are not strings,
     // addresses that are not absolute http(s) URLs with a host, and plain-http
     // addresses on a host that is not loopback are skipped, each named in the

@@ -18,8 +18,4 @@ public:
     // analytics service.
     virtual void initialize(const QString& appKey) = 0;
     virtual void trackEvent(const QString& name, const Properties& properties) = 0;
-
-    // The process-wide client: a LocalAnalyticsClient writing to
-    // LocalAnalyticsClient::defaultFilePath().
-    static AnalyticsClient& shared();
 };

@@ -88,6 +88,8 @@ struct CalendarFilesPermissionBackend::Searches {
         bool running = false;
         quint64 started = 0;
         quint64 finished = 0;
+        // The search that waits for the desktop's list of sources to come.
+        quint64 awaitingDesktop = 0;
         std::optional<AuthorizationStatus> last;
     };
     std::mutex mutex;
@@ -160,9 +162,19 @@ AuthorizationStatus CalendarFilesPermissionBackend::status(Entity entity)
         const DesktopSources::Kind kind
             = entity == Entity::events ? DesktopSources::Kind::calendar : DesktopSources::Kind::tasks;
         m_runner([searches, &slot, paths, ticket, desktop, kind] {
-            const bool listed
-                = desktop && desktop->waitForSources(permissionDesktopListWait) && !desktop->sources(kind).isEmpty();
-            const AuthorizationStatus verdict = listed ? AuthorizationStatus::granted : statusOfSources(paths);
+            // The files first: they answer at once, while the desktop's data
+            // service may take a second or more to list its sources at start.
+            AuthorizationStatus verdict = statusOfSources(paths);
+            if (verdict != AuthorizationStatus::granted && desktop) {
+                if (!desktop->waitForSources(std::chrono::milliseconds(0))) {
+                    // Not worth the caller's wait: the last verdict answers it.
+                    const std::lock_guard<std::mutex> waiting(searches->mutex);
+                    slot.awaitingDesktop = ticket;
+                    searches->done.notify_all();
+                }
+                if (desktop->waitForSources(permissionDesktopListWait) && !desktop->sources(kind).isEmpty())
+                    verdict = AuthorizationStatus::granted;
+            }
             const std::lock_guard<std::mutex> done(searches->mutex);
             slot.last = verdict;
             slot.finished = ticket;
@@ -171,7 +183,8 @@ AuthorizationStatus CalendarFilesPermissionBackend::status(Entity entity)
         });
         lock.lock();
     }
-    searches->done.wait_for(lock, m_answerWithin, [&slot, ticket] { return slot.finished >= ticket; });
+    searches->done.wait_for(
+        lock, m_answerWithin, [&slot, ticket] { return slot.finished >= ticket || slot.awaitingDesktop >= ticket; });
     return slot.last.value_or(AuthorizationStatus::notDetermined);
 }
 

@@ -30,7 +30,10 @@ class DesktopSources;
 // A calendar folder may hold very many files, so the search never runs on
 // the caller's (GUI) thread: status() starts it on a thread of its own and
 // waits for it at most a short while; a search that takes longer answers
-// the next call, and until then the last verdict stands.
+// the next call, and until then the last verdict stands. Nor does the caller
+// wait for a desktop data service that has not listed its sources yet (it
+// takes a second or more at log-in, which would hold up the desktop's
+// first frame): files that can be read answer at once, the list later.
 class CalendarFilesPermissionBackend : public CalendarPermissionBackend
 {
 public:

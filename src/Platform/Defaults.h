@@ -55,10 +55,6 @@ public:
     Defaults(const Defaults&) = delete;
     Defaults& operator=(const Defaults&) = delete;
 
-    // The process-wide store in AppPaths::defaultsFile(). Tests that need
-    // their own store build one instead of using this.
-    static Defaults& standard();
-
     QString filePath() const { return m_filePath; }
 
     bool contains(const QString& key) const;

@@ -30,6 +30,11 @@ public:
     // The production service, or a do-nothing one (Shell and Platform/Linux only).
     static DesktopSources& system();
 
+    // Starts following the service where it waits to be told (the
+    // production one does: loading its client holds the program's other
+    // library loads up, so it starts after the first frame). Again: nothing.
+    virtual void start() { }
+
     // The enabled sources of one kind, as addresses.
     virtual QStringList sources(Kind kind) const = 0;
     // Waits at most timeout for the service's first answer (never on the

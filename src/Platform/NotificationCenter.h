@@ -23,9 +23,6 @@ public:
 
     explicit NotificationCenter(QObject* parent = nullptr);
 
-    // The process-wide centre (lives on the main thread).
-    static NotificationCenter& defaultCenter();
-
     // Calls handler for every notice called name until context is destroyed or
     // the returned connection is disconnected. The handler runs in context's thread.
     QMetaObject::Connection observe(const QString& name, QObject* context, Handler handler);

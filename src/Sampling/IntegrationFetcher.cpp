@@ -201,29 +201,49 @@ void IntegrationFetcher::fetchIntegrations()
     startCustom(pass);
 }
 
-void IntegrationFetcher::startStripe(const std::shared_ptr<Pass>& pass)
+std::optional<ProviderRequest> IntegrationFetcher::request(
+    const IntegrationConnection& connection, const ProviderRoute& route) const
 {
-    const quint64 generation = pass->generation;
-    auto task = std::make_shared<Task<StripeStats>>(
-        m_self, [generation](IntegrationFetcher& f, const QList<StripeStats>& list) {
-            if (!f.claim(stripeList, generation))
-                return;
-            f.noteWorked(list, [](const StripeStats& s) { return s.connectionId; });
-            f.m_state.setStripeStats(generation == f.m_generation
-                    ? list
-                    : keepLatest(list, f.m_latestConnections, [](const StripeStats& s) { return s.connectionId; }));
-        });
+    ProviderRequest request;
+    request.provider = connection.provider;
+    request.extra = trimmedExtra(connection.extra);
+    request.count = connection.feedCount.value_or(3);
+    switch (route.key) {
+    case ProviderRoute::Key::none:
+        break;
+    case ProviderRoute::Key::required:
+        request.key = key(connection);
+        if (!request.key)
+            return std::nullopt;
+        break;
+    case ProviderRoute::Key::asStored:
+        // Without the configured flag no key; with it the stored secret as
+        // it is, an empty one included.
+        if (m_source.hasSecret(connection))
+            request.key = m_source.secret(QStringLiteral("integration.") + connection.idText());
+        break;
+    }
+    if (route.needsExtra && request.extra.isEmpty())
+        return std::nullopt;
+    return request;
+}
+
+template <typename Record, typename Stamp, typename Call>
+void IntegrationFetcher::startFamily(const std::shared_ptr<Pass>& pass, ProviderFamily family,
+    std::function<void(IntegrationFetcher&, const QList<Record>&)> write, Stamp stamp, Call call)
+{
+    auto task = std::make_shared<Task<Record>>(m_self, std::move(write));
     for (const IntegrationConnection& connection : pass->connections) {
-        if (connection.provider != QLatin1String("stripe"))
+        const std::optional<ProviderRoute> route = m_services.route(connection.provider);
+        if (!route || route->family != family)
             continue;
-        task->add([this, connection](std::function<void(const StripeStats&)> reply) {
-            const std::optional<QString> secret = key(connection);
-            if (!secret)
+        task->add([this, connection, route = *route, stamp, call](std::function<void(const Record&)> reply) {
+            const std::optional<ProviderRequest> made = request(connection, route);
+            if (!made)
                 return false;
-            m_services.stripe(*secret, [connection, reply](StripeStats stats) {
-                stats.connectionId = connection.id;
-                stats.label = connection.name;
-                reply(stats);
+            call(connection, *made, [connection, stamp, reply](Record record) {
+                stamp(record, connection);
+                reply(record);
             });
             return true;
         });
@@ -231,35 +251,49 @@ void IntegrationFetcher::startStripe(const std::shared_ptr<Pass>& pass)
     task->advance();
 }
 
+template <typename Record, typename IdOf>
+std::function<void(IntegrationFetcher&, const QList<Record>&)> IntegrationFetcher::writer(
+    quint64 generation, Target target, void (AppState::*set)(const QList<Record>&), IdOf idOf)
+{
+    return [generation, target, set, idOf](IntegrationFetcher& f, const QList<Record>& list) {
+        if (!f.claim(target, generation))
+            return;
+        f.noteWorked(list, idOf);
+        (f.m_state.*set)(generation == f.m_generation ? list : keepLatest(list, f.m_latestConnections, idOf));
+    };
+}
+
+void IntegrationFetcher::startStripe(const std::shared_ptr<Pass>& pass)
+{
+    const auto idOf = [](const StripeStats& s) { return s.connectionId; };
+    startFamily<StripeStats>(
+        pass, ProviderFamily::stripe, writer(pass->generation, stripeList, &AppState::setStripeStats, idOf),
+        [](StripeStats& stats, const IntegrationConnection& connection) {
+            stats.connectionId = connection.id;
+            stats.label = connection.name;
+        },
+        [this](const IntegrationConnection&, const ProviderRequest& request, Services::Reply<StripeStats> reply) {
+            m_services.fetchStripe(request, std::move(reply));
+        });
+}
+
 void IntegrationFetcher::startGitHub(const std::shared_ptr<Pass>& pass)
 {
-    const quint64 generation = pass->generation;
-    auto task = std::make_shared<Task<GitHubStats>>(
-        m_self, [generation](IntegrationFetcher& f, const QList<GitHubStats>& list) {
-            if (!f.claim(githubList, generation))
-                return;
-            f.noteWorked(list, [](const GitHubStats& s) { return s.connectionId; });
-            f.m_state.setGithubStats(generation == f.m_generation
-                    ? list
-                    : keepLatest(list, f.m_latestConnections, [](const GitHubStats& s) { return s.connectionId; }));
-        });
-    for (const IntegrationConnection& connection : pass->connections) {
-        if (connection.provider != QLatin1String("github"))
-            continue;
-        task->add([this, connection](std::function<void(const GitHubStats&)> reply) {
-            const QString username = trimmedExtra(connection.extra);
-            if (username.isEmpty())
-                return false;
-            // Without the configured flag no token; with it the stored
-            // secret as it is, an empty one included.
-            std::optional<QString> token;
-            if (m_source.hasSecret(connection))
-                token = m_source.secret(QStringLiteral("integration.") + connection.idText());
-            std::weak_ptr<IntegrationFetcher*> owner = m_self;
-            m_services.github(username, token, [owner, connection, username, token, reply](GitHubStats stats) {
-                stats.showStats = connection.showStats;
-                stats.connectionId = connection.id;
-                stats.label = connection.name;
+    const auto idOf = [](const GitHubStats& s) { return s.connectionId; };
+    std::weak_ptr<IntegrationFetcher*> owner = m_self;
+    startFamily<GitHubStats>(
+        pass, ProviderFamily::github, writer(pass->generation, githubList, &AppState::setGithubStats, idOf),
+        [](GitHubStats& stats, const IntegrationConnection& connection) {
+            stats.showStats = connection.showStats;
+            stats.connectionId = connection.id;
+            stats.label = connection.name;
+        },
+        [this, owner](const IntegrationConnection& connection, const ProviderRequest& request,
+            Services::Reply<GitHubStats> reply) {
+            m_services.fetchGitHub(request, [owner, connection, request, reply](const GitHubStats& fetched) {
+                // The contribution graph follows the stats when the
+                // connection shows it.
+                GitHubStats stats = fetched;
                 const auto self = owner.lock();
                 if (!connection.showContributionGraph || !self) {
                     reply(stats);
@@ -268,162 +302,55 @@ void IntegrationFetcher::startGitHub(const std::shared_ptr<Pass>& pass)
                 const ContributionLayout layout
                     = fromRawValue<ContributionLayout>(connection.contributionLayout).value_or(ContributionLayout::y1);
                 stats.contributionLayout = layout;
-                (*self)->m_services.githubContributions(
-                    username, token, layout, [stats, reply](const std::optional<ContributionGraph>& graph) mutable {
+                (*self)->m_services.fetchContributions(
+                    request, layout, [stats, reply](const std::optional<ContributionGraph>& graph) mutable {
                         stats.contributions = graph;
                         reply(stats);
                     });
             });
-            return true;
         });
-    }
-    task->advance();
 }
+
+namespace {
+
+// Revenue, analytics and simple records carry their connection the same way.
+template <typename Record> void stampWithConnection(Record& record, const IntegrationConnection& connection)
+{
+    record.id = connection.id;
+    record.label = connection.name;
+}
+
+} // namespace
 
 void IntegrationFetcher::startRevenue(const std::shared_ptr<Pass>& pass)
 {
-    const quint64 generation = pass->generation;
-    auto task = std::make_shared<Task<RevenueStats>>(
-        m_self, [generation](IntegrationFetcher& f, const QList<RevenueStats>& list) {
-            if (!f.claim(revenueList, generation))
-                return;
-            f.noteWorked(list, [](const RevenueStats& s) { return s.id; });
-            f.m_state.setRevenueStats(generation == f.m_generation
-                    ? list
-                    : keepLatest(list, f.m_latestConnections, [](const RevenueStats& s) { return s.id; }));
+    const auto idOf = [](const RevenueStats& s) { return s.id; };
+    startFamily<RevenueStats>(pass, ProviderFamily::revenue,
+        writer(pass->generation, revenueList, &AppState::setRevenueStats, idOf), &stampWithConnection<RevenueStats>,
+        [this](const IntegrationConnection&, const ProviderRequest& request, Services::Reply<RevenueStats> reply) {
+            m_services.fetchRevenue(request, std::move(reply));
         });
-    for (const IntegrationConnection& connection : pass->connections) {
-        const QString& provider = connection.provider;
-        if (provider != QLatin1String("chartmogul") && provider != QLatin1String("lemonsqueezy")
-            && provider != QLatin1String("dodo"))
-            continue;
-        task->add([this, connection](std::function<void(const RevenueStats&)> reply) {
-            const std::optional<QString> secret = key(connection);
-            if (!secret)
-                return false;
-            const auto stamp = [connection, reply](RevenueStats stats) {
-                stats.id = connection.id;
-                stats.label = connection.name;
-                reply(stats);
-            };
-            if (connection.provider == QLatin1String("chartmogul"))
-                m_services.chartmogul(*secret, stamp);
-            else if (connection.provider == QLatin1String("lemonsqueezy"))
-                m_services.lemonSqueezy(*secret, stamp);
-            else
-                m_services.dodo(*secret, trimmedExtra(connection.extra), stamp);
-            return true;
-        });
-    }
-    task->advance();
 }
 
 void IntegrationFetcher::startAnalytics(const std::shared_ptr<Pass>& pass)
 {
-    const quint64 generation = pass->generation;
-    auto task = std::make_shared<Task<AnalyticsStats>>(
-        m_self, [generation](IntegrationFetcher& f, const QList<AnalyticsStats>& list) {
-            if (!f.claim(analyticsList, generation))
-                return;
-            f.noteWorked(list, [](const AnalyticsStats& s) { return s.id; });
-            f.m_state.setAnalyticsStats(generation == f.m_generation
-                    ? list
-                    : keepLatest(list, f.m_latestConnections, [](const AnalyticsStats& s) { return s.id; }));
+    const auto idOf = [](const AnalyticsStats& s) { return s.id; };
+    startFamily<AnalyticsStats>(pass, ProviderFamily::analytics,
+        writer(pass->generation, analyticsList, &AppState::setAnalyticsStats, idOf),
+        &stampWithConnection<AnalyticsStats>,
+        [this](const IntegrationConnection&, const ProviderRequest& request, Services::Reply<AnalyticsStats> reply) {
+            m_services.fetchAnalytics(request, std::move(reply));
         });
-    for (const IntegrationConnection& connection : pass->connections) {
-        if (connection.provider != QLatin1String("plausible"))
-            continue;
-        task->add([this, connection](std::function<void(const AnalyticsStats&)> reply) {
-            const std::optional<QString> secret = key(connection);
-            const QString site = trimmedExtra(connection.extra);
-            if (!secret || site.isEmpty())
-                return false;
-            m_services.plausible(*secret, site, [connection, reply](AnalyticsStats stats) {
-                stats.id = connection.id;
-                stats.label = connection.name;
-                reply(stats);
-            });
-            return true;
-        });
-    }
-    task->advance();
 }
 
 void IntegrationFetcher::startSimple(const std::shared_ptr<Pass>& pass)
 {
-    const quint64 generation = pass->generation;
-    auto task = std::make_shared<Task<SimpleIntegrationStats>>(
-        m_self, [generation](IntegrationFetcher& f, const QList<SimpleIntegrationStats>& list) {
-            if (!f.claim(simpleList, generation))
-                return;
-            f.noteWorked(list, [](const SimpleIntegrationStats& s) { return s.id; });
-            f.m_state.setSimpleStats(generation == f.m_generation
-                    ? list
-                    : keepLatest(list, f.m_latestConnections, [](const SimpleIntegrationStats& s) { return s.id; }));
-        });
-
-    // Keyed providers with a required input, keyless providers with an
-    // input, and keyed providers without one.
-    using Reply = Services::Reply<SimpleIntegrationStats>;
-    using KeyInput = void (Services::*)(const QString&, const QString&, Reply);
-    using Single = void (Services::*)(const QString&, Reply);
-    const QHash<QString, KeyInput> keyAndInput {
-        {QStringLiteral("trustmrr"), &Services::trustMRR},
-        {QStringLiteral("ahrefs"), &Services::ahrefs},
-    };
-    const QHash<QString, Single> inputOnly {
-        {QStringLiteral("coingecko"), &Services::coinGecko},
-        {QStringLiteral("hackernews"), &Services::hackerNews},
-        {QStringLiteral("reddit"), &Services::reddit},
-        {QStringLiteral("producthunt"), &Services::productHunt},
-        {QStringLiteral("bluesky"), &Services::bluesky},
-        {QStringLiteral("currency"), &Services::currency},
-    };
-    const QHash<QString, Single> keyOnly {
-        {QStringLiteral("vercel"), &Services::vercel},
-        {QStringLiteral("netlify"), &Services::netlify},
-        {QStringLiteral("gumroad"), &Services::gumroad},
-        {QStringLiteral("polar"), &Services::polar},
-    };
-
-    for (const IntegrationConnection& connection : pass->connections) {
-        const QString& provider = connection.provider;
-        const bool isRss = provider == QLatin1String("rss");
-        if (!isRss && !keyAndInput.contains(provider) && !inputOnly.contains(provider) && !keyOnly.contains(provider))
-            continue;
-        const KeyInput keyInput = keyAndInput.value(provider);
-        const Single input = inputOnly.value(provider);
-        const Single keyed = keyOnly.value(provider);
-        task->add([this, connection, isRss, keyInput, input, keyed](Reply reply) {
-            const Reply stamp = [connection, reply](SimpleIntegrationStats stats) {
-                stats.id = connection.id;
-                stats.label = connection.name;
-                reply(stats);
-            };
-            const QString extra = trimmedExtra(connection.extra);
-            if (isRss) {
-                if (extra.isEmpty())
-                    return false;
-                m_services.rss(extra, connection.feedCount.value_or(3), stamp);
-            } else if (keyInput) {
-                const std::optional<QString> secret = key(connection);
-                if (!secret || extra.isEmpty())
-                    return false;
-                (m_services.*keyInput)(*secret, extra, stamp);
-            } else if (input) {
-                if (extra.isEmpty())
-                    return false;
-                (m_services.*input)(extra, stamp);
-            } else {
-                const std::optional<QString> secret = key(connection);
-                if (!secret)
-                    return false;
-                (m_services.*keyed)(*secret, stamp);
-            }
-            return true;
-        });
-    }
-    task->advance();
+    const auto idOf = [](const SimpleIntegrationStats& s) { return s.id; };
+    startFamily<SimpleIntegrationStats>(pass, ProviderFamily::simple,
+        writer(pass->generation, simpleList, &AppState::setSimpleStats, idOf),
+        &stampWithConnection<SimpleIntegrationStats>,
+        [this](const IntegrationConnection&, const ProviderRequest& request,
+            Services::Reply<SimpleIntegrationStats> reply) { m_services.fetchSimple(request, std::move(reply)); });
 }
 
 void IntegrationFetcher::startCustom(const std::shared_ptr<Pass>& pass)

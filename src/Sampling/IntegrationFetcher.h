@@ -2,6 +2,8 @@
 
 #include "Models/CustomAPIConfig.h"
 #include "Models/IntegrationConnection.h"
+#include "Net/ProviderRequest.h"
+#include "Net/ProviderRoute.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -77,6 +79,18 @@ private:
     struct Pass;
     template <typename Record> class Task;
 
+    // The request of a connection by its provider's route; absent when the
+    // connection lacks an input the route cannot do without.
+    std::optional<ProviderRequest> request(const IntegrationConnection& connection, const ProviderRoute& route) const;
+    // One family's walk: every connection whose provider routes there, in
+    // stored order; `stamp` marks each record with its connection.
+    template <typename Record, typename Stamp, typename Call>
+    void startFamily(const std::shared_ptr<Pass>& pass, ProviderFamily family,
+        std::function<void(IntegrationFetcher&, const QList<Record>&)> write, Stamp stamp, Call call);
+    // Writes a family's list unless a newer pass did.
+    template <typename Record, typename IdOf>
+    static std::function<void(IntegrationFetcher&, const QList<Record>&)> writer(
+        quint64 generation, Target target, void (AppState::*set)(const QList<Record>&), IdOf idOf);
     void startStripe(const std::shared_ptr<Pass>& pass);
     void startGitHub(const std::shared_ptr<Pass>& pass);
     void startRevenue(const std::shared_ptr<Pass>& pass);

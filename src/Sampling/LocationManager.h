@@ -27,9 +27,6 @@ public:
     // later) brings a location request.
     LocationManager(LocationProvider& provider, ReverseGeocoder& geocoder, QObject* parent = nullptr);
 
-    // The one instance over the system's location service.
-    static LocationManager& shared();
-
     // The location service itself, for the parts that ask it for access or
     // a one-shot fix directly.
     LocationProvider& manager() const { return m_provider; }

@@ -43,7 +43,6 @@ public:
     explicit ReverseGeocoder(const QString& dataPath = defaultDataPath(), QObject* parent = nullptr);
     ~ReverseGeocoder() override;
 
-    static ReverseGeocoder& shared();
     static QString defaultDataPath();
 
     // Nothing when the list could not be read or no city is near enough.

@@ -34,8 +34,12 @@ SamplingCoordinator::SamplingCoordinator(AppState& state, Services services, QOb
     restoreToday();
     m_services.center.observe(
         NotificationNames::zeltIntegrationsChanged, this, [this](const Notification&) { fetchIntegrations(); });
-    m_services.center.observe(
-        NotificationNames::zeltPreferencesChanged, this, [this](const Notification&) { preferencesChanged(); });
+    m_services.center.observe(NotificationNames::zeltPreferencesChanged, this, [this](const Notification&) {
+        preferencesChanged();
+        // Only once started: start() runs the first medium tick.
+        if (m_fastTimer)
+            followLoadAndNetworkShown();
+    });
     // Going idle or coming back shows at once (the pet naps, breaks stop
     // counting), not at the next publication.
     connect(&m_services.idleTime, &IdleTime::idleChanged, this, [this] {
@@ -111,7 +115,7 @@ void SamplingCoordinator::start()
         m_input->start();
     scheduleTimers();
     fastTick();
-    mediumTick();
+    followLoadAndNetworkShown();
     slowTick();
     requestLocationIfAuthorized();
     fetchIntegrations();
@@ -121,10 +125,24 @@ void SamplingCoordinator::scheduleTimers()
 {
     Scheduler& scheduler = m_services.scheduler;
     m_fastTimer = scheduler.repeating(fastInterval, [this] { fastTick(); });
-    m_mediumTimer = scheduler.repeating(mediumInterval, [this] { mediumTick(); });
     m_slowTimer = scheduler.repeating(slowInterval, [this] { slowTick(); });
     m_persistTimer = scheduler.repeating(persistInterval, [this] { persist(); });
     m_integrationsTimer = scheduler.repeating(integrationsInterval, [this] { fetchIntegrations(); });
+}
+
+void SamplingCoordinator::followLoadAndNetworkShown()
+{
+    // The machine's figures every three seconds are the idle program's most
+    // frequent wake and redraw; nobody sees them while their widget is off.
+    const bool shown = loadAndNetworkShown();
+    if (shown == bool(m_mediumTimer))
+        return;
+    if (!shown) {
+        m_mediumTimer.reset();
+        return;
+    }
+    m_mediumTimer = m_services.scheduler.repeating(mediumInterval, [this] { mediumTick(); });
+    mediumTick();
 }
 
 void SamplingCoordinator::countActivity()
@@ -229,6 +247,11 @@ void SamplingCoordinator::sampleLoadAndNetwork()
 {
     if (m_system)
         m_system->sampleLoadAndNetwork();
+}
+
+bool SamplingCoordinator::loadAndNetworkShown() const
+{
+    return !m_system || m_system->showsLoadAndNetwork();
 }
 
 void SamplingCoordinator::sampleSlowMonitors()

@@ -84,6 +84,9 @@ private:
     // counted since, never replaced by them.
     void restoreIfNeeded();
     void scheduleTimers();
+    // Runs the medium tick (at once, then on its timer) while what it
+    // samples is shown, and stops it while nothing shows it.
+    void followLoadAndNetworkShown();
     void fastTick();
     // Fast tick, steps 1 to 3: app seconds, activity and app switches.
     void countActivity();
@@ -104,6 +107,9 @@ protected:
     // Medium tick, steps 2-3: SystemLoadMonitor.sampleCPU()/sampleMemory(),
     // NetworkMonitor.sample(); then AppState.load and AppState.network.
     virtual void sampleLoadAndNetwork();
+    // Whether a placed widget shows what the medium tick samples. Without
+    // the machine monitors nothing says otherwise, and the tick runs.
+    virtual bool loadAndNetworkShown() const;
     // Slow tick, steps 2-11: battery, disk and uptime, Focus, calendar, the
     // Desktop folder, reminders, device batteries, on this day, the space
     // station, the weather (maybeFetchWeather), sun times and air quality.

@@ -68,6 +68,11 @@ void SystemSampling::sampleLoadAndNetwork()
     m_state.setNetwork(m_network.throughput());
 }
 
+bool SystemSampling::showsLoadAndNetwork() const
+{
+    return m_sources.isPlaced(WidgetKind::machine);
+}
+
 void SystemSampling::sampleSlow()
 {
     m_battery.sample();

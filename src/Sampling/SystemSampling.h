@@ -62,6 +62,8 @@ public:
 
     // CPU, memory and network; then AppState.load and AppState.network.
     void sampleLoadAndNetwork();
+    // Whether a placed widget shows those figures (the machine's).
+    bool showsLoadAndNetwork() const;
     // Battery, disk, uptime, Focus, calendar, the Desktop folder, reminders,
     // accessory batteries, weather, sun times and air quality.
     void sampleSlow();

@@ -35,7 +35,8 @@ public:
     // The version whose tour the user last saw (major.minor).
     static inline const Setting<QString> tourVersionSeen {tourVersionKey, QString()};
 
-    // What start-up reaches beyond the model. The hooks may be empty.
+    // What start-up reaches beyond the model, set by name (designated
+    // initialisers): the hooks may be left out and stay empty.
     struct Services {
         Defaults& defaults;
         PreferencesStore& prefs;
@@ -47,30 +48,30 @@ public:
         // Screen changes; may be null where none are watched.
         Screens* screens = nullptr;
         // Builds the wallpaper and pet windows' owner over the model.
-        std::function<std::unique_ptr<DesktopWindowsController>(AppState&)> makeWindows;
+        std::function<std::unique_ptr<DesktopWindowsController>(AppState&)> makeWindows {};
         // Builds the tray menu controller.
-        std::function<void(AppState&)> makeMenuBar;
+        std::function<void(AppState&)> makeMenuBar {};
         // Opens the settings window.
-        std::function<void()> openSettings;
+        std::function<void()> openSettings {};
         // Hides or shows the desktop's icons as the stored wish says.
-        std::function<void()> applyDesktopIcons;
+        std::function<void()> applyDesktopIcons {};
         // Registers the login item on the first launch.
-        std::function<void()> enableLoginItemAtFirstLaunch;
+        std::function<void()> enableLoginItemAtFirstLaunch {};
         // Starts the updater.
-        std::function<void()> startUpdater;
+        std::function<void()> startUpdater {};
         // Whether input monitoring is usable (for the wizard's last step).
-        std::function<bool()> inputAccessGranted;
+        std::function<bool()> inputAccessGranted {};
         // The running version, e.g. "1.4.2".
-        QString version;
+        QString version {};
         // Builds the wizard's (or the tour's) window, not yet shown: onDone
         // runs when the user finishes it, onClosed whenever it closes.
         std::function<QWidget*(bool tourOnly, std::function<void()> onDone, std::function<void(QWidget*)> onClosed)>
-            makeOnboardingWindow;
+            makeOnboardingWindow {};
         // Brings a window forward; shown and raised through Qt when empty.
-        std::function<void(QWidget*)> bringForward;
+        std::function<void(QWidget*)> bringForward {};
         // Work nothing on screen waits for, run last, once the desktop's
         // first frame is out.
-        std::function<void()> afterStartup;
+        std::function<void()> afterStartup {};
     };
 
     AppDelegate(AppState& state, Services services, QObject* parent = nullptr);

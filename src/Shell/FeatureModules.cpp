@@ -45,6 +45,7 @@
 #include "Sampling/LocationManager.h"
 #include "Sampling/ReverseGeocoder.h"
 #include "Shell/ProgramServices.h"
+#include "Shell/Session.h"
 #include "Shell/WellbeingReminderSwitches.h"
 #include "State/PetCues.h"
 #include "State/PreferencesStore.h"
@@ -58,19 +59,19 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-FeatureModules::List FeatureModules::production(AppState& state, CalendarSource& calendar)
+FeatureModules::List FeatureModules::production(Session& session, AppState& state, CalendarSource& calendar)
 {
     List modules;
     modules.push_back(std::make_unique<SystemModule>(
-        SystemWidgetViews::Services {[] { return UsageStore::shared().averageActiveSeconds(14); }},
-        LocationManager::shared()));
+        SystemWidgetViews::Services {[&session] { return session.usage().averageActiveSeconds(14); }},
+        session.location()));
     modules.push_back(std::make_unique<RevenueModule>());
     modules.push_back(std::make_unique<GitHubModule>());
     modules.push_back(std::make_unique<IntegrationsModule>(state,
-        IntegrationsModule::Services {SecretStore::system(), ServiceEndpoints::shared(),
-            [] { return LocationManager::shared().coordinate(); },
-            [](const GeoCoordinate& coordinate, std::function<void(const std::optional<QString>&)> done) {
-                ReverseGeocoder::shared().reverseGeocode(
+        IntegrationsModule::Services {SecretStore::system(), session.endpoints(),
+            [&session] { return session.location().coordinate(); },
+            [&session](const GeoCoordinate& coordinate, std::function<void(const std::optional<QString>&)> done) {
+                session.geocoder().reverseGeocode(
                     coordinate, [done](const std::optional<ReverseGeocoder::Placemark>& placemark) {
                         done(placemark ? (placemark->locality ? placemark->locality : placemark->administrativeArea)
                                        : std::nullopt);
@@ -81,48 +82,46 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
             {}, QGuiApplication::clipboard(), AppPaths::applicationSupport() + QStringLiteral("/Clipboard"),
             &Thumbnails::system(), &ClipboardReader::system()}));
     auto wellbeing = std::make_unique<WellbeingModule>(
-        WellbeingModule::Services {WakeNotifier::system(), WindowCoverage::system(), BackgroundProviders::shared(),
-            WallpaperResolver::shared(), PetCues::shared(), AppPaths::usageDatabase(), &calendar, &Sound::system()});
+        WellbeingModule::Services {WakeNotifier::system(), WindowCoverage::system(), session.backgrounds(),
+            session.wallpaperResolver(), session.petCues(), AppPaths::usageDatabase(), &calendar, &Sound::system()});
     WellbeingModule* wellbeingModule = wellbeing.get();
     modules.push_back(std::move(wellbeing));
-    modules.push_back(std::make_unique<EverydayFeatureModule>(EverydayFeatureModule::Services {calendar,
-        LocationManager::shared(), ServiceEndpoints::shared(), &WakeNotifier::system(), &DesktopSources::system()}));
-    auto connected = std::make_unique<ConnectedModule>(ConnectedModule::Services {ServiceEndpoints::shared(),
+    modules.push_back(std::make_unique<EverydayFeatureModule>(EverydayFeatureModule::Services {
+        calendar, session.location(), session.endpoints(), &WakeNotifier::system(), &DesktopSources::system()}));
+    auto connected = std::make_unique<ConnectedModule>(ConnectedModule::Services {session.endpoints(),
         &WakeNotifier::system(), AppPaths::caches() + QStringLiteral("/TeamLogos"),
-        [&state] { return Palette::resolve(PreferencesStore::shared(), state, BackgroundProviders::shared()); },
+        [&session, &state] { return Palette::resolve(session.prefs(), state, session.backgrounds()); },
         &ShareService::system(), QGuiApplication::clipboard(), &PhotoLibrary::system(),
         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-        [](const GeoCoordinate& where, std::function<void(std::optional<QString>)> done) {
-            ReverseGeocoder::shared().reverseGeocode(
-                where, [done](const std::optional<ReverseGeocoder::Placemark>& mark) {
-                    QStringList parts;
-                    if (mark && mark->locality)
-                        parts.append(*mark->locality);
-                    if (mark && mark->administrativeArea)
-                        parts.append(*mark->administrativeArea);
-                    done(parts.isEmpty() ? std::nullopt : std::optional<QString>(parts.join(QStringLiteral(", "))));
-                });
+        [&session](const GeoCoordinate& where, std::function<void(std::optional<QString>)> done) {
+            session.geocoder().reverseGeocode(where, [done](const std::optional<ReverseGeocoder::Placemark>& mark) {
+                QStringList parts;
+                if (mark && mark->locality)
+                    parts.append(*mark->locality);
+                if (mark && mark->administrativeArea)
+                    parts.append(*mark->administrativeArea);
+                done(parts.isEmpty() ? std::nullopt : std::optional<QString>(parts.join(QStringLiteral(", "))));
+            });
         }});
     ConnectedModule* connectedModule = connected.get();
     modules.push_back(std::move(connected));
     modules.push_back(std::make_unique<StorageModule>(
         Volumes::createSystem(), MountWatcher::createSystem(), &WakeNotifier::system()));
-    modules.push_back(
-        std::make_unique<PetModule>(PetCues::shared(), BackgroundProviders::shared(), WindowCoverage::system()));
+    modules.push_back(std::make_unique<PetModule>(session.petCues(), session.backgrounds(), WindowCoverage::system()));
     modules.push_back(std::make_unique<NotchModule>(NotchModule::Services {
-        PointerSource::system(), FileDragProbe::system(), PanelWindowing::system(), BackgroundProviders::shared()}));
+        PointerSource::system(), FileDragProbe::system(), PanelWindowing::system(), session.backgrounds()}));
     modules.push_back(std::make_unique<CustomWallpapersModule>(
         CustomWallpapersModule::Services {AppPaths::applicationSupport() + QStringLiteral("/Wallpapers"),
             LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(),
                 &ReduceMotion::system(), &Clock::system(), &Scheduler::system(), {}, {}, {}},
-            BackgroundProviders::shared(), WallpaperResolver::shared(), FileManager::system(),
-            QGuiApplication::clipboard(), [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); },
-            BackgroundJobs::pool(), {}, &HeifDecoder::system()}));
+            session.backgrounds(), session.wallpaperResolver(), FileManager::system(), QGuiApplication::clipboard(),
+            [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }, BackgroundJobs::pool(), {},
+            &HeifDecoder::system()}));
     // The wizard switches the running wellbeing settings, which exist once
     // that feature has registered.
     auto reminders = std::make_shared<std::unique_ptr<WellbeingReminderSwitches>>();
     auto petRandom = std::make_shared<SystemPetRandom>();
-    modules.push_back(std::make_unique<OnboardingModule>(OnboardingModule::Services {BackgroundProviders::shared(),
+    modules.push_back(std::make_unique<OnboardingModule>(OnboardingModule::Services {session.backgrounds(),
         WindowCoverage::system(), DisplayActivity::system(), WindowActivation::system(),
         [wellbeingModule, reminders]() -> ReminderSwitches* {
             if (!*reminders && wellbeingModule->settings())
@@ -139,6 +138,7 @@ FeatureModules::List FeatureModules::production(AppState& state, CalendarSource&
             if (MemoriesStore* memories = connectedModule->memories())
                 memories->preferencesChanged(true);
         }}));
-    modules.push_back(std::make_unique<SettingsFeature>([&state] { return ProgramServices::settings(state); }));
+    modules.push_back(
+        std::make_unique<SettingsFeature>([&session, &state] { return ProgramServices::settings(session, state); }));
     return modules;
 }

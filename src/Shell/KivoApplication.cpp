@@ -24,6 +24,7 @@
 #include "Platform/DesktopWindowing.h"
 #include "Platform/DisplayActivity.h"
 #include "Platform/FolderProbe.h"
+#include "Platform/Linux/TerminationSignals.h"
 #include "Platform/LoginItem.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/QtStatusItem.h"
@@ -41,6 +42,7 @@
 #include "Shell/ProductionFeatureHubs.h"
 #include "Shell/ProgramServices.h"
 #include "Shell/QuitDeadline.h"
+#include "Shell/Session.h"
 #include "Shell/SessionSupport.h"
 #include "Shell/SettingsWindowHost.h"
 #include "Shell/UserPictureView.h"
@@ -71,22 +73,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QIcon>
-#include <QSocketNotifier>
 #include <QThreadPool>
 #include <QTimer>
 
-#include <csignal>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-int g_signalPipe[2] = {-1, -1};
-// The same signals for the watchdog that bounds the way out.
-int g_deadlinePipe[2] = {-1, -1};
 
 // How often settings that could not be written are tried again.
 constexpr int kSaveRetryMs = 60 * 1000;
@@ -117,38 +111,6 @@ void reportUnsavableFolders()
     }
     if (notice)
         NotchToast::post(QStringLiteral("internaldrive"), QStringLiteral("Kivo can't save its settings"), notice);
-}
-
-void onTerminationSignal(int)
-{
-    const char byte = 1;
-    // Only async-signal-safe work here; the event loop does the rest.
-    [[maybe_unused]] auto written = ::write(g_signalPipe[1], &byte, 1);
-    [[maybe_unused]] auto told = ::write(g_deadlinePipe[1], &byte, 1);
-}
-
-// SIGTERM and SIGINT end the event loop normally, so quit-time work runs.
-void installTerminationHandler(QApplication& app)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
-        return;
-    // The way out is bounded from the signal on: the main thread may be
-    // busy for a while (a window being built on a loaded machine) before
-    // it starts quitting, and a logout kills the program soon after.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_deadlinePipe) == 0)
-        QuitDeadline::leaveWithinOnceSignalled(g_deadlinePipe[0], QuitDeadline::wholeQuitLimit, 0);
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
-        char byte = 0;
-        [[maybe_unused]] auto got = ::read(g_signalPipe[0], &byte, 1);
-        app.quit();
-    });
-    struct sigaction action = {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
 }
 
 } // namespace
@@ -215,14 +177,25 @@ int KivoApplication::run(int argc, char** argv)
         qCWarning(lcApp).noquote() << dataLock.explanation() << "- starting without the lock";
         break;
     }
-    installTerminationHandler(app);
+    // SIGTERM and SIGINT end the event loop normally, so quit-time work
+    // runs. The way out is bounded from the signal on: the main thread may
+    // be busy for a while (a window being built on a loaded machine) before
+    // it starts quitting, and a logout kills the program soon after.
+    TerminationSignals termination;
+    if (termination.install()) {
+        if (termination.deadlineDescriptor() >= 0)
+            QuitDeadline::leaveWithinOnceSignalled(termination.deadlineDescriptor(), QuitDeadline::wholeQuitLimit, 0);
+        QObject::connect(&termination, &TerminationSignals::received, &app, &QApplication::quit);
+    }
 
     // Load the settings before anything reads them, so a damaged file is set
-    // aside and reported once, at start.
-    Defaults& defaults = Defaults::standard();
-    PreferencesStore& prefs = PreferencesStore::shared();
-    NotificationCenter& center = NotificationCenter::defaultCenter();
-    Analytics& analytics = Analytics::shared();
+    // aside and reported once, at start. Everything built below goes before
+    // the session's objects do.
+    Session session;
+    Defaults& defaults = session.defaults();
+    PreferencesStore& prefs = session.prefs();
+    NotificationCenter& center = session.center();
+    Analytics& analytics = session.analytics();
     // Settings another program writes while Kivo runs take effect at once,
     // in the store and in every settings object of its registry.
     DefaultsWatcher defaultsWatcher(defaults);
@@ -246,24 +219,24 @@ int KivoApplication::run(int argc, char** argv)
     if (background != BackgroundMode::solid && background != BackgroundMode::transparent)
         renderer.start();
     // Before the windows exist, so their first frame already shows the scene.
-    LiveWallpaperProviders::install(prefs, state, WallpaperResolver::shared(), BackgroundProviders::shared(),
+    LiveWallpaperProviders::install(prefs, state, session.wallpaperResolver(), session.backgrounds(),
         LiveWallpaperView::Environment {&WindowCoverage::system(), &DisplayActivity::system(), &ReduceMotion::system(),
             &Clock::system(), &Scheduler::system(), {}, {}, [&renderer] { return renderer.choice().sceneGraph; }});
     // Where windows cannot be see-through, "transparent" shows the desktop's
     // own picture instead of black.
-    BackgroundProviders::shared().setDesktopPictureViewFactory(
+    session.backgrounds().setDesktopPictureViewFactory(
         [](QWidget* parent) -> QWidget* { return new DesktopPictureView(DesktopPicture::system(), parent); });
     // Every feature registers its views (and their content tests), options
     // and tray entries before the first window asks for them.
-    WidgetViewFactory views(WidgetContentTests::shared());
+    WidgetViewFactory views(session.contentTests());
     // One calendar source serves the agenda and the meeting line: one reader
     // and one cache of what the files held, not one each.
     const std::unique_ptr<CalendarSource> calendars
         = CalendarSource::createForUser(defaults, &DesktopSources::system(), &Clock::system());
     // Both outlive the modules that keep them.
     NotchDropSlot notchDrops;
-    FeatureContext features = ProgramServices::features(state, views, notchDrops);
-    ProductionFeatureHubs hubs(FeatureModules::production(state, *calendars), prefs, *calendars);
+    FeatureContext features = ProgramServices::features(session, state, views, notchDrops);
+    ProductionFeatureHubs hubs(FeatureModules::production(session, state, *calendars), session, *calendars);
     for (const auto& module : hubs.modules())
         module->registerWith(features);
     ActivationPolicy policy;
@@ -274,29 +247,29 @@ int KivoApplication::run(int argc, char** argv)
     // Where the wallpaper goes: Kivo's own windows, or the desktop's own
     // wallpaper setting where the desktop's program draws the icons.
     const QString pictureFolder = AppPaths::applicationSupport() + QStringLiteral("/Desktop");
-    BackgroundProviders* stills = BackgroundProviders::shared().makeStills(&app);
+    BackgroundProviders* stills = session.backgrounds().makeStills(&app);
     DesktopHostController* hostRef = nullptr;
     stills->setDesktopPictureViewFactory([&hostRef](QWidget* parent) -> QWidget* {
         const WallpaperFeed* feed = hostRef ? hostRef->feed() : nullptr;
         return new UserPictureView(feed ? feed->userPicture() : QString(), parent);
     });
-    DesktopHostController host({DesktopHostProbe::system(), defaults, DesktopIconsManager::shared(),
-        DesktopNotifier::system(), Scheduler::system(),
-        [&, stills](const QString& name) -> std::unique_ptr<WallpaperFeed> {
-            auto setting = DesktopWallpaperSetting::create(name, CommandRunner::system(), pictureFolder);
-            if (!setting)
-                return nullptr;
-            return std::make_unique<WallpaperFeed>(
-                std::move(setting), Screens::system(), Clock::system(), Scheduler::system(),
-                [&state, &prefs, &views, stills](
-                    const ScreenInfo&) -> QWidget* { return new RootWallpaperView(state, prefs, views, *stills); },
-                pictureFolder,
-                WallpaperFeedRecord(AppPaths::applicationSupport() + QStringLiteral("/desktop-wallpaper.json")));
-        },
-        [&pictureFolder](const QString& name) {
-            return DesktopWallpaperSetting::create(name, CommandRunner::system(), pictureFolder);
-        },
-        WallpaperFeedRecord(AppPaths::applicationSupport() + QStringLiteral("/desktop-wallpaper.json"))});
+    DesktopHostController host(
+        {DesktopHostProbe::system(), defaults, session.desktopIcons(), DesktopNotifier::system(), Scheduler::system(),
+            [&, stills](const QString& name) -> std::unique_ptr<WallpaperFeed> {
+                auto setting = DesktopWallpaperSetting::create(name, CommandRunner::system(), pictureFolder);
+                if (!setting)
+                    return nullptr;
+                return std::make_unique<WallpaperFeed>(
+                    std::move(setting), Screens::system(), Clock::system(), Scheduler::system(),
+                    [&state, &prefs, &views, stills](
+                        const ScreenInfo&) -> QWidget* { return new RootWallpaperView(state, prefs, views, *stills); },
+                    pictureFolder,
+                    WallpaperFeedRecord(AppPaths::applicationSupport() + QStringLiteral("/desktop-wallpaper.json")));
+            },
+            [&pictureFolder](const QString& name) {
+                return DesktopWallpaperSetting::create(name, CommandRunner::system(), pictureFolder);
+            },
+            WallpaperFeedRecord(AppPaths::applicationSupport() + QStringLiteral("/desktop-wallpaper.json"))});
     hostRef = &host;
     const auto placementFor = [&host] {
         const DesktopHostPolicy::Choice& choice = host.choice();
@@ -313,60 +286,69 @@ int KivoApplication::run(int argc, char** argv)
 
     std::unique_ptr<MenuBarController> menuBar;
     AppDelegate::Services services {
-        defaults,
-        prefs,
-        center,
-        analytics,
-        policy,
-        hubs,
-        Scheduler::system(),
-        &Screens::system(),
-        [&prefs, &views, &hubs, &placementFor](AppState& model) {
-            auto windows = std::make_unique<DesktopWindowsController>(
-                model, prefs, Screens::system(), DesktopWindowing::system(), SpacesManager::shared(),
-                [&model, &prefs, &views](const ScreenInfo&) -> QWidget* {
-                    return new RootWallpaperView(model, prefs, views, BackgroundProviders::shared());
-                },
-                [&hubs](const ScreenInfo& screen) -> QWidget* {
-                    auto* pet = FeatureModules::find<PetModule>(hubs.modules());
-                    return pet ? pet->makeRootView(screen) : nullptr;
-                });
-            windows->setPlacement(placementFor());
-            return windows;
-        },
-        [&](AppState& model) {
-            MenuBarController::Services menuServices {prefs, defaults, center, analytics, Clock::system(),
-                MenuProviders::shared(), settingsWindow, UpdaterController::shared().controller(),
-                [&hubs] { hubs.persistCoordinator(); },
-                [&host] {
-                    QStringList notices;
-                    if (host.choice().way == DesktopHostPolicy::Way::refuse)
-                        notices << QStringLiteral("No wallpaper: ") + host.choice().reason;
-                    if (!LoginItem::system().canRegister()) {
-                        notices << QStringLiteral("Running from its build folder, not installed: kivo:// links "
-                                                  "and login start need an install");
-                    }
-                    return notices;
-                }};
-            menuBar = std::make_unique<MenuBarController>(&model, statusItem, menuServices);
-        },
-        [&menuBar, &settingsWindow] {
-            if (menuBar)
-                menuBar->openSettings();
-            else
-                settingsWindow.showSettingsWindow();
-        },
-        [&defaults] { DesktopIconsManager::shared().applyStoredWish(defaults); },
-        [&defaults] { LaunchAtLogin::shared().enableAtFirstLaunch(defaults); },
-        [] { UpdaterController::shared(); },
-        [] { return PermissionsManager::shared().accessibilityGranted(); },
-        QStringLiteral(KIVO_VERSION),
-        [&hubs](bool tourOnly, std::function<void()> onDone, std::function<void(QWidget*)> onClosed) -> QWidget* {
+        .defaults = defaults,
+        .prefs = prefs,
+        .center = center,
+        .analytics = analytics,
+        .policy = policy,
+        .hubs = hubs,
+        .scheduler = Scheduler::system(),
+        .screens = &Screens::system(),
+        .makeWindows =
+            [&session, &prefs, &views, &hubs, &placementFor](AppState& model) {
+                auto windows = std::make_unique<DesktopWindowsController>(
+                    model, prefs, Screens::system(), DesktopWindowing::system(), session.spaces(),
+                    [&session, &model, &prefs, &views](const ScreenInfo&) -> QWidget* {
+                        return new RootWallpaperView(model, prefs, views, session.backgrounds());
+                    },
+                    [&hubs](const ScreenInfo& screen) -> QWidget* {
+                        auto* pet = FeatureModules::find<PetModule>(hubs.modules());
+                        return pet ? pet->makeRootView(screen) : nullptr;
+                    });
+                windows->setPlacement(placementFor());
+                return windows;
+            },
+        .makeMenuBar =
+            [&](AppState& model) {
+                MenuBarController::Services menuServices {prefs, defaults, center, analytics, Clock::system(),
+                    session.menus(), settingsWindow, session.updater().controller(),
+                    [&hubs] { hubs.persistCoordinator(); },
+                    [&host] {
+                        QStringList notices;
+                        if (host.choice().way == DesktopHostPolicy::Way::refuse)
+                            notices << QStringLiteral("No wallpaper: ") + host.choice().reason;
+                        if (!LoginItem::system().canRegister()) {
+                            notices << QStringLiteral("Running from its build folder, not installed: kivo:// links "
+                                                      "and login start need an install");
+                        }
+                        return notices;
+                    }};
+                menuBar = std::make_unique<MenuBarController>(&model, statusItem, menuServices);
+            },
+        .openSettings =
+            [&menuBar, &settingsWindow] {
+                if (menuBar)
+                    menuBar->openSettings();
+                else
+                    settingsWindow.showSettingsWindow();
+            },
+        .applyDesktopIcons = [&session, &defaults] { session.desktopIcons().applyStoredWish(defaults); },
+        .enableLoginItemAtFirstLaunch
+        = [&session, &defaults] { session.launchAtLogin().enableAtFirstLaunch(defaults); },
+        .startUpdater = [&session] { session.updater(); },
+        .inputAccessGranted = [&session] { return session.permissions().accessibilityGranted(); },
+        .version = QStringLiteral(KIVO_VERSION),
+        .makeOnboardingWindow
+        = [&hubs](bool tourOnly, std::function<void()> onDone, std::function<void(QWidget*)> onClosed) -> QWidget* {
             auto* onboarding = FeatureModules::find<OnboardingModule>(hubs.modules());
             return onboarding ? onboarding->makeWindow(tourOnly, std::move(onDone), std::move(onClosed)) : nullptr;
         },
-        [](QWidget* window) { WindowActivation::system().bringForward(window); },
-        [&renderer] { renderer.start(); },
+        .bringForward = [](QWidget* window) { WindowActivation::system().bringForward(window); },
+        .afterStartup =
+            [&renderer] {
+                renderer.start();
+                DesktopSources::system().start();
+            },
     };
     AppDelegate delegate(state, services);
 

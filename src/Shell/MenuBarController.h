@@ -45,7 +45,7 @@ public:
         Clock& clock;
         MenuProviders& providers;
         WindowOpener& windows;
-        // The app's updater (UpdaterController::shared().controller()).
+        // The app's updater (the session's UpdaterController).
         Updater& updater;
         // Saves today's usage totals before quitting; empty when there is
         // nothing to save.

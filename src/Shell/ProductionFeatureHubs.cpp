@@ -3,12 +3,10 @@
 #include "Features/Notch/NotchModule.h"
 #include "Sampling/SamplingCoordinator.h"
 #include "Shell/ProductionSampling.h"
-#include "State/PreferencesStore.h"
 
-ProductionFeatureHubs::ProductionFeatureHubs(
-    FeatureModules::List modules, PreferencesStore& prefs, CalendarSource& calendars)
+ProductionFeatureHubs::ProductionFeatureHubs(FeatureModules::List modules, Session& session, CalendarSource& calendars)
     : m_modules(std::move(modules))
-    , m_prefs(prefs)
+    , m_session(session)
     , m_calendars(calendars)
     , m_notch(FeatureModules::find<NotchModule>(m_modules))
 {
@@ -20,7 +18,7 @@ void ProductionFeatureHubs::createCoordinator(AppState& state)
 {
     // Exactly one per run.
     if (!m_coordinator)
-        m_coordinator = makeProductionSampling(state, m_prefs, m_calendars);
+        m_coordinator = makeProductionSampling(m_session, state, m_calendars);
 }
 
 void ProductionFeatureHubs::startCoordinator()

@@ -7,7 +7,7 @@
 
 class CalendarSource;
 class NotchModule;
-class PreferencesStore;
+class Session;
 class SamplingCoordinator;
 
 // The program's feature hubs: each call reaches the real part it names. The
@@ -17,7 +17,7 @@ class ProductionFeatureHubs : public FeatureHubs
 public:
     // calendars is the source the sampling and the everyday features share;
     // it outlives the hubs.
-    ProductionFeatureHubs(FeatureModules::List modules, PreferencesStore& prefs, CalendarSource& calendars);
+    ProductionFeatureHubs(FeatureModules::List modules, Session& session, CalendarSource& calendars);
     ~ProductionFeatureHubs() override;
 
     void createCoordinator(AppState& state) override;
@@ -38,7 +38,7 @@ public:
 private:
     FeatureModules::List m_modules;
     std::unique_ptr<SamplingCoordinator> m_coordinator;
-    PreferencesStore& m_prefs;
+    Session& m_session;
     CalendarSource& m_calendars;
     NotchModule* m_notch;
 };

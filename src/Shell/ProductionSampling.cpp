@@ -22,6 +22,7 @@
 #include "Sampling/LocationManager.h"
 #include "Sampling/SamplingCoordinator.h"
 #include "Sampling/SystemSampling.h"
+#include "Shell/Session.h"
 #include "State/PreferencesStore.h"
 #include "State/UsageStore.h"
 
@@ -29,29 +30,33 @@ namespace {
 
 // The production sources of the system monitors, owned together.
 struct SessionSources {
+    explicit SessionSources(Defaults& defaults)
+        : calendarAccess(defaults)
+    {
+    }
+
     std::unique_ptr<PowerSources> power = PowerSources::createSystem();
     std::unique_ptr<WiFi> wifi = WiFi::createSystem();
     std::unique_ptr<FocusModeSource> focus = FocusModeSource::createSystem();
     std::unique_ptr<DeviceBatteries> deviceBatteries = DeviceBatteries::createSystem();
-    CalendarFilesPermissionBackend calendarAccess {Defaults::standard()};
+    CalendarFilesPermissionBackend calendarAccess;
 };
 
 } // namespace
 
 std::unique_ptr<SamplingCoordinator> makeProductionSampling(
-    AppState& state, PreferencesStore& prefs, CalendarSource& calendars)
+    Session& session, AppState& state, CalendarSource& calendars)
 {
+    PreferencesStore& prefs = session.prefs();
     static std::unique_ptr<AccessibilityPermissionBackend> accessibility = PermissionBackends::systemAccessibility();
     auto coordinator = std::make_unique<SamplingCoordinator>(state,
-        SamplingCoordinator::Services {Clock::system(), Scheduler::system(), UsageStore::shared(),
-            FrontmostApp::system(), InputTap::system(), IdleTime::system(), *accessibility,
-            NotificationCenter::defaultCenter(), &WakeNotifier::system()});
+        SamplingCoordinator::Services {Clock::system(), Scheduler::system(), session.usage(), FrontmostApp::system(),
+            InputTap::system(), IdleTime::system(), *accessibility, session.center(), &WakeNotifier::system()});
 
-    auto owned = std::make_shared<SessionSources>();
+    auto owned = std::make_shared<SessionSources>(session.defaults());
     SystemSampling::Sources sources {Clock::system(), *owned->power, owned->wifi.get(), *owned->focus,
-        *owned->deviceBatteries, calendars, owned->calendarAccess, Defaults::standard(), LocationManager::shared(),
-        ServiceEndpoints::shared(),
-        [&prefs](WidgetKind kind) { return prefs.placement(kind) != WidgetPlacement::off; }};
+        *owned->deviceBatteries, calendars, owned->calendarAccess, session.defaults(), session.location(),
+        session.endpoints(), [&prefs](WidgetKind kind) { return prefs.placement(kind) != WidgetPlacement::off; }};
     coordinator->setSystemSampling(std::make_unique<SystemSampling>(state, sources, owned));
     return coordinator;
 }

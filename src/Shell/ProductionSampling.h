@@ -4,8 +4,8 @@
 
 class AppState;
 class CalendarSource;
-class PreferencesStore;
 class SamplingCoordinator;
+class Session;
 
 // The sampling coordinator over the session's services: the system clock
 // and timers, the usage database, the input sources, UPower,
@@ -14,4 +14,4 @@ class SamplingCoordinator;
 // coordinator), GeoClue and the web services' addresses. The other sources
 // live as long as the coordinator.
 std::unique_ptr<SamplingCoordinator> makeProductionSampling(
-    AppState& state, PreferencesStore& prefs, CalendarSource& calendars);
+    Session& session, AppState& state, CalendarSource& calendars);

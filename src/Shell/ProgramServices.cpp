@@ -1,4 +1,5 @@
 #include "Shell/ProgramServices.h"
+#include "Shell/Session.h"
 
 #include "Platform/Clock.h"
 #include "Platform/Defaults.h"
@@ -23,33 +24,33 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-FeatureContext ProgramServices::features(AppState& state, WidgetViewFactory& views, NotchDropSlot& notchDrops)
+FeatureContext ProgramServices::features(
+    Session& session, AppState& state, WidgetViewFactory& views, NotchDropSlot& notchDrops)
 {
-    return FeatureContext {state, PreferencesStore::shared(), Defaults::standard(), NotificationCenter::defaultCenter(),
-        Scheduler::system(), Clock::system(), Screens::system(), ReduceMotion::system(), PermissionsManager::shared(),
-        Analytics::shared(), views, WidgetContentTests::shared(), MenuProviders::shared(),
-        SettingsPaneRegistry::shared(), notchDrops};
+    return FeatureContext {state, session.prefs(), session.defaults(), session.center(), Scheduler::system(),
+        Clock::system(), Screens::system(), ReduceMotion::system(), session.permissions(), session.analytics(), views,
+        session.contentTests(), session.menus(), session.panes(), notchDrops};
 }
 
-SettingsServices ProgramServices::settings(AppState& state)
+SettingsServices ProgramServices::settings(Session& session, AppState& state)
 {
     return SettingsServices {
         state,
-        PreferencesStore::shared(),
-        Defaults::standard(),
-        NotificationCenter::defaultCenter(),
-        PermissionsManager::shared(),
-        Analytics::shared(),
+        session.prefs(),
+        session.defaults(),
+        session.center(),
+        session.permissions(),
+        session.analytics(),
         Clock::system(),
         Scheduler::system(),
         Screens::system(),
-        SpacesManager::shared(),
+        session.spaces(),
         SpacesBackend::system(),
-        LaunchAtLogin::shared(),
-        DesktopIconsManager::shared(),
+        session.launchAtLogin(),
+        session.desktopIcons(),
         DesktopSettingsPages::system(),
-        WidgetContentTests::shared(),
-        [] { UpdaterController::shared().checkForUpdates(); },
+        session.contentTests(),
+        [&session] { session.updater().checkForUpdates(); },
         QStringLiteral(KIVO_SUPPORT_URL),
         [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); },
     };

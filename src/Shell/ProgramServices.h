@@ -4,6 +4,7 @@
 #include "Surface/Settings/SettingsServices.h"
 
 class AppState;
+class Session;
 class WidgetViewFactory;
 struct NotchDropSlot;
 
@@ -13,9 +14,9 @@ namespace ProgramServices {
 
 // What every feature module is handed, over the given model, dispatcher
 // and drop slot.
-FeatureContext features(AppState& state, WidgetViewFactory& views, NotchDropSlot& notchDrops);
+FeatureContext features(Session& session, AppState& state, WidgetViewFactory& views, NotchDropSlot& notchDrops);
 
 // What the settings window works with.
-SettingsServices settings(AppState& state);
+SettingsServices settings(Session& session, AppState& state);
 
 } // namespace ProgramServices

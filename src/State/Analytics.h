@@ -31,10 +31,6 @@ public:
     Analytics(Defaults& defaults, AnalyticsClient& client, Clock& clock, WakeNotifier& wake,
         std::function<bool()> petEnabled = {}, QObject* parent = nullptr);
 
-    // The app's instance over the standard defaults, the shared client, the
-    // system clock, the session's wake notifier and the preferences' pet switch.
-    static Analytics& shared();
-
     // The stored switch when it is a Bool; true when absent or of any other type.
     bool isEnabled() const;
     // Stores the choice; start() is still the caller's, once it is on.

@@ -22,8 +22,6 @@ public:
 
     explicit DesktopIconsManager(DesktopIcons& icons, QObject* parent = nullptr);
 
-    static DesktopIconsManager& shared();
-
     // False where the desktop has no such setting: the switch is then hidden.
     bool isSupported() const;
     // The program found drawing the icons; its setting is used from now on.

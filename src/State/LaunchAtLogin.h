@@ -14,9 +14,6 @@ public:
 
     explicit LaunchAtLogin(LoginItem& item);
 
-    // Over the session's login item.
-    static LaunchAtLogin& shared();
-
     // Registers (true) or unregisters (false). True when the login item now
     // matches the wish; on failure logs "LaunchAtLogin: failed to enable: <error>"
     // (or "disable") and returns false.

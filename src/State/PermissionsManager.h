@@ -45,9 +45,6 @@ public:
         QObject* parent = nullptr);
     ~PermissionsManager() override;
 
-    // The app's manager over the system's permission sources, built on first use.
-    static PermissionsManager& shared();
-
     bool accessibilityGranted() const { return m_accessibilityGranted; }
     bool locationGranted() const { return m_locationGranted; }
     bool calendarGranted() const { return m_calendarGranted; }

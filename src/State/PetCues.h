@@ -28,10 +28,6 @@ public:
 
     using QObject::QObject;
 
-    // The run's box, which the Shell hands to the pet and the wellbeing
-    // features.
-    static PetCues& shared();
-
     const std::optional<Posted>& latest() const { return m_latest; }
     // Replaces the latest cue, also with the same cue, and signals.
     void post(Cue cue, const QDateTime& at);

@@ -320,10 +320,6 @@ public:
     PreferencesStore(Defaults& defaults, NotificationCenter& center, QObject* parent = nullptr);
     PreferencesStore(Defaults& defaults, NotificationCenter& center, const QLocale& locale, QObject* parent = nullptr);
 
-    // The app's store over Defaults::standard() and the default notification
-    // centre, built on first use and kept for the whole run.
-    static PreferencesStore& shared();
-
     // Per-kind overrides by widget-kind raw value; they may also hold the
     // combined entries "saas" and "aiUsage" of older versions, which are read
     // as fallbacks and never written or removed. Use placement() and size()

@@ -51,9 +51,6 @@ public:
     SpacesManager(SpacesBackend& backend, Scheduler& scheduler, QObject* parent = nullptr);
     ~SpacesManager() override;
 
-    // The program's instance, on the system's backend and timers.
-    static SpacesManager& shared();
-
     // The desktops; all empty when no window manager manages desktops.
     Snapshot snapshot() const;
 

@@ -25,9 +25,6 @@ public:
     // presenter shows a message; without one a QMessageBox is used.
     explicit UpdaterController(Updater& updater, Presenter presenter = {}, QObject* parent = nullptr);
 
-    // On first use: created over the build's feed, with its background checks started.
-    static UpdaterController& shared();
-
     Updater& controller() const { return m_updater; }
     bool canCheckForUpdates() const { return m_updater.canCheckForUpdates(); }
     void checkForUpdates();

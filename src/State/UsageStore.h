@@ -38,9 +38,6 @@ public:
     UsageStore(const QString& path, Clock& clock);
     ~UsageStore();
 
-    // The app's store on AppPaths::usageDatabase(), opened on first use.
-    static UsageStore& shared();
-
     bool isOpen() const { return bool(m_db); }
 
     // The apps of that day, most seconds first. No icon paths. ok (when

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Registration.h"
 #include "Platform/MenuItem.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QUuid>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 class AppState;
 
@@ -51,6 +53,11 @@ public:
     // Shows the sticky-note editor.
     std::function<void()> showStickyNoteEditor;
 
-    // The app's registry.
-    static MenuProviders& shared();
+    // Fills one of the slots above, as in
+    // `provide(&MenuProviders::wellbeingItems, ...)`; the handle empties it.
+    template <typename Slot> Registration provide(Slot MenuProviders::*slot, std::type_identity_t<Slot> value)
+    {
+        this->*slot = std::move(value);
+        return Registration([this, slot] { this->*slot = Slot(); });
+    }
 };

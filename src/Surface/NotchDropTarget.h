@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Registration.h"
+
 #include <QList>
 #include <QUrl>
 
@@ -21,4 +23,14 @@ public:
 // slot of the feature context, so neither feature includes the other.
 struct NotchDropSlot {
     NotchDropTarget* target = nullptr;
+
+    // Places a target; the handle empties the slot if it still holds it.
+    Registration place(NotchDropTarget* placed)
+    {
+        target = placed;
+        return Registration([this, placed] {
+            if (target == placed)
+                target = nullptr;
+        });
+    }
 };

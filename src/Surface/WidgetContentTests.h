@@ -26,9 +26,6 @@ public:
     WidgetContentTests(const WidgetContentTests&) = delete;
     WidgetContentTests& operator=(const WidgetContentTests&) = delete;
 
-    // The table the app's subsystems register into. Tests build their own.
-    static WidgetContentTests& shared();
-
     // The test of a kind whose widget shows its own empty or waiting state.
     static bool always(const AppState&, const PreferencesStore&) { return true; }
 

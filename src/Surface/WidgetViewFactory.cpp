@@ -11,16 +11,27 @@ WidgetViewFactory::WidgetViewFactory(WidgetContentTests& contentTests, QObject* 
 {
 }
 
-void WidgetViewFactory::registerKind(WidgetKind kind, Creator creator, ContentTest test)
+Registration WidgetViewFactory::registerKind(WidgetKind kind, Creator creator, ContentTest test)
 {
     if (!creator) {
         unregisterKind(kind);
-        return;
+        return {};
     }
-    m_creators.insert(kind, std::move(creator));
-    if (test)
+    const quint64 serial = ++m_lastSerial;
+    m_creators.insert(kind, Entry {std::move(creator), serial});
+    const bool withTest = static_cast<bool>(test);
+    if (withTest)
         m_contentTests.setTest(kind, std::move(test));
     Q_EMIT registrationsChanged();
+    return Registration([this, kind, serial, withTest] {
+        const auto it = m_creators.constFind(kind);
+        if (it == m_creators.constEnd() || it->serial != serial)
+            return;
+        m_creators.erase(it);
+        if (withTest)
+            m_contentTests.removeTest(kind);
+        Q_EMIT registrationsChanged();
+    });
 }
 
 void WidgetViewFactory::unregisterKind(WidgetKind kind)
@@ -39,7 +50,7 @@ bool WidgetViewFactory::hasView(WidgetKind kind) const
 QWidget* WidgetViewFactory::create(WidgetKind kind, const WidgetViewContext& context) const
 {
     const auto it = m_creators.constFind(kind);
-    return it == m_creators.constEnd() ? nullptr : (*it)(context);
+    return it == m_creators.constEnd() ? nullptr : it->creator(context);
 }
 
 bool WidgetViewFactory::hasContent(WidgetKind kind, const AppState& state, const PreferencesStore& prefs) const
@@ -55,11 +66,20 @@ std::vector<WidgetKind> WidgetViewFactory::orderedKinds(
     return kinds;
 }
 
-void WidgetViewFactory::setIntegrationCards(WidgetFlow::CardStats stats, CardCreator creator)
+Registration WidgetViewFactory::setIntegrationCards(WidgetFlow::CardStats stats, CardCreator creator)
 {
     m_cardStats = std::move(stats);
     m_cardCreator = std::move(creator);
+    const quint64 serial = m_cardSerial = ++m_lastSerial;
     Q_EMIT registrationsChanged();
+    return Registration([this, serial] {
+        if (m_cardSerial != serial)
+            return;
+        m_cardStats = {};
+        m_cardCreator = {};
+        m_cardSerial = 0;
+        Q_EMIT registrationsChanged();
+    });
 }
 
 QList<SimpleIntegrationStats> WidgetViewFactory::cardStats(WidgetKind kind) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Catalogue/WidgetKind.h"
+#include "Core/Registration.h"
 #include "Core/WidgetSurface.h"
 #include "Surface/WidgetContentTests.h"
 #include "Surface/WidgetViewContext.h"
@@ -37,12 +38,14 @@ public:
     explicit WidgetViewFactory(WidgetContentTests& contentTests, QObject* parent = nullptr);
 
     // Replaces the kind's view. A test given with it becomes the kind's
-    // content test; without one, a test registered before is kept.
-    void registerKind(WidgetKind kind, Creator creator, ContentTest test = {});
+    // content test; without one, a test registered before is kept. The
+    // handle takes the view (and the test given) out again, unless another
+    // registration has replaced it since.
+    Registration registerKind(WidgetKind kind, Creator creator, ContentTest test = {});
     // Registers a view type together with its static hasContent test.
-    template <typename View> void registerView(WidgetKind kind, Creator creator)
+    template <typename View> Registration registerView(WidgetKind kind, Creator creator)
     {
-        registerKind(kind, std::move(creator), &View::hasContent);
+        return registerKind(kind, std::move(creator), &View::hasContent);
     }
     void unregisterKind(WidgetKind kind);
 
@@ -58,8 +61,10 @@ public:
 
     // Integration summary cards: which statistics each card kind shows, and
     // how one card is built. Without them card kinds show nothing.
-    void setIntegrationCards(WidgetFlow::CardStats stats, CardCreator creator);
+    // The handle clears both, unless they have been set again since.
+    Registration setIntegrationCards(WidgetFlow::CardStats stats, CardCreator creator);
     QList<SimpleIntegrationStats> cardStats(WidgetKind kind) const;
+    bool hasIntegrationCards() const { return static_cast<bool>(m_cardCreator); }
     QWidget* createCard(const SimpleIntegrationStats& stats, WidgetKind kind, const WidgetViewContext& context) const;
 
     WidgetContentTests& contentTests() const { return m_contentTests; }
@@ -70,7 +75,15 @@ Q_SIGNALS:
 
 private:
     WidgetContentTests& m_contentTests;
-    QHash<WidgetKind, Creator> m_creators;
+    struct Entry {
+        Creator creator;
+        // Which registration put it there, so that an older handle leaves
+        // a newer view alone.
+        quint64 serial = 0;
+    };
+    QHash<WidgetKind, Entry> m_creators;
     WidgetFlow::CardStats m_cardStats;
     CardCreator m_cardCreator;
+    quint64 m_cardSerial = 0;
+    quint64 m_lastSerial = 0;
 };

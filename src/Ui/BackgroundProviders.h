@@ -53,9 +53,6 @@ public:
 
     explicit BackgroundProviders(QObject* parent = nullptr);
 
-    // The app's providers; tests build their own.
-    static BackgroundProviders& shared();
-
     void setSceneDecider(SceneDecider decider);
     void setScenePalette(ScenePalette palette);
     void setActiveCustomWallpaper(ActiveCustomWallpaper active);

@@ -1,13 +1,16 @@
 #include "Platform/CalendarFilesPermissionBackend.h"
 
 #include "Platform/Defaults.h"
+#include "support/FakeDesktopSources.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -223,4 +226,73 @@ TEST_F(CalendarFiles, TheSearchNeverRunsOnTheCallersThread)
     std::thread(held.takeFirst()).join();
     EXPECT_EQ(slow.status(Entity::events), S::granted) << "the finished search's verdict";
     ASSERT_EQ(held.size(), 1) << "and every call starts a fresh one";
+}
+
+namespace {
+
+// A desktop data service that has not listed its sources yet: a wait for
+// the list ends when the test lets the list come (or at its timeout).
+class SlowDesktopSources : public FakeDesktopSources
+{
+public:
+    bool waitForSources(std::chrono::milliseconds timeout) const override
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        listed.wait_for(lock, timeout, [this] { return known; });
+        if (timeout.count() > 0)
+            ++waitsEnded;
+        return known;
+    }
+    void list()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        known = true;
+        listed.notify_all();
+    }
+    mutable std::mutex mutex;
+    mutable std::condition_variable listed;
+    // Waits for the list that have ended (a look without waiting is none).
+    mutable int waitsEnded = 0;
+    bool known = false;
+};
+
+} // namespace
+
+TEST_F(CalendarFiles, TheCallerNeverWaitsForTheDesktopsListToCome)
+{
+    // At log-in the desktop's data service takes a second or more to list
+    // its sources; the program's first frame must not wait for it.
+    struct Case {
+        const char* name;
+        bool readableFile;
+        S first;
+    };
+    for (const Case& c :
+        {Case {"no calendar files", false, S::notDetermined}, Case {"a readable calendar file", true, S::granted}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        if (c.readableFile) {
+            QDir().mkpath(folder.path() + "/home/.calendars");
+            QFile file(folder.path() + "/home/.calendars/a.ics");
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+        }
+        SlowDesktopSources desktop;
+        desktop.calendars = {QStringLiteral("eds:calendar/personal")};
+        std::thread search;
+        CalendarFilesPermissionBackend waiting(
+            defaults, folder.path() + "/home", folder.path() + "/data",
+            [&search](std::function<void()> job) { search = std::thread(std::move(job)); }, std::chrono::hours(1),
+            &desktop);
+
+        EXPECT_EQ(waiting.status(Entity::events), c.first);
+        {
+            const std::lock_guard<std::mutex> lock(desktop.mutex);
+            EXPECT_EQ(desktop.waitsEnded, 0) << "the answer came before the wait for the list ended";
+        }
+        desktop.list();
+        search.join();
+        EXPECT_EQ(waiting.status(Entity::events), S::granted) << "the listed calendar answers the next call";
+        search.join();
+    }
 }

@@ -1,4 +1,5 @@
 #include "Sampling/IntegrationFetcher.h"
+#include "Features/Integrations/ProviderRows.h"
 #include "Net/IntegrationServices.h"
 #include "Net/IntegrationSource.h"
 #include "State/AppState.h"
@@ -95,95 +96,59 @@ public:
         return r;
     }
 
-    void stripe(const QString& key, Reply<StripeStats> reply) override
+    // The production rows decide which inputs reach which family.
+    std::optional<ProviderRoute> route(const QString& provider) const override
+    {
+        if (const ProviderDescriptor* row = ProviderRows::find(provider))
+            return row->route();
+        return std::nullopt;
+    }
+    void fetchStripe(const ProviderRequest& r, Reply<StripeStats> reply) override
     {
         StripeStats s;
         s.currency = QStringLiteral("EUR");
-        answer("stripe " + key, reply, s);
+        answer("stripe " + r.key.value_or(QString()), reply, s);
     }
-    void github(const QString& user, const std::optional<QString>& token, Reply<GitHubStats> reply) override
+    void fetchGitHub(const ProviderRequest& r, Reply<GitHubStats> reply) override
     {
         GitHubStats s;
-        s.username = user;
+        s.username = r.extra;
         s.showStats = true;
-        answer("github " + user + " token=" + (token ? "'" + *token + "'" : QStringLiteral("none")), reply, s);
+        answer("github " + r.extra + " token=" + (r.key ? "'" + *r.key + "'" : QStringLiteral("none")), reply, s);
     }
-    void githubContributions(const QString& user, const std::optional<QString>&, ContributionLayout layout,
-        Reply<std::optional<ContributionGraph>> reply) override
+    void fetchContributions(
+        const ProviderRequest& r, ContributionLayout layout, Reply<std::optional<ContributionGraph>> reply) override
     {
         ContributionGraph graph;
         graph.grandTotal = 99;
-        answer("contributions " + user + " " + rawValue(layout), reply, std::optional<ContributionGraph>(graph));
+        answer("contributions " + r.extra + " " + rawValue(layout), reply, std::optional<ContributionGraph>(graph));
     }
-    void chartmogul(const QString& key, Reply<RevenueStats> reply) override
+    void fetchRevenue(const ProviderRequest& r, Reply<RevenueStats> reply) override
     {
-        answer("chartmogul " + key, reply, revenue(QStringLiteral("chartmogul")));
+        const QString key = r.key.value_or(QString());
+        if (r.provider == QLatin1String("dodo"))
+            answer("dodo " + key + " brand='" + r.extra + "'", reply, revenue(r.provider));
+        else
+            answer(r.provider + " " + key, reply, revenue(r.provider));
     }
-    void lemonSqueezy(const QString& key, Reply<RevenueStats> reply) override
-    {
-        answer("lemonsqueezy " + key, reply, revenue(QStringLiteral("lemonsqueezy")));
-    }
-    void dodo(const QString& key, const QString& brand, Reply<RevenueStats> reply) override
-    {
-        answer("dodo " + key + " brand='" + brand + "'", reply, revenue(QStringLiteral("dodo")));
-    }
-    void plausible(const QString& key, const QString& site, Reply<AnalyticsStats> reply) override
+    void fetchAnalytics(const ProviderRequest& r, Reply<AnalyticsStats> reply) override
     {
         AnalyticsStats s;
-        s.site = site;
-        answer("plausible " + key + " " + site, reply, s);
+        s.site = r.extra;
+        answer(r.provider + " " + r.key.value_or(QString()) + " " + r.extra, reply, s);
     }
-    void trustMRR(const QString& key, const QString& slug, Reply<SimpleIntegrationStats> reply) override
+    // "provider key extra", with what the provider takes; the feed adds its
+    // count. The headline is the input.
+    void fetchSimple(const ProviderRequest& r, Reply<SimpleIntegrationStats> reply) override
     {
-        answer("trustmrr " + key + " " + slug, reply, simple("trustmrr", slug));
-    }
-    void ahrefs(const QString& key, const QString& domain, Reply<SimpleIntegrationStats> reply) override
-    {
-        answer("ahrefs " + key + " " + domain, reply, simple("ahrefs", domain));
-    }
-    void coinGecko(const QString& coin, Reply<SimpleIntegrationStats> reply) override
-    {
-        answer("coingecko " + coin, reply, simple("coingecko", coin));
-    }
-    void hackerNews(const QString& user, Reply<SimpleIntegrationStats> reply) override
-    {
-        answer("hackernews " + user, reply, simple("hackernews", user));
-    }
-    void reddit(const QString& user, Reply<SimpleIntegrationStats> reply) override
-    {
-        answer("reddit " + user, reply, simple("reddit", user));
-    }
-    void productHunt(const QString& user, Reply<SimpleIntegrationStats> reply) override
-    {
-        answer("producthunt " + user, reply, simple("producthunt", user));
-    }
-    void bluesky(const QString& handle, Reply<SimpleIntegrationStats> reply) override
-    {
-        answer("bluesky " + handle, reply, simple("bluesky", handle));
-    }
-    void currency(const QString& pair, Reply<SimpleIntegrationStats> reply) override
-    {
-        answer("currency " + pair, reply, simple("currency", pair));
-    }
-    void rss(const QString& url, qint64 count, Reply<SimpleIntegrationStats> reply) override
-    {
-        answer("rss " + url + " " + QString::number(count), reply, simple("rss", url));
-    }
-    void vercel(const QString& token, Reply<SimpleIntegrationStats> reply) override
-    {
-        answer("vercel " + token, reply, simple("vercel", token));
-    }
-    void netlify(const QString& token, Reply<SimpleIntegrationStats> reply) override
-    {
-        answer("netlify " + token, reply, simple("netlify", token));
-    }
-    void gumroad(const QString& token, Reply<SimpleIntegrationStats> reply) override
-    {
-        answer("gumroad " + token, reply, simple("gumroad", token));
-    }
-    void polar(const QString& token, Reply<SimpleIntegrationStats> reply) override
-    {
-        answer("polar " + token, reply, simple("polar", token));
+        QStringList parts {r.provider};
+        if (r.key)
+            parts << *r.key;
+        if (!r.extra.isEmpty())
+            parts << r.extra;
+        if (r.provider == QLatin1String("rss"))
+            parts << QString::number(r.count);
+        answer(parts.join(u' '), reply, simple(r.provider, r.extra.isEmpty() ? r.key.value_or(QString()) : r.extra));
     }
     void customAPI(const CustomAPIConfig& config, Reply<CustomAPIResult> reply) override
     {

@@ -36,6 +36,10 @@ protected:
     void requestLocationIfAuthorized() override { ++locationRequests; }
     void fetchIntegrations() override { ++integrationFetches; }
     void preferencesChanged() override { ++preferenceReactions; }
+    bool loadAndNetworkShown() const override { return machineShown; }
+
+public:
+    bool machineShown = true;
 };
 
 // How often a signal fired since it was connected.
@@ -504,4 +508,28 @@ TEST_F(SamplingCoordinatorTest, RhythmCarriesTheRateAndTheFourteenDayAverage)
     EXPECT_EQ(m_state->rhythm().keystrokesPerMinute, 45);
     EXPECT_EQ(m_state->rhythm().totalKeystrokes, 45);
     EXPECT_EQ(m_state->rhythm().dailyAverageKPM, 120);
+}
+
+TEST_F(SamplingCoordinatorTest, MachineFiguresAreSampledOnlyWhileShown)
+{
+    // Placing or removing the widget that shows them is a change of the
+    // preferences; the tick follows it at once.
+    CountingCoordinator& coordinator = launch();
+    coordinator.machineShown = false;
+    coordinator.start();
+    m_clock.advance(30s);
+    EXPECT_EQ(coordinator.loadSamples, 0) << "nothing shows them: no tick, not even the first";
+
+    coordinator.machineShown = true;
+    m_center.post(NotificationNames::zeltPreferencesChanged);
+    EXPECT_EQ(coordinator.loadSamples, 1) << "placed: the figures come at once";
+    m_clock.advance(30s);
+    EXPECT_EQ(coordinator.loadSamples, 1 + 10);
+    m_center.post(NotificationNames::zeltPreferencesChanged);
+    EXPECT_EQ(coordinator.loadSamples, 1 + 10) << "still shown: the tick keeps its pace";
+
+    coordinator.machineShown = false;
+    m_center.post(NotificationNames::zeltPreferencesChanged);
+    m_clock.advance(30s);
+    EXPECT_EQ(coordinator.loadSamples, 1 + 10) << "removed: the tick stops";
 }

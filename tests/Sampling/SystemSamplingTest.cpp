@@ -123,3 +123,13 @@ TEST(SystemSampling, RemindersFollowPlacementAndAccess)
     sampling->sampleSlow();
     ASSERT_TRUE(waitUntil([&] { return published > 0; }));
 }
+
+TEST(SystemSampling, MachineFiguresAreShownWhileTheMachineWidgetIsPlaced)
+{
+    SamplingFixture f;
+    auto sampling = f.make();
+    f.placed = {WidgetKind::clock, WidgetKind::weather};
+    EXPECT_FALSE(sampling->showsLoadAndNetwork());
+    f.placed.insert(WidgetKind::machine);
+    EXPECT_TRUE(sampling->showsLoadAndNetwork());
+}

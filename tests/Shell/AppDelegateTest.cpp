@@ -74,19 +74,26 @@ protected:
 
     std::unique_ptr<AppDelegate> makeDelegate(const QString& version = QStringLiteral("1.4.2"))
     {
-        AppDelegate::Services services {defaults, prefs, center, analytics, policy, hubs, clock, nullptr, {}, {}, {},
-            {}, {}, {}, {}, QString(), {}, {}, {}};
-        services.makeMenuBar = [this](AppState&) { hubs.calls << QStringLiteral("menuBar"); };
-        services.openSettings = [this] { ++settingsOpened; };
-        services.applyDesktopIcons = [this] { hubs.calls << QStringLiteral("desktopIcons"); };
-        services.enableLoginItemAtFirstLaunch = [this] { hubs.calls << QStringLiteral("loginItem"); };
-        services.startUpdater = [this] { hubs.calls << QStringLiteral("updater"); };
-        services.afterStartup = [this] { hubs.calls << QStringLiteral("afterStartup"); };
-        services.inputAccessGranted = [] { return true; };
-        services.version = version;
-        services.makeOnboardingWindow
+        AppDelegate::Services services {
+            .defaults = defaults,
+            .prefs = prefs,
+            .center = center,
+            .analytics = analytics,
+            .policy = policy,
+            .hubs = hubs,
+            .scheduler = clock,
+            .makeMenuBar = [this](AppState&) { hubs.calls << QStringLiteral("menuBar"); },
+            .openSettings = [this] { ++settingsOpened; },
+            .applyDesktopIcons = [this] { hubs.calls << QStringLiteral("desktopIcons"); },
+            .enableLoginItemAtFirstLaunch = [this] { hubs.calls << QStringLiteral("loginItem"); },
+            .startUpdater = [this] { hubs.calls << QStringLiteral("updater"); },
+            .inputAccessGranted = [] { return true; },
+            .version = version,
+            .makeOnboardingWindow
             = [](bool tourOnly, std::function<void()> onDone, std::function<void(QWidget*)> onClosed) -> QWidget* {
-            return new StandInOnboardingWindow(tourOnly, std::move(onDone), std::move(onClosed));
+                return new StandInOnboardingWindow(tourOnly, std::move(onDone), std::move(onClosed));
+            },
+            .afterStartup = [this] { hubs.calls << QStringLiteral("afterStartup"); },
         };
         return std::make_unique<AppDelegate>(state, services);
     }

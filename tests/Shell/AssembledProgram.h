@@ -6,6 +6,7 @@
 #include "Surface/MenuProviders.h"
 #include "Surface/WidgetViewFactory.h"
 #include "support/FeatureRig.h"
+#include "support/ProcessSession.h"
 
 #include <memory>
 #include <vector>
@@ -19,7 +20,7 @@ struct AssembledProgram {
     CalendarSource calendar {[] { return QStringList(); }};
     WidgetViewFactory& views = rig.views;
     MenuProviders& menus = rig.menus;
-    std::vector<std::unique_ptr<FeatureModule>> modules = FeatureModules::production(state, calendar);
+    std::vector<std::unique_ptr<FeatureModule>> modules = FeatureModules::production(processSession(), state, calendar);
 
     AssembledProgram()
     {

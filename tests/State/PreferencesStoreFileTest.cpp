@@ -171,17 +171,4 @@ TEST(PreferencesStoreFile, WritesEachSettingInTheFormatUsersFilesHold)
     }
 }
 
-TEST(PreferencesStoreShared, UsesTheAppsDefaultsAndNotificationCentre)
-{
-    Store& shared = Store::shared();
-    EXPECT_EQ(&shared, &Store::shared());
-    int posted = 0;
-    QObject context;
-    NotificationCenter::defaultCenter().observe(
-        NotificationNames::zeltPreferencesChanged, &context, [&](const Notification&) { ++posted; });
-    shared.setUse24HourClock(!shared.use24HourClock());
-    EXPECT_EQ(Defaults::standard().boolValue(Store::use24HourClockKey), shared.use24HourClock());
-    EXPECT_EQ(posted, 1);
-}
-
 } // namespace

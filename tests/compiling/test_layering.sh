@@ -2,8 +2,9 @@
 # The layer rules hold twice: scripts/check-layers reads every include and
 # accessor, and each layer's library compiles against a view of src/ that
 # shows only the layers below it. Both must fail on a planted wrong-way
-# include (and the check on a planted accessor, or a stored setting read
-# outside the settings layer), and both must pass on the tree as it is.
+# include (and the check on a planted accessor, called or declared below
+# the Shell, a mutable file-scope variable, or a stored setting read outside
+# the settings layer), and both must pass on the tree as it is.
 #   test_layering.sh <source folder> <build folder>
 set -euo pipefail
 source_dir="$1"
@@ -48,6 +49,20 @@ check_plant "an accessor called in State" "State/Planted.cpp" \
   'void planted() { Clock::system().now(); }' "Clock::system()"
 check_plant "an accessor defined in a feature" "Features/Storage/Planted.cpp" \
   'Thing& Thing::shared() { static Thing t; return t; }' "Thing::shared()"
+check_plant "a pool declared in Core" "Core/Planted.h" \
+  'class Planted { public: static QThreadPool& pool(); };' "Planted::pool()"
+check_plant "a system() accessor declared in Platform" "Platform/Planted.h" \
+  $'class Planted\n{\npublic:\n    struct Row { int a; };\n    static Planted& system();\n};' "Planted::system()"
+check_plant "a feed declared in State" "State/Planted.h" \
+  'class Planted : public QObject { public: static Planted* feed(); };' "Planted::feed()"
+check_plant "a shared() accessor declared in the Linux glue" "Platform/Linux/Planted.h" \
+  'class Planted { public: static Planted& shared(); };' "Planted::shared()"
+check_plant "a counter at file scope in a feature" "Features/Storage/Planted.cpp" \
+  $'namespace {\nint g_planted = 0;\n}\nint planted() { return ++g_planted; }' "keeps g_planted at file scope"
+check_plant "a lock at file scope in the wallpapers" "Wallpapers/Planted.cpp" \
+  $'#include <QMutex>\nQMutex plantedLock;\nvoid f() { const QString s = "{"; }' "keeps plantedLock at file scope"
+check_plant "a pipe at file scope in the Shell" "Shell/Planted.cpp" \
+  'static int plantedPipe[2] = {-1, -1};' "keeps plantedPipe at file scope"
 check_plant "a feature reading a stored setting" "Features/Storage/Planted.cpp" \
   'bool planted(Defaults& d) { return d.boolValue("k").value_or(false); }' "calls boolValue()"
 check_plant "a feature removing a stored setting" "Features/Storage/Planted.cpp" \

@@ -3,6 +3,7 @@
 #include "Platform/CalendarSource.h"
 #include "Shell/FeatureModules.h"
 #include "support/FeatureRig.h"
+#include "support/ProcessSession.h"
 
 #include <memory>
 #include <vector>
@@ -12,7 +13,7 @@
 struct ProgramViews {
     // The modules read the given model, or the rig's own without one.
     explicit ProgramViews(AppState* state = nullptr)
-        : modules(FeatureModules::production(state ? *state : rig.state, calendar))
+        : modules(FeatureModules::production(processSession(), state ? *state : rig.state, calendar))
     {
         for (const auto& module : modules)
             module->registerWith(rig.context);

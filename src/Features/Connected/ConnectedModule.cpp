@@ -63,12 +63,12 @@ void ConnectedModule::registerWith(FeatureContext& context)
     TeamLogoCache* logos = m_logos.get();
     Clock* clock = &context.clock;
     PreferencesStore* prefs = &context.prefs;
-    context.views.registerKind(
+    m_registrations += context.views.registerKind(
         WidgetKind::stocks,
         [stocks, clock](
             const WidgetViewContext& view) { return new StocksWidget(view.palette, view.inNotch, *stocks, *clock); },
         [stocks](const AppState&, const PreferencesStore&) { return StocksWidget::hasContent(*stocks); });
-    context.views.registerKind(
+    m_registrations += context.views.registerKind(
         WidgetKind::sports,
         [sports, logos, clock, prefs](const WidgetViewContext& view) {
             return new SportsWidget(
@@ -79,15 +79,16 @@ void ConnectedModule::registerWith(FeatureContext& context)
     const StocksFeed* stocksFeed = m_stocksFeed.get();
     Scheduler* scheduler = &context.scheduler;
     Analytics* analytics = &context.analytics;
-    WidgetOptions& options = context.panes.options();
-    options.registerPanel(WidgetKind::stocks, [stocks, stocksFeed, scheduler, analytics] {
-        return new StocksOptions(*stocks, *stocksFeed, *scheduler, *analytics);
-    });
-    options.registerPanel(WidgetKind::sports, [sports, logos] { return new SportsOptions(*sports, *logos); });
+    m_registrations
+        += registerOptions(context.panes.options(), WidgetKind::stocks, [stocks, stocksFeed, scheduler, analytics] {
+               return new StocksOptions(*stocks, *stocksFeed, *scheduler, *analytics);
+           });
+    m_registrations += registerOptions(
+        context.panes.options(), WidgetKind::sports, [sports, logos] { return new SportsOptions(*sports, *logos); });
 
     registerMemories(context);
 
-    context.menus.connectedItems = [this](AppState* state) {
+    m_registrations += context.menus.provide(&MenuProviders::connectedItems, [this](AppState* state) {
         MenuItem share;
         share.title = QStringLiteral("Share my day\u2026");
         share.symbol = QStringLiteral("square.and.arrow.up");
@@ -99,7 +100,7 @@ void ConnectedModule::registerWith(FeatureContext& context)
             m_context->analytics.track(QStringLiteral("day_card_opened"));
         };
         return QList<MenuItem> {share, MenuItem::separator()};
-    };
+    });
 }
 
 void ConnectedModule::start()
@@ -121,10 +122,8 @@ void ConnectedModule::start()
         QObject::connect(m_services.wake, &WakeNotifier::didWake, m_observers.get(), [this] { refreshAll(); });
 }
 
-void ConnectedModule::stop()
+void ConnectedModule::stopping()
 {
-    if (m_context && m_photoFolders)
-        m_context->panes.registerCard(SettingsAnchors::permPhotoFolders, nullptr);
     m_observers.reset();
     m_dayCard.reset();
 }
@@ -151,11 +150,11 @@ void ConnectedModule::registerMemories(FeatureContext& context)
     QObject::connect(folders, &PhotoFolders::changed, memories, &MemoriesStore::foldersChanged);
     // The permissions tab lists what Kivo may read; the photo folders are
     // one of those things.
-    context.panes.registerCard(
+    m_registrations += context.panes.registerCard(
         SettingsAnchors::permPhotoFolders, [folders, memories](const SettingsPaneContext&) -> QWidget* {
             return new PhotoFoldersCard(*folders, memories);
         });
-    context.views.registerKind(
+    m_registrations += context.views.registerKind(
         WidgetKind::memories,
         [memories](const WidgetViewContext& view) { return new MemoriesWidget(view.palette, view.inNotch, *memories); },
         [memories](

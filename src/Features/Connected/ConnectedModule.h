@@ -61,7 +61,7 @@ public:
     QString name() const override { return QStringLiteral("connected"); }
     void registerWith(FeatureContext& context) override;
     void start() override;
-    void stop() override;
+    void stopping() override;
 
     StocksStore* stocks() const { return m_stocks.get(); }
     SportsStore* sports() const { return m_sports.get(); }

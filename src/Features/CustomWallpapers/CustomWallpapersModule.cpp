@@ -74,17 +74,17 @@ void CustomWallpapersModule::registerWith(FeatureContext& context)
     QObject::connect(
         store, &CustomWallpaperStore::wallpapersChanged, &backgrounds, [&backgrounds] { backgrounds.notifyChanged(); });
 
-    context.menus.customWallpapers = [store] {
+    m_registrations += context.menus.provide(&MenuProviders::customWallpapers, [store] {
         QList<MenuProviders::CustomWallpaper> items;
         for (const CustomWallpaper& wallpaper : store->wallpapers())
             items.append({wallpaper.id, wallpaper.name});
         return items;
-    };
+    });
 
     const WallpaperPane::Services pane {context.state, context.prefs, context.defaults, context.analytics, *store,
         m_services.resolver, backgrounds, m_services.views, m_services.files, m_services.clipboard, m_services.openUrl,
         pool, m_services.pickFile};
-    context.panes.registerPane(
+    m_registrations += context.panes.registerPane(
         SettingsTab::wallpaper, [pane](const SettingsPaneContext&) { return new WallpaperPane(pane); });
 }
 
@@ -94,7 +94,7 @@ void CustomWallpapersModule::start()
         m_store->start();
 }
 
-void CustomWallpapersModule::stop()
+void CustomWallpapersModule::stopping()
 {
     if (m_store)
         m_store->stop();

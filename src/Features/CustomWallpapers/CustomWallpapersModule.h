@@ -51,7 +51,7 @@ public:
     QString name() const override { return QStringLiteral("customwallpapers"); }
     void registerWith(FeatureContext& context) override;
     void start() override;
-    void stop() override;
+    void stopping() override;
 
     CustomWallpaperStore* store() const { return m_store.get(); }
 

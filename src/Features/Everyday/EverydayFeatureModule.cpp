@@ -58,7 +58,7 @@ void EverydayFeatureModule::registerWith(FeatureContext& context)
     m_editor = std::make_unique<StickyNoteEditor>(
         *m_settings, context.prefs, [&analytics](const QString& name) { analytics.track(name); });
     StickyNoteEditor* editor = m_editor.get();
-    context.menus.showStickyNoteEditor = [editor] { editor->show(); };
+    m_registrations += context.menus.provide(&MenuProviders::showStickyNoteEditor, [editor] { editor->show(); });
     registerViews(context);
 }
 
@@ -70,46 +70,54 @@ void EverydayFeatureModule::registerViews(FeatureContext& feature)
     LocationManager& location = m_services.location;
     ReduceMotion* reduceMotion = &feature.reduceMotion;
     WidgetViewFactory& factory = feature.views;
-    factory.registerView<ClockFaceView>(WidgetKind::clock, [&settings, reduceMotion](const WidgetViewContext& context) {
-        return new ClockFaceView(context.palette, context.state, context.prefs, settings, reduceMotion);
-    });
-    factory.registerView<AgendaWidget>(WidgetKind::agenda, [&store](const WidgetViewContext& context) {
-        auto* agenda = new AgendaWidget(context.palette, context.inNotch, context.state, store, context.prefs);
-        // A click on the day in the notch opens the desktop's calendar.
-        QObject::connect(agenda, &AgendaWidget::timelineActivated, agenda,
-            [] { DefaultApps::launchDefaultFor(QStringLiteral("text/calendar")); });
-        return agenda;
-    });
-    factory.registerView<HourlyWidget>(WidgetKind::hourly, [&store, &location](const WidgetViewContext& context) {
-        return new HourlyWidget(context.palette, context.inNotch, context.state, store, context.prefs,
-            [&location] { return location.coordinate(); });
-    });
-    factory.registerView<BirthdaysWidget>(WidgetKind::birthdays, [&store](const WidgetViewContext& context) {
-        return new BirthdaysWidget(context.palette, context.inNotch, context.state, store);
-    });
-    factory.registerView<MoonWidget>(WidgetKind::moon, [&location](const WidgetViewContext& context) {
-        return new MoonWidget(context.palette, context.inNotch, context.state, &location);
-    });
-    factory.registerView<WorldClocksWidget>(WidgetKind::worldClocks, [&settings](const WidgetViewContext& context) {
-        return new WorldClocksWidget(context.palette, context.inNotch, context.state, context.prefs, settings);
-    });
-    factory.registerView<WordOfDayWidget>(WidgetKind::wordOfDay, [](const WidgetViewContext& context) {
-        return new WordOfDayWidget(context.palette, context.inNotch, context.state);
-    });
-    factory.registerView<StickyNoteWidget>(
+    m_registrations += factory.registerView<ClockFaceView>(
+        WidgetKind::clock, [&settings, reduceMotion](const WidgetViewContext& context) {
+            return new ClockFaceView(context.palette, context.state, context.prefs, settings, reduceMotion);
+        });
+    m_registrations
+        += factory.registerView<AgendaWidget>(WidgetKind::agenda, [&store](const WidgetViewContext& context) {
+               auto* agenda = new AgendaWidget(context.palette, context.inNotch, context.state, store, context.prefs);
+               // A click on the day in the notch opens the desktop's calendar.
+               QObject::connect(agenda, &AgendaWidget::timelineActivated, agenda,
+                   [] { DefaultApps::launchDefaultFor(QStringLiteral("text/calendar")); });
+               return agenda;
+           });
+    m_registrations += factory.registerView<HourlyWidget>(
+        WidgetKind::hourly, [&store, &location](const WidgetViewContext& context) {
+            return new HourlyWidget(context.palette, context.inNotch, context.state, store, context.prefs,
+                [&location] { return location.coordinate(); });
+        });
+    m_registrations
+        += factory.registerView<BirthdaysWidget>(WidgetKind::birthdays, [&store](const WidgetViewContext& context) {
+               return new BirthdaysWidget(context.palette, context.inNotch, context.state, store);
+           });
+    m_registrations
+        += factory.registerView<MoonWidget>(WidgetKind::moon, [&location](const WidgetViewContext& context) {
+               return new MoonWidget(context.palette, context.inNotch, context.state, &location);
+           });
+    m_registrations += factory.registerView<WorldClocksWidget>(
+        WidgetKind::worldClocks, [&settings](const WidgetViewContext& context) {
+            return new WorldClocksWidget(context.palette, context.inNotch, context.state, context.prefs, settings);
+        });
+    m_registrations
+        += factory.registerView<WordOfDayWidget>(WidgetKind::wordOfDay, [](const WidgetViewContext& context) {
+               return new WordOfDayWidget(context.palette, context.inNotch, context.state);
+           });
+    m_registrations += factory.registerView<StickyNoteWidget>(
         WidgetKind::stickyNote, [&settings, editor](const WidgetViewContext& context) {
             return new StickyNoteWidget(context.palette, context.inNotch, settings, [editor] { editor->show(); });
         });
 
     PreferencesStore& prefs = feature.prefs;
     Defaults& defaults = feature.defaults;
-    WidgetOptions& options = feature.panes.options();
-    options.registerPanel(WidgetKind::clock,
+    m_registrations += registerOptions(feature.panes.options(), WidgetKind::clock,
         [&settings, &prefs] { return new ClockFaceOptions(settings, prefs, WidgetOptions::clockPreviewPalette()); });
-    options.registerPanel(
-        WidgetKind::worldClocks, [&settings, &prefs] { return new WorldClocksOptions(settings, prefs); });
-    options.registerPanel(WidgetKind::stickyNote, [&settings] { return new StickyNoteOptions(settings); });
-    options.registerPanel(WidgetKind::hourly, [&location, &defaults] { return new CityOptions(location, defaults); });
+    m_registrations += registerOptions(feature.panes.options(), WidgetKind::worldClocks,
+        [&settings, &prefs] { return new WorldClocksOptions(settings, prefs); });
+    m_registrations += registerOptions(
+        feature.panes.options(), WidgetKind::stickyNote, [&settings] { return new StickyNoteOptions(settings); });
+    m_registrations += registerOptions(feature.panes.options(), WidgetKind::hourly,
+        [&location, &defaults] { return new CityOptions(location, defaults); });
 }
 
 void EverydayFeatureModule::start()

@@ -5,5 +5,5 @@
 
 void GitHubModule::registerWith(FeatureContext& context)
 {
-    GitHubWidgetViews::registerAll(context.views);
+    m_registrations += GitHubWidgetViews::registerAll(context.views);
 }

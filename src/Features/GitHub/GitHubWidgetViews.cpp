@@ -4,12 +4,14 @@
 #include "Features/GitHub/GitHubWidget.h"
 #include "Surface/WidgetViewFactory.h"
 
-void GitHubWidgetViews::registerAll(WidgetViewFactory& factory)
+Registration GitHubWidgetViews::registerAll(WidgetViewFactory& factory)
 {
-    factory.registerView<GitHubWidget>(WidgetKind::github, [](const WidgetViewContext& context) {
+    Registration all;
+    all += factory.registerView<GitHubWidget>(WidgetKind::github, [](const WidgetViewContext& context) {
         return new GitHubWidget(context.palette, context.state, context.prefs);
     });
-    factory.registerView<GitHubGraphWidget>(WidgetKind::githubGraph, [](const WidgetViewContext& context) {
+    all += factory.registerView<GitHubGraphWidget>(WidgetKind::githubGraph, [](const WidgetViewContext& context) {
         return new GitHubGraphWidget(context.palette, context.state, context.prefs);
     });
+    return all;
 }

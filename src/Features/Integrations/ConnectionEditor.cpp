@@ -4,6 +4,7 @@
 #include "Features/Integrations/IntegrationsLook.h"
 #include "Features/Integrations/IntegrationsStore.h"
 #include "Features/Integrations/LinkButton.h"
+#include "Features/Integrations/ProviderRows.h"
 #include "Sampling/IntegrationFetcher.h"
 #include "State/AppState.h"
 #include "State/PreferencesStore.h"
@@ -65,19 +66,20 @@ ConnectionEditor::ConnectionEditor(IntegrationsStore& store, const AppState& sta
     , m_state(state)
     , m_prefs(prefs)
     , m_connection(std::move(connection))
-    , m_meta(IntegrationsCatalogue::providerMeta(m_connection.provider))
+    , m_row(ProviderRows::find(m_connection.provider))
     , m_hooks(std::move(hooks))
     , m_onRemoved(std::move(onRemoved))
 {
     setObjectName(QStringLiteral("connectionEditor"));
-    if (m_connection.provider == QLatin1String("github"))
+    if (m_row && m_row->family == ProviderFamily::github)
         m_kind = Kind::github;
-    else if (m_meta && m_meta->keyless)
+    else if (m_row && m_row->keyless())
         m_kind = Kind::keyless;
 
     QVBoxLayout* layout = IntegrationsLook::column(this, 14);
-    m_header = new PaneHeader(
-        m_connection.name, m_meta ? m_meta->subtitle : QStringLiteral("Connect this account to your wallpaper."));
+    m_header = new PaneHeader(m_connection.name,
+        m_row && !m_row->subtitle.isEmpty() ? m_row->subtitle
+                                            : QStringLiteral("Connect this account to your wallpaper."));
     layout->addWidget(m_header);
     m_name = IntegrationsLook::textField(QStringLiteral("e.g. Main store"), false);
     m_name->setText(m_connection.name);
@@ -209,8 +211,8 @@ ConnectionEditor::ConnectionEditor(IntegrationsStore& store, const AppState& sta
 
 void ConnectionEditor::buildGitHub(QVBoxLayout* layout)
 {
-    m_extra = IntegrationsLook::textField(QStringLiteral("Username (required)"), true);
-    m_key = IntegrationsLook::secretField(QStringLiteral("Personal access token (optional)"));
+    m_extra = IntegrationsLook::textField(m_row->extraField()->placeholder, true);
+    m_key = IntegrationsLook::secretField(secretPlaceholder(m_row));
     layout->addWidget(m_extra);
     layout->addWidget(m_key);
     m_showStats = toggleRow(QStringLiteral("Show stats (stars, followers, PRs, repos)"), m_connection.showStats);
@@ -245,17 +247,17 @@ void ConnectionEditor::buildGitHub(QVBoxLayout* layout)
 
 QWidget* ConnectionEditor::extraBlock()
 {
-    m_extra = IntegrationsLook::textField(m_meta->extraField->placeholder, true);
-    return IntegrationsLook::labelled(m_meta->extraField->label, m_extra);
+    m_extra = IntegrationsLook::textField(m_row->extraField()->placeholder, true);
+    return IntegrationsLook::labelled(m_row->extraField()->label, m_extra);
 }
 
 void ConnectionEditor::buildKeyed(QVBoxLayout* layout)
 {
-    if (m_meta && m_meta->extraField)
+    if (m_row && m_row->extraField())
         layout->addWidget(extraBlock());
-    m_key = IntegrationsLook::secretField(secretPlaceholder(m_connection.provider, m_meta));
+    m_key = IntegrationsLook::secretField(secretPlaceholder(m_row));
     layout->addWidget(m_key);
-    if (m_connection.provider == QLatin1String("ahrefs")) {
+    if (m_row && m_row->attributionToggle) {
         layout->addWidget(note(QStringLiteral(
             "The Domain Rating endpoint is free, but Ahrefs now requires an API key. Sign in to Ahrefs (a free "
             "account works), open Account \u2192 API keys, create a key, and paste it above.")));
@@ -269,9 +271,9 @@ void ConnectionEditor::buildKeyed(QVBoxLayout* layout)
 
 void ConnectionEditor::buildKeyless(QVBoxLayout* layout)
 {
-    if (m_meta && m_meta->extraField)
+    if (m_row && m_row->extraField())
         layout->addWidget(extraBlock());
-    if (m_connection.provider != QLatin1String("rss"))
+    if (!m_row || !m_row->itemCount)
         return;
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
@@ -311,34 +313,18 @@ void ConnectionEditor::addLink(QVBoxLayout* layout, const QString& text, const Q
 
 std::optional<QUrl> ConnectionEditor::tokenHelp(const QString& provider)
 {
-    static const QHash<QString, QString> pages {
-        {QStringLiteral("stripe"), QStringLiteral("https://dashboard.stripe.com/apikeys")},
-        {QStringLiteral("github"), QStringLiteral("https://github.com/settings/tokens")},
-        {QStringLiteral("chartmogul"), QStringLiteral("https://app.chartmogul.com/#/admin/api")},
-        {QStringLiteral("lemonsqueezy"), QStringLiteral("https://app.lemonsqueezy.com/settings/api")},
-        {QStringLiteral("dodo"), QStringLiteral("https://app.dodopayments.com/")},
-        {QStringLiteral("plausible"), QStringLiteral("https://plausible.io/settings#api-keys")},
-        {QStringLiteral("trustmrr"), QStringLiteral("https://trustmrr.com/")},
-        {QStringLiteral("ahrefs"), QStringLiteral("https://app.ahrefs.com/account/api-keys")},
-        {QStringLiteral("vercel"), QStringLiteral("https://vercel.com/account/tokens")},
-        {QStringLiteral("netlify"), QStringLiteral("https://app.netlify.com/user/applications#personal-access-tokens")},
-        {QStringLiteral("gumroad"), QStringLiteral("https://app.gumroad.com/settings/advanced")},
-        {QStringLiteral("polar"), QStringLiteral("https://polar.sh/settings")},
-    };
-    const auto it = pages.constFind(provider);
-    if (it == pages.constEnd())
+    const ProviderDescriptor* row = ProviderRows::find(provider);
+    if (!row || row->keyHelp.isEmpty())
         return std::nullopt;
-    return QUrl(*it);
+    return row->keyHelp;
 }
 
 std::optional<ConnectionEditor::ExtraHelp> ConnectionEditor::extraHelp(const QString& provider)
 {
-    if (provider == QLatin1String("coingecko"))
-        return ExtraHelp {QStringLiteral("Find your coin id"), QUrl(QStringLiteral("https://www.coingecko.com/"))};
-    if (provider == QLatin1String("currency"))
-        return ExtraHelp {
-            QStringLiteral("Supported currency codes"), QUrl(QStringLiteral("https://www.frankfurter.app/docs"))};
-    return std::nullopt;
+    const ProviderDescriptor* row = ProviderRows::find(provider);
+    if (!row || !row->extraHelp)
+        return std::nullopt;
+    return ExtraHelp {row->extraHelp->label, row->extraHelp->url};
 }
 
 QUrl ConnectionEditor::createTokenPage()
@@ -347,12 +333,10 @@ QUrl ConnectionEditor::createTokenPage()
                                "?description=Kivo&scopes=read:user,repo&default_expires_at=none"));
 }
 
-QString ConnectionEditor::secretPlaceholder(
-    const QString& provider, const std::optional<IntegrationsCatalogue::ProviderMeta>& meta)
+QString ConnectionEditor::secretPlaceholder(const ProviderDescriptor* row)
 {
-    if (provider == QLatin1String("stripe"))
-        return QStringLiteral("Read-only key (rk_live_\u2026 or sk_live_\u2026)");
-    return meta ? meta->placeholder : QStringLiteral("API key");
+    const ProviderDescriptor::Field* key = row ? row->keyField() : nullptr;
+    return key ? key->placeholder : QStringLiteral("API key");
 }
 
 std::optional<WidgetKind> ConnectionEditor::widgetKind(const QString& provider)
@@ -392,7 +376,7 @@ bool ConnectionEditor::canSave() const
     const QString extra = m_extra ? m_extra->text() : QString();
     if (m_kind != Kind::keyed)
         return !blank(extra);
-    if (m_extra && m_meta && !m_meta->extraOptional && blank(extra))
+    if (m_extra && m_row && m_row->needsExtra() && blank(extra))
         return false;
     const QString key = m_key ? m_key->text() : QString();
     if (!blank(key))

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Catalogue/WidgetKind.h"
-#include "Features/Integrations/IntegrationsCatalogue.h"
 #include "Features/Integrations/IntegrationsPaneHooks.h"
+#include "Features/Integrations/ProviderDescriptor.h"
 #include "Models/IntegrationConnection.h"
 
 #include <QUrl>
@@ -53,8 +53,8 @@ public:
     static std::optional<ExtraHelp> extraHelp(const QString& provider);
     // GitHub's new-token page with the scopes the contribution grid needs.
     static QUrl createTokenPage();
-    static QString secretPlaceholder(
-        const QString& provider, const std::optional<IntegrationsCatalogue::ProviderMeta>& meta);
+    // The key field's hint from the provider's row; "API key" without one.
+    static QString secretPlaceholder(const ProviderDescriptor* row);
     // The widget a provider's account feeds, if any.
     static std::optional<WidgetKind> widgetKind(const QString& provider);
 
@@ -91,7 +91,7 @@ private:
     const AppState& m_state;
     PreferencesStore& m_prefs;
     IntegrationConnection m_connection;
-    std::optional<IntegrationsCatalogue::ProviderMeta> m_meta;
+    const ProviderDescriptor* m_row = nullptr; // null for a provider no row describes
     IntegrationsPaneHooks m_hooks;
     Kind m_kind = Kind::keyed;
     std::function<void()> m_onRemoved;

@@ -1,5 +1,6 @@
 #include "Features/Integrations/ConnectionStatus.h"
 
+#include "Features/Integrations/ProviderRows.h"
 #include "State/AppState.h"
 #include "Ui/Framing/StatFraming.h"
 
@@ -16,81 +17,100 @@ template <typename Record, typename IdOf> const Record* find(const QList<Record>
     return nullptr;
 }
 
+// A record's failure, else the description of a fetched record.
+template <typename Record, typename Describe>
+std::optional<ConnectionStatus::Line> statusLineOf(const Record* stats, Describe describe)
+{
+    if (!stats)
+        return std::nullopt;
+    if (stats->error)
+        return ConnectionStatus::Line {*stats->error, true};
+    if (!stats->updated)
+        return std::nullopt;
+    return ConnectionStatus::Line {connected + describe(*stats)};
+}
+
 } // namespace
 
 std::optional<ConnectionStatus::Line> ConnectionStatus::of(
     const IntegrationConnection& connection, const AppState& state, const FramingSettings& framing)
 {
-    const QString& provider = connection.provider;
-    if (provider == QLatin1String("stripe")) {
-        const StripeStats* stats
-            = find(state.stripeStats(), connection.id, [](const auto& s) { return s.connectionId; });
-        if (!stats)
-            return std::nullopt;
-        if (stats->error)
-            return Line {*stats->error, true};
-        if (!stats->updated)
-            return std::nullopt;
-        return Line {connected + StatFraming::money(stats->todayRevenueCents, stats->currency, framing)
-            + QStringLiteral(" today, ") + StatFraming::money(stats->mrrCents, stats->currency, framing)
-            + QStringLiteral(" MRR")};
+    // A connection of a provider no row describes is looked up among the
+    // simple records, where only a failure can be found.
+    const ProviderDescriptor* row = ProviderRows::find(connection.provider);
+    const ProviderDescriptor::Status status = row ? row->status : ProviderDescriptor::Status::errorOnly;
+    switch (status) {
+    case ProviderDescriptor::Status::stripe:
+        return stripeLine(connection, state, framing);
+    case ProviderDescriptor::Status::github:
+        return githubLine(connection, state);
+    case ProviderDescriptor::Status::revenue:
+        return revenueLine(connection, state, framing);
+    case ProviderDescriptor::Status::firstChips:
+    case ProviderDescriptor::Status::errorOnly:
+        break;
     }
-    if (provider == QLatin1String("github")) {
-        const GitHubStats* stats
-            = find(state.githubStats(), connection.id, [](const auto& s) { return s.connectionId; });
-        if (!stats)
-            return std::nullopt;
-        if (stats->error)
-            return Line {*stats->error, true};
-        if (!stats->updated)
-            return std::nullopt;
-        return Line {connected
-            + QStringLiteral("%1 stars, %2 followers, %3 open PRs")
-                  .arg(stats->totalStars)
-                  .arg(stats->followers)
-                  .arg(stats->openPRs)};
-    }
-    if (provider == QLatin1String("chartmogul") || provider == QLatin1String("lemonsqueezy")
-        || provider == QLatin1String("dodo")) {
-        const RevenueStats* stats = find(state.revenueStats(), connection.id, [](const auto& s) { return s.id; });
-        if (!stats)
-            return std::nullopt;
-        if (stats->error)
-            return Line {*stats->error, true};
-        QStringList parts;
-        if (stats->mrrCents)
-            parts << StatFraming::money(*stats->mrrCents, stats->currency, framing) + QStringLiteral(" MRR");
-        if (stats->paidCustomers)
-            parts << QString::number(*stats->paidCustomers) + QStringLiteral(" paid");
-        if (stats->totalRevenueCents)
-            parts << StatFraming::money(*stats->totalRevenueCents, stats->currency, framing)
-                    + QStringLiteral(" all-time");
-        if (parts.isEmpty())
-            return std::nullopt;
-        return Line {connected + parts.join(QStringLiteral(", "))};
-    }
-    if (provider == QLatin1String("plausible")) {
+    if (row && row->family == ProviderFamily::analytics) {
         const AnalyticsStats* stats = find(state.analyticsStats(), connection.id, [](const auto& s) { return s.id; });
         if (stats && stats->error)
             return Line {*stats->error, true};
         return std::nullopt;
     }
-    // Every provider of the simple list can fail; only these five have a
-    // summary of their figures.
-    static const QStringList summarised {"trustmrr", "ahrefs", "coingecko", "hackernews", "reddit"};
+    // Every provider of the simple list can fail; only some have a summary
+    // of their figures.
     const SimpleIntegrationStats* simple = find(state.simpleStats(), connection.id, [](const auto& s) { return s.id; });
     if (simple && simple->error)
         return Line {*simple->error, true};
-    if (summarised.contains(provider)) {
-        const SimpleIntegrationStats* stats = simple;
-        if (!stats || !stats->updated)
-            return std::nullopt;
+    if (status != ProviderDescriptor::Status::firstChips)
+        return std::nullopt;
+    return statusLineOf(simple, [](const SimpleIntegrationStats& stats) {
         QStringList texts;
-        for (const auto& chip : stats->chips.mid(0, 2))
+        for (const auto& chip : stats.chips.mid(0, 2))
             texts << chip.text;
-        return Line {connected + texts.join(QStringLiteral(", "))};
-    }
-    return std::nullopt;
+        return texts.join(QStringLiteral(", "));
+    });
+}
+
+std::optional<ConnectionStatus::Line> ConnectionStatus::stripeLine(
+    const IntegrationConnection& connection, const AppState& state, const FramingSettings& framing)
+{
+    const StripeStats* stats = find(state.stripeStats(), connection.id, [](const auto& s) { return s.connectionId; });
+    return statusLineOf(stats, [&framing](const StripeStats& record) {
+        return StatFraming::money(record.todayRevenueCents, record.currency, framing) + QStringLiteral(" today, ")
+            + StatFraming::money(record.mrrCents, record.currency, framing) + QStringLiteral(" MRR");
+    });
+}
+
+std::optional<ConnectionStatus::Line> ConnectionStatus::githubLine(
+    const IntegrationConnection& connection, const AppState& state)
+{
+    const GitHubStats* stats = find(state.githubStats(), connection.id, [](const auto& s) { return s.connectionId; });
+    return statusLineOf(stats, [](const GitHubStats& record) {
+        return QStringLiteral("%1 stars, %2 followers, %3 open PRs")
+            .arg(record.totalStars)
+            .arg(record.followers)
+            .arg(record.openPRs);
+    });
+}
+
+std::optional<ConnectionStatus::Line> ConnectionStatus::revenueLine(
+    const IntegrationConnection& connection, const AppState& state, const FramingSettings& framing)
+{
+    const RevenueStats* stats = find(state.revenueStats(), connection.id, [](const auto& s) { return s.id; });
+    if (!stats)
+        return std::nullopt;
+    if (stats->error)
+        return Line {*stats->error, true};
+    QStringList parts;
+    if (stats->mrrCents)
+        parts << StatFraming::money(*stats->mrrCents, stats->currency, framing) + QStringLiteral(" MRR");
+    if (stats->paidCustomers)
+        parts << QString::number(*stats->paidCustomers) + QStringLiteral(" paid");
+    if (stats->totalRevenueCents)
+        parts << StatFraming::money(*stats->totalRevenueCents, stats->currency, framing) + QStringLiteral(" all-time");
+    if (parts.isEmpty())
+        return std::nullopt;
+    return Line {connected + parts.join(QStringLiteral(", "))};
 }
 
 QString ConnectionStatus::failure(const QString& error, const std::optional<QDateTime>& lastWorked,

@@ -32,4 +32,11 @@ public:
     // 9:05 am"), or that it has not since Kivo started.
     static QString failure(const QString& error, const std::optional<QDateTime>& lastWorked, const QDateTime& now,
         const FramingSettings& framing);
+
+private:
+    static std::optional<Line> stripeLine(
+        const IntegrationConnection& connection, const AppState& state, const FramingSettings& framing);
+    static std::optional<Line> githubLine(const IntegrationConnection& connection, const AppState& state);
+    static std::optional<Line> revenueLine(
+        const IntegrationConnection& connection, const AppState& state, const FramingSettings& framing);
 };

@@ -3,6 +3,7 @@
 #include "Core/DateCoding.h"
 #include "Features/Integrations/IntegrationCardFollower.h"
 #include "Features/Integrations/IntegrationConnectionsSource.h"
+#include "Features/Integrations/ProviderRows.h"
 
 namespace {
 
@@ -49,35 +50,26 @@ QList<IntegrationCardItem> IntegrationCards::integrationCardStats(
 std::optional<IntegrationCards::Fields> IntegrationCards::cardFields(
     const SimpleIntegrationStats& stats, WidgetKind kind, const AttributionLookup& attribution)
 {
-    switch (kind) {
-    case WidgetKind::ahrefs: {
+    const ProviderDescriptor* row = ProviderRows::feeding(WidgetKinds::rawValue(kind));
+    switch (row ? row->card : ProviderDescriptor::Card::none) {
+    case ProviderDescriptor::Card::rating: {
         const std::optional<bool> shows = attribution ? attribution(stats.id) : std::nullopt;
         return AhrefsRatingCard::Fields {stats.headline, chipText(stats, 0), shows.value_or(true)};
     }
-    case WidgetKind::coingecko:
+    case ProviderDescriptor::Card::crypto:
         return CryptoPriceCard::Fields {stats.headline, chipText(stats, 0),
             stats.chips.size() >= 2 ? std::optional<QString>(chipText(stats, 1)) : std::nullopt};
-    case WidgetKind::hackernews:
-        return IntegrationSummaryCard::Fields {QStringLiteral("Hacker News"), subtitle(stats.headline), lines(stats)};
-    case WidgetKind::reddit:
-        return IntegrationSummaryCard::Fields {QStringLiteral("Reddit"), subtitle(stats.headline), lines(stats)};
-    case WidgetKind::producthunt:
-        return IntegrationSummaryCard::Fields {QStringLiteral("Product Hunt"), subtitle(stats.headline), lines(stats)};
-    case WidgetKind::bluesky:
-        return IntegrationSummaryCard::Fields {QStringLiteral("Bluesky"), subtitle(stats.headline), lines(stats)};
-    case WidgetKind::currency:
-        return IntegrationSummaryCard::Fields {QStringLiteral("Exchange rate"), subtitle(stats.headline), lines(stats)};
-    case WidgetKind::gumroad:
-    case WidgetKind::polar:
-    case WidgetKind::vercel:
-    case WidgetKind::netlify: {
+    case ProviderDescriptor::Card::summary:
+        return IntegrationSummaryCard::Fields {row->title, subtitle(stats.headline), lines(stats)};
+    case ProviderDescriptor::Card::summaryUntitled: {
         // A headline that only repeats the service's name adds nothing.
         const QString title = WidgetKinds::title(kind);
         return IntegrationSummaryCard::Fields {title, subtitle(stats.headline, title), lines(stats)};
     }
-    default:
-        return std::nullopt;
+    case ProviderDescriptor::Card::none:
+        break;
     }
+    return std::nullopt;
 }
 
 QList<IntegrationCardView::Row> IntegrationCards::rows(const Fields& fields)

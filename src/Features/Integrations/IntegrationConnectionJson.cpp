@@ -1,6 +1,7 @@
 #include "Features/Integrations/IntegrationConnectionJson.h"
 
 #include "Core/JsonFields.h"
+#include "Features/Integrations/ProviderRows.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -10,35 +11,26 @@
 
 const QSet<QString>& IntegrationConnectionJson::keylessProviders()
 {
-    static const QSet<QString> providers {QStringLiteral("coingecko"), QStringLiteral("hackernews"),
-        QStringLiteral("reddit"), QStringLiteral("producthunt"), QStringLiteral("bluesky"), QStringLiteral("currency"),
-        QStringLiteral("rss")};
+    static const QSet<QString> providers = [] {
+        QSet<QString> keyless;
+        for (const ProviderDescriptor& row : ProviderRows::all()) {
+            if (row.keyless())
+                keyless.insert(row.id);
+        }
+        return keyless;
+    }();
     return providers;
 }
 
 QString IntegrationConnectionJson::defaultName(const QString& provider)
 {
-    static const QHash<QString, QString> names {
-        {QStringLiteral("stripe"), QStringLiteral("Stripe")},
-        {QStringLiteral("github"), QStringLiteral("GitHub")},
-        {QStringLiteral("chartmogul"), QStringLiteral("ChartMogul")},
-        {QStringLiteral("lemonsqueezy"), QStringLiteral("Lemon Squeezy")},
-        {QStringLiteral("dodo"), QStringLiteral("Dodo Payments")},
-        {QStringLiteral("openai"), QStringLiteral("OpenAI")},
-        {QStringLiteral("claude"), QStringLiteral("Claude")},
-        {QStringLiteral("plausible"), QStringLiteral("Plausible")},
-        {QStringLiteral("trustmrr"), QStringLiteral("TrustMRR")},
-        {QStringLiteral("ahrefs"), QStringLiteral("Ahrefs")},
-        {QStringLiteral("coingecko"), QStringLiteral("Crypto")},
-        {QStringLiteral("hackernews"), QStringLiteral("Hacker News")},
-        {QStringLiteral("reddit"), QStringLiteral("Reddit")},
-        {QStringLiteral("producthunt"), QStringLiteral("Product Hunt")},
-        {QStringLiteral("bluesky"), QStringLiteral("Bluesky")},
-        {QStringLiteral("currency"), QStringLiteral("Exchange rate")},
-        {QStringLiteral("rss"), QStringLiteral("RSS feed")},
-    };
-    if (const auto found = names.constFind(provider); found != names.constEnd())
-        return *found;
+    if (const ProviderDescriptor* row = ProviderRows::find(provider))
+        return row->title;
+    // Providers that are gone keep the names their connections were given.
+    if (provider == QLatin1String("openai"))
+        return QStringLiteral("OpenAI");
+    if (provider == QLatin1String("claude"))
+        return QStringLiteral("Claude");
     QString capitalised = provider.toLower();
     bool wordStart = true;
     for (QChar& c : capitalised) {

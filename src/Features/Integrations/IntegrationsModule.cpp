@@ -38,18 +38,19 @@ void IntegrationsModule::registerWith(FeatureContext& context)
         context.defaults, m_services.location, m_services.placeName);
     m_fetcher = std::make_unique<IntegrationFetcher>(m_state, *m_store, *m_providers,
         [&prefs] { return prefs.placement(WidgetKind::quote) != WidgetPlacement::off; });
-    context.panes.registerPane(SettingsTab::integrations, [this, &prefs](const SettingsPaneContext& c) -> QWidget* {
-        // The window's own context outlives its panes; help pages go to the
-        // desktop's browser, placements through the widgets tab's row.
-        IntegrationsPaneHooks hooks {c.services.openUrl,
-            [c](WidgetKind kind) { return c.registry.buildPlacementRow(kind, c); },
-            [this](const QUuid& id) { return m_fetcher->lastWorked(id); }};
-        return new IntegrationsPane(*m_store, m_state, prefs, m_providers->customAPIs(), std::move(hooks));
-    });
-    context.panes.setConnectionHint(
+    m_registrations += context.panes.registerPane(
+        SettingsTab::integrations, [this, &prefs](const SettingsPaneContext& c) -> QWidget* {
+            // The window's own context outlives its panes; help pages go to the
+            // desktop's browser, placements through the widgets tab's row.
+            IntegrationsPaneHooks hooks {c.services.openUrl,
+                [c](WidgetKind kind) { return c.registry.buildPlacementRow(kind, c); },
+                [this](const QUuid& id) { return m_fetcher->lastWorked(id); }};
+            return new IntegrationsPane(*m_store, m_state, prefs, m_providers->customAPIs(), std::move(hooks));
+        });
+    m_registrations += context.panes.setConnectionHint(
         [this, &prefs](WidgetKind kind) { return m_store->needsConnection(kind, prefs.placement(kind)); });
-    ServiceWidgetViews::registerAll(context.views, m_connections);
-    ServiceWidgetViews::registerIntegrationCards(context.views, m_state, m_connections);
+    m_registrations += ServiceWidgetViews::registerAll(context.views, m_connections);
+    m_registrations += ServiceWidgetViews::registerIntegrationCards(context.views, m_state, m_connections);
 }
 
 void IntegrationsModule::start()
@@ -79,7 +80,7 @@ void IntegrationsModule::start()
     slowTick();
 }
 
-void IntegrationsModule::stop()
+void IntegrationsModule::stopping()
 {
     m_integrationsTimer.reset();
     m_slowTimer.reset();

@@ -48,7 +48,7 @@ public:
     // thread, then runs the first pass; not before, so merely building the
     // program touches no keyring and no network.
     void start() override;
-    void stop() override;
+    void stopping() override;
 
     // Built by registerWith(); null before.
     IntegrationsStore* store() const { return m_store.get(); }

@@ -8,6 +8,7 @@
 #include "Features/Integrations/IntegrationsStore.h"
 #include "Features/Integrations/LinkButton.h"
 #include "Features/Integrations/ProviderConnectionsList.h"
+#include "Features/Integrations/ProviderRows.h"
 #include "Features/Integrations/QuoteEditor.h"
 #include "State/AppState.h"
 #include "Surface/Settings/PaneHeader.h"
@@ -26,8 +27,8 @@ namespace {
 
 QString providerSubtitle(const QString& provider)
 {
-    if (const auto meta = IntegrationsCatalogue::providerMeta(provider))
-        return meta->subtitle;
+    if (const ProviderDescriptor* row = ProviderRows::find(provider); row && !row->subtitle.isEmpty())
+        return row->subtitle;
     if (provider == QLatin1String("stripe"))
         return QStringLiteral("Revenue on your wallpaper. Use a restricted, read-only key.");
     return QStringLiteral("Stars, followers and open PRs. A token is optional; it raises rate limits.");

@@ -4,6 +4,7 @@
 #include "Features/Integrations/CustomAPIConfigJson.h"
 #include "Features/Integrations/IntegrationConnectionJson.h"
 #include "Features/Integrations/IntegrationConnectionsSource.h"
+#include "Features/Integrations/ProviderRows.h"
 #include "Platform/NotificationCenter.h"
 #include "Sampling/IntegrationFetcher.h"
 #include "State/Analytics.h"
@@ -246,10 +247,8 @@ bool IntegrationsStore::hasSecret(const QUuid& id) const
 
 bool IntegrationsStore::isReady(const IntegrationConnection& connection) const
 {
-    const QString& provider = connection.provider;
-    const bool needsExtra = IntegrationConnectionJson::keylessProviders().contains(provider)
-        || provider == QLatin1String("github") || provider == QLatin1String("plausible")
-        || provider == QLatin1String("trustmrr") || provider == QLatin1String("ahrefs");
+    const ProviderDescriptor* row = ProviderRows::find(connection.provider);
+    const bool needsExtra = row && row->needsExtra();
     if (!hasSecret(connection.id))
         return false;
     return !needsExtra || !IntegrationFetcher::trimmedExtra(connection.extra).isEmpty();
@@ -278,16 +277,12 @@ bool IntegrationsStore::needsConnection(WidgetKind kind, WidgetPlacement placeme
         return m_customAPIs.isEmpty();
     if (kind == WidgetKind::quote)
         return !m_quoteEnabled;
-    static const QSet<WidgetKind> providerKinds {WidgetKind::github, WidgetKind::chartmogul, WidgetKind::lemonsqueezy,
-        WidgetKind::dodo, WidgetKind::trustmrr, WidgetKind::ahrefs, WidgetKind::coingecko, WidgetKind::hackernews,
-        WidgetKind::reddit, WidgetKind::producthunt, WidgetKind::bluesky, WidgetKind::currency, WidgetKind::gumroad,
-        WidgetKind::polar, WidgetKind::rss};
     QString provider;
-    if (kind == WidgetKind::revenue)
-        provider = QStringLiteral("stripe");
-    else if (providerKinds.contains(kind))
-        provider = WidgetKinds::rawValue(kind);
-    else
+    for (const ProviderDescriptor& row : ProviderRows::all()) {
+        if (!row.hintKind.isEmpty() && row.hintKind == WidgetKinds::rawValue(kind))
+            provider = row.id;
+    }
+    if (provider.isEmpty())
         return false;
     for (const IntegrationConnection& connection : connectionsFor(provider)) {
         if (isReady(connection))

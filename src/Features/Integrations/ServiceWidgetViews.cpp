@@ -7,6 +7,7 @@
 #include "Features/Integrations/IssWidget.h"
 #include "Features/Integrations/NasaWidget.h"
 #include "Features/Integrations/OnThisDayWidget.h"
+#include "Features/Integrations/ProviderRows.h"
 #include "Features/Integrations/QuoteWidget.h"
 #include "Features/Integrations/RssWidget.h"
 #include "Features/Integrations/SimpleIntegrationWidget.h"
@@ -18,13 +19,22 @@
 
 namespace {
 
-// The kinds shown as one card per account, with the provider identifier the
-// results are matched by (the kind's raw value).
+// The kinds shown as one card per account: those whose provider row draws
+// its records as cards. Results are matched by the kind's raw value.
 const std::vector<WidgetKind>& cardWidgetKinds()
 {
-    static const std::vector<WidgetKind> kinds = {WidgetKind::ahrefs, WidgetKind::coingecko, WidgetKind::hackernews,
-        WidgetKind::reddit, WidgetKind::producthunt, WidgetKind::bluesky, WidgetKind::currency, WidgetKind::gumroad,
-        WidgetKind::polar, WidgetKind::vercel, WidgetKind::netlify};
+    static const std::vector<WidgetKind> kinds = [] {
+        std::vector<WidgetKind> list;
+        for (const ProviderDescriptor& row : ProviderRows::all()) {
+            if (row.card == ProviderDescriptor::Card::none)
+                continue;
+            for (const QString& raw : row.cardKinds) {
+                if (const std::optional<WidgetKind> kind = WidgetKinds::fromRawValue(raw))
+                    list.push_back(*kind);
+            }
+        }
+        return list;
+    }();
     return kinds;
 }
 
@@ -63,20 +73,22 @@ bool hasCustomValues(const AppState& state, const PreferencesStore&)
 
 } // namespace
 
-void ServiceWidgetViews::registerAll(WidgetViewFactory& factory, const IntegrationConnectionsSource& connections)
+Registration ServiceWidgetViews::registerAll(
+    WidgetViewFactory& factory, const IntegrationConnectionsSource& connections)
 {
-    factory.registerKind(
+    Registration all;
+    all += factory.registerKind(
         WidgetKind::analytics,
         [](const WidgetViewContext& context) {
             return new AnalyticsWidget(context.palette, context.state, context.prefs);
         },
         &hasAnalytics);
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::customAPIs,
         [](const WidgetViewContext& context) { return new CustomAPIsWidget(context.palette, context.state); },
         &hasCustomValues);
     for (const WidgetKind kind : cardWidgetKinds()) {
-        factory.registerKind(
+        all += factory.registerKind(
             kind,
             [kind, &connections](const WidgetViewContext& context) {
                 return new SimpleIntegrationWidget(
@@ -88,30 +100,32 @@ void ServiceWidgetViews::registerAll(WidgetViewFactory& factory, const Integrati
     // The quote's content test belongs to the subsystem that fetches it; a
     // test it registered first is kept.
     const bool quoteTested = factory.contentTests().hasTest(WidgetKind::quote);
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::quote,
         [](const WidgetViewContext& context) { return new QuoteWidget(context.palette, context.state); },
         quoteTested ? WidgetViewFactory::ContentTest() : WidgetViewFactory::ContentTest(&QuoteWidget::hasContent));
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::rss, [](const WidgetViewContext& context) { return new RssWidget(context.palette, context.state); },
         freshResultFor(WidgetKind::rss));
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::nasa,
         [](const WidgetViewContext& context) { return new NasaWidget(context.palette, context.state); },
         [](const AppState& state, const PreferencesStore&) { return state.apod().has_value(); });
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::iss,
         [](const WidgetViewContext& context) { return new IssWidget(context.palette, context.state, context.prefs); },
         [](const AppState& state, const PreferencesStore&) { return state.iss().has_value(); });
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::onThisDay,
         [](const WidgetViewContext& context) { return new OnThisDayWidget(context.palette, context.state); },
         [](const AppState& state, const PreferencesStore&) { return state.onThisDay().has_value(); });
+    return all;
 }
 
-void ServiceWidgetViews::registerIntegrationCards(
+Registration ServiceWidgetViews::registerIntegrationCards(
     WidgetViewFactory& factory, const AppState& state, const IntegrationConnectionsSource& connections)
 {
+    Registration all;
     WidgetFlow::CardStats stats = [&state](WidgetKind kind) {
         QList<SimpleIntegrationStats> result;
         for (const IntegrationCardItem& item : IntegrationCards::integrationCardStats(state.simpleStats(), {kind}))
@@ -122,5 +136,6 @@ void ServiceWidgetViews::registerIntegrationCards(
         = [&connections](const SimpleIntegrationStats& item, WidgetKind kind, const WidgetViewContext& context) {
               return IntegrationCards::followingCard(item, kind, context.palette, context.state, connections);
           };
-    factory.setIntegrationCards(std::move(stats), std::move(creator));
+    all += factory.setIntegrationCards(std::move(stats), std::move(creator));
+    return all;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Registration.h"
+
 class AppState;
 class IntegrationConnectionsSource;
 class WidgetViewFactory;
@@ -12,12 +14,12 @@ class WidgetViewFactory;
 namespace ServiceWidgetViews {
 
 // Registers the views; their cards read the given connections.
-void registerAll(WidgetViewFactory& factory, const IntegrationConnectionsSource& connections);
+Registration registerAll(WidgetViewFactory& factory, const IntegrationConnectionsSource& connections);
 
 // Installs the summary cards of the card rows: which results each card kind
 // shows (read from state) and how each card is made. The cards keep
 // following their result after they are built.
-void registerIntegrationCards(
+Registration registerIntegrationCards(
     WidgetViewFactory& factory, const AppState& state, const IntegrationConnectionsSource& connections);
 
 } // namespace ServiceWidgetViews

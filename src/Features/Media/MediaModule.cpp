@@ -50,7 +50,7 @@ void MediaModule::registerWith(FeatureContext& context)
     registerClipboard(context);
     registerFileShelf(context);
     // Files dropped on the notch panel go onto the shelf.
-    context.notchDrops.target = &m_dropTarget;
+    m_registrations += context.notchDrops.place(&m_dropTarget);
 }
 
 void MediaModule::registerFileShelf(FeatureContext& context)
@@ -60,7 +60,7 @@ void MediaModule::registerFileShelf(FeatureContext& context)
         [this] { refreshLayout(); }, nullptr, m_services.shelfSearchPlaces);
     FileShelfStore* store = m_fileShelf.get();
     m_dropTarget.attach(store);
-    context.views.registerKind(
+    m_registrations += context.views.registerKind(
         WidgetKind::fileShelf,
         [store](const WidgetViewContext& view) {
             // Four tiles a row, on both surfaces.
@@ -80,14 +80,15 @@ void MediaModule::registerClipboard(FeatureContext& context)
         m_services.clipboardFolder, [this] { refreshLayout(); }, m_services.clipboardReader);
     ClipboardStore* store = m_clipboard.get();
     Clock* clock = &context.clock;
-    context.views.registerKind(
+    m_registrations += context.views.registerKind(
         WidgetKind::clipboard,
         [store, clock](
             const WidgetViewContext& view) { return new ClipboardWidget(view.palette, view.inNotch, *store, *clock); },
         [store](const AppState&, const PreferencesStore& preferences) {
             return ClipboardWidget::hasContent(*store, preferences);
         });
-    m_options->registerPanel(WidgetKind::clipboard, [store] { return new ClipboardOptions(*store); });
+    m_registrations
+        += registerOptions(*m_options, WidgetKind::clipboard, [store] { return new ClipboardOptions(*store); });
 }
 
 void MediaModule::registerNowPlaying(FeatureContext& context)
@@ -100,7 +101,7 @@ void MediaModule::registerNowPlaying(FeatureContext& context)
     Clock* clock = &context.clock;
     Scheduler* scheduler = &context.scheduler;
     ReduceMotion* motion = &context.reduceMotion;
-    context.views.registerKind(
+    m_registrations += context.views.registerKind(
         WidgetKind::nowPlaying,
         [store, clock, scheduler, motion](const WidgetViewContext& view) -> QWidget* {
             // The notch panel puts now playing as a bar across its top,
@@ -110,7 +111,8 @@ void MediaModule::registerNowPlaying(FeatureContext& context)
             return new NowPlayingWidget(view.palette, *store, *clock, *scheduler);
         },
         [store](const AppState&, const PreferencesStore&) { return store->isVisible(); });
-    m_options->registerPanel(WidgetKind::nowPlaying, [players] { return new NowPlayingOptions(*players); });
+    m_registrations
+        += registerOptions(*m_options, WidgetKind::nowPlaying, [players] { return new NowPlayingOptions(*players); });
 }
 
 void MediaModule::registerTimers(FeatureContext& context)
@@ -123,7 +125,7 @@ void MediaModule::registerTimers(FeatureContext& context)
     PreferencesStore* prefs = &context.prefs;
     Analytics* analytics = &context.analytics;
 
-    context.views.registerKind(
+    m_registrations += context.views.registerKind(
         WidgetKind::timers,
         [store, clock, scheduler](const WidgetViewContext& view) {
             return new TimersWidget(view.palette, view.inNotch, *store, *clock, *scheduler);
@@ -131,7 +133,7 @@ void MediaModule::registerTimers(FeatureContext& context)
         [store](const AppState&, const PreferencesStore& preferences) {
             return TimersWidget::hasContent(*store, preferences);
         });
-    m_options->registerPanel(WidgetKind::timers, [store, prefs, analytics, clock, scheduler] {
+    m_registrations += registerOptions(*m_options, WidgetKind::timers, [store, prefs, analytics, clock, scheduler] {
         return new TimersOptions(*store, *prefs, *analytics, *clock, *scheduler, WidgetOptions::kTimersCustomMinutes);
     });
 
@@ -146,7 +148,7 @@ void MediaModule::registerTimers(FeatureContext& context)
     menu.addMinute = [store](const QUuid& id) { store->addMinute(id); };
     menu.cancel = [store](const QUuid& id) { store->cancel(id); };
     menu.askForCustom = [store, analytics] { TimerPresets::askForCustom(*store, *analytics); };
-    context.menus.timers = menu;
+    m_registrations += context.menus.provide(&MenuProviders::timers, menu);
 }
 
 void MediaModule::start()
@@ -161,7 +163,7 @@ void MediaModule::start()
         m_fileShelf->startOnce();
 }
 
-void MediaModule::stop()
+void MediaModule::stopping()
 {
     if (m_clipboard)
         m_clipboard->stop();

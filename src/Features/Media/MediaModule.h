@@ -54,7 +54,7 @@ public:
     void registerWith(FeatureContext& context) override;
     void start() override;
     // Quitting: the clipboard history writes what it shows.
-    void stop() override;
+    void stopping() override;
 
     // Built by registerWith.
     TimersStore* timers() const { return m_timers.get(); }

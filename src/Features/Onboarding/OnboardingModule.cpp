@@ -23,19 +23,20 @@ OnboardingModule::OnboardingModule(Services services)
 void OnboardingModule::registerWith(FeatureContext& context)
 {
     m_context = &context;
-    context.panes.registerCard(SettingsAnchors::widgetsPersona, [&context](const SettingsPaneContext&) -> QWidget* {
-        return new PersonaPresetsCard(
-            Personas::stored(context.defaults),
-            [&context](
-                Persona persona) { Personas::apply(persona, context.prefs, context.defaults, context.analytics); },
-            [](QWidget* parent, const QString& title, const QString& message) {
-                QMessageBox box(QMessageBox::NoIcon, title, message, QMessageBox::Cancel, parent);
-                QPushButton* apply = box.addButton(QStringLiteral("Apply"), QMessageBox::AcceptRole);
-                box.setDefaultButton(apply);
-                box.exec();
-                return box.clickedButton() == static_cast<QAbstractButton*>(apply);
-            });
-    });
+    m_registrations += context.panes.registerCard(
+        SettingsAnchors::widgetsPersona, [&context](const SettingsPaneContext&) -> QWidget* {
+            return new PersonaPresetsCard(
+                Personas::stored(context.defaults),
+                [&context](
+                    Persona persona) { Personas::apply(persona, context.prefs, context.defaults, context.analytics); },
+                [](QWidget* parent, const QString& title, const QString& message) {
+                    QMessageBox box(QMessageBox::NoIcon, title, message, QMessageBox::Cancel, parent);
+                    QPushButton* apply = box.addButton(QStringLiteral("Apply"), QMessageBox::AcceptRole);
+                    box.setDefaultButton(apply);
+                    box.exec();
+                    return box.clickedButton() == static_cast<QAbstractButton*>(apply);
+                });
+        });
 }
 
 QWidget* OnboardingModule::makeWindow(

@@ -17,9 +17,10 @@ void PetModule::registerWith(FeatureContext& context)
     m_services.emplace(PetServices {
         context.state, context.prefs, m_cues, m_backgrounds, context.screens, m_coverage, context.clock, m_random});
     Analytics& analytics = context.analytics;
-    context.panes.registerPane(SettingsTab::pet, [this, &analytics](const SettingsPaneContext& pane) {
-        return new PetSettingsPane(*m_services, analytics, pane);
-    });
+    m_registrations
+        += context.panes.registerPane(SettingsTab::pet, [this, &analytics](const SettingsPaneContext& pane) {
+               return new PetSettingsPane(*m_services, analytics, pane);
+           });
 }
 
 QWidget* PetModule::makeRootView(const ScreenInfo& screen)

@@ -5,5 +5,5 @@
 
 void RevenueModule::registerWith(FeatureContext& context)
 {
-    RevenueWidgetViews::registerAll(context.views);
+    m_registrations += RevenueWidgetViews::registerAll(context.views);
 }

@@ -7,19 +7,20 @@
 #include "State/AppState.h"
 #include "Surface/WidgetViewFactory.h"
 
-void RevenueWidgetViews::registerAll(WidgetViewFactory& factory)
+Registration RevenueWidgetViews::registerAll(WidgetViewFactory& factory)
 {
-    factory.registerView<RevenueWidget>(WidgetKind::revenue, [](const WidgetViewContext& context) {
+    Registration all;
+    all += factory.registerView<RevenueWidget>(WidgetKind::revenue, [](const WidgetViewContext& context) {
         return new RevenueWidget(context.palette, context.state, context.prefs);
     });
-    factory.registerView<TrustMRRWidget>(WidgetKind::trustmrr,
+    all += factory.registerView<TrustMRRWidget>(WidgetKind::trustmrr,
         [](const WidgetViewContext& context) { return new TrustMRRWidget(context.palette, context.state); });
 
     // One view type per family, told which provider's results to show: the
     // provider identifier is the kind's raw value.
     for (const WidgetKind kind : {WidgetKind::chartmogul, WidgetKind::lemonsqueezy, WidgetKind::dodo}) {
         const QString provider = WidgetKinds::rawValue(kind);
-        factory.registerKind(
+        all += factory.registerKind(
             kind,
             [provider](const WidgetViewContext& context) {
                 return new RevenueProviderWidget(context.palette, context.state, context.prefs, provider);
@@ -30,7 +31,7 @@ void RevenueWidgetViews::registerAll(WidgetViewFactory& factory)
     }
     for (const WidgetKind kind : {WidgetKind::openai, WidgetKind::claude}) {
         const QString provider = WidgetKinds::rawValue(kind);
-        factory.registerKind(
+        all += factory.registerKind(
             kind,
             [provider](const WidgetViewContext& context) {
                 return new AIProviderWidget(context.palette, context.state, provider);
@@ -39,4 +40,5 @@ void RevenueWidgetViews::registerAll(WidgetViewFactory& factory)
                 return AIProviderWidget::hasContent(state, provider);
             });
     }
+    return all;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Registration.h"
+
 class WidgetViewFactory;
 
 // The money and spend widget views: Stripe revenue, the subscription-revenue
@@ -8,6 +10,6 @@ class WidgetViewFactory;
 // fetches store them.
 namespace RevenueWidgetViews {
 
-void registerAll(WidgetViewFactory& factory);
+Registration registerAll(WidgetViewFactory& factory);
 
 } // namespace RevenueWidgetViews

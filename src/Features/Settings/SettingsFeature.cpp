@@ -34,8 +34,7 @@ SettingsServices& SettingsFeature::services()
 SettingsFeature::~SettingsFeature()
 {
     // The registrations reach into this object.
-    if (m_started)
-        stop();
+    m_registrations.reset();
     delete m_window.data();
 }
 
@@ -47,48 +46,40 @@ void SettingsFeature::registerWith(FeatureContext& context)
 void SettingsFeature::registerPanes(SettingsPaneRegistry& registry)
 {
     m_registry = &registry;
-    m_started = true;
-    m_registry->registerPane(SettingsTab::display, [](const SettingsPaneContext& c) { return new DisplayPane(c); });
-    m_registry->registerPane(SettingsTab::general, [](const SettingsPaneContext& c) { return new GeneralPane(c); });
-    m_registry->registerPane(
+    m_registrations += m_registry->registerPane(
+        SettingsTab::display, [](const SettingsPaneContext& c) { return new DisplayPane(c); });
+    m_registrations += m_registry->registerPane(
+        SettingsTab::general, [](const SettingsPaneContext& c) { return new GeneralPane(c); });
+    m_registrations += m_registry->registerPane(
         SettingsTab::permissions, [](const SettingsPaneContext& c) { return new PermissionsPane(c); });
-    m_registry->registerPane(SettingsTab::about, [](const SettingsPaneContext& c) { return new AboutPane(c); });
+    m_registrations
+        += m_registry->registerPane(SettingsTab::about, [](const SettingsPaneContext& c) { return new AboutPane(c); });
     // The pet pane places these two cards bound to the pet's own choices.
-    m_registry->registerCard(SettingsAnchors::petDisplays, [](const SettingsPaneContext& c) -> QWidget* {
-        PreferencesStore& prefs = c.services.prefs;
-        return new DisplaysCard(QStringLiteral("Show the pet on"),
-            QStringLiteral("One monitor, or let it roam every display."),
-            {[&prefs] { return prefs.petDisplaySelection(); },
-                [&prefs](const DisplaySelection& selection) { prefs.setPetDisplaySelection(selection); }},
-            prefs, c.services.screens);
-    });
-    m_registry->registerCard(SettingsAnchors::petDesktopsCard, [](const SettingsPaneContext& c) -> QWidget* {
-        PreferencesStore& prefs = c.services.prefs;
-        return new DesktopsCard(QStringLiteral("Show the pet on desktops"),
-            QStringLiteral("Every desktop, or only the ones you pick."),
-            {[&prefs] { return prefs.petDesktopSelection(); },
-                [&prefs](const DesktopSelection& selection) { prefs.setPetDesktopSelection(selection); }},
-            prefs, c.services.spaces, c.services.spacesBackend);
-    });
-    m_registry->setPlacementRow([](WidgetKind kind, const SettingsPaneContext& c) -> QWidget* {
+    m_registrations
+        += m_registry->registerCard(SettingsAnchors::petDisplays, [](const SettingsPaneContext& c) -> QWidget* {
+               PreferencesStore& prefs = c.services.prefs;
+               return new DisplaysCard(QStringLiteral("Show the pet on"),
+                   QStringLiteral("One monitor, or let it roam every display."),
+                   {[&prefs] { return prefs.petDisplaySelection(); },
+                       [&prefs](const DisplaySelection& selection) { prefs.setPetDisplaySelection(selection); }},
+                   prefs, c.services.screens);
+           });
+    m_registrations
+        += m_registry->registerCard(SettingsAnchors::petDesktopsCard, [](const SettingsPaneContext& c) -> QWidget* {
+               PreferencesStore& prefs = c.services.prefs;
+               return new DesktopsCard(QStringLiteral("Show the pet on desktops"),
+                   QStringLiteral("Every desktop, or only the ones you pick."),
+                   {[&prefs] { return prefs.petDesktopSelection(); },
+                       [&prefs](const DesktopSelection& selection) { prefs.setPetDesktopSelection(selection); }},
+                   prefs, c.services.spaces, c.services.spacesBackend);
+           });
+    m_registrations += m_registry->setPlacementRow([](WidgetKind kind, const SettingsPaneContext& c) -> QWidget* {
         return new WidgetPlacementRow(kind, c.services.prefs, c.services.center, c.registry, false);
     });
-    m_registry->options().registerPanel(WidgetKind::countdowns, [this] {
+    m_registrations += registerOptions(m_registry->options(), WidgetKind::countdowns, [this] {
         SettingsServices& services = this->services();
         return new EventCountdownsCard(services.prefs, services.clock);
     });
-}
-
-void SettingsFeature::stop()
-{
-    if (!m_started)
-        return;
-    m_started = false;
-    m_registry->options().unregisterPanel(WidgetKind::countdowns);
-    m_registry->setPlacementRow({});
-    for (const SettingsTab tab :
-        {SettingsTab::display, SettingsTab::general, SettingsTab::permissions, SettingsTab::about})
-        m_registry->unregisterPane(tab);
 }
 
 SettingsWindow* SettingsFeature::window()

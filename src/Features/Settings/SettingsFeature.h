@@ -26,7 +26,6 @@ public:
 
     QString name() const override { return QStringLiteral("settings"); }
     void registerWith(FeatureContext& context) override;
-    void stop() override;
     // The panes and the countdowns editor, into the registry the window
     // will read.
     void registerPanes(SettingsPaneRegistry& registry);
@@ -42,5 +41,4 @@ private:
     std::optional<SettingsServices> m_services;
     SettingsPaneRegistry* m_registry = nullptr;
     QPointer<SettingsWindow> m_window;
-    bool m_started = false;
 };

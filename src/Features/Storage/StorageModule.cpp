@@ -19,7 +19,7 @@ void StorageModule::registerWith(FeatureContext& context)
 {
     m_store = std::make_unique<StorageStore>(
         *m_volumes, m_mounts.get(), m_wake, context.defaults, context.clock, context.scheduler);
-    StorageWidgetViews::registerAll(context.views, *m_store);
+    m_registrations += StorageWidgetViews::registerAll(context.views, *m_store);
 }
 
 void StorageModule::start()

@@ -4,12 +4,14 @@
 #include "Features/Storage/StorageWidget.h"
 #include "Surface/WidgetViewFactory.h"
 
-void StorageWidgetViews::registerAll(WidgetViewFactory& factory, StorageStore& store)
+Registration StorageWidgetViews::registerAll(WidgetViewFactory& factory, StorageStore& store)
 {
+    Registration all;
     StorageStore* shared = &store;
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::storage,
         [shared](
             const WidgetViewContext& context) { return new StorageWidget(context.palette, context.inNotch, *shared); },
         [shared](const AppState&, const PreferencesStore&) { return StorageWidget::hasContent(*shared); });
+    return all;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Core/Registration.h"
+
 class StorageStore;
 class WidgetViewFactory;
 
 // The storage widget in the dispatcher, on the given volume store.
 namespace StorageWidgetViews {
 
-void registerAll(WidgetViewFactory& factory, StorageStore& store);
+Registration registerAll(WidgetViewFactory& factory, StorageStore& store);
 
 } // namespace StorageWidgetViews

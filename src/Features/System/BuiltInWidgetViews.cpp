@@ -18,9 +18,10 @@ CalmLine::Content BuiltInWidgetViews::currentAppLine(const AppState& state)
         std::nullopt};
 }
 
-void BuiltInWidgetViews::registerAll(WidgetViewFactory& factory)
+Registration BuiltInWidgetViews::registerAll(WidgetViewFactory& factory)
 {
-    factory.registerKind(
+    Registration all;
+    all += factory.registerKind(
         WidgetKind::meeting,
         [](const WidgetViewContext& context) {
             auto* line = new CalmLine(context.palette);
@@ -30,7 +31,7 @@ void BuiltInWidgetViews::registerAll(WidgetViewFactory& factory)
             return line;
         },
         &WidgetContentTests::always);
-    factory.registerKind(
+    all += factory.registerKind(
         WidgetKind::currentApp,
         [](const WidgetViewContext& context) {
             auto* line = new CalmLine(context.palette);
@@ -39,4 +40,5 @@ void BuiltInWidgetViews::registerAll(WidgetViewFactory& factory)
             return line;
         },
         &WidgetContentTests::always);
+    return all;
 }

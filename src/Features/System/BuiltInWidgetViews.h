@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Registration.h"
+
 #include "Ui/CalmLine.h"
 
 class AppState;
@@ -9,7 +11,7 @@ class WidgetViewFactory;
 // the model and the text framing: the meeting and current-app lines.
 namespace BuiltInWidgetViews {
 
-void registerAll(WidgetViewFactory& factory);
+Registration registerAll(WidgetViewFactory& factory);
 
 // What the lines show, from the model as it is now.
 CalmLine::Content meetingLine(const AppState& state, const PreferencesStore& prefs);

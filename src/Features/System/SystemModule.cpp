@@ -16,8 +16,8 @@ SystemModule::SystemModule(SystemWidgetViews::Services services, LocationManager
 
 void SystemModule::registerWith(FeatureContext& context)
 {
-    BuiltInWidgetViews::registerAll(context.views);
-    SystemWidgetViews::registerAll(context.views, m_services);
-    context.panes.options().registerPanel(WidgetKind::weather,
+    m_registrations += BuiltInWidgetViews::registerAll(context.views);
+    m_registrations += SystemWidgetViews::registerAll(context.views, m_services);
+    m_registrations += registerOptions(context.panes.options(), WidgetKind::weather,
         [location = m_location, &defaults = context.defaults] { return new CityOptions(*location, defaults); });
 }

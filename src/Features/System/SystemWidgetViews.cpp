@@ -194,26 +194,28 @@ CalmLine::Content SystemWidgetViews::weatherLine(const AppState& state, const Pr
         OutdoorTexts::weatherSymbol(state.weather())};
 }
 
-void SystemWidgetViews::registerAll(WidgetViewFactory& factory, Services services)
+Registration SystemWidgetViews::registerAll(WidgetViewFactory& factory, Services services)
 {
+    Registration all;
     // These widgets show their own empty or waiting state.
     const auto always = &WidgetContentTests::always;
-    factory.registerKind(WidgetKind::topApp, &makeTopAppLine, always);
-    factory.registerKind(WidgetKind::appRanking, &makeRankingWidget, always);
-    factory.registerKind(
+    all += factory.registerKind(WidgetKind::topApp, &makeTopAppLine, always);
+    all += factory.registerKind(WidgetKind::appRanking, &makeRankingWidget, always);
+    all += factory.registerKind(
         WidgetKind::rhythm,
         [services](const WidgetViewContext& context) { return makeRhythmWidget(context, services); }, always);
-    factory.registerKind(WidgetKind::desktop, &makeDesktopWidget, always);
-    factory.registerKind(WidgetKind::machine, &makeMachineWidget, always);
-    factory.registerKind(WidgetKind::progress, &makeProgressWidget, always);
-    factory.registerKind(WidgetKind::sun, &makeSunLine, always);
-    factory.registerKind(WidgetKind::airQuality, &makeAirQualityLine, always);
-    factory.registerKind(WidgetKind::weather, &makeWeatherLine, always);
+    all += factory.registerKind(WidgetKind::desktop, &makeDesktopWidget, always);
+    all += factory.registerKind(WidgetKind::machine, &makeMachineWidget, always);
+    all += factory.registerKind(WidgetKind::progress, &makeProgressWidget, always);
+    all += factory.registerKind(WidgetKind::sun, &makeSunLine, always);
+    all += factory.registerKind(WidgetKind::airQuality, &makeAirQualityLine, always);
+    all += factory.registerKind(WidgetKind::weather, &makeWeatherLine, always);
 
     // Reminders show once the list has been read, even when it is empty.
-    factory.registerKind(WidgetKind::reminders, &makeRemindersWidget,
+    all += factory.registerKind(WidgetKind::reminders, &makeRemindersWidget,
         [](const AppState& state, const PreferencesStore&) { return state.reminders().updated.has_value(); });
-    factory.registerKind(WidgetKind::countdowns, &makeCountdownsWidget, &hasCountdownToShow);
-    factory.registerKind(WidgetKind::devices, &makeDevicesWidget,
+    all += factory.registerKind(WidgetKind::countdowns, &makeCountdownsWidget, &hasCountdownToShow);
+    all += factory.registerKind(WidgetKind::devices, &makeDevicesWidget,
         [](const AppState& state, const PreferencesStore&) { return !state.deviceBatteries().isEmpty(); });
+    return all;
 }

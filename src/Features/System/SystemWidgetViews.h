@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Registration.h"
+
 #include "Ui/CalmLine.h"
 
 #include <functional>
@@ -23,7 +25,7 @@ struct Services {
     std::function<double()> averageActiveSeconds;
 };
 
-void registerAll(WidgetViewFactory& factory, Services services);
+Registration registerAll(WidgetViewFactory& factory, Services services);
 
 // The weather line: the weather sentence with the symbol of the weather.
 CalmLine::Content weatherLine(const AppState& state, const PreferencesStore& prefs);

@@ -72,7 +72,7 @@ void WellbeingModule::registerWith(FeatureContext& context)
     m_menu = std::make_unique<WellbeingMenu>(WellbeingMenu::Services {context.clock, context.scheduler, *m_focus,
         *m_water, *m_mood, *m_settings, [breathe] { breathe->start(); }, [gratitude] { gratitude->show(); }});
     WellbeingMenu* menu = m_menu.get();
-    context.menus.wellbeingItems = [menu] { return menu->items(); };
+    m_registrations += context.menus.provide(&MenuProviders::wellbeingItems, [menu] { return menu->items(); });
 
     // Timers stand still while the machine sleeps: the deadlines are
     // checked against the wall clock again when it wakes.
@@ -101,10 +101,10 @@ void WellbeingModule::registerWith(FeatureContext& context)
 
     const WellbeingViews::Stores stores {
         *m_settings, *m_focus, *m_water, *m_mood, *m_history, *m_gratitude, *m_breathe, context.clock};
-    WellbeingViews::registerAll(context.views, stores);
+    m_registrations += WellbeingViews::registerAll(context.views, stores);
     AppState& state = context.state;
     PreferencesStore& prefs = context.prefs;
-    context.panes.registerPane(SettingsTab::wellbeing,
+    m_registrations += context.panes.registerPane(SettingsTab::wellbeing,
         [stores, &state, &prefs](const SettingsPaneContext&) { return new WellbeingPane(stores, state, prefs); });
 }
 

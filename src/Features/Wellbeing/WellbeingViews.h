@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Registration.h"
+
 class BreatheSession;
 class Clock;
 class FocusSession;
@@ -28,6 +30,6 @@ struct Stores {
 // The bars of the screen-time widget's app rows, in points.
 constexpr double kScreenTimeBarWidth = 150;
 
-void registerAll(WidgetViewFactory& factory, const Stores& stores);
+Registration registerAll(WidgetViewFactory& factory, const Stores& stores);
 
 } // namespace WellbeingViews

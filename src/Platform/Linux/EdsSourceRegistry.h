@@ -18,9 +18,13 @@ class EdsSourceRegistry : public DesktopSources
 {
     Q_OBJECT
 public:
-    explicit EdsSourceRegistry(QObject* parent = nullptr);
+    // Whether the registry's thread starts now or at start().
+    enum class Start { now, later };
+
+    explicit EdsSourceRegistry(Start when = Start::now, QObject* parent = nullptr);
     ~EdsSourceRegistry() override;
 
+    void start() override;
     QStringList sources(Kind kind) const override;
     bool waitForSources(std::chrono::milliseconds timeout) const override;
     QStringList servedFolders() const override;

@@ -193,7 +193,7 @@ DesktopSources& DesktopSources::system()
 {
     // Never destroyed, like the other bus clients: reads still running at
     // quit may ask it for its list.
-    static auto* sources = new EdsSourceRegistry;
+    static auto* sources = new EdsSourceRegistry(EdsSourceRegistry::Start::later);
     return *sources;
 }
 

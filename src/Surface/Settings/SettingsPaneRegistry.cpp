@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <iterator>
 
-void SettingsPaneRegistry::registerPane(SettingsTab tab, PaneBuilder builder)
+Registration SettingsPaneRegistry::registerPane(SettingsTab tab, PaneBuilder builder)
 {
-    if (builder)
-        m_panes.insert(tab, std::move(builder));
-    else
+    if (!builder) {
         m_panes.remove(tab);
+        return {};
+    }
+    m_panes.insert(tab, std::move(builder));
+    return Registration([this, tab] { m_panes.remove(tab); });
 }
 
 void SettingsPaneRegistry::unregisterPane(SettingsTab tab)
@@ -65,12 +67,14 @@ QWidget* SettingsPaneRegistry::buildPane(SettingsTab tab, const SettingsPaneCont
     return pane;
 }
 
-void SettingsPaneRegistry::registerCard(const QString& anchor, CardBuilder builder)
+Registration SettingsPaneRegistry::registerCard(const QString& anchor, CardBuilder builder)
 {
-    if (builder)
-        m_cards.insert(anchor, std::move(builder));
-    else
+    if (!builder) {
         m_cards.remove(anchor);
+        return {};
+    }
+    m_cards.insert(anchor, std::move(builder));
+    return Registration([this, anchor] { m_cards.remove(anchor); });
 }
 
 bool SettingsPaneRegistry::hasCard(const QString& anchor) const
@@ -84,9 +88,10 @@ QWidget* SettingsPaneRegistry::buildCard(const QString& anchor, const SettingsPa
     return it != m_cards.constEnd() ? (*it)(context) : nullptr;
 }
 
-void SettingsPaneRegistry::setConnectionHint(ConnectionHint hint)
+Registration SettingsPaneRegistry::setConnectionHint(ConnectionHint hint)
 {
     m_connectionHint = std::move(hint);
+    return Registration([this] { m_connectionHint = {}; });
 }
 
 bool SettingsPaneRegistry::needsConnectionHint(WidgetKind kind) const
@@ -94,9 +99,10 @@ bool SettingsPaneRegistry::needsConnectionHint(WidgetKind kind) const
     return m_connectionHint && m_connectionHint(kind);
 }
 
-void SettingsPaneRegistry::setPlacementRow(PlacementRowBuilder builder)
+Registration SettingsPaneRegistry::setPlacementRow(PlacementRowBuilder builder)
 {
     m_placementRow = std::move(builder);
+    return Registration([this] { m_placementRow = {}; });
 }
 
 QWidget* SettingsPaneRegistry::buildPlacementRow(WidgetKind kind, const SettingsPaneContext& context) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Catalogue/WidgetKind.h"
+#include "Core/Registration.h"
 #include "Surface/Settings/SettingsSearchEntry.h"
 #include "Surface/Settings/SettingsTab.h"
 #include "Surface/WidgetOptions.h"
@@ -43,10 +44,8 @@ public:
     // connection editor's "Show on wallpaper").
     using PlacementRowBuilder = std::function<QWidget*(WidgetKind, const SettingsPaneContext&)>;
 
-    // The program's registry.
-    static SettingsPaneRegistry& shared();
-
-    void registerPane(SettingsTab tab, PaneBuilder builder);
+    // Each registration's handle takes out what it put in.
+    Registration registerPane(SettingsTab tab, PaneBuilder builder);
     void unregisterPane(SettingsTab tab);
     bool hasPane(SettingsTab tab) const;
     // The sidebar's groups with only the tabs that have a pane; a group left
@@ -59,18 +58,21 @@ public:
     QWidget* buildPane(SettingsTab tab, const SettingsPaneContext& context) const;
 
     // Cards by the anchor they carry in their host pane.
-    void registerCard(const QString& anchor, CardBuilder builder);
+    Registration registerCard(const QString& anchor, CardBuilder builder);
     bool hasCard(const QString& anchor) const;
+    QStringList cardAnchors() const { return m_cards.keys(); }
     QWidget* buildCard(const QString& anchor, const SettingsPaneContext& context) const;
 
-    void setConnectionHint(ConnectionHint hint);
+    Registration setConnectionHint(ConnectionHint hint);
     // False for every kind until the integrations feature answers.
     bool needsConnectionHint(WidgetKind kind) const;
+    bool hasConnectionHint() const { return static_cast<bool>(m_connectionHint); }
 
     // The settings feature owns the placement row; other panes place it
     // through here. Null until it is registered.
-    void setPlacementRow(PlacementRowBuilder builder);
+    Registration setPlacementRow(PlacementRowBuilder builder);
     QWidget* buildPlacementRow(WidgetKind kind, const SettingsPaneContext& context) const;
+    bool hasPlacementRow() const { return static_cast<bool>(m_placementRow); }
 
     // The widgets' options panels, which the kinds' features register and
     // the placement rows open.

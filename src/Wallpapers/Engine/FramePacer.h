@@ -18,9 +18,10 @@ public:
     static constexpr std::chrono::milliseconds slowInterval {66}; // 15 fps, the least
     // The share of one core the frames may take. A video played on the
     // processor takes about two fifths of one at 1080p; the program with
-    // its frames, the X server showing them and its other work stays
-    // within half of that at this.
-    static constexpr double budget = 0.15;
+    // its frames, the X server showing them (about a fifth of a percent of
+    // a core for each frame a second at 1080p) and its other work (three to
+    // four percent) stays within half of that at this.
+    static constexpr double budget = 0.12;
     static constexpr int window = 15;
 
     // The work one frame took (bringing the scene forward and drawing it).

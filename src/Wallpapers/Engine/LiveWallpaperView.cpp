@@ -285,6 +285,8 @@ void LiveWallpaperView::endFade()
 
 void LiveWallpaperView::tick()
 {
+    // Beside the frames: a tick that finds nothing changed draws none.
+    qCDebug(lcFrames) << "tick";
     // The last frame's work is in (its drawing followed its tick): it
     // decides the pace of the next ones.
     if (m_frameWorkNs > 0 && !m_surface) {

@@ -41,9 +41,6 @@ public:
 
     explicit WallpaperResolver(QObject* parent = nullptr);
 
-    // The process's resolver.
-    static WallpaperResolver& shared();
-
     // Re-decides whenever the model or the settings change, until either
     // is destroyed.
     void track(PreferencesStore& prefs, AppState& state);

@@ -310,7 +310,28 @@ void sourceThatCannotBeOpened(EvolutionDataServer&)
     EXPECT_EQ(fetch->unreadableFiles, QStringList {"eds:calendar/no-such-calendar"});
 }
 
+// The program's registry waits to be started (after the desktop's first
+// frame): until then it neither loads the client nor asks the service.
+void startedWhenTold(EvolutionDataServer&)
+{
+    EdsSourceRegistry registry(EdsSourceRegistry::Start::later);
+    EXPECT_FALSE(registry.waitForSources(std::chrono::milliseconds(1500))) << "not started: no answer";
+    EXPECT_TRUE(registry.sources(DesktopSources::Kind::calendar).isEmpty());
+    registry.start();
+    ASSERT_TRUE(registry.waitForSources(std::chrono::seconds(10)));
+    EXPECT_TRUE(registry.sources(DesktopSources::Kind::calendar).contains("eds:calendar/system-calendar"));
+    registry.start(); // again: nothing
+    EXPECT_TRUE(registry.sources(DesktopSources::Kind::calendar).contains("eds:calendar/system-calendar"));
+}
+
 } // namespace
+
+TEST(EdsSourceRegistry, TheProgramsRegistryStartsWhenTold)
+{
+    if (!EvolutionDataServer::installed())
+        GTEST_SKIP() << "no evolution-data-server or dbus-daemon";
+    inOwnProcess(startedWhenTold);
+}
 
 TEST(EdsSourceRegistry, AnEventAndAContactWrittenThroughTheServiceShowInTheMeetingLineAndBirthdays)
 {

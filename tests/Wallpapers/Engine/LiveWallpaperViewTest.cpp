@@ -120,7 +120,7 @@ TEST_F(LiveWallpaperViewTest, CostlyFramesComeLessOftenUntilTheSceneChanges)
         qint64 costMs; // the work of each frame
         std::chrono::milliseconds interval;
     };
-    for (const Case& c : {Case {1, 33ms}, Case {6, 40ms}, Case {15, 66ms}}) {
+    for (const Case& c : {Case {1, 33ms}, Case {6, 50ms}, Case {15, 66ms}}) {
         qint64 now = 0;
         // Every reading is the cost later than the one before: each
         // measured stretch of work takes the cost.
