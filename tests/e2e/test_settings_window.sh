@@ -65,9 +65,12 @@ active_window() {
   echo "$w $(xprop -id "$w" WM_NAME _NET_WM_WINDOW_TYPE 2>/dev/null | tr '\n' ' ')"
 }
 wait_until focused 5 || fail "the settings window $settings did not get the focus (active: $(active_window))"
-sleep 0.5
-read_window "$settings" opened || fail "no picture of the settings window"
-grep -q "Find a widget\|Choose what you see" "$SHOTS/opened.txt" \
+# A loaded machine can still be drawing the window, or the reader can miss a
+# word of it, so the window is read again until its text shows.
+on_widgets_tab() {
+  read_window "$settings" opened && grep -q "Find a widget\|Choose what you see" "$SHOTS/opened.txt"
+}
+wait_until on_widgets_tab 10 \
   || fail "the window does not open on the Widgets tab: $(tr '\n' ' ' <"$SHOTS/opened.txt")"
 grep -q "meeting titles" "$SHOTS/opened.txt" && fail "the meeting titles switch shows before the search"
 
