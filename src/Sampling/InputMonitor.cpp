@@ -4,7 +4,10 @@
 #include "Platform/Clock.h"
 #include "Platform/InputTap.h"
 
+#include <QLoggingCategory>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcInput, "kivo.input", QtInfoMsg)
 
 InputMonitor::InputMonitor(Clock& clock, InputTap& tap, QObject* parent)
     : QObject(parent)
@@ -20,8 +23,12 @@ void InputMonitor::start()
 {
     if (m_tap.isRunning())
         return;
-    if (!m_tap.start())
+    if (!m_tap.start()) {
         Log::line(QStringLiteral("event tap not created (Accessibility not granted yet)"));
+        return;
+    }
+    // Scripts that type at the program wait for this before they start.
+    qCDebug(lcInput) << "input tap listening";
 }
 
 bool InputMonitor::hasTap() const

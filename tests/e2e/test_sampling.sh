@@ -42,10 +42,12 @@ activate() {
 
 db() { sqlite3 -batch -noheader "$DB" "$1"; }
 
+# Keys typed before the input tap listens are not counted, and on a loaded
+# machine it starts well after the program says it has: wait for it.
+export QT_LOGGING_RULES="kivo.input.debug=true"
 run_kivo() {
   start_kivo
-  wait_until "grep -q 'started' '$KIVO_LOG'" 20 || fail "kivo did not start"
-  sleep 1.5
+  wait_until "grep -q 'input tap listening' '$KIVO_LOG'" 20 || fail "the input tap did not start: $(cat "$KIVO_LOG")"
 }
 
 quit_kivo() {
